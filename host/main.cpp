@@ -1,0 +1,338 @@
+// sketra - the host program: loads a library module by path, shows its
+// command menu, runs its commands and answers what they ask from a scenario
+// script, saves and reopens documents and renders them to SVG.
+//
+//   sketra [options] script.sks
+//   sketra [options] --menu
+//
+// Options:
+//   --library PATH     the library module to load (also a script step)
+//   --libraries DIR    the host's libraries folder
+//   --program DIR      the host's program folder
+//   --system DIR       the host's system-files folder
+//   --set NAME=VALUE   a variable for the script ($NAME)
+//   --quiet            do not echo the journal
+#include <dlfcn.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "gdraft5.h"
+#include "hostdriver.h"
+#include "hostmodel.h"
+#include "rtwres.h"
+#include "script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Library {
+  void* handle = nullptr;
+  std::string path;
+  int (*id)() = nullptr;
+  const char* (*name)() = nullptr;
+  void (*entry)(int) = nullptr;
+};
+
+struct Runner {
+  Library lib;
+  std::vector<std::string> failures;
+  size_t journalMark = 0;  // journal entries before the last command
+  bool quiet = false;
+
+  void Fail(int line, const std::string& why) {
+    failures.push_back("line " + std::to_string(line) + ": " + why);
+  }
+
+  bool Load(const std::string& path, int line) {
+    if (lib.handle) Unload();
+    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+      Fail(line, std::string("the library cannot be loaded: ") + dlerror());
+      return false;
+    }
+    Library l;
+    l.handle = h;
+    l.path = path;
+    l.id = reinterpret_cast<int (*)()>(dlsym(h, "LIBRARYID"));
+    l.name = reinterpret_cast<const char* (*)()>(dlsym(h, "LIBRARYNAME"));
+    l.entry = reinterpret_cast<void (*)(int)>(dlsym(h, "LIBRARYENTRY"));
+    if (!l.id || !l.name || !l.entry) {
+      dlclose(h);
+      Fail(line, "the module " + path + " is not a library of this host");
+      return false;
+    }
+    lib = l;
+    hostdrv::SetLibraryModule(h);
+    return true;
+  }
+
+  void Unload() {
+    if (!lib.handle) return;
+    hostdrv::SetLibraryModule(nullptr);
+    dlclose(lib.handle);
+    lib = Library();
+  }
+
+  void ShowMenu() {
+    if (!lib.handle) {
+      std::cout << "(no library loaded)\n";
+      return;
+    }
+    auto fn = reinterpret_cast<ModuleResourcesFn>(
+        dlsym(lib.handle, "ModuleResources"));
+    const ResMenu* menu = fn ? ResFindMenu(fn(), lib.id()) : nullptr;
+    std::cout << hostdrv::ToUtf8(lib.name()) << " [" << lib.id() << "]\n";
+    if (!menu) {
+      std::cout << "  (the module holds no menu " << lib.id() << ")\n";
+      return;
+    }
+    for (int i = 0; i < menu->count; ++i) {
+      const ResMenuItem& it = menu->items[i];
+      std::string indent(2 + 4 * it.level, ' ');
+      if (it.flags & RES_MENU_SEPARATOR)
+        std::cout << indent << "----\n";
+      else if (it.flags & RES_MENU_POPUP)
+        std::cout << indent << "> " << hostdrv::ToUtf8(it.text) << "\n";
+      else
+        std::cout << indent << it.command << "  "
+                  << hostdrv::ToUtf8(it.text) << "\n";
+    }
+  }
+
+  void ReportErrors(int line) {
+    for (const auto& e : hostdrv::ScriptErrors()) Fail(line, e);
+    hostdrv::ClearScriptErrors();
+    if (!hostdrv::PendingInput().empty()) {
+      const auto& p = hostdrv::PendingInput().front();
+      Fail(p.line, std::to_string(hostdrv::PendingInput().size()) +
+                       " answer(s) were not asked for");
+      hostdrv::ClearInput();
+    }
+  }
+
+  void RunCommand(const sketra::Step& s, int command) {
+    if (!lib.handle) {
+      Fail(s.line, "no library is loaded");
+      return;
+    }
+    hostdrv::ClearInput();
+    for (const auto& a : s.answers) hostdrv::PushInput(a);
+    journalMark = hostdrv::Journal().size();
+    lib.entry(command);
+    ReportErrors(s.line);
+  }
+
+  void Expect(const sketra::Step& s) {
+    const auto& a = s.args;
+    if (a.empty()) return Fail(s.line, "expect what?");
+    const auto& j = hostdrv::Journal();
+    if (a[0] == "message" && a.size() == 2) {
+      for (size_t i = journalMark; i < j.size(); ++i)
+        if (std::to_string(j[i].id) == a[1] ||
+            j[i].text.find(a[1]) != std::string::npos)
+          return;
+      return Fail(s.line, "no message " + a[1] + " was shown");
+    }
+    if (a[0] == "no-message" && a.size() == 1) {
+      for (size_t i = journalMark; i < j.size(); ++i)
+        if (j[i].kind == "error" || j[i].kind == "info" ||
+            j[i].kind == "messagebox")
+          return Fail(s.line, "a message was shown: " + j[i].text);
+      return;
+    }
+    if (a[0] == "file" && a.size() == 2) {
+      if (!fs::exists(a[1])) Fail(s.line, "no file " + a[1]);
+      return;
+    }
+    if ((a[0] == "macros" || a[0] == "objects") && a.size() == 2) {
+      HostRef doc = HostActiveDocument(1);
+      int n = 0;
+      for (auto& [r, o] : host::TheModel().objects)
+        if (o.doc == doc && !o.parent && !o.temporary &&
+            (a[0] == "objects" || o.kind == HOK_MACRO))
+          ++n;
+      if (std::to_string(n) != a[1])
+        Fail(s.line, "expected " + a[1] + " " + a[0] + ", found " +
+                         std::to_string(n));
+      return;
+    }
+    Fail(s.line, "unknown expectation");
+  }
+
+  void Step(const sketra::Step& s) {
+    const auto& a = s.args;
+    auto need = [&](size_t n) {
+      if (a.size() == n) return true;
+      Fail(s.line, s.verb + " needs " + std::to_string(n) + " argument(s)");
+      return false;
+    };
+    if (s.verb != "command" && !s.answers.empty()) {
+      for (const auto& x : s.answers) hostdrv::PushInput(x);
+    }
+    if (s.verb == "library") {
+      if (need(1)) Load(a[0], s.line);
+    } else if (s.verb == "unload") {
+      Unload();
+    } else if (s.verb == "hostfolder") {
+      if (!need(2)) return;
+      static const std::map<std::string, int> kinds = {
+          {"system", HOST_FOLDER_SYSTEM},
+          {"libraries", HOST_FOLDER_LIBRARIES},
+          {"program", HOST_FOLDER_PROGRAM}};
+      auto it = kinds.find(a[0]);
+      if (it == kinds.end()) return Fail(s.line, "unknown folder " + a[0]);
+      hostdrv::SetFolder(it->second, a[1]);
+    } else if (s.verb == "showmenu") {
+      ShowMenu();
+    } else if (s.verb == "new") {
+      if (!need(1)) return;
+      int type = a[0] == "model"      ? HOST_DOC_MODEL
+                 : a[0] == "fragment" ? HOST_DOC_FRAGMENT
+                 : a[0] == "spec"     ? HOST_DOC_SPEC
+                                      : 0;
+      if (!type) return Fail(s.line, "new model, fragment or spec");
+      hostdrv::NewDocument(type);
+    } else if (s.verb == "open") {
+      if (!need(1)) return;
+      std::string err;
+      if (!hostdrv::OpenDocument(a[0], &err)) Fail(s.line, err);
+    } else if (s.verb == "save") {
+      if (!need(1)) return;
+      std::string err;
+      HostRef doc = HostActiveDocument(1);
+      if (!doc) return Fail(s.line, "no document is open");
+      fs::create_directories(fs::path(a[0]).parent_path().empty()
+                                 ? fs::path(".")
+                                 : fs::path(a[0]).parent_path());
+      if (!hostdrv::SaveDocument(doc, a[0], &err)) Fail(s.line, err);
+    } else if (s.verb == "close") {
+      HostRef doc = HostActiveDocument(1);
+      if (!doc || !hostdrv::CloseDocument(doc))
+        Fail(s.line, "no document is open");
+    } else if (s.verb == "render") {
+      if (!need(1)) return;
+      std::string err;
+      HostRef doc = HostActiveDocument(1);
+      if (!doc) return Fail(s.line, "no document is open");
+      fs::create_directories(fs::path(a[0]).parent_path().empty()
+                                 ? fs::path(".")
+                                 : fs::path(a[0]).parent_path());
+      if (!hostdrv::RenderSvg(doc, a[0], &err)) Fail(s.line, err);
+    } else if (s.verb == "command") {
+      if (!need(1)) return;
+      int n = 0;
+      try {
+        n = std::stoi(a[0]);
+      } catch (...) {
+        return Fail(s.line, "command needs a number");
+      }
+      RunCommand(s, n);
+    } else if (s.verb == "expect") {
+      Expect(s);
+    } else if (s.verb == "echo") {
+      for (const auto& x : a) std::cout << x << ' ';
+      std::cout << '\n';
+    } else {
+      Fail(s.line, "the step " + s.verb + " is not available here");
+    }
+    if (s.verb != "command") ReportErrors(s.line);
+  }
+};
+
+int Usage() {
+  std::cerr << "usage: sketra [--library PATH] [--libraries DIR] "
+               "[--program DIR] [--system DIR] [--set NAME=VALUE] [--quiet] "
+               "(script.sks | --menu)\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Runner run;
+  std::string script, library;
+  bool menu = false;
+  std::vector<std::pair<std::string, std::string>> vars;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) return "";
+      return argv[++i];
+    };
+    if (a == "--library") {
+      library = value();
+    } else if (a == "--libraries") {
+      hostdrv::SetFolder(HOST_FOLDER_LIBRARIES, value());
+    } else if (a == "--program") {
+      hostdrv::SetFolder(HOST_FOLDER_PROGRAM, value());
+    } else if (a == "--system") {
+      hostdrv::SetFolder(HOST_FOLDER_SYSTEM, value());
+    } else if (a == "--set") {
+      std::string kv = value();
+      size_t eq = kv.find('=');
+      if (eq == std::string::npos) return Usage();
+      vars.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    } else if (a == "--quiet") {
+      run.quiet = true;
+    } else if (a == "--menu") {
+      menu = true;
+    } else if (!a.empty() && a[0] != '-' && script.empty()) {
+      script = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (script.empty() && !menu) return Usage();
+  if (!run.quiet)
+    hostdrv::SetJournalListener([](const hostdrv::JournalEntry& e) {
+      if (e.kind == "dialog") return;
+      std::cout << "  [" << e.kind;
+      if (e.id >= 0) std::cout << " " << e.id;
+      std::cout << "] " << e.text;
+      if (!e.answer.empty()) std::cout << " -> " << e.answer;
+      std::cout << "\n";
+    });
+  if (!library.empty() && !run.Load(library, 0)) {
+    std::cerr << "sketra: " << run.failures.back() << "\n";
+    return 1;
+  }
+  if (menu) {
+    run.ShowMenu();
+    run.Unload();
+    return 0;
+  }
+  std::ifstream in(script, std::ios::binary);
+  if (!in) {
+    std::cerr << "sketra: cannot read " << script << "\n";
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  vars.emplace_back("SCRIPT", fs::absolute(script).parent_path().string());
+  sketra::Script parsed;
+  std::string error;
+  if (!sketra::ParseScript(text.str(), vars, parsed, error)) {
+    std::cerr << "sketra: " << script << ": " << error << "\n";
+    return 1;
+  }
+  for (const auto& s : parsed.steps) {
+    if (!run.quiet) std::cout << "> " << s.verb;
+    if (!run.quiet)
+      for (const auto& a : s.args) std::cout << ' ' << a;
+    if (!run.quiet) std::cout << "\n";
+    run.Step(s);
+    if (!run.failures.empty()) break;
+  }
+  run.Unload();
+  if (!run.failures.empty()) {
+    for (const auto& f : run.failures)
+      std::cerr << "sketra: " << script << ": " << f << "\n";
+    return 1;
+  }
+  return 0;
+}

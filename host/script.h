@@ -1,0 +1,33 @@
+// Scenario scripts of the host program: what a person does, line by line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hostdriver.h"
+
+namespace sketra {
+
+// One top-level step of a script.
+struct Step {
+  std::string verb;               // "library", "new", "command", ...
+  std::vector<std::string> args;  // UTF-8, variables already substituted
+  int line = 0;
+  // Answers given to what the step asks (for "command" and "open"...).
+  std::vector<hostdrv::ScriptItem> answers;
+};
+
+struct Script {
+  std::vector<Step> steps;
+};
+
+// Parses a script; on failure returns false with "line N: why" in error.
+// $NAME in arguments is replaced from vars (NAME=value).
+bool ParseScript(const std::string& text,
+                 const std::vector<std::pair<std::string, std::string>>& vars,
+                 Script& out, std::string& error);
+
+// Splits a line into words; "quoted words" keep their blanks.
+std::vector<std::string> SplitWords(const std::string& line);
+
+}  // namespace sketra

@@ -1,0 +1,199 @@
+// hostmodel.h - the host's in-memory model of documents and objects.
+//
+// Used by the host API itself, and read by the host program and the tests
+// to look at what landed in a drawing.  The library never includes it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdraft5.h"
+
+namespace host {
+
+// Similarity transform (with optional mirror): p' = o + R(angle)*s*M*p,
+// where M mirrors y when `mirror` is set.
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1;  // linear part [a b; c d]
+  double tx = 0, ty = 0;
+  static Affine Translate(double dx, double dy);
+  static Affine Rotate(double cx, double cy, double deg);
+  static Affine Frame(double x, double y, double deg, double scale);
+  static Affine Mirror(double x1, double y1, double x2, double y2);
+  Affine operator*(const Affine& o) const;  // this after o
+  Affine Inverse() const;
+  void Apply(double& x, double& y) const;
+  double Scale() const;
+  double AngleDeg() const;  // turn of the x axis
+  bool Mirrored() const;
+};
+
+// A line of a leader text or a paragraph item.
+struct TextItem {
+  int kind = 0;        // 0 text, 1 special symbol
+  int sign = 0;        // sign code (leaders)
+  double height = 0;
+  std::string font;    // Windows-1251
+  std::string text;    // Windows-1251
+};
+
+// One object of a document.  Geometry is in the coordinates of its
+// container: drawing coordinates for top-level objects, the macro's own
+// coordinates for parts of a macro (the macro's placement maps them).
+struct Object {
+  HostRef ref = 0;
+  int kind = HOK_NONE;
+  HostRef doc = 0;
+  HostRef layer = 0;
+  HostRef parent = 0;      // containing macro/compound/contour, 0 top-level
+  bool temporary = false;  // part of an uncommitted temporary group
+  bool highlighted = false;
+  int style = 1;
+  int number = -1;  // HostSetObjectNumber
+  // Geometry by kind:
+  //  LINE x1 y1 x2 y2 | ARC xc yc r a1 a2 (counter-clockwise a1->a2)
+  //  CIRCLE xc yc r | TEXT x y height angle widthFactor | POINT x y
+  //  ELLIPSE xc yc a b angle | ELLIPSE_ARC xc yc a b angle t1 t2 (ccw)
+  //  AUX_LINE x y angle | RADIAL_DIM xc yc r angle
+  //  LEVEL_MARK x y shelfX shelfY | LEADER textX textY (+ branches)
+  //  PARAGRAPH x y angle height
+  std::vector<double> g;
+  std::string text;                       // Windows-1251
+  std::vector<TextItem> items;            // leader lines, paragraph items
+  std::vector<std::vector<double>> branches;  // leader branch points x,y,...
+  std::vector<HostRef> parts;             // macro / compound / contour parts
+  // Macro objects
+  double px = 0, py = 0, pangle = 0;  // placement
+  std::vector<uint8_t> data;          // data block
+  bool hasOwner = false;
+  std::string ownerPath, ownerTitle;  // Windows-1251
+  int ownerNumber = 0;
+  int dataFlags = 0;
+  std::vector<uint8_t> record;  // raw record of annotation objects
+};
+
+struct Layer {
+  HostRef ref = 0;
+  HostRef doc = 0;
+  HostRef view = 0;
+  int number = 0;
+  HostLayerRecord rec{};
+  std::vector<HostRef> objects;  // top-level permanent objects, in order
+};
+
+struct View {
+  HostRef ref = 0;
+  HostRef doc = 0;
+  int number = 0;
+  HostViewRecord rec{};
+  std::vector<HostRef> layers;  // in creation order
+  HostRef currentLayer = 0;
+};
+
+struct Attribute {
+  HostRef ref = 0;
+  HostRef target = 0;  // document or object
+  double type = 0;
+  std::array<int32_t, 4> key{};
+  int32_t rowSize = 0;
+  std::vector<uint8_t> flags;
+  std::string title;
+  std::vector<std::vector<uint8_t>> rows;
+};
+
+struct StampCell {
+  std::vector<TextItem> lines;
+};
+
+struct SpecRow {
+  int style = 0, section = 0;
+  std::map<int, std::string> columns;  // column -> text (Windows-1251)
+};
+
+struct Document {
+  HostRef ref = 0;
+  HostDocumentRecord rec{};
+  std::vector<HostRef> views;
+  HostRef currentView = 0;
+  std::string path;  // this machine's path of the file it was saved as
+  std::map<int, StampCell> stamp;
+  std::vector<SpecRow> specRows;
+  std::vector<std::vector<uint8_t>> textStyles;  // 328-byte records
+  std::vector<std::vector<uint8_t>> lineStyles;  // 260-byte references
+  bool closed = false;
+};
+
+struct Group {
+  HostRef ref = 0;
+  HostRef doc = 0;
+  bool temporary = false;
+  bool open = false;
+  std::vector<HostRef> members;  // top-level objects
+};
+
+// Everything the host knows.  One instance (Model()).
+struct Model {
+  int32_t nextRef = 1;
+  std::map<HostRef, Document> documents;
+  std::map<HostRef, View> views;
+  std::map<HostRef, Layer> layers;
+  std::map<HostRef, Object> objects;
+  std::map<HostRef, Attribute> attributes;
+  std::map<HostRef, Group> groups;
+  // Other live handles (iterators, searches, arrays, table sources...):
+  // reference -> HostObjectKind.  Each part of the host adds and erases its
+  // own; HostObjectExists looks here too.
+  std::map<HostRef, int> handles;
+  HostRef activeDoc = 0;
+  HostRef editedMacro = 0;
+  std::vector<HostRef> docOrder;  // open documents, in opening order
+
+  HostRef NewRef() { return nextRef++; }
+};
+
+Model& TheModel();
+
+// Lookups (null when the reference names no such living thing).
+Document* FindDocument(HostRef ref);
+View* FindView(HostRef ref);
+Layer* FindLayer(HostRef ref);
+Object* FindObject(HostRef ref);
+Attribute* FindAttribute(HostRef ref);
+
+// Helpers shared by the host's parts.
+Document* ActiveDocument();
+View* CurrentView(Document* doc);
+Layer* CurrentLayer(Document* doc);
+// Creates layer `number` in view `v` when missing.
+Layer& EnsureLayer(View& v, int number);
+// Creates a document of `type` with view 0 and layer 0; does not activate.
+Document& CreateDocumentModel(const HostDocumentRecord& rec);
+// Every object of an object tree (the object and its parts, recursively).
+void CollectTree(HostRef ref, std::vector<HostRef>& out);
+// Applies a transform to an object's geometry (parts of macros are moved
+// through the macro's placement instead).
+void TransformObject(Object& o, const Affine& t);
+// The drawing-coordinate transform of an object's parts.
+Affine PlacementOf(const Object& macro);
+// Removes a top-level object (and its parts) from everything.
+void EraseObject(HostRef ref);
+// Deep copy of an object tree into document/layer, returns the new root.
+HostRef CopyObjectTree(HostRef ref, HostRef doc, HostRef layer,
+                       bool temporary);
+
+// Bounding box of an object in drawing coordinates; false when empty.
+struct Box {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty = true;
+  void Add(double x, double y);
+  void Add(const Box& b);
+};
+Box BoundsOf(HostRef ref);
+// Distance from (x, y) to what the object draws, drawing coordinates.
+double DistanceTo(HostRef ref, double x, double y);
+
+}  // namespace host

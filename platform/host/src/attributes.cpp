@@ -1,0 +1,245 @@
+// attributes.cpp - attributes: typed multi-row tables on documents and
+// objects, and searches over them.
+//
+// Attribute types come from the attribute library, a Windows-1251 text file
+// of this host's own: empty lines and lines starting with ';' are skipped;
+// every other line is one type:
+//
+//   <type number> TAB <key1> TAB <key2> TAB <key3> TAB <row size> TAB <title>
+//   [TAB <column count>]
+//
+// The type number is an integer (compared exactly with the double the
+// library passes); the column count (default 1, at most kMaxColumns) says
+// how many column flag bytes the descriptor carries.  A line that does not
+// read so is skipped.
+//
+// Choices made here:
+//  - HostCreateAttribute fails (0) when the target is neither a document
+//    nor an object, the library cannot be read, does not list the type, or
+//    lists another row size than the descriptor's.  The attribute takes the
+//    descriptor's keys, its default row (zeros when none) as row 0, and its
+//    title (the library's when the descriptor's is empty).
+//  - A search matches target, type and all four keys exactly; it lists the
+//    matches in creation order and skips those deleted since.  Search
+//    handles hold only the matching references.
+//  - Reads copy min(size, row size) and return that count; writes and
+//    inserts of another size copy min and zero-fill the rest of the row.
+//    A row index out of range fails; an insert at -1 (any negative) or at
+//    the row count or beyond appends.
+//  - HostAttrRowCount gives the column count as its second value.
+#include "attributes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hostmodel.h"
+#include "textfile.h"
+
+namespace host {
+namespace {
+
+constexpr int kMaxColumns = 4096;
+constexpr int kMaxRowSize = 16 * 1024 * 1024;
+
+struct Search {
+  std::vector<HostRef> matches;
+  size_t next = 0;
+};
+
+std::map<HostRef, Search>& Searches() {
+  static std::map<HostRef, Search> searches;
+  return searches;
+}
+
+Search* FindSearch(HostRef ref) {
+  auto& handles = TheModel().handles;
+  auto h = handles.find(ref);
+  if (h == handles.end() || h->second != HOK_ATTR_SEARCH) return nullptr;
+  auto it = Searches().find(ref);
+  return it == Searches().end() ? nullptr : &it->second;
+}
+
+bool TargetExists(HostRef target) {
+  return target != 0 && (FindDocument(target) || FindObject(target));
+}
+
+struct LibraryType {
+  int rowSize = 0;
+  int columns = 1;
+  std::string title;
+};
+
+// Looks `type` up in the attribute library file.
+bool FindLibraryType(const char* library, double type, LibraryType& out) {
+  LineReader reader(MachinePath(library), 4096);
+  if (!reader.IsOpen()) return false;
+  std::string line;
+  bool tooLong = false;
+  std::vector<std::string_view> cols;
+  while (reader.Next(line, tooLong)) {
+    if (tooLong || line.empty() || line[0] == ';') continue;
+    SplitTabs(line, cols);
+    if (cols.size() < 6) continue;
+    long long number = 0, keys[3], rowSize = 0, columns = 1;
+    if (!ParseInt64(cols[0], number) || !ParseInt64(cols[4], rowSize)) continue;
+    bool ok = true;
+    for (int i = 0; i < 3; ++i) ok = ok && ParseInt64(cols[1 + i], keys[i]);
+    if (cols.size() >= 7 && !ParseInt64(cols[6], columns)) ok = false;
+    if (!ok || rowSize <= 0 || rowSize > kMaxRowSize || columns < 1 ||
+        columns > kMaxColumns)
+      continue;
+    if (static_cast<double>(number) != type) continue;
+    out.rowSize = static_cast<int>(rowSize);
+    out.columns = static_cast<int>(columns);
+    out.title.assign(cols[5]);
+    return true;
+  }
+  return false;
+}
+
+// Copies min(size, row size) bytes of `record` into `row`, zeros after.
+void FillRow(std::vector<uint8_t>& row, const void* record, int size) {
+  size_t n = std::min(static_cast<size_t>(std::max(size, 0)), row.size());
+  if (record && n) std::memmove(row.data(), record, n);
+  std::fill(row.begin() + (record ? n : 0), row.end(), 0);
+}
+
+}  // namespace
+
+void DropAttributesOf(HostRef target) {
+  auto& attrs = TheModel().attributes;
+  for (auto it = attrs.begin(); it != attrs.end();) {
+    if (it->second.target == target)
+      it = attrs.erase(it);
+    else
+      ++it;
+  }
+}
+
+void ResetAttributeSearches() {
+  auto& handles = TheModel().handles;
+  for (auto& [ref, s] : Searches()) {
+    auto h = handles.find(ref);
+    if (h != handles.end() && h->second == HOK_ATTR_SEARCH) handles.erase(h);
+  }
+  Searches().clear();
+}
+
+}  // namespace host
+
+using namespace host;
+
+extern "C" {
+
+HOSTAPI HostRef HostFindAttributes(HostRef target, int k1, int k2, int k3,
+                                   int k4, double type) {
+  if (!TargetExists(target)) return 0;
+  Search s;
+  for (auto& [ref, a] : TheModel().attributes)
+    if (a.target == target && a.type == type && a.key[0] == k1 &&
+        a.key[1] == k2 && a.key[2] == k3 && a.key[3] == k4)
+      s.matches.push_back(ref);
+  if (s.matches.empty()) return 0;
+  HostRef ref = TheModel().NewRef();
+  Searches()[ref] = std::move(s);
+  TheModel().handles[ref] = HOK_ATTR_SEARCH;
+  return ref;
+}
+
+HOSTAPI HostRef HostAttrFirst(HostRef search, int mode, int /*reserved*/) {
+  Search* s = FindSearch(search);
+  if (!s) return 0;
+  if (mode == 'F')
+    s->next = 0;
+  else if (mode != 'N')
+    return 0;
+  while (s->next < s->matches.size()) {
+    HostRef ref = s->matches[s->next++];
+    if (FindAttribute(ref)) return ref;
+  }
+  return 0;
+}
+
+HOSTAPI int HostAttrRowCount(HostRef attr, int* rows, int* columns) {
+  Attribute* a = FindAttribute(attr);
+  if (!a) return 0;
+  if (rows) *rows = static_cast<int>(a->rows.size());
+  if (columns) *columns = static_cast<int>(a->flags.size());
+  return 1;
+}
+
+HOSTAPI int HostAttrReadRow(HostRef attr, int row, const void* /*flags*/,
+                            void* buffer, int size) {
+  Attribute* a = FindAttribute(attr);
+  if (!a || !buffer || size <= 0 || row < 0 ||
+      row >= static_cast<int>(a->rows.size()))
+    return 0;
+  const auto& r = a->rows[row];
+  size_t n = std::min(static_cast<size_t>(size), r.size());
+  if (n == 0) return 0;
+  std::memcpy(buffer, r.data(), n);
+  return static_cast<int>(n);
+}
+
+HOSTAPI int HostAttrWriteRow(HostRef attr, int row, const void* /*flags*/,
+                             const void* record, int size,
+                             const char* /*extra*/) {
+  Attribute* a = FindAttribute(attr);
+  if (!a || !record || size <= 0 || row < 0 ||
+      row >= static_cast<int>(a->rows.size()))
+    return 0;
+  FillRow(a->rows[row], record, size);
+  return 1;
+}
+
+HOSTAPI int HostAttrInsertRow(HostRef attr, int row, const void* /*flags*/,
+                              const void* record, int size,
+                              const char* /*extra*/) {
+  Attribute* a = FindAttribute(attr);
+  if (!a || !record || size <= 0) return 0;
+  std::vector<uint8_t> bytes(static_cast<size_t>(a->rowSize), 0);
+  FillRow(bytes, record, size);
+  int n = static_cast<int>(a->rows.size());
+  size_t at = (row < 0 || row >= n) ? a->rows.size() : static_cast<size_t>(row);
+  a->rows.insert(a->rows.begin() + at, std::move(bytes));
+  return 1;
+}
+
+HOSTAPI HostRef HostCreateAttribute(HostRef target, const AttrDescriptor* d,
+                                    double type, const char* library) {
+  if (!d || !TargetExists(target) || d->rowSize <= 0) return 0;
+  LibraryType lt;
+  if (!FindLibraryType(library, type, lt) || lt.rowSize != d->rowSize) return 0;
+  Attribute a;
+  a.ref = TheModel().NewRef();
+  a.target = target;
+  a.type = type;
+  for (int i = 0; i < 4; ++i) a.key[i] = d->key[i];
+  a.rowSize = d->rowSize;
+  if (d->flags)
+    a.flags.assign(d->flags, d->flags + lt.columns);
+  else
+    a.flags.assign(static_cast<size_t>(lt.columns), 1);
+  size_t titleLen = strnlen(d->title, sizeof d->title);
+  a.title = titleLen ? std::string(d->title, titleLen) : lt.title;
+  std::vector<uint8_t> row(static_cast<size_t>(a.rowSize), 0);
+  FillRow(row, d->defaultRow, d->defaultRow ? a.rowSize : 0);
+  a.rows.push_back(std::move(row));
+  HostRef ref = a.ref;
+  TheModel().attributes[ref] = std::move(a);
+  return ref;
+}
+
+// Fails unless `attr` is an attribute of `target`.
+HOSTAPI int HostDeleteAttribute(HostRef target, HostRef attr,
+                                const char* /*extra*/) {
+  Attribute* a = FindAttribute(attr);
+  if (!a || a->target != target) return 0;
+  TheModel().attributes.erase(attr);
+  return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,163 @@
+// Cursor processes driven by the scripted input.
+//
+// Events: "move x y" calls the request's callback with dynamic != 0;
+// "pick x y" is a move to the point, then command -1 with dynamic 0;
+// "menu n" is context-menu command n; "cancel" ends the request with 0.
+// An exhausted script cancels the request.  The request's fields are read
+// afresh before every event: a callback may change its prompt, menu,
+// cursor or the callback itself.
+#include <string>
+
+#include "hostinternal.h"
+#include "rtwres_host.h"
+
+using namespace host;
+
+namespace {
+
+struct CursorState {
+  bool running = false;
+  bool known = false;
+  double x = 0, y = 0;
+};
+
+CursorState& C() {
+  static CursorState c;
+  return c;
+}
+
+std::string Describe(const RequestInfo* info) {
+  std::string s = "cursor request";
+  if (info->prompt && *info->prompt)
+    s += " \"" + hostdrv::ToUtf8(info->prompt) + "\"";
+  return s;
+}
+
+bool IsCursorItem(const hostdrv::ScriptItem& i) {
+  using K = hostdrv::ScriptItem;
+  return i.kind == K::Move || i.kind == K::Pick || i.kind == K::Menu ||
+         i.kind == K::Cancel;
+}
+
+// Checks a context-menu command against the request's menu resource.
+bool MenuHasCommand(int menu, int command) {
+  if (menu == 0) return false;
+  const ResourceDirectory* dir = LibraryResources();
+  const ResMenu* m = HostFindMenu(dir, menu);
+  if (!m) return true;  // a menu the module does not hold: not checked
+  for (int i = 0; i < m->count; ++i)
+    if (m->items[i].command == command) return true;
+  return false;
+}
+
+int Call(RequestInfo* info, int command, double* x, double* y,
+         CursorPreview* preview, int dynamic) {
+  if (!info->callback) return dynamic ? 1 : 0;
+  return info->callback(command, x, y, info, preview, dynamic);
+}
+
+}  // namespace
+
+namespace host {
+void ResetCursor() { C() = CursorState(); }
+}  // namespace host
+
+extern "C" {
+
+int HostCursorProcess(RequestInfo* info, double* x, double* y,
+                      CursorPreview* preview) {
+  if (!info || !x || !y) return 0;
+  using K = hostdrv::ScriptItem;
+  CursorState& c = C();
+  c.running = true;
+  c.known = true;
+  c.x = *x;
+  c.y = *y;
+  int result = 0;
+  for (;;) {
+    const auto& pending = hostdrv::PendingInput();
+    if (pending.empty()) {
+      result = 0;  // an exhausted script cancels
+      break;
+    }
+    if (!IsCursorItem(pending.front())) {
+      hostdrv::AddScriptError(
+          "line " + std::to_string(pending.front().line) + ": " +
+          Describe(info) + " is waiting for a cursor event; it was cancelled");
+      result = 0;
+      break;
+    }
+    K item;
+    hostdrv::TakeInput(pending.front().kind, item, Describe(info), false);
+    if (item.kind == K::Cancel) {
+      result = 0;
+      break;
+    }
+    if (item.kind == K::Menu) {
+      if (!MenuHasCommand(info->menu, item.number)) {
+        hostdrv::AddScriptError("line " + std::to_string(item.line) +
+                                ": command " + std::to_string(item.number) +
+                                " is not in the context menu of " +
+                                Describe(info));
+        continue;
+      }
+      double px = c.x, py = c.y;
+      int r = info->callback ? Call(info, item.number, &px, &py, preview, 0)
+                             : 0;
+      c.x = px;
+      c.y = py;
+      if (r == 0) {
+        result = item.number;
+        break;
+      }
+      continue;
+    }
+    // Move or pick: the cursor goes to the point first.
+    double px = item.x, py = item.y;
+    int r = Call(info, -1, &px, &py, preview, 1);
+    c.x = px;
+    c.y = py;
+    if (item.kind == K::Move) {
+      if (r == 0 && info->callback) {
+        result = -1;
+        break;
+      }
+      continue;
+    }
+    px = item.x;
+    py = item.y;
+    r = info->callback ? Call(info, -1, &px, &py, preview, 0) : 0;
+    c.x = px;
+    c.y = py;
+    if (r == 0) {
+      result = -1;
+      break;
+    }
+  }
+  *x = c.x;
+  *y = c.y;
+  c.running = false;
+  return result;
+}
+
+int HostPlacementProcess(RequestInfo* info, double* x, double* y,
+                         CursorPreview* preview) {
+  return HostCursorProcess(info, x, y, preview);
+}
+
+int HostUpdateRequest(RequestInfo* info, CursorPreview* preview) {
+  (void)preview;
+  // Every field is read again before the next event.
+  return info ? 1 : 0;
+}
+
+int HostGetCursorPos(double* x, double* y, int flag) {
+  (void)flag;
+  CursorState& c = C();
+  if (!c.known || !x || !y) return 0;
+  *x = c.x;
+  *y = c.y;
+  return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,390 @@
+// The driver side of the host: scripted input, modal forms, the journal,
+// messages, folders, help and the code-page conversions at the edges.
+#include <dlfcn.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "hostinternal.h"
+#include "rtwres_host.h"
+
+using namespace host;
+
+namespace {
+
+struct DriverState {
+  std::vector<hostdrv::ScriptItem> input;
+  std::vector<std::string> errors;
+  std::vector<hostdrv::JournalEntry> journal;
+  hostdrv::DialogDriver dialogDriver;
+  std::function<void(const hostdrv::JournalEntry&)> listener;
+  std::map<int, std::string> folders;
+  void* module = nullptr;
+  int mainWindowDisabled = 0;
+};
+
+DriverState& D() {
+  static DriverState d;
+  return d;
+}
+
+// The host's main window handle: any stable non-null address.
+char gMainWindow;
+
+const char* KindName(hostdrv::ScriptItem::Kind k) {
+  using K = hostdrv::ScriptItem;
+  switch (k) {
+    case K::Move: return "move";
+    case K::Pick: return "pick";
+    case K::Menu: return "menu";
+    case K::Cancel: return "cancel";
+    case K::Dialog: return "dialog";
+    case K::Answer: return "answer";
+    case K::File: return "file";
+    case K::Folder: return "folder";
+  }
+  return "?";
+}
+
+std::string Convert(const std::string& in, const char* to, const char* from,
+                    char replacement) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return in;
+  std::string out;
+  out.reserve(in.size() * 2);
+  char* src = const_cast<char*>(in.data());
+  size_t left = in.size();
+  char buf[256];
+  while (left > 0) {
+    char* dst = buf;
+    size_t room = sizeof buf;
+    size_t r = iconv(cd, &src, &left, &dst, &room);
+    out.append(buf, dst - buf);
+    if (r == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      // Not representable or broken input: one byte becomes a mark.
+      out.push_back(replacement);
+      ++src;
+      --left;
+      if (std::strcmp(from, "UTF-8") == 0)
+        while (left > 0 && (static_cast<unsigned char>(*src) & 0xC0) == 0x80) {
+          ++src;
+          --left;
+        }
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+void Record(hostdrv::JournalEntry e) {
+  D().journal.push_back(e);
+  if (D().listener) D().listener(D().journal.back());
+}
+
+hostdrv::JournalEntry Entry(const char* kind, const std::string& caption1251,
+                            const std::string& text1251) {
+  hostdrv::JournalEntry e;
+  e.kind = kind;
+  e.id = StringIdOf(text1251);
+  e.caption = hostdrv::ToUtf8(caption1251);
+  e.text = hostdrv::ToUtf8(text1251);
+  return e;
+}
+
+}  // namespace
+
+namespace host {
+
+const ResourceDirectory* LibraryResources() {
+  void* h = D().module;
+  if (!h) return nullptr;
+  auto fn = reinterpret_cast<ModuleResourcesFn>(dlsym(h, "ModuleResources"));
+  return fn ? fn() : nullptr;
+}
+
+int StringIdOf(const std::string& text) {
+  const ResourceDirectory* dir = LibraryResources();
+  if (!dir || text.empty()) return -1;
+  int best = -1;
+  size_t bestLen = 0;
+  for (int i = 0; i < dir->stringCount; ++i) {
+    const char* s = dir->strings[i].text;
+    if (!s || !*s) continue;
+    size_t n = std::strlen(s);
+    if (n == text.size() && text == s) return dir->strings[i].id;
+    // A message made of a text and more: the longest leading text wins.
+    if (n >= 4 && n > bestLen && text.compare(0, n, s) == 0) {
+      best = dir->strings[i].id;
+      bestLen = n;
+    }
+  }
+  return best;
+}
+
+std::string NativePath(const std::string& path) {
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+}  // namespace host
+
+namespace hostdrv {
+
+std::string ToUtf8(const std::string& cp1251) {
+  return Convert(cp1251, "UTF-8", "WINDOWS-1251", '?');
+}
+
+std::string To1251(const std::string& utf8) {
+  return Convert(utf8, "WINDOWS-1251", "UTF-8", '?');
+}
+
+// ---------------------------------------------------------------------------
+// Scripted input
+// ---------------------------------------------------------------------------
+void PushInput(ScriptItem item) { D().input.push_back(std::move(item)); }
+void ClearInput() { D().input.clear(); }
+const std::vector<ScriptItem>& PendingInput() { return D().input; }
+const std::vector<std::string>& ScriptErrors() { return D().errors; }
+void ClearScriptErrors() { D().errors.clear(); }
+void AddScriptError(const std::string& utf8) { D().errors.push_back(utf8); }
+
+bool TakeInput(ScriptItem::Kind kind, ScriptItem& out, const std::string& what,
+               bool required) {
+  auto& in = D().input;
+  if (in.empty()) {
+    if (required)
+      AddScriptError("no answer in the script for " + what +
+                     "; it was cancelled");
+    return false;
+  }
+  if (in.front().kind != kind) {
+    if (required)
+      AddScriptError("line " + std::to_string(in.front().line) + ": " +
+                     what + " is waiting for '" + KindName(kind) +
+                     "' but the script has '" + KindName(in.front().kind) +
+                     "'; it was cancelled");
+    return false;
+  }
+  out = in.front();
+  in.erase(in.begin());
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Modal forms
+// ---------------------------------------------------------------------------
+void SetDialogDriver(DialogDriver driver) {
+  D().dialogDriver = std::move(driver);
+}
+
+namespace {
+void ScriptDriver(FormAccess& form) {
+  std::string name = form.FormName(), cls = form.ClassName();
+  std::string what = "dialog " + name + " (" + cls + ")";
+  auto& in = D().input;
+  if (!in.empty() && in.front().kind == ScriptItem::Dialog &&
+      in.front().text != name && in.front().text != cls) {
+    AddScriptError("line " + std::to_string(in.front().line) + ": the " +
+                   what + " is shown, but the script answers dialog " +
+                   in.front().text + "; it was cancelled");
+    form.CancelForm();
+    return;
+  }
+  ScriptItem item;
+  if (!TakeInput(ScriptItem::Dialog, item, what, true)) {
+    form.CancelForm();
+    return;
+  }
+  for (const auto& a : item.actions) {
+    if (form.ModalResult() != 0) {
+      AddScriptError("line " + std::to_string(a.line) + ": " + what +
+                     " is already closed");
+      break;
+    }
+    std::string err = form.Act(a.verb, a.control, a.arg);
+    if (!err.empty())
+      AddScriptError("line " + std::to_string(a.line) + ": " + a.verb + " " +
+                     a.control + ": " + err);
+  }
+  if (form.ModalResult() == 0) {
+    AddScriptError("line " + std::to_string(item.line) + ": the answers leave " +
+                   what + " open; it was cancelled");
+    form.CancelForm();
+  }
+}
+}  // namespace
+
+void RunModalForm(FormAccess& form) {
+  JournalEntry e;
+  e.kind = "dialog";
+  e.text = form.FormName();
+  e.caption = form.ClassName();
+  Record(e);
+  if (D().dialogDriver)
+    D().dialogDriver(form);
+  else
+    ScriptDriver(form);
+  if (form.ModalResult() == 0) form.CancelForm();
+}
+
+// ---------------------------------------------------------------------------
+// Journal and questions
+// ---------------------------------------------------------------------------
+const std::vector<JournalEntry>& Journal() { return D().journal; }
+void ClearJournal() { D().journal.clear(); }
+
+void AddJournal(JournalEntry e) {
+  if (e.id < 0) e.id = StringIdOf(e.text);
+  e.caption = ToUtf8(e.caption);
+  e.text = ToUtf8(e.text);
+  Record(std::move(e));
+}
+
+void SetJournalListener(std::function<void(const JournalEntry&)> listener) {
+  D().listener = std::move(listener);
+}
+
+std::string AskMessageBox(const std::string& caption1251,
+                          const std::string& text1251,
+                          const std::string& buttons) {
+  JournalEntry e = Entry(buttons == "ok" ? "messagebox" : "question",
+                         caption1251, text1251);
+  if (buttons == "ok") {
+    e.answer = "ok";
+    Record(e);
+    return "ok";
+  }
+  ScriptItem item;
+  std::string answer = "no";
+  if (TakeInput(ScriptItem::Answer, item, "question \"" + e.text + "\"",
+                true))
+    answer = item.text;
+  e.answer = answer;
+  Record(e);
+  return answer;
+}
+
+std::string BrowseFolder(const std::string& title1251) {
+  ScriptItem item;
+  JournalEntry e = Entry("folder", "", title1251);
+  std::string path;
+  if (TakeInput(ScriptItem::Folder, item, "folder browser \"" + e.text + "\"",
+                true))
+    path = item.text;
+  e.answer = path;
+  Record(e);
+  return path;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+// ---------------------------------------------------------------------------
+void SetFolder(int kind, const std::string& path) { D().folders[kind] = path; }
+
+std::string Folder(int kind) {
+  auto it = D().folders.find(kind);
+  return it == D().folders.end() ? std::string() : it->second;
+}
+
+void SetLibraryModule(void* handle) { D().module = handle; }
+void* LibraryModule() { return D().module; }
+int MainWindowDisableCount() { return D().mainWindowDisabled; }
+
+void Reset() {
+  TheModel() = Model();
+  ResetDrawing();
+  ResetCursor();
+  D().input.clear();
+  D().errors.clear();
+  D().journal.clear();
+  D().mainWindowDisabled = 0;
+}
+
+}  // namespace hostdrv
+
+// ---------------------------------------------------------------------------
+// Host API: messages, folders, help, main window
+// ---------------------------------------------------------------------------
+extern "C" {
+
+void HostErrorMessage(const char* text) {
+  Record(Entry("error", "", text ? text : ""));
+}
+
+void HostInfoMessage(const char* text) {
+  Record(Entry("info", "", text ? text : ""));
+}
+
+int HostAskYesNoCancel(const char* text) {
+  hostdrv::JournalEntry e = Entry("question", "", text ? text : "");
+  hostdrv::ScriptItem item;
+  int result = -1;
+  if (hostdrv::TakeInput(hostdrv::ScriptItem::Answer, item,
+                         "question \"" + e.text + "\"", true)) {
+    if (item.text == "yes")
+      result = 1;
+    else if (item.text == "no")
+      result = 0;
+  }
+  e.answer = result == 1 ? "yes" : result == 0 ? "no" : "cancel";
+  Record(e);
+  return result;
+}
+
+int HostFolderFilePath(const char* name, char* buffer, int size, int kind) {
+  std::string folder = hostdrv::Folder(kind);
+  if (folder.empty() || !buffer || size <= 0) return 0;
+  std::string path = folder;
+  std::string n = NativePath(name ? name : "");
+  if (!n.empty()) {
+    if (path.back() != '/') path += '/';
+    path += n;
+  }
+  if (static_cast<int>(path.size()) >= size) return 0;
+  std::memcpy(buffer, path.c_str(), path.size() + 1);
+  return static_cast<int>(path.size());
+}
+
+int HostOpenFileDialog(const char* fileName, const char* filter, char* path,
+                       int size, int flags) {
+  (void)flags;
+  hostdrv::JournalEntry e =
+      Entry("file", filter ? filter : "", fileName ? fileName : "");
+  hostdrv::ScriptItem item;
+  int ok = 0;
+  if (hostdrv::TakeInput(hostdrv::ScriptItem::File, item,
+                         "file dialog \"" + e.caption + "\"", true) &&
+      !item.text.empty() && path && size > 0 &&
+      static_cast<int>(item.text.size()) < size) {
+    std::memcpy(path, item.text.c_str(), item.text.size() + 1);
+    ok = 1;
+  }
+  e.answer = ok ? item.text : "";
+  Record(e);
+  return ok;
+}
+
+int HostShowHelp(const char* helpFile, int command, int context) {
+  hostdrv::JournalEntry e = Entry("help", "", helpFile ? helpFile : "");
+  e.id = context;
+  e.answer = std::to_string(command);
+  Record(e);
+  return 1;
+}
+
+void* HostMainWindow() { return &gMainWindow; }
+
+void HostEnableMainWindow(int enable) {
+  int& n = D().mainWindowDisabled;
+  if (enable)
+    n = n > 0 ? n - 1 : 0;
+  else
+    ++n;
+}
+
+}  // extern "C"

@@ -1,0 +1,156 @@
+// Entry points, the library-lifetime objects and the command dispatcher.
+#include "brisora.h"
+
+#include "cdic.h"
+#include "docvent.h"
+#include "gdraft5.h"
+#include "globalvent.h"
+#include "lifetime.h"
+#include "listallbd.h"
+#include "mainvent.h"
+#include "movevent.h"
+
+CDic* Dic = nullptr;
+CListAllBD* ListAllBD = nullptr;
+CGlobalVent* GlobalVent = nullptr;
+CMoveVent* MoveVent = nullptr;
+CMainVent* CurrentCommand = nullptr;
+
+namespace {
+
+constexpr int kCommandMenu = 828;
+// The title is a constant: the dictionary does not translate it.
+constexpr char kLibraryTitle[] =
+    "\xc1\xe8\xe1\xeb\xe8\xee\xf2\xe5\xea\xe0 \xef\xf0\xee\xe5\xea\xf2\xe8"
+    "\xf0\xee\xe2\xe0\xed\xe8\xff \xf1\xe8\xf1\xf2\xe5\xec "
+    "\xe2\xe5\xed\xf2\xe8\xeb\xff\xf6\xe8\xe8";
+
+bool IsElementCode(int command) { return command < 101 || command > 117; }
+
+CMainVent* CreateCommandObject(int command) {
+  switch (command) {
+    case 106:
+      return new CPlanVent();
+    case 116:
+      return new CSmetaVent();
+    case 105:
+    case 107:
+    case 108:
+    case 109:
+    case 111:
+    case 112:
+    case 113:
+    case 114:
+    case 115:
+    case 117:
+      return new CDocVent();
+    default:
+      return new CMainVent();
+  }
+}
+
+void RunCommand(CMainVent& cmd, int command, int check) {
+  switch (command) {
+    case 102:
+      if (check != 3) cmd.RunProjectConfig();
+      break;
+    case 103:
+      cmd.BuildSystem(0);
+      break;
+    case 104:
+      cmd.BuildSystem(1);
+      break;
+    case 105:
+    case 117:
+      cmd.RunModelCommand(command);
+      break;
+    case 106:
+      cmd.MakeSectionView();
+      break;
+    case 107:
+    case 109:
+    case 114:
+    case 115:
+      cmd.MakeDocuments(command);
+      break;
+    case 108:
+      cmd.MakeFloorPlans();
+      break;
+    case 111:
+    case 112:
+      cmd.PlaceMarks(command);
+      break;
+    case 113:
+      if (cmd.CheckDocumentKind(0, true)) cmd.MakeUnfold();
+      break;
+    case 116:
+      cmd.ExportEstimate();
+      break;
+    default:
+      if (IsElementCode(command)) cmd.EditElementByCode(command);
+      break;
+  }
+}
+
+void* gDialogOwner = nullptr;
+
+}  // namespace
+
+std::vector<std::string>& LifetimeLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+void SetDialogOwner(void* window) { gDialogOwner = window; }
+void* DialogOwner() { return gDialogOwner; }
+
+void ProcessAttach() {
+  Dic = new CDic();
+  ListAllBD = new CListAllBD();
+  GlobalVent = new CGlobalVent();
+  MoveVent = new CMoveVent();
+}
+
+void ProcessDetach() {
+  // The global state writes the configuration file on the way out and
+  // still needs the dictionary and the database list for it.
+  delete GlobalVent;
+  GlobalVent = nullptr;
+  delete Dic;
+  Dic = nullptr;
+  delete ListAllBD;
+  ListAllBD = nullptr;
+  delete MoveVent;
+  MoveVent = nullptr;
+}
+
+void DispatchCommand(int command) {
+  // A command object left over from an earlier call.
+  delete CurrentCommand;
+  CurrentCommand = nullptr;
+
+  if (command == 101) {
+    CMainVent::RunLibraryConfigDialog();
+    return;
+  }
+  if (command == 110) {
+    RunDatabaseEditor();
+    return;
+  }
+
+  CurrentCommand = CreateCommandObject(command);
+  SetDialogOwner(HostMainWindow());
+  int check = CurrentCommand->CheckAttributeLibrary();
+  if (check != 0) RunCommand(*CurrentCommand, command, check);
+  CurrentCommand->StoreProjectConfig();
+  CurrentCommand->Finish();
+  delete CurrentCommand;
+  CurrentCommand = nullptr;
+  SetDialogOwner(nullptr);
+}
+
+LIBEXPORT int LIBRARYID() { return kCommandMenu; }
+
+LIBEXPORT const char* LIBRARYNAME() { return kLibraryTitle; }
+
+LIBEXPORT void LIBRARYENTRY(int command) { DispatchCommand(command); }

@@ -1,0 +1,8 @@
+// Translation dictionary: replaces string-table texts by key.
+#pragma once
+
+class CDic {
+ public:
+  CDic();
+  ~CDic();
+};

@@ -1,0 +1,6 @@
+#include "globalvent.h"
+
+#include "lifetime.h"
+
+CGlobalVent::CGlobalVent() { LifetimeLog().push_back("+CGlobalVent"); }
+CGlobalVent::~CGlobalVent() { LifetimeLog().push_back("-CGlobalVent"); }

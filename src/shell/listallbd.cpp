@@ -1,0 +1,6 @@
+#include "listallbd.h"
+
+#include "lifetime.h"
+
+CListAllBD::CListAllBD() { LifetimeLog().push_back("+CListAllBD"); }
+CListAllBD::~CListAllBD() { LifetimeLog().push_back("-CListAllBD"); }

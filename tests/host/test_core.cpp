@@ -1,0 +1,362 @@
+// The host's core model driven through its API: groups, macro objects,
+// frames, iterators, cursor processes, messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gdraft5.h"
+#include "hostdriver.h"
+#include "hostmodel.h"
+
+namespace {
+
+class HostCore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hostdrv::Reset();
+    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+  }
+  int LayerObjectCount() {
+    return static_cast<int>(
+        host::TheModel().layers[HostGetCurrent(HOST_CURRENT_LAYER)]
+            .objects.size());
+  }
+  HostRef doc = 0;
+};
+
+TEST_F(HostCore, TemporaryGroupVanishesUnlessCommitted) {
+  HostRef g = HostOpenGroup(1);
+  HostRef line = HostDrawLine(0, 0, 10, 0, 1);
+  HostCloseGroup();
+  EXPECT_EQ(HostGroupCount(g), 1);
+  EXPECT_EQ(LayerObjectCount(), 0) << "uncommitted objects are not drawn";
+  HostReleaseGroup(g);
+  EXPECT_FALSE(HostObjectExists(line));
+  EXPECT_FALSE(HostObjectExists(g));
+
+  g = HostOpenGroup(1);
+  line = HostDrawLine(0, 0, 10, 0, 1);
+  HostCloseGroup();
+  HostCommitGroup(g);
+  HostReleaseGroup(g);
+  EXPECT_TRUE(HostObjectExists(line)) << "committed objects stay";
+  EXPECT_EQ(LayerObjectCount(), 1);
+}
+
+TEST_F(HostCore, ReleasingANamedSelectionKeepsTheObjects) {
+  HostRef a = HostDrawLine(0, 0, 1, 1, 1);
+  HostRef b = HostDrawCircle(5, 5, 1, 1);
+  hostdrv::SetSelection({a, b});
+  EXPECT_EQ(HostGroupCount(0), 2);
+  HostNameGroup(0, "+");
+  HostRef g = HostNamedGroup("+");
+  ASSERT_NE(g, 0);
+  EXPECT_EQ(HostGroupCount(g), 2);
+  HostReleaseGroup(g);
+  EXPECT_TRUE(HostObjectExists(a));
+  EXPECT_TRUE(HostObjectExists(b));
+  EXPECT_EQ(HostNamedGroup("+"), 0);
+}
+
+TEST_F(HostCore, MacroKeepsItsBlockOwnerAndPlacement) {
+  HostBeginMacro(0);
+  HostDrawLine(0, 0, 100, 0, 1);
+  HostDrawLine(0, 0, 0, 50, 1);
+  HostRef m = HostEndCompound();
+  ASSERT_NE(m, 0);
+  EXPECT_EQ(HostGetObjParams(m, nullptr, 0, 0), HOK_MACRO);
+
+  std::vector<uint8_t> block(100);
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 7);
+  block[3] = 0;
+  block[4] = 0xFF;
+  HostWriteMacroDataEx(m, block.data(), 100, "Brisora\\Brisora.rtw", "title",
+                       1, 4);
+  HostPlaceMacro(m, 1000, 2000, 90, 0);
+
+  EXPECT_EQ(HostMacroDataSize(m), 100);
+  std::vector<uint8_t> back(120, 0xAB);
+  EXPECT_EQ(HostReadMacroData(m, back.data(), 120), 100);
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), back.begin()));
+  EXPECT_EQ(back[100], 0xAB) << "a shorter block leaves the rest";
+
+  char path[255], name[80];
+  int number = 0;
+  ASSERT_TRUE(HostGetMacroOwner(m, path, 255, name, 80, &number));
+  EXPECT_STREQ(path, "Brisora\\Brisora.rtw");
+  EXPECT_STREQ(name, "title");
+  EXPECT_EQ(number, 1);
+
+  double x, y, a;
+  HostGetMacroPlacement(m, &x, &y, &a);
+  EXPECT_DOUBLE_EQ(x, 1000);
+  EXPECT_DOUBLE_EQ(y, 2000);
+  EXPECT_NEAR(a, 90, 1e-9);
+  // The placement carries the drawing: the 100 mm line now runs up.
+  double x0, y0, x1, y1;
+  ASSERT_TRUE(HostGetBoundingBox(m, &x0, &y0, &x1, &y1));
+  EXPECT_NEAR(x0, 950, 1e-6);
+  EXPECT_NEAR(y1, 2100, 1e-6);
+  // The macro is what a pick finds, not its parts.
+  EXPECT_EQ(HostFindObjectAt(1000, 2050, 5), m);
+}
+
+TEST_F(HostCore, LocalFramesNestAndConvertPoints) {
+  HostBeginLocalFrame(100, 0, 90, 1.0);
+  HostBeginLocalFrame(10, 0, 0, 2.0);
+  HostRef l = HostDrawLine(0, 0, 5, 0, 1);
+  double px = 5, py = 0;
+  HostPointFromLocal(&px, &py);
+  HostEndLocalFrame();
+  HostEndLocalFrame();
+  const auto& g = host::TheModel().objects[l].g;
+  EXPECT_NEAR(g[0], 100, 1e-9);
+  EXPECT_NEAR(g[1], 10, 1e-9);
+  EXPECT_NEAR(g[2], 100, 1e-9);
+  EXPECT_NEAR(g[3], 20, 1e-9);
+  EXPECT_NEAR(px, 100, 1e-9);
+  EXPECT_NEAR(py, 20, 1e-9);
+}
+
+TEST_F(HostCore, PhantomFilledFromGroupCommitsAsOneMacro) {
+  // The element's own drawing, then an empty macro filled from it.
+  HostRef own = HostOpenGroup(1);
+  HostDrawLine(0, 0, 50, 0, 1);
+  HostCloseGroup();
+  HostRef phantom = HostOpenGroup(1);
+  HostBeginMacro(0);
+  HostRef m = HostEndCompound();
+  HostCloseGroup();
+  HostFillMacroFromGroup(m, own);
+  HostAddToGroup(phantom, own);
+  HostPlaceMacro(m, 10, 10, 0, 0);
+  HostCommitGroup(phantom);
+  HostReleaseGroup(phantom);
+  HostReleaseGroup(own);
+  EXPECT_TRUE(HostObjectExists(m));
+  EXPECT_EQ(LayerObjectCount(), 1) << "exactly the macro";
+  EXPECT_EQ(host::TheModel().objects[m].parts.size(), 1u);
+}
+
+TEST_F(HostCore, RedrawIntoBufferedMacroReplacesItsDrawingInPlace) {
+  HostBeginMacro(0);
+  HostDrawLine(0, 0, 10, 0, 1);
+  HostRef m = HostEndCompound();
+  HostPlaceMacro(m, 100, 0, 0, 0);
+  uint8_t block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  HostWriteMacroDataEx(m, block, 8, "p", "t", 6, 4);
+
+  HostRef g = HostOpenGroup(0);
+  HostDrawCircle(0, 0, 0.1, 1);
+  HostCloseGroup();
+  HostRef circle = host::TheModel().groups[g].members[0];
+  HostAddToGroup(g, m);
+  HostDeleteObject(circle);
+  HostRef kept = HostGroupFromBuffer();
+  HostGroupToBuffer(g, 0);
+  (void)kept;
+
+  HostRef t = HostOpenGroup(1);
+  HostBeginLocalFrame(100, 0, 0, 1.0);
+  HostDrawLine(0, 0, 40, 0, 1);
+  HostEndLocalFrame();
+  HostCloseGroup();
+  HostCopyGroupInto(0, t, 1);
+  HostRef back = HostGroupFromBuffer();
+  EXPECT_EQ(host::TheModel().groups[back].members, std::vector<HostRef>{m});
+  HostCommitGroup(back);
+  HostReleaseGroup(t);
+
+  EXPECT_EQ(LayerObjectCount(), 1) << "still one object for the element";
+  double x0, y0, x1, y1;
+  HostGetBoundingBox(m, &x0, &y0, &x1, &y1);
+  EXPECT_NEAR(x1, 140, 1e-9);
+  uint8_t read[8] = {};
+  HostReadMacroData(m, read, 8);
+  EXPECT_EQ(read[7], 8) << "the block is kept";
+}
+
+TEST_F(HostCore, BufferPastesCopiesIntoAnotherDocument) {
+  HostDrawLine(0, 0, 10, 0, 1);
+  HostRef g = HostOpenGroup(0);
+  HostCloseGroup();
+  HostSelectByFrame(g, 2, 0, 0, 0.0001, 0.0001);
+  EXPECT_EQ(HostGroupCount(g), 1);
+  HostGroupToBuffer(g, 1);
+  HostReleaseGroup(g);
+  HostDocumentRecord rec{};
+  rec.type = HOST_DOC_FRAGMENT;
+  HostRef other = HostCreateDocument(&rec);
+  EXPECT_EQ(HostActiveDocument(1), other);
+  HostRef pasted = HostGroupFromBuffer();
+  ASSERT_NE(pasted, 0);
+  HostMoveObject(pasted, 5, 5);
+  HostCommitGroup(pasted);
+  EXPECT_EQ(LayerObjectCount(), 1);
+  HostSetObjParams(doc, nullptr, 0, 1);
+  EXPECT_EQ(HostActiveDocument(0), doc);
+  EXPECT_EQ(LayerObjectCount(), 1) << "the model keeps its own line";
+}
+
+TEST_F(HostCore, FrameSelectionTakesOnlySelectableLayers) {
+  HostDrawLine(0, 0, 10, 0, 1);
+  HostRef hidden = HostSetCurrentLayer(5);
+  HostDrawLine(0, 5, 10, 5, 1);
+  HostLayerRecord rec{};
+  HostGetObjParams(hidden, &rec, sizeof rec, -1);
+  rec.state = 2;
+  HostSetObjParams(hidden, &rec, sizeof rec, -1);
+  HostRef g = HostOpenGroup(0);
+  HostCloseGroup();
+  HostSelectByFrame(g, 2, 0, 0, 0.0001, 0.0001);
+  EXPECT_EQ(HostGroupCount(g), 1);
+}
+
+TEST_F(HostCore, IteratorsWalkLayersAndMacrosAndSkipDeleted) {
+  HostSetCurrentLayer(3);
+  HostBeginMacro(0);
+  HostDrawLine(0, 0, 1, 0, 1);
+  HostRef m1 = HostEndCompound();
+  HostBeginMacro(0);
+  HostDrawLine(0, 0, 1, 0, 1);
+  HostRef m2 = HostEndCompound();
+  HostDrawLine(5, 5, 6, 6, 1);
+
+  HostRef it = HostCreateIterator(HIK_LAYERS, 0);
+  std::vector<int> numbers;
+  for (HostRef l = HostIteratorNext(it, 'F'); HostObjectExists(l);
+       l = HostIteratorNext(it, 'N'))
+    numbers.push_back(HostLayerNumber(l));
+  HostDeleteIterator(it);
+  EXPECT_EQ(numbers, (std::vector<int>{0, 3}));
+
+  it = HostCreateIterator(HIK_MACROS, HostGetCurrent(HOST_CURRENT_LAYER));
+  EXPECT_EQ(HostIteratorNext(it, 'F'), m1);
+  HostDeleteObject(m2);
+  EXPECT_EQ(HostIteratorNext(it, 'N'), 0) << "a deleted macro is skipped";
+  HostDeleteIterator(it);
+  EXPECT_FALSE(HostObjectExists(it));
+}
+
+TEST_F(HostCore, DocumentLayerAndViewRecordsRoundTrip) {
+  HostLayerRecord l{};
+  HostRef layer = HostSetCurrentLayer(7);
+  EXPECT_EQ(HostLayerByNumber(7), layer);
+  EXPECT_EQ(HostLayerByNumber(8), 0);
+  l.state = 3;
+  l.colour = 0x00FF00;
+  std::strcpy(l.name, "\xcf" "1 - 1");
+  HostSetObjParams(layer, &l, sizeof l, -1);
+  HostLayerRecord back{};
+  HostGetObjParams(layer, &back, sizeof back, -1);
+  EXPECT_EQ(back.state, 3);
+  EXPECT_EQ(back.colour, 0x00FF00);
+  EXPECT_STREQ(back.name, l.name);
+
+  HostDocumentRecord d{};
+  HostGetObjParams(doc, &d, sizeof d, -1);
+  EXPECT_EQ(d.type, HOST_DOC_MODEL);
+  EXPECT_EQ(HostGetObjParams(doc, nullptr, 0, 0), HOK_DOCUMENT);
+}
+
+// Cursor processes: the order of callback events for a script.
+struct Recorder {
+  std::vector<std::string> events;
+  int stopAfterPicks = 2;
+  int picks = 0;
+};
+
+int Callback(int command, double* x, double* y, RequestInfo* info, void*,
+             int dynamic) {
+  auto* r = static_cast<Recorder*>(info->user);
+  r->events.push_back((dynamic ? "move " : "cmd ") + std::to_string(command) +
+                      " " + std::to_string(static_cast<int>(*x)) + "," +
+                      std::to_string(static_cast<int>(*y)));
+  if (!dynamic && command == -1) return ++r->picks < r->stopAfterPicks;
+  if (!dynamic && command == 7) return 1;
+  return 1;
+}
+
+TEST_F(HostCore, CursorProcessFeedsMovesPicksAndMenuCommands) {
+  using K = hostdrv::ScriptItem;
+  auto push = [](K::Kind k, double x, double y, int n = 0) {
+    K item;
+    item.kind = k;
+    item.x = x;
+    item.y = y;
+    item.number = n;
+    hostdrv::PushInput(item);
+  };
+  push(K::Move, 1, 2);
+  push(K::Menu, 0, 0, 7);
+  push(K::Pick, 10, 20);
+  push(K::Pick, 30, 40);
+  Recorder r;
+  RequestInfo info{};
+  info.callback = Callback;
+  info.user = &r;
+  info.menu = 836;
+  double x = 0, y = 0;
+  int result = HostCursorProcess(&info, &x, &y, nullptr);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(r.events, (std::vector<std::string>{
+                          "move -1 1,2", "cmd 7 1,2", "move -1 10,20",
+                          "cmd -1 10,20", "move -1 30,40", "cmd -1 30,40"}));
+  EXPECT_DOUBLE_EQ(x, 30);
+  EXPECT_DOUBLE_EQ(y, 40);
+
+  // An exhausted script cancels.
+  r.events.clear();
+  EXPECT_EQ(HostCursorProcess(&info, &x, &y, nullptr), 0);
+  EXPECT_TRUE(r.events.empty());
+
+  // Without a callback the request ends at the first point.
+  push(K::Pick, 5, 6);
+  push(K::Pick, 7, 8);
+  RequestInfo bare{};
+  EXPECT_EQ(HostCursorProcess(&bare, &x, &y, nullptr), -1);
+  EXPECT_DOUBLE_EQ(x, 5);
+  EXPECT_EQ(hostdrv::PendingInput().size(), 1u);
+}
+
+TEST_F(HostCore, QuestionsTakeScriptedAnswersAndLandInTheJournal) {
+  hostdrv::ScriptItem a;
+  a.kind = hostdrv::ScriptItem::Answer;
+  a.text = "no";
+  hostdrv::PushInput(a);
+  EXPECT_EQ(HostAskYesNoCancel("?"), 0);
+  EXPECT_EQ(HostAskYesNoCancel("again?"), -1) << "unanswered: cancelled";
+  ASSERT_EQ(hostdrv::ScriptErrors().size(), 1u);
+  EXPECT_NE(hostdrv::ScriptErrors()[0].find("again?"), std::string::npos);
+  HostErrorMessage("\xce\xf8\xe8\xe1\xea\xe0");  // "Ошибка"
+  const auto& j = hostdrv::Journal();
+  ASSERT_EQ(j.size(), 3u);
+  EXPECT_EQ(j[2].kind, "error");
+  EXPECT_EQ(j[2].text, "Ошибка");
+}
+
+TEST_F(HostCore, MainWindowDisablesAreCounted) {
+  HostEnableMainWindow(0);
+  HostEnableMainWindow(0);
+  HostEnableMainWindow(1);
+  EXPECT_EQ(hostdrv::MainWindowDisableCount(), 1);
+  HostEnableMainWindow(1);
+  HostEnableMainWindow(1);
+  EXPECT_EQ(hostdrv::MainWindowDisableCount(), 0);
+}
+
+TEST_F(HostCore, FolderPathsMapLibrarySeparators) {
+  hostdrv::SetFolder(HOST_FOLDER_LIBRARIES, "/opt/libs");
+  char buf[255];
+  EXPECT_GT(HostFolderFilePath("Brisora\\Brisora.cfg", buf, 255,
+                               HOST_FOLDER_LIBRARIES),
+            0);
+  EXPECT_STREQ(buf, "/opt/libs/Brisora/Brisora.cfg");
+  EXPECT_EQ(HostFolderFilePath("x", buf, 5, HOST_FOLDER_LIBRARIES), 0)
+      << "a buffer too small fails";
+  EXPECT_EQ(HostFolderFilePath("x", buf, 255, HOST_FOLDER_SYSTEM), 0);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// Rendering documents to SVG.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "gdraft5.h"
+#include "hostdriver.h"
+#include "hostmodel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "Воздуховод" in Windows-1251 and in UTF-8.
+const std::string kDuct1251 = "\xC2\xEE\xE7\xE4\xF3\xF5\xEE\xE2\xEE\xE4";
+const std::string kDuctUtf8 =
+    "\xD0\x92\xD0\xBE\xD0\xB7\xD0\xB4\xD1\x83\xD1\x85\xD0\xBE\xD0\xB2\xD0\xBE"
+    "\xD0\xB4";
+
+size_t Count(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1))
+    ++n;
+  return n;
+}
+
+class SvgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hostdrv::Reset();
+    std::string tmpl = (fs::temp_directory_path() / "svg-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    hostdrv::Reset();
+  }
+
+  std::string Render(HostRef doc) {
+    std::string path = (dir_ / "out.svg").string(), error;
+    EXPECT_TRUE(hostdrv::RenderSvg(doc, path, &error)) << error;
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SvgTest, DrawingShowsEveryObjectReadably) {
+  HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+  HostDrawLine(0, 0, 200, 0, HOST_STYLE_MAIN);
+  HostDrawLine(0, 10, 200, 10, HOST_STYLE_AXIS);
+  HostDrawArc(50, 50, 20, 0, 90, 1, HOST_STYLE_THIN);
+  HostDrawCircle(150, 60, 10, HOST_STYLE_INNER);
+  HostDrawPoint(5, 5, 1);
+  HostDrawText(10, 80, (kDuct1251 + " A<B & \"C\"").c_str(), 5, 0, 1);
+  HostDrawAuxLine(0, 0, 45);
+  // A layer that is neither current nor shown with it is drawn too.
+  HostSetCurrentLayer(4);
+  HostLayerRecord lr{};
+  HostGetObjParams(HostGetCurrent(HOST_CURRENT_LAYER), &lr, sizeof lr, -1);
+  lr.state = 2;
+  HostSetObjParams(HostGetCurrent(HOST_CURRENT_LAYER), &lr, sizeof lr, -1);
+  HostDrawLine(0, 100, 50, 100, HOST_STYLE_DASHED);
+  // A macro drawn around (0, 0), placed at (100, 50) turned by 90 degrees.
+  HostBeginMacro(0);
+  HostDrawLine(0, 0, 10, 0, HOST_STYLE_THIN);
+  HostRef macro = HostEndCompound();
+  ASSERT_NE(macro, 0);
+  HostPlaceMacro(macro, 100, 50, 90, 0);
+
+  std::string svg = Render(doc);
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find("viewBox=\""), std::string::npos);
+  EXPECT_NE(svg.find("scale(1,-1)"), std::string::npos);  // y axis up
+  // Four lines of their own styles and one faint aux line.
+  EXPECT_EQ(Count(svg, "<line class=\"s"), 4u);
+  EXPECT_EQ(Count(svg, "<line class=\"aux\""), 1u);
+  EXPECT_EQ(Count(svg, "<line class=\"s3\""), 1u);
+  EXPECT_EQ(Count(svg, "<line class=\"s5\""), 1u);
+  EXPECT_NE(svg.find(".s3{stroke-width:"), std::string::npos);
+  EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);
+  // The macro's line went through its placement.
+  EXPECT_NE(svg.find("x1=\"100\" y1=\"50\" x2=\"100\" y2=\"60\""),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(Count(svg, "<polyline"), 1u);  // the arc
+  EXPECT_EQ(Count(svg, "<circle"), 1u);
+  EXPECT_EQ(Count(svg, "class=\"mark\""), 1u);
+  // The text in UTF-8, XML specials escaped.
+  EXPECT_NE(svg.find(kDuctUtf8 + " A&lt;B &amp; &quot;C&quot;</text>"),
+            std::string::npos);
+  EXPECT_EQ(svg.find(kDuct1251), std::string::npos);
+  EXPECT_EQ(Count(svg, "<text"), Count(svg, "</text>"));
+  EXPECT_EQ(Count(svg, "<g"), Count(svg, "</g>"));
+  // Written whole: nothing else is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(SvgTest, AnnotationsAreDrawn) {
+  HostRef doc = hostdrv::NewDocument(HOST_DOC_FRAGMENT);
+  HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
+  auto add = [&](host::Object o) {
+    host::Model& m = host::TheModel();
+    o.ref = m.NewRef();
+    o.doc = doc;
+    o.layer = layer;
+    m.objects[o.ref] = o;
+    host::FindLayer(layer)->objects.push_back(o.ref);
+  };
+  host::Object leader;
+  leader.kind = HOK_LEADER;
+  leader.g = {0, 0};
+  leader.branches = {{20, -20}, {30, -10, 40, -30}};
+  leader.items = {{0, 0, 3.5, "", kDuct1251}};
+  add(leader);
+  host::Object mark;
+  mark.kind = HOK_LEVEL_MARK;
+  mark.g = {50, 0, 60, 10};
+  mark.text = "+3,200";
+  add(mark);
+  host::Object dim;
+  dim.kind = HOK_RADIAL_DIM;
+  dim.g = {100, 0, 25, 45};
+  add(dim);
+  host::Object para;
+  para.kind = HOK_PARAGRAPH;
+  para.g = {0, 50, 0, 8};
+  para.items = {{1, 0, 8, "", "@2~"}, {0, 0, 8, "", "200"}};
+  add(para);
+
+  std::string svg = Render(doc);
+  EXPECT_EQ(Count(svg, "<polyline class=\"s2\""), 2u);  // leader branches
+  EXPECT_EQ(Count(svg, "class=\"arrow\""), 3u);         // branches + radius
+  EXPECT_NE(svg.find(">" + kDuctUtf8 + "</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">+3,200</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">R25</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">\xE2\x8C\x80"
+                     "200</text>"),
+            std::string::npos);
+}
+
+TEST_F(SvgTest, SpecificationShowsRowsAndTitleBlock) {
+  HostRef doc = hostdrv::NewDocument(HOST_DOC_SPEC);
+  ASSERT_EQ(HostBeginSpecRow("", 300, 15, 5, 0, 0, 0), 1);
+  HostSpecColumnValue(5, 8, kDuct1251.c_str());
+  int32_t qty = 12;
+  HostSpecColumnValue(7, 4, &qty);
+  HostEndSpecRow();
+  ASSERT_EQ(HostBeginSpecRow("", 300, 15, 5, 0, 0, 0), 1);
+  HostSpecColumnValue(5, 8, "Tee <100>");
+  HostEndSpecRow();
+  HostBeginStamp();
+  HostStampCell(2);
+  HostAddTextItem(4096, 0, "", "\xCF\xF0\xEE\xE5\xEA\xF2");  // "Проект"
+  HostEndStamp();
+
+  std::string svg = Render(doc);
+  EXPECT_NE(svg.find(">" + kDuctUtf8 + "</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">12</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Tee &lt;100&gt;</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"
+                     "</text>"),
+            std::string::npos);
+  // Header and two rows of three columns (#, 5, 7), then the title block.
+  EXPECT_EQ(Count(svg, "<rect class=\"cell\""), 9u + 4u);
+}
+
+TEST_F(SvgTest, FailedRenderWritesNothing) {
+  HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+  std::string error;
+  EXPECT_FALSE(
+      hostdrv::RenderSvg(doc, (dir_ / "no/such.svg").string(), &error));
+  EXPECT_NE(error.find("no/such.svg"), std::string::npos) << error;
+  EXPECT_FALSE(
+      hostdrv::RenderSvg(doc + 999, (dir_ / "x.svg").string(), &error));
+  EXPECT_FALSE(fs::exists(dir_ / "x.svg"));
+}
+
+}  // namespace
