@@ -164,6 +164,20 @@ struct Runner {
     Fail(s.line, "unknown expectation");
   }
 
+  // The active document, with the folder of `path` made; 0 (and a failure)
+  // when no document is open.
+  HostRef ActiveForWriting(const sketra::Step& s, const std::string& path) {
+    HostRef doc = HostActiveDocument(1);
+    if (!doc) {
+      Fail(s.line, "no document is open");
+      return 0;
+    }
+    std::error_code ec;
+    fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    return doc;
+  }
+
   void Step(const sketra::Step& s) {
     const auto& a = s.args;
     auto need = [&](size_t n) {
@@ -204,12 +218,8 @@ struct Runner {
     } else if (s.verb == "save") {
       if (!need(1)) return;
       std::string err;
-      HostRef doc = HostActiveDocument(1);
-      if (!doc) return Fail(s.line, "no document is open");
-      fs::create_directories(fs::path(a[0]).parent_path().empty()
-                                 ? fs::path(".")
-                                 : fs::path(a[0]).parent_path());
-      if (!hostdrv::SaveDocument(doc, a[0], &err)) Fail(s.line, err);
+      HostRef doc = ActiveForWriting(s, a[0]);
+      if (doc && !hostdrv::SaveDocument(doc, a[0], &err)) Fail(s.line, err);
     } else if (s.verb == "close") {
       HostRef doc = HostActiveDocument(1);
       if (!doc || !hostdrv::CloseDocument(doc))
@@ -217,12 +227,8 @@ struct Runner {
     } else if (s.verb == "render") {
       if (!need(1)) return;
       std::string err;
-      HostRef doc = HostActiveDocument(1);
-      if (!doc) return Fail(s.line, "no document is open");
-      fs::create_directories(fs::path(a[0]).parent_path().empty()
-                                 ? fs::path(".")
-                                 : fs::path(a[0]).parent_path());
-      if (!hostdrv::RenderSvg(doc, a[0], &err)) Fail(s.line, err);
+      HostRef doc = ActiveForWriting(s, a[0]);
+      if (doc && !hostdrv::RenderSvg(doc, a[0], &err)) Fail(s.line, err);
     } else if (s.verb == "command") {
       if (!need(1)) return;
       int n = 0;

@@ -97,8 +97,9 @@ void* gDialogOwner = nullptr;
 }  // namespace
 
 std::vector<std::string>& LifetimeLog() {
-  static std::vector<std::string> log;
-  return log;
+  // Kept for the whole process: the unload step still writes to it.
+  static auto* log = new std::vector<std::string>();
+  return *log;
 }
 
 void SetDialogOwner(void* window) { gDialogOwner = window; }

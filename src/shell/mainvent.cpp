@@ -1,8 +1,41 @@
+// The command object base.
 #include "mainvent.h"
 
-#include "lifetime.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
 
-CMainVent::CMainVent() { LifetimeLog().push_back("+CMainVent"); }
+#include "cattr.h"
+#include "cdic.h"
+#include "globalvent.h"
+#include "inputdlg.h"
+#include "layerattr.h"
+#include "lifetime.h"
+#include "listallbd.h"
+#include "projcfg.h"
+#include "servisv.h"
+#include "textbuf.h"
+
+namespace {
+
+// String ids of the element types' display names, by type 1..30.
+constexpr int kTypeNameIds[31] = {
+    0,    1000, 1050, 1100, 1250, 1300, 1350, 1400, 1450, 1500, 1550,
+    1600, 1650, 1700, 1750, 1800, 2150, 2200, 2350, 2400, 2450,
+    2475, 2525, 1950, 2000, 2550, 2575, 2600, 2625, 2650, 2675};
+
+const uint8_t kConfigFlags[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+}  // namespace
+
+CMainVent::CMainVent() {
+  LifetimeLog().push_back("+CMainVent");
+  GlobalVent->referenceElevation = 0.0;
+  GlobalVent->databaseSwitching = 1;
+  GlobalVent->scanGuard = 1;
+  GlobalVent->elevationSettled = 1;
+  if (CheckDocumentKind(0, false)) ListAllBD->ReadFromDocument();
+}
 
 CMainVent::~CMainVent() {
   CMainVent::Finish();
@@ -16,22 +49,155 @@ void CMainVent::SetCurrentSystem(int kind, int number, bool clear) {
   systems_.push_back(currentSystem_);
 }
 
-int CMainVent::CheckAttributeLibrary() {
-  // Without an active document there is nothing to check.
-  if (!HostActiveDocument(1)) return 1;
-  return 1;
+char* CMainVent::GetTypeName(int type, char* out) {
+  out[0] = 0;
+  if (type < 1 || type > 30) return out;
+  std::string name = Dic->GetStr(kTypeNameIds[type]);
+  if (type == 21) {
+    ParamView row;
+    int layer = HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER));
+    int kind = PeekLayerRow(layer, &row) ? row.kind : 0;
+    name += " ";
+    name += Dic->GetStr(kind == 0 ? 2486 : 2487);
+  }
+  CopyText(out, 255, name.c_str());
+  return out;
 }
 
-bool CMainVent::RunProjectConfig() { return false; }
-bool CMainVent::RunLibraryConfig() { return RunLibraryConfigDialog(); }
-bool CMainVent::RunLibraryConfigDialog() { return false; }
-void CMainVent::StoreProjectConfig() {}
+bool CMainVent::GetCatalogueFile(int type, char* out) {
+  char path[255];
+  char ext[8];
+  std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
+  if (!ComposeText(path, sizeof path,
+                   {FieldText(GlobalVent->ProjConfig().database).c_str(),
+                    ext}))
+    return false;
+  if (!FileIsPresent(path)) return false;
+  CopyText(out, 255, path);
+  return true;
+}
+
+bool CMainVent::HasCatalogueFile(int type) {
+  char path[255];
+  return GetCatalogueFile(type, path);
+}
 
 bool CMainVent::CheckDocumentKind(short kind, bool warn) {
-  (void)kind;
-  (void)warn;
-  return HostActiveDocument(0) != 0;
+  HostRef doc = HostActiveDocument(0);
+  HostDocumentRecord rec{};
+  if (doc) HostGetObjParams(doc, &rec, sizeof rec, -1);
+  if (!doc || rec.type == HOST_DOC_FRAGMENT) {
+    if (!kindWarningGiven_) ShowLibraryMessage(689);
+    kindWarningGiven_ = 1;
+    return false;
+  }
+  DocKindAttr row{};
+  if (GlobalVent->AccessDocKind(&row, true) == kind) return true;
+  if (warn) {
+    if (kind == 0) ShowLibraryMessage(675);
+    if (kind == 1) ShowLibraryMessage(676);
+    if (kind == 2) ShowLibraryMessage(677);
+  }
+  return false;
+}
+
+int CMainVent::CheckAttributeLibrary() {
+  HostRef doc = HostActiveDocument(1);
+  if (!doc) return 1;
+  LibraryConfig& lib = GlobalVent->LibConfig();
+  std::string configured = FieldText(lib.attrLibrary);
+  char found[255];
+  CopyText(found, configured.c_str());
+  if (!GlobalVent->LocateFile(found)) {
+    std::string text = std::string(Dic->GetText(623).c_str()) +
+                       " Brisora.lat " + Dic->GetTextAlt(666).c_str() + "\n";
+    if (configured.find(':') != std::string::npos)
+      text += "( " + configured + " )";
+    HostErrorMessage(text.c_str());
+    std::string filter =
+        std::string(Dic->GetStr(663)) + "(Brisora.lat)|brisora.lat|";
+    if (!BrowseFile("libs", "brisora", filter.c_str(), "Brisora.lat", found))
+      return 0;
+  }
+  GlobalVent->SetAttrLibrary(found);
+  if (AccessProjectConfig(&GlobalVent->ProjConfig(), true)) {
+    configDocument_ = doc;
+    return 1;
+  }
+  if (!RunProjectConfig()) return 0;
+  if (!CreateProjectConfigType()) return 0;
+  configDocument_ = doc;
+  return 3;
+}
+
+bool CMainVent::RunProjectConfig() {
+  if (!CheckDocumentKind(0, false)) return false;
+  return RunProjectConfigDialog(&GlobalVent->ProjConfig());
+}
+
+bool CMainVent::RunLibraryConfig() { return RunLibraryConfigDialog(); }
+
+bool CMainVent::AccessProjectConfig(ProjectConfig* record, bool read) {
+  HostRef doc = HostActiveDocument(1);
+  if (!doc) return false;
+  HostRef search =
+      HostFindAttributes(doc, 10, 20, 30, 0, kAttrProjectConfig);
+  HostRef attr = search ? HostAttrFirst(search, 'F', 0) : 0;
+  if (!attr) return false;
+  if (read)
+    HostAttrReadRow(attr, 0, nullptr, record, sizeof *record);
+  else
+    HostAttrWriteRow(attr, 0, nullptr, record, sizeof *record, "");
+  return true;
+}
+
+bool CMainVent::CreateProjectConfigType() {
+  char lib[255];
+  CopyText(lib, GlobalVent->LibConfig().attrLibrary);
+  if (!GlobalVent->LocateFile(lib)) {
+    ShowLibraryMessage(669);
+    return false;
+  }
+  HostRef doc = HostActiveDocument(1);
+  if (!doc) return false;
+  AttrDescriptor d{};
+  d.key[0] = 10;
+  d.key[1] = 20;
+  d.key[2] = 30;
+  d.flags = kConfigFlags;
+  d.defaultRow = &GlobalVent->ProjConfig();
+  d.rowSize = sizeof(ProjectConfig);
+  return HostCreateAttribute(doc, &d, kAttrProjectConfig, lib) != 0;
+}
+
+void CMainVent::StoreProjectConfig() {
+  if (HostEditedMacro()) return;
+  HostRef doc = HostActiveDocument(1);
+  // Another drawing's configuration is never written over this one's.
+  if (!doc || doc != configDocument_) return;
+  if (AccessProjectConfig(&GlobalVent->ProjConfig(), false)) return;
+  if (CreateProjectConfigType())
+    AccessProjectConfig(&GlobalVent->ProjConfig(), false);
+}
+
+int CMainVent::ConnectionCount() {
+  if (HostEditedMacro()) return 1;
+  return 0;
+}
+
+void CMainVent::SetGroupTarget(HostRef group, int mode) {
+  if (keptBufferGroup_) HostReleaseGroup(keptBufferGroup_);
+  keptBufferGroup_ = HostGroupFromBuffer();
+  HostGroupToBuffer(group, mode);
+}
+
+HostRef CMainVent::RestoreGroupTarget() {
+  HostRef taken = HostGroupFromBuffer();
+  if (keptBufferGroup_) HostGroupToBuffer(keptBufferGroup_, 1);
+  return taken;
 }
 
 void CMainVent::BuildSystem(int mode) { (void)mode; }
 void CMainVent::EditElementByCode(int type) { (void)type; }
+
+bool CMainVent::RunLibraryConfigDialog() { return false; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "configrec.h"
 #include "gdraft5.h"
 
 // A system of the drawing: kind (0 exhaust, 1 supply) and number.
@@ -54,6 +55,34 @@ class CMainVent {
   void EditElementByCode(int type);
 
   void SetCurrentSystem(int kind, int number, bool clear);
+  const CListSysVnt& CurrentSystem() const { return currentSystem_; }
+
+  // Display name of an element type (Windows-1251); "" for other types.
+  char* GetTypeName(int type, char* out);
+  // Catalogue table file of a type: the project database path with ".l0N"
+  // or ".lNN"; copied out (255 bytes) only when the file exists.
+  bool GetCatalogueFile(int type, char* out);
+  bool HasCatalogueFile(int type);
+
+  bool AccessProjectConfig(ProjectConfig* record, bool read);
+  bool CreateProjectConfigType();
+
+  // Connection registry entries.
+  int ConnectionCount();
+  bool HasRectDucts() const { return hasRectDucts_; }
+  bool HasRoundDucts() const { return hasRoundDucts_; }
+  bool HasElements() const { return hasElements_; }
+  bool HasStraightDucts() const { return hasRectDucts_ || hasRoundDucts_; }
+  bool ConnectionsActive() const { return connectionsActive_ != 0; }
+
+  // Host exchange buffer for dialogs that show a group in a preview.
+  void SetGroupTarget(HostRef group, int mode);
+  HostRef RestoreGroupTarget();
+
+  // Insulation offered to new elements.
+  bool InsulationOn() const { return insulationOn_ != 0; }
+  float InsulationThickness() const { return insulationThickness_; }
+  int32_t InsulationCode() const { return insulationCode_; }
 
  protected:
   uint8_t kindWarningGiven_ = 0;
@@ -65,4 +94,10 @@ class CMainVent {
   uint8_t insulationOn_ = 0;
   float insulationThickness_ = 20.0f;
   int32_t insulationCode_ = 1;
+  bool hasRectDucts_ = false;
+  bool hasRoundDucts_ = false;
+  bool hasElements_ = false;
+  // The document whose project configuration this command read or created:
+  // only that document gets the configuration written back.
+  HostRef configDocument_ = 0;
 };

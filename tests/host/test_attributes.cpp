@@ -152,9 +152,12 @@ TEST_F(Attributes, SearchesWalkMatchesOfTargetTypeAndKeys) {
   EXPECT_EQ(HostAttrFirst(s, 'F', 0), a1);  // 'F' starts again
   EXPECT_EQ(HostAttrFirst(s, 'X', 0), 0);
 
-  // Other keys, type or target find nothing.
-  EXPECT_EQ(HostFindAttributes(obj, 1, 0, 0, 0, kElementId), 0);
-  EXPECT_EQ(HostFindAttributes(obj, 0, 0, 0, 0, kDbList), 0);
+  // Other keys or type find nothing; a missing target fails the search.
+  EXPECT_EQ(HostAttrFirst(HostFindAttributes(obj, 1, 0, 0, 0, kElementId),
+                          'F', 0),
+            0);
+  EXPECT_EQ(
+      HostAttrFirst(HostFindAttributes(obj, 0, 0, 0, 0, kDbList), 'F', 0), 0);
   EXPECT_EQ(HostFindAttributes(999999, 0, 0, 0, 0, kElementId), 0);
 
   // Deleting needs the right target; a deleted one is skipped by searches.

@@ -22,8 +22,12 @@ using namespace host;
 
 namespace {
 
+#ifdef HOST_TEST_FIXTURES
+const fs::path kFixtures = fs::path(HOST_TEST_FIXTURES) / "persist";
+#else
 const fs::path kFixtures =
     fs::path(__FILE__).parent_path() / "fixtures" / "persist";
+#endif
 
 // "Воздуховод Ø200" and the like, as Windows-1251 bytes.
 const std::string kDuct1251 = "\xC2\xEE\xE7\xE4\xF3\xF5\xEE\xE2\xEE\xE4";

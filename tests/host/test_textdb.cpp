@@ -1,6 +1,7 @@
 // Text-database tables: damaged files, column lists, query life cycle.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,38 @@ TEST_F(TextDb, OverlongLineIsSkippedNotTruncatedIntoARow) {
   fs::remove(p);
 }
 
+TEST_F(TextDb, RandomBytesNeverOverrunTheRowBuffer) {
+  fs::path p = fs::temp_directory_path() / "textdb_random.bin";
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 40; ++round) {
+    {
+      std::ofstream f(p, std::ios::binary);
+      int n = next() % 4000;
+      for (int i = 0; i < n; ++i) {
+        uint32_t r = next() >> 24;
+        // plenty of separators, line ends and digits among the garbage
+        char c = r < 40    ? '\t'
+                 : r < 60  ? '\n'
+                 : r < 70  ? '\r'
+                 : r < 120 ? '0' + r % 10
+                           : static_cast<char>(r);
+        f.put(c);
+      }
+    }
+    ASSERT_TRUE(Open(p.string(), round % 2 ? "3 1 2" : ""));
+    Row rows[2];
+    int count = 0;
+    std::memset(rows, 0x5A, sizeof rows);
+    while (HostDbNextRecord(src_, rel_, &rows[0]) && count < 5000) ++count;
+    EXPECT_LT(count, 5000);
+    const uint8_t* guard = reinterpret_cast<const uint8_t*>(&rows[1]);
+    for (size_t i = 0; i < sizeof(Row); ++i) ASSERT_EQ(guard[i], 0x5A);
+    Close();
+  }
+  fs::remove(p);
+}
+
 TEST_F(TextDb, ColumnListMapsFileColumnsToFieldsInOrder) {
   // good.txt rows: "100 100 1.5", "Krug 125.5 2,25".  Field order is
   // name, d, f: "3 2" gives name <- col 3, d <- col 2, f <- none.
@@ -181,6 +214,8 @@ TEST_F(TextDb, MissingFileAndDeadHandlesGiveClearFailures) {
   EXPECT_EQ(HostDbCreateSource("SQL"), 0);
   EXPECT_EQ(HostDbCharField("early", 8, 0), 0);  // no relation begun
   EXPECT_EQ(HostDbAttachFile(src_, "/no/such/dir/table.l01"), 0);
+  EXPECT_EQ(HostDbAttachFile(src_, kFixtures.c_str()), 0);  // a folder
+  EXPECT_EQ(HostDbAttachFile(src_, "/dev/zero"), 0);        // would never end
   rel_ = HostDbBeginRelation(src_);
   EXPECT_EQ(HostDbCharField("w0", 0, 0), 0);
   EXPECT_EQ(HostDbDoubleField("d"), 1);

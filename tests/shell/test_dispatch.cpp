@@ -9,16 +9,22 @@
 #include "hostdriver.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "shellfixture.h"
 
 namespace {
 
-class Dispatch : public ::testing::Test {
+class Dispatch : public ShellTest {
  protected:
   void SetUp() override {
-    hostdrv::Reset();
+    ShellTest::SetUp();
     hostdrv::NewDocument(HOST_DOC_MODEL);
     LifetimeLog().clear();
   }
+};
+
+class Lifetime : public ShellTest {
+ protected:
+  Lifetime() { attach = false; }
 };
 
 TEST(EntryPoints, IdAndTitleAreFixed) {
@@ -27,7 +33,7 @@ TEST(EntryPoints, IdAndTitleAreFixed) {
             "Библиотека проектирования систем вентиляции");
 }
 
-TEST(Lifetime, AttachCreatesAndDetachDestroysInOrder) {
+TEST_F(Lifetime, AttachCreatesAndDetachDestroysInOrder) {
   LifetimeLog().clear();
   ProcessAttach();
   ProcessDetach();

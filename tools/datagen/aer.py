@@ -47,9 +47,14 @@ class LogAxes:
         return math.log(p) / math.log(self.by) - self.oy
 
 
+def value_text(v):
+    """A calibration value as typed: whole above 1000, else 4 digits."""
+    return "%.0f" % v if v >= 1000 else "%.4g" % v
+
+
 def aer_line(q1, p1, q2, p2, x1, y1, x2, y2, tail=None):
     """One characteristic line; tail = (x3, y3, x4, y4, smin, smid, smax)."""
-    s = "  ".join([num_text(q1), num_text(p1), num_text(q2), num_text(p2)])
+    s = "  ".join(value_text(v) for v in (q1, p1, q2, p2))
     s += "  0  0  0  0  " + "  ".join(str(v) for v in (x1, y1, x2, y2))
     s += "  0  0  0  0  0"  # reserved group, then axis kind 0 = logarithmic
     if tail is not None:

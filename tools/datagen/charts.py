@@ -3,7 +3,7 @@ axes, drawn on the pixel grid that the characteristic window reads them with."""
 
 import math
 
-from aer import LogAxes, aer_line
+from aer import LogAxes, aer_line, value_text
 from draw import Canvas, BLACK, GREY, DARK, RED, BLUE, GREEN
 
 SIZE = 500          # picture side, pixels
@@ -58,6 +58,8 @@ class Chart:
         return Y1 - (Y1 - Y0) * math.log(p / self.plo) / self.lp
 
     def calibrate(self, q1, p1, q2, p2):
+        # the window calibrates from the texts written into the file
+        q1, p1, q2, p2 = [float(value_text(v)) for v in (q1, p1, q2, p2)]
         self.pts = (q1, p1, q2, p2, round(self.want_x(q1)), round(self.want_y(p1)),
                     round(self.want_x(q2)), round(self.want_y(p2)))
         self.axes = LogAxes(*self.pts)

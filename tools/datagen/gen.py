@@ -1061,6 +1061,42 @@ def write_pmn():
     write_cp1251(os.path.join(DATA, "graphic.pmn"), lines)
 
 
+def table_section():
+    """The per-table field list of data/README.md, made from the declarations."""
+    out = ["| file | declared fields in order (d double, f float, cN text of N "
+           "bytes) | column list | file columns (\"(-)\" = read by no reader) |",
+           "|---|---|---|---|"]
+    done = set()
+    for t in sorted(TABLES):
+        spec = TABLES[t]
+        if id(spec) in done:
+            continue
+        done.add(id(spec))
+        files = ", ".join("`%s`" % table_file_name(k) for k in spec["types"])
+        decl = " ".join(f[0] + ":" + (f[2] + str(f[3]) if f[2] == "c" else f[2])
+                        for f in spec["fields"])
+        cols = " ".join("%d:%s" % (i + 1, c.lstrip("#") + ("(-)" if c[0] == "#"
+                                                          else ""))
+                        for i, c in enumerate(spec["file_columns"]))
+        out.append("| %s | %s | `\"%s\"` | %s |" % (files, decl, spec["collist"],
+                                                 cols))
+    return "\n".join(out)
+
+
+def update_readme():
+    path = os.path.join(DATA, "README.md")
+    if not os.path.isfile(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    a, b = "<!-- tables -->", "<!-- /tables -->"
+    if a in text and b in text:
+        head, rest = text.split(a, 1)
+        tail = rest.split(b, 1)[1]
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(head + a + "\n" + table_section() + "\n" + b + tail)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--jpeg", default="/tmp/ppm2jpg",
@@ -1078,6 +1114,7 @@ def main():
     t23(), t24(), t25(), t26(), t27_28(), t29_30()
     write_pbd(), write_mtr(), write_lat(), write_dic(), write_pmn()
     make_characteristics(converter)
+    update_readme()
     if converter:
         pictures.make_all(DATA, converter)
     print("%d tables, %d characteristics written" % (len(TABLES), len(CHARS)))

@@ -489,7 +489,8 @@ HOSTAPI HostRef HostIteratorNext(HostRef it, int mode);
 // ---------------------------------------------------------------------------
 
 // Attributes of target (document or object) of the given type and keys.
-// Returns a search handle, 0 when none matches.
+// Returns a search handle (HostAttrFirst then gives 0 when none matched);
+// 0 when the target does not exist.
 HOSTAPI HostRef HostFindAttributes(HostRef target, int k1, int k2, int k3,
                                    int k4, double type);
 // mode 'F' first, 'N' next attribute of a search; 0 at the end.

@@ -142,7 +142,7 @@ HOSTAPI HostRef HostFindAttributes(HostRef target, int k1, int k2, int k3,
     if (a.target == target && a.type == type && a.key[0] == k1 &&
         a.key[1] == k2 && a.key[2] == k3 && a.key[3] == k4)
       s.matches.push_back(ref);
-  if (s.matches.empty()) return 0;
+  // A search that found nothing is still a search: HostAttrFirst gives 0.
   HostRef ref = TheModel().NewRef();
   Searches()[ref] = std::move(s);
   TheModel().handles[ref] = HOK_ATTR_SEARCH;

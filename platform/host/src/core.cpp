@@ -163,8 +163,7 @@ Document& CreateDocumentModel(const HostDocumentRecord& rec) {
   v.rec.scale = 1.0;
   d.views.push_back(v.ref);
   d.currentView = v.ref;
-  // A default text style 0.
-  d.textStyles.push_back(std::vector<uint8_t>(328, 0));
+  // Text style 0 comes with the first style request (styles_stamp.cpp).
   m.views[v.ref] = v;
   EnsureLayer(m.views[v.ref], 0);
   m.docOrder.push_back(d.ref);

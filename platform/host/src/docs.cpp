@@ -221,8 +221,15 @@ int HostSaveDocumentAs(HostRef doc, const char* path) {
   if (!path || !FindDocument(doc)) return 0;
   std::string error;
   bool ok = hostdrv::SaveDocument(doc, NativePath(path), &error);
-  if (!ok) hostdrv::AddScriptError("saving a document failed: " + error);
-  return ok ? 1 : 0;
+  if (!ok) {
+    hostdrv::AddScriptError("saving a document failed: " + error);
+    return 0;
+  }
+  // The record names the file as the library gave it.
+  Document* d = FindDocument(doc);
+  std::memset(d->rec.path, 0, sizeof d->rec.path);
+  std::strncpy(d->rec.path, path, sizeof d->rec.path - 1);
+  return 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -324,16 +324,21 @@ class Collector {
           Push(std::move(arrow));
           std::string text = Show(!o.text.empty() ? o.text : ItemsText(o));
           if (text.empty()) text = "R" + Num(g[2]);
+          // Height 0: sized by the picture.
           double h = !o.items.empty() && o.items[0].height > 0
                          ? o.items[0].height * s
-                         : std::fabs(g[2]) * s / 5;
+                         : 0;
           double a = Dir(t, g[3]);
           // Keep the text readable: never upside down.
           if (std::cos(Rad(a)) < 0) a += 180;
           Pt mid{(centre.x + tip.x) / 2, (centre.y + tip.y) / 2};
-          Label({mid.x - h * 0.2 * std::sin(Rad(a)),
-                 mid.y + h * 0.2 * std::cos(Rad(a))},
-                h, a, 1, text);
+          Item label{Item::Text};
+          label.pts = {{mid.x - h * 0.2 * std::sin(Rad(a)),
+                        mid.y + h * 0.2 * std::cos(Rad(a))}};
+          label.height = h;
+          label.angle = a;
+          label.text = text;
+          Push(std::move(label));
         }
         break;
       case HOK_LEVEL_MARK:
@@ -467,7 +472,7 @@ double EmitTable(const Table& t, double x, double y, double h,
   std::vector<double> w(cols, 4 * h * 0.6);
   for (const auto& r : t.rows)
     for (size_t c = 0; c < r.size(); ++c)
-      w[c] = std::max(w[c], (CodePoints(r[c]) + 2) * h * 0.6);
+      w[c] = std::max(w[c], (CodePoints(r[c]) + 2) * h * 0.65);
   double rowH = h * 1.8, total = 0;
   for (double v : w) total += v;
   widthOut = total;

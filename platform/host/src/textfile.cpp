@@ -1,6 +1,8 @@
 // textfile.cpp - bounded line reader and number parsing for host files.
 #include "textfile.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -14,7 +16,14 @@ std::string MachinePath(const char* path) {
 
 LineReader::LineReader(const std::string& path, size_t maxLine)
     : maxLine_(maxLine) {
-  if (!path.empty()) file_ = std::fopen(path.c_str(), "rb");
+  if (path.empty()) return;
+  file_ = std::fopen(path.c_str(), "rb");
+  // Only regular files: a folder reads as nothing, a device may never end.
+  struct stat st;
+  if (file_ && (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode))) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
 }
 
 LineReader::~LineReader() {

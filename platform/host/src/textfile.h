@@ -23,6 +23,7 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
+  // False when the file cannot be read or is not a regular file.
   bool IsOpen() const { return file_ != nullptr; }
   // Next line (without its end); false at the end of the file.
   bool Next(std::string& line, bool& tooLong);

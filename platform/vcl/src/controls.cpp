@@ -1,9 +1,9 @@
 // controls.cpp - components and the standard controls.
+#include "vcl/controls.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-
-#include "vcl/controls.h"
 
 namespace vcl {
 
@@ -58,8 +58,7 @@ void TControl::SetParent(TWinControl* p) {
     ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
     if (TForm* f = ParentForm()) {
       // A control leaving its form cannot keep the focus.
-      if (f != this && f->ActiveControl() == this)
-        f->SetActiveControl(nullptr);
+      if (f != this && f->ActiveControl() == this) f->SetActiveControl(nullptr);
     }
   }
   parent_ = p;
@@ -174,8 +173,8 @@ void TCheckBox::Click() {
     SetState(cbUnchecked);
 }
 std::string TCheckBox::DescribeState() const {
-  return std::string("checked=") + (Checked() ? "1" : "0") + " caption=" +
-         Q(Caption());
+  return std::string("checked=") + (Checked() ? "1" : "0") +
+         " caption=" + Q(Caption());
 }
 
 TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {}
@@ -194,8 +193,8 @@ void TRadioButton::SetChecked(bool v) {
 }
 void TRadioButton::Click() { SetChecked(true); }
 std::string TRadioButton::DescribeState() const {
-  return std::string("checked=") + (Checked() ? "1" : "0") + " caption=" +
-         Q(Caption());
+  return std::string("checked=") + (Checked() ? "1" : "0") +
+         " caption=" + Q(Caption());
 }
 
 // ---------------------------------------------------------------------------
@@ -358,8 +357,8 @@ void TComboBox::DefaultKeyPress(char& key) {
   }
 }
 std::string TComboBox::DescribeState() const {
-  std::string r = "index=" + std::to_string(itemIndex_) + " text=" + Q(text_) +
-                  " items=[";
+  std::string r =
+      "index=" + std::to_string(itemIndex_) + " text=" + Q(text_) + " items=[";
   for (int i = 0; i < items_->Count(); ++i)
     r += (i ? "|" : "") + items_->Strings(i).str();
   return r + "]";
@@ -604,8 +603,8 @@ void TUpDown::PersonMoveTo(int p) {
   }
 }
 std::string TUpDown::DescribeState() const {
-  return "position=" + std::to_string(position_) + " range=" +
-         std::to_string(Min()) + ".." + std::to_string(Max());
+  return "position=" + std::to_string(position_) +
+         " range=" + std::to_string(Min()) + ".." + std::to_string(Max());
 }
 
 TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
@@ -630,8 +629,8 @@ void TScrollBar::PersonScroll(int p) {
   if (OnScroll) OnScroll(this, scEndScroll, end);
 }
 std::string TScrollBar::DescribeState() const {
-  return "position=" + std::to_string(position_) + " range=" +
-         std::to_string(Min()) + ".." + std::to_string(Max());
+  return "position=" + std::to_string(position_) +
+         " range=" + std::to_string(Min()) + ".." + std::to_string(Max());
 }
 
 // ---------------------------------------------------------------------------
@@ -856,13 +855,13 @@ void TStringGrid::Repaint() {
         st << gdSelected;
       if (current && Focused()) st << gdFocused;
       if (DefaultDrawing()) {
-        Canvas->Brush->Color = fixed ? clBtnFace
-                                     : (st.Contains(gdSelected) &&
-                                                (Focused() ||
-                                                 Options().Contains(
-                                                     goDrawFocusSelected))
-                                            ? clHighlight
-                                            : Color());
+        Canvas->Brush->Color =
+            fixed ? clBtnFace
+                  : (st.Contains(gdSelected) &&
+                             (Focused() ||
+                              Options().Contains(goDrawFocusSelected))
+                         ? clHighlight
+                         : Color());
         Canvas->FillRect(rc);
         Canvas->TextRect(rc, rc.Left + 2, rc.Top + 2, cells_[r][c]);
       }
@@ -888,8 +887,8 @@ void TStringGrid::DefaultKeyDown(uint16_t& key, TShiftState) {
   if (key == VK_LEFT) MoveTo(col_ - 1, row_);
 }
 std::string TStringGrid::DescribeState() const {
-  std::string r = "cell=" + std::to_string(col_) + "," + std::to_string(row_) +
-                  " rows=[";
+  std::string r =
+      "cell=" + std::to_string(col_) + "," + std::to_string(row_) + " rows=[";
   for (int y = 0; y < rows_; ++y) {
     if (y) r += " / ";
     for (int x = 0; x < cols_; ++x) r += (x ? "|" : "") + cells_[y][x].str();
@@ -902,10 +901,6 @@ std::string TStringGrid::DescribeState() const {
 // ---------------------------------------------------------------------------
 TTreeNode* TTreeNode::getFirstChild() const {
   return children_.empty() ? nullptr : children_.front().get();
-}
-namespace {
-std::vector<std::unique_ptr<TTreeNode>>* SiblingsOf(TTreeNode* n,
-                                                    TTreeNodes* roots);
 }
 TTreeNode* TTreeNode::getNextSibling() const {
   const auto& sib = parent_ ? parent_->children_ : tree_->nodes_->roots_;
@@ -1098,11 +1093,12 @@ void TTreeView::DefaultKeyDown(uint16_t& key, TShiftState) {
   }
 }
 std::string TTreeView::DescribeState() const {
-  std::string r = "selected=" + (selected_ ? Q(selected_->Text()) : "none") +
-                  " nodes=[";
+  std::string r =
+      "selected=" + (selected_ ? Q(selected_->Text()) : "none") + " nodes=[";
   bool first = true;
   for (TTreeNode* n = nodes_->GetFirstNode(); n; n = n->GetNext()) {
-    r += (first ? "" : "|") + std::string(n->Level() * 2, ' ') + n->Text().str();
+    r +=
+        (first ? "" : "|") + std::string(n->Level() * 2, ' ') + n->Text().str();
     first = false;
   }
   return r + "]";
@@ -1149,8 +1145,7 @@ void TListItem::Delete() { owner_->Items()->Delete(Index()); }
 TListItem* TListItems::Add() { return Insert(Count()); }
 TListItem* TListItems::Insert(int index) {
   index = std::clamp(index, 0, Count());
-  items_.insert(items_.begin() + index,
-                std::make_unique<TListItem>(owner_));
+  items_.insert(items_.begin() + index, std::make_unique<TListItem>(owner_));
   return items_[index].get();
 }
 void TListItems::Delete(int i) {
@@ -1327,8 +1322,8 @@ TMenuItem* TPopupMenu::FindPath(const AnsiString& path) const {
   size_t pos = 0;
   while (m) {
     size_t slash = p.find('/', pos);
-    part = p.substr(pos, slash == std::string::npos ? std::string::npos
-                                                    : slash - pos);
+    part = p.substr(
+        pos, slash == std::string::npos ? std::string::npos : slash - pos);
     m = m->Find(part);
     if (slash == std::string::npos) break;
     pos = slash + 1;

@@ -243,11 +243,20 @@ std::string Esc(const std::string& utf8) {
   std::string r;
   for (char c : utf8) {
     switch (c) {
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '&': r += "&amp;"; break;
-      case '"': r += "&quot;"; break;
-      default: r += c;
+      case '<':
+        r += "&lt;";
+        break;
+      case '>':
+        r += "&gt;";
+        break;
+      case '&':
+        r += "&amp;";
+        break;
+      case '"':
+        r += "&quot;";
+        break;
+      default:
+        r += c;
     }
   }
   return r;
@@ -274,8 +283,8 @@ std::string CanvasToSvg(const std::vector<TCanvasOp>& ops, int width,
                         int height) {
   std::ostringstream s;
   s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width
-    << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << ' '
-    << height << "\">\n";
+    << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << ' ' << height
+    << "\">\n";
   for (const TCanvasOp& op : ops) {
     const TRect& r = op.rect;
     switch (op.kind) {
@@ -305,8 +314,8 @@ std::string CanvasToSvg(const std::vector<TCanvasOp>& ops, int width,
       }
       case TCanvasOp::Rectangle:
         s << "<rect x=\"" << r.Left << "\" y=\"" << r.Top << "\" width=\""
-          << r.Width() << "\" height=\"" << r.Height() << "\""
-          << Stroke(op.pen) << Fill(op.brush) << "/>\n";
+          << r.Width() << "\" height=\"" << r.Height() << "\"" << Stroke(op.pen)
+          << Fill(op.brush) << "/>\n";
         break;
       case TCanvasOp::FillRect:
         s << "<rect x=\"" << r.Left << "\" y=\"" << r.Top << "\" width=\""
@@ -336,16 +345,15 @@ std::string CanvasToSvg(const std::vector<TCanvasOp>& ops, int width,
         s << "<text x=\"" << op.pts[0].x << "\" y=\""
           << op.pts[0].y + op.font.PixelHeight() << "\" font-family=\""
           << Esc(Cp1251ToUtf8(op.font.Name.str())) << "\" font-size=\""
-          << op.font.PixelHeight() << "\" fill=\""
-          << ColorToHtml(op.font.Color) << "\">"
-          << Esc(Cp1251ToUtf8(op.text)) << "</text>\n";
+          << op.font.PixelHeight() << "\" fill=\"" << ColorToHtml(op.font.Color)
+          << "\">" << Esc(Cp1251ToUtf8(op.text)) << "</text>\n";
         break;
       case TCanvasOp::Picture:
         s << "<rect x=\"" << r.Left << "\" y=\"" << r.Top << "\" width=\""
           << r.Width() << "\" height=\"" << r.Height()
           << "\" fill=\"#E0E0E0\" stroke=\"#404040\"><title>"
-          << Esc(Cp1251ToUtf8(op.pictureName)) << " " << op.pictureWidth
-          << "x" << op.pictureHeight << "</title></rect>\n";
+          << Esc(Cp1251ToUtf8(op.pictureName)) << " " << op.pictureWidth << "x"
+          << op.pictureHeight << "</title></rect>\n";
         break;
       case TCanvasOp::Pixel:
         s << "<rect x=\"" << op.pts[0].x << "\" y=\"" << op.pts[0].y
@@ -424,8 +432,8 @@ void TBitmap::LoadFromFile(const AnsiString& path) {
     size_t row = off + stride * (bottomUp ? h - 1 - y : y);
     for (int x = 0; x < w; ++x) {
       size_t p = row + (size_t)x * (bpp / 8);
-      SetPixel(x, y, RGBColor((uint8_t)d[p + 2], (uint8_t)d[p + 1],
-                              (uint8_t)d[p]));
+      SetPixel(x, y,
+               RGBColor((uint8_t)d[p + 2], (uint8_t)d[p + 1], (uint8_t)d[p]));
     }
   }
   SourceName = path;

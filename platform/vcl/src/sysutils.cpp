@@ -59,7 +59,8 @@ int Weight(unsigned char u) {
 int CompareFolded(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    int wa = Weight(Up((unsigned char)a[i])), wb = Weight(Up((unsigned char)b[i]));
+    int wa = Weight(Up((unsigned char)a[i])),
+        wb = Weight(Up((unsigned char)b[i]));
     if (wa != wb) return wa < wb ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;
@@ -223,8 +224,7 @@ int AnsiString::Pos(const AnsiString& sub) const {
   return p == std::string::npos ? 0 : (int)p + 1;
 }
 AnsiString& AnsiString::Delete(int index, int count) {
-  if (index >= 1 && index <= Length() && count > 0)
-    s_.erase(index - 1, count);
+  if (index >= 1 && index <= Length() && count > 0) s_.erase(index - 1, count);
   return *this;
 }
 AnsiString& AnsiString::Insert(const AnsiString& s, int index) {
@@ -426,8 +426,10 @@ AnsiString FormatSection(const std::string& f, double v, bool withSign) {
     exponent = (int)std::floor(std::log10(a)) - (lead - 1);
     a /= std::pow(10.0, exponent);
   }
+  // Halves round away from zero: an exact tie is nudged up by one unit in
+  // the last place, which changes nothing else.
   char buf[512];
-  snprintf(buf, sizeof buf, "%.*f", decimals, a);
+  snprintf(buf, sizeof buf, "%.*f", decimals, std::nextafter(a, INFINITY));
   std::string num = buf;
   std::string ip = num, fp;
   size_t dot = num.find('.');
@@ -463,7 +465,9 @@ AnsiString FormatSection(const std::string& f, double v, bool withSign) {
     body += e;
   }
   if (body.empty()) body = "0";
-  if (withSign && v < 0 && (body.find_first_not_of("0,\xA0E+-") != std::string::npos))
+  if (withSign && v < 0 &&
+      (body.find_first_not_of(std::string("0,") + ThousandSeparator + "E+-") !=
+       std::string::npos))
     body = "-" + body;
   // Assemble: literals before the first placeholder, the number, the rest.
   std::string out;
@@ -488,7 +492,7 @@ AnsiString FormatSection(const std::string& f, double v, bool withSign) {
     }
     out += c;
   }
-  if (!placed) out += body;
+  if (!placed && firstPh != std::string::npos) out += body;
   return out;
 }
 

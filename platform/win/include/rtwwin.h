@@ -47,7 +47,9 @@ typedef struct HWND__* HWND;
 typedef struct HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
 typedef struct HDC__* HDC;
-typedef int (*FARPROC)();
+// Cast to the export's own type before calling (void(*)(void) converts to any
+// function pointer type without a warning).
+typedef void (*FARPROC)(void);
 typedef DWORD COLORREF;
 
 #define TRUE 1
@@ -223,10 +225,10 @@ BOOL FreeLibrary(HMODULE module);
 // id.  FALSE with ERROR_FILE_NOT_FOUND when it cannot be started.
 BOOL CreateProcessA(LPCSTR application, LPSTR commandLine,
                     SECURITY_ATTRIBUTES* processAttributes,
-                    SECURITY_ATTRIBUTES* threadAttributes,
-                    BOOL inheritHandles, DWORD creationFlags,
-                    LPVOID environment, LPCSTR currentDirectory,
-                    STARTUPINFOA* startupInfo, PROCESS_INFORMATION* pi);
+                    SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles,
+                    DWORD creationFlags, LPVOID environment,
+                    LPCSTR currentDirectory, STARTUPINFOA* startupInfo,
+                    PROCESS_INFORMATION* pi);
 BOOL CloseHandle(HANDLE h);
 
 // Windows of started programs (hostdrv registry).  A null class or title

@@ -31,23 +31,23 @@
 
 namespace vcl {
 
-#define VCL_PROP(T, N, init)            \
- public:                                \
-  T N() const { return N##_; }          \
-  void Set##N(T v) { N##_ = v; }        \
-                                        \
- private:                               \
-  T N##_ = init;                        \
-                                        \
+#define VCL_PROP(T, N, init)     \
+ public:                         \
+  T N() const { return N##_; }   \
+  void Set##N(T v) { N##_ = v; } \
+                                 \
+ private:                        \
+  T N##_ = init;                 \
+                                 \
  public:
-#define VCL_SPROP(N)                                  \
- public:                                              \
-  const AnsiString& N() const { return N##_; }        \
-  void Set##N(const AnsiString& v) { N##_ = v; }      \
-                                                      \
- private:                                             \
-  AnsiString N##_;                                    \
-                                                      \
+#define VCL_SPROP(N)                             \
+ public:                                         \
+  const AnsiString& N() const { return N##_; }   \
+  void Set##N(const AnsiString& v) { N##_ = v; } \
+                                                 \
+ private:                                        \
+  AnsiString N##_;                               \
+                                                 \
  public:
 
 class TComponent;
@@ -723,7 +723,9 @@ class TStringGrid : public TWinControl {
   int RowHeights(int i) const;
   void SetRowHeights(int i, int h);
   VCL_PROP(int, GridLineWidth, 1)
-  VCL_PROP(TGridOptions, Options, TGridOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect}))
+  VCL_PROP(TGridOptions, Options,
+           TGridOptions({goFixedVertLine, goFixedHorzLine, goVertLine,
+                         goHorzLine, goRangeSelect}))
   VCL_PROP(TScrollStyle, ScrollBars, ssBoth)
   VCL_PROP(bool, DefaultDrawing, true)
   VCL_PROP(int, LeftCol, 1)
@@ -810,6 +812,7 @@ class TTreeNode : public TObject {
 
  private:
   friend class TTreeNodes;
+  friend class TTreeView;
   AnsiString text_;
   TTreeNode* parent_ = nullptr;
   TTreeView* tree_ = nullptr;
@@ -826,8 +829,7 @@ class TTreeNodes : public TObject {
   TTreeNode* Add(TTreeNode* sibling, const AnsiString& s);
   TTreeNode* AddObject(TTreeNode* sibling, const AnsiString& s, void* data);
   TTreeNode* AddChild(TTreeNode* parent, const AnsiString& s);
-  TTreeNode* AddChildObject(TTreeNode* parent, const AnsiString& s,
-                            void* data);
+  TTreeNode* AddChildObject(TTreeNode* parent, const AnsiString& s, void* data);
   void Delete(TTreeNode* node);
   void Clear();
   int Count() const;  // all nodes
@@ -872,8 +874,8 @@ class TTreeView : public TWinControl {
       OnCollapsing;
   std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>
       OnExpanding;
-  std::function<void(TTreeView* Sender, TTreeNode* Node,
-                     TCustomDrawState State, bool& DefaultDraw)>
+  std::function<void(TTreeView* Sender, TTreeNode* Node, TCustomDrawState State,
+                     bool& DefaultDraw)>
       OnCustomDrawItem;
   // Calls OnCustomDrawItem for every visible node.
   void Repaint() override;
@@ -1133,7 +1135,8 @@ class TOpenDialog : public TComponent {
   VCL_SPROP(Title)
   VCL_SPROP(DefaultExt)
   VCL_PROP(int, FilterIndex, 1)
-  VCL_PROP(TOpenOptions, Options, TOpenOptions({ofHideReadOnly, ofEnableSizing}))
+  VCL_PROP(TOpenOptions, Options,
+           TOpenOptions({ofHideReadOnly, ofEnableSizing}))
   // True with FileName set when a file was picked.  With ofFileMustExist a
   // picked file that does not exist is refused (false).
   virtual bool Execute();

@@ -155,7 +155,9 @@ class TCanvas : public TObject {
   void PolyBezier(const TPoint* pts, int lastIndex);
   void PolyBezier(const std::vector<TPoint>& pts);
   void Rectangle(int x1, int y1, int x2, int y2);
-  void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+  void Rectangle(const TRect& r) {
+    Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+  }
   void FillRect(const TRect& r);
   void FrameRect(const TRect& r);
   void Ellipse(int x1, int y1, int x2, int y2);

@@ -169,7 +169,7 @@ AnsiString IntToStr(int v);
 AnsiString IntToStr(long long v);
 int StrToInt(const AnsiString& s);  // throws EConvertError
 int StrToIntDef(const AnsiString& s, int def);
-AnsiString FloatToStr(double v);      // up to 15 significant digits, comma
+AnsiString FloatToStr(double v);         // up to 15 significant digits, comma
 double StrToFloat(const AnsiString& s);  // '.' or ','; throws EConvertError
 double StrToFloatDef(const AnsiString& s, double def);
 bool TryStrToFloat(const AnsiString& s, double& v);

@@ -1,0 +1,6 @@
+#include "projcfg.h"
+
+bool RunProjectConfigDialog(ProjectConfig* config) {
+  (void)config;
+  return false;
+}

@@ -1,0 +1,195 @@
+// The global state and its configuration file.
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "cdic.h"
+#include "elemparams.h"
+#include "globalvent.h"
+#include "listallbd.h"
+#include "shellfixture.h"
+#include "textbuf.h"
+
+namespace {
+
+class Config : public ShellTest {
+ protected:
+  std::string CfgPath() { return Libs() + "/Brisora.cfg"; }
+  std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+TEST_F(Config, MissingFileGivesTheDefaults) {
+  LibraryConfig& lib = GlobalVent->LibConfig();
+  EXPECT_EQ(FieldText(lib.attrLibrary), Libs() + "/Brisora.lat")
+      << "the attribute library is located";
+  EXPECT_EQ(lib.section[2], 15);
+  EXPECT_EQ(lib.rebuildOnMove, 1);
+  EXPECT_DOUBLE_EQ(lib.leaderTextHeight, 3.5);
+  EXPECT_EQ(lib.specStyle, 146) << "not the library's own style library";
+  EXPECT_EQ(GlobalVent->lastElementType, 1);
+  ProjectConfig& p = GlobalVent->ProjConfig();
+  EXPECT_EQ(FieldText(p.folder), Libs() + "/Projects");
+  EXPECT_EQ(hostdrv::ToUtf8(p.sign[5].post), "Должность");
+  EXPECT_EQ(hostdrv::ToUtf8(p.sign[0].surname), "Фамилия");
+  int32_t w[5];
+  GlobalVent->GetMenuWindow(w);
+  EXPECT_EQ(w[0], 1);
+  EXPECT_EQ(w[3], -1);
+}
+
+TEST_F(Config, WrittenStateReadsBackWithTheDatabaseListReversed) {
+  std::string a = MakeDatabase("Alpha"), b = MakeDatabase("Beta");
+  ListAllBD->Add(a.c_str());
+  ListAllBD->Add(b.c_str());
+  CopyText(GlobalVent->ProjConfig().database, a.c_str());
+  CopyText(GlobalVent->ProjConfig().designation, "\xce\xc2-1");
+  GlobalVent->ProjConfig().stage = 1;
+  GlobalVent->LibConfig().leaderLength = 7.25;
+  GlobalVent->LibConfig().section[1] = 11;
+  GlobalVent->SetMenuWindow(0, 10, 20, 300, 400);
+  GlobalVent->lastElementType = 6;
+  ParamMac r{};
+  r.variant = 90;
+  r.A1 = 500;
+  r.B1 = 300;
+  r.bindPoint = 2;
+  r.thickness = 0.7f;
+  r.matCode = 3;
+  CopyText(r.matName, "\xd1\xf2\xe0\xeb\xfc");
+  CopyText(r.database, "Alpha");
+  GlobalVent->PutTypeDefaults(0, r);
+  r.variant = 77;
+  GlobalVent->PutTypeDefaults(30, r);  // record 31 is never written
+
+  std::stringstream file;
+  GlobalVent->WriteConfig(file);
+  std::string bytes = file.str();
+  EXPECT_EQ(bytes.substr(0, 3), "1.0");
+
+  ProcessDetach();
+  // A fresh state reads it back.
+  hostdrv::SetFolder(HOST_FOLDER_LIBRARIES, (root / "Libs").string());
+  ProcessAttach();
+  std::stringstream in(bytes);
+  ASSERT_TRUE(GlobalVent->ReadConfig(in));
+  EXPECT_EQ(FieldText(GlobalVent->ProjConfig().designation), "\xce\xc2-1");
+  EXPECT_EQ(GlobalVent->ProjConfig().stage, 1);
+  EXPECT_DOUBLE_EQ(GlobalVent->LibConfig().leaderLength, 7.25);
+  EXPECT_EQ(GlobalVent->LibConfig().section[1], 11);
+  EXPECT_EQ(GlobalVent->lastElementType, 6);
+  int32_t w[5];
+  GlobalVent->GetMenuWindow(w);
+  EXPECT_EQ(w[1], 10);
+  EXPECT_EQ(w[4], 400);
+  ParamMac back;
+  GlobalVent->GetTypeDefaults(0, &back);
+  EXPECT_EQ(back.variant, 90);
+  EXPECT_FLOAT_EQ(back.B1, 300);
+  EXPECT_EQ(back.bindPoint, 2);
+  EXPECT_EQ(FieldText(back.matName), "\xd1\xf2\xe0\xeb\xfc");
+  EXPECT_EQ(FieldText(back.database), "Alpha");
+  GlobalVent->GetTypeDefaults(30, &back);
+  EXPECT_EQ(back.variant, 0);
+  // Written last-first, read back in file order.
+  ASSERT_EQ(ListAllBD->Count(), 2);
+  EXPECT_EQ(std::string(ListAllBD->GetPath(0).c_str()), b);
+  EXPECT_EQ(std::string(ListAllBD->GetPath(1).c_str()), a);
+}
+
+TEST_F(Config, UnloadWritesTheFileAndLoadReadsIt) {
+  GlobalVent->LibConfig().showUnfoldArea = 1;
+  ProcessDetach();
+  ASSERT_TRUE(fs::exists(CfgPath()));
+  EXPECT_FALSE(fs::exists(CfgPath() + ".tmp"));
+  ProcessAttach();
+  EXPECT_EQ(GlobalVent->LibConfig().showUnfoldArea, 1);
+}
+
+TEST_F(Config, EditorPathIsTakenOnlyAsAPlainProgramPath) {
+  struct Case {
+    const char* stored;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"C:\\Tools\\Brisora.exe", "C:\\Tools\\Brisora.exe"},
+      {"C:\\Tools\\BRISORA.EXE", "Brisora.exe"},
+      {"C:\\Tools\\Brisora.exe --evil", "Brisora.exe"},
+      {"\"C:\\Tools\\Brisora.exe\"", "Brisora.exe"},
+      {"C:\\Tools\\Brisora.exe.bat", "Brisora.exe"},
+  };
+  for (const auto& c : cases) {
+    CopyText(GlobalVent->editorPath, c.stored);
+    std::stringstream file;
+    GlobalVent->WriteConfig(file);
+    std::stringstream in(file.str());
+    GlobalVent->ReadConfig(in);
+    EXPECT_STREQ(GlobalVent->editorPath, c.kept) << c.stored;
+  }
+}
+
+TEST_F(Config, AFileCutAtEveryByteKeepsTheDefaultsForWhatIsMissing) {
+  GlobalVent->SetMenuWindow(0, 11, 22, 33, 44);
+  GlobalVent->LibConfig().leaderLength = 9.5;
+  std::stringstream file;
+  GlobalVent->WriteConfig(file);
+  const std::string whole = file.str();
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    GlobalVent->SetDefaults();
+    std::stringstream in(whole.substr(0, cut));
+    EXPECT_FALSE(GlobalVent->ReadConfig(in)) << "cut at " << cut;
+    int32_t w[5];
+    GlobalVent->GetMenuWindow(w);
+    // The placement is the file's last field: a cut file keeps the default.
+    EXPECT_EQ(w[3], -1) << "cut at " << cut;
+  }
+  std::stringstream in(whole);
+  EXPECT_TRUE(GlobalVent->ReadConfig(in));
+}
+
+TEST_F(Config, DamagedCountsAndLengthsStopTheReader) {
+  std::stringstream file;
+  GlobalVent->WriteConfig(file);
+  std::string bytes = file.str();
+  // The first string length (attribute library) at offset 5.
+  for (int32_t bad : {-1, 0x7fffffff}) {
+    std::string damaged = bytes;
+    std::memcpy(&damaged[5], &bad, 4);
+    GlobalVent->SetDefaults();
+    std::stringstream in(damaged);
+    EXPECT_FALSE(GlobalVent->ReadConfig(in));
+    EXPECT_EQ(GlobalVent->LibConfig().section[0], 5) << "defaults kept";
+  }
+}
+
+TEST_F(Config, AnOverlongStringIsCutToItsField) {
+  std::string bytes("1.0", 3);
+  int16_t type = 4;
+  bytes.append(reinterpret_cast<char*>(&type), 2);
+  int32_t n = 600;
+  bytes.append(reinterpret_cast<char*>(&n), 4);
+  bytes.append(600, 'x');
+  std::stringstream in(bytes);
+  GlobalVent->ReadConfig(in);
+  EXPECT_EQ(std::strlen(GlobalVent->LibConfig().attrLibrary), 254u);
+  EXPECT_EQ(GlobalVent->LibConfig().styleLibrary[254], 0);
+}
+
+TEST_F(Config, AFailedWriteKeepsTheOldFileAndSaysSo) {
+  GlobalVent->SaveConfig();
+  std::string before = FileBytes(CfgPath());
+  ASSERT_FALSE(before.empty());
+  // The temporary file cannot be made: its name is taken by a folder.
+  fs::create_directories(CfgPath() + ".tmp");
+  GlobalVent->LibConfig().leaderLength = 99;
+  GlobalVent->SaveConfig();
+  EXPECT_EQ(FileBytes(CfgPath()), before);
+  EXPECT_EQ(CountJournal("error", 3060), 1);
+  fs::remove_all(CfgPath() + ".tmp");
+}
+
+}  // namespace
