@@ -14,6 +14,7 @@
 #include "gdraft5.h"
 
 struct ElementParams;
+class CElement;
 
 class CGlobalVent {
  public:
@@ -47,6 +48,14 @@ class CGlobalVent {
   int16_t AccessDocKind(DocKindAttr* row, bool read);
   bool CreateDocKindType(HostRef document);
   bool IsModelDocument();
+
+  // The element factory and host-object services.
+  CElement* CreateElement(uint32_t type);
+  int32_t GetElementType(HostRef object);
+  bool ReadElementParams(int type, HostRef object, ElementParams* out,
+                         bool useObjectPoint, bool keepReadingFlag);
+  void WriteElementParams(int type, HostRef object, ElementParams record,
+                          bool commit);
 
   LibraryConfig& LibConfig() { return libConfig_; }
   ProjectConfig& ProjConfig() { return projConfig_; }

@@ -7,7 +7,11 @@
 #include <cstring>
 #include <map>
 
+#include "arrays.h"
+#include "attributes.h"
 #include "hostinternal.h"
+#include "styles_stamp.h"
+#include "textdb.h"
 #include "rtwres_host.h"
 
 using namespace host;
@@ -296,6 +300,10 @@ void* LibraryModule() { return D().module; }
 int MainWindowDisableCount() { return D().mainWindowDisabled; }
 
 void Reset() {
+  ResetArrays(false);
+  ResetTextDb();
+  ResetAttributeSearches();
+  ResetStampState();
   TheModel() = Model();
   ResetDrawing();
   ResetCursor();

@@ -1,0 +1,137 @@
+// Catalogue tables: the host text-database protocol, the straight-duct
+// openers and row matching.
+#include "catalogue.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "lifetime.h"
+#include "mainvent.h"
+#include "servisv.h"
+
+namespace {
+
+// Declares one field on the relation being declared.
+void DeclareField(const CatalogueField& f) {
+  switch (f.kind) {
+    case 'd':
+      HostDbDoubleField(f.name);
+      break;
+    case 'f':
+      HostDbFloatField(f.name);
+      break;
+    default:
+      HostDbCharField(f.name, f.width, 0);
+      break;
+  }
+}
+
+// Runs one pass over a table file and stops at the first row `match`
+// accepts; the row buffer is zeroed first and again when nothing matched.
+template <class Row, class Match>
+bool FindFirstRow(const char* path, Row* row, Match match) {
+  std::memset(row, 0, sizeof *row);
+  CatalogueQuery<Row> query(path);
+  while (query.Next(row))
+    if (match(*row)) return true;
+  std::memset(row, 0, sizeof *row);
+  return false;
+}
+
+bool Within(double size, double rowSize, double tolerance) {
+  return std::fabs(size - rowSize) < tolerance;
+}
+
+}  // namespace
+
+bool OpenCatalogueTable(const char* path, const CatalogueField* fields,
+                        size_t count, const char* columns, int* source,
+                        int* relation) {
+  if (!path || !source || !relation) return false;
+  *source = HostDbCreateSource("TXT_DB");
+  HostDbAttachFile(*source, path);
+  *relation = HostDbBeginRelation(*source);
+  for (size_t i = 0; i < count; ++i) DeclareField(fields[i]);
+  HostDbEndRelation();
+  HostDbOpenQuery(*source, *relation, columns ? columns : "");
+  return true;
+}
+
+void CloseCatalogue(int source, int relation) {
+  HostDbCloseQuery(source, relation, 0);
+  HostDbDetachFile(source);
+  HostDbDeleteSource(source);
+}
+
+bool OpenConstRectCatalogue(int type, int* source, int* relation) {
+  char path[255] = "";
+  if (!CurrentCommand || !CurrentCommand->GetCatalogueFile(type, path))
+    return false;
+  return OpenCatalogueRows<CSHconR>(path, source, relation);
+}
+
+bool OpenConstCirCatalogue(int type, int* source, int* relation) {
+  char path[255] = "";
+  if (!LookupCatalogueFile(type, path)) return false;
+  return OpenCatalogueRows<CSHconC>(path, source, relation);
+}
+
+bool FindConstRectRow(int type, double a, double b, double tolerance,
+                      CSHconR* row) {
+  if (!row) return false;
+  std::memset(row, 0, sizeof *row);
+  char path[255] = "";
+  if (!CurrentCommand || !CurrentCommand->GetCatalogueFile(type, path))
+    return false;
+  return FindFirstRow(path, row, [&](const CSHconR& r) {
+    return Within(a, r.s, tolerance) && Within(b, r.h, tolerance);
+  });
+}
+
+bool FindConstCirRow(int type, double diameter, double tolerance,
+                     CSHconC* row) {
+  if (!row) return false;
+  std::memset(row, 0, sizeof *row);
+  char path[255] = "";
+  if (!LookupCatalogueFile(type, path)) return false;
+  return FindFirstRow(path, row, [&](const CSHconC& r) {
+    return Within(diameter, r.d, tolerance);
+  });
+}
+
+int MatchConstCirCatalogue(ElementParams* record, int type, double tolerance) {
+  if (!record) return 0;
+  CSHconC row;
+  if (!FindConstCirRow(type, record->end[0].A, tolerance, &row)) return 0;
+  record->end[0].A = row.d;
+  record->end[1].A = row.d;
+  SetCatalogueData(record, row.Mk, row.t, row.m, row.p);
+  return 1;
+}
+
+int16_t CatalogueMarkNumber(const char* mark, size_t width) {
+  if (!mark) return 0;
+  size_t n = strnlen(mark, width), i = 0;
+  while (i < n && (mark[i] == ' ' || mark[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < n && (mark[i] == '+' || mark[i] == '-')) negative = mark[i++] == '-';
+  if (i == n || mark[i] < '0' || mark[i] > '9') return 0;
+  long value = 0;
+  for (; i < n && mark[i] >= '0' && mark[i] <= '9'; ++i) {
+    value = value * 10 + (mark[i] - '0');
+    if (value > 32768) return 0;
+  }
+  if (negative) value = -value;
+  if (value < INT16_MIN || value > INT16_MAX) return 0;
+  return static_cast<int16_t>(value);
+}
+
+void SetCatalogueData(ElementParams* record, const char* mark, size_t width,
+                      double t, double m, double p) {
+  if (!record) return;
+  record->mark = CatalogueMarkNumber(mark, width);
+  record->catThickness = static_cast<float>(t);
+  record->catMass = static_cast<float>(m);
+  record->p = static_cast<float>(p);
+  record->massFromCat = m > 0.0001 ? 1 : 0;
+}

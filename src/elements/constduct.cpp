@@ -1,0 +1,299 @@
+#include "constduct.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "servisv.h"
+
+namespace {
+constexpr double kSin45 = 0.70710678118654752;
+}
+
+// ---------------------------------------------------------------------------
+// CConstRect
+// ---------------------------------------------------------------------------
+CConstRect::CConstRect() {
+  std::memset(static_cast<void*>(&block_), 0, sizeof block_);
+  type_ = 1;
+  lastBinding_ = 3;
+  SetTypeName();
+}
+
+int CConstRect::CalcEnds(int16_t f1, int16_t f2, double angle) {
+  ElementParams& p = params_;
+  p.end[1].A = p.end[0].A;
+  p.end[1].B = p.end[0].B;
+  p.end[0].angle = p.binding == 1 ? 0 : -180;
+  p.end[1].angle = 0;
+  double s1 = (f1 && p.side == 1) ? -1 : 1;
+  double s2 = (f2 && p.side == 1) ? -1 : 1;
+  if (p.bindPoint < 1 || p.bindPoint > 2) p.bindPoint = 1;
+  p.end[0].y = p.end[1].y = p.y4 = 0;
+  int result;
+  EndParams* far;
+  double factor;
+  if (p.bindPoint == 1) {
+    p.end[0].x = p.end[0].z = 0;
+    result = 1;
+    far = &p.end[1];
+    factor = s1;
+  } else {
+    p.end[1].x = p.end[1].z = 0;
+    result = -1;
+    far = &p.end[0];
+    factor = -s1;
+  }
+  far->x = HostCosDeg(angle) * factor * p.L;
+  far->z = HostSinDeg(angle) * factor * p.L;
+  p.x4 = HostCosDeg(angle) * s1 * result * p.L / 2;
+  p.z4 = HostSinDeg(angle) * s1 * result * p.L / 2;
+  CalcSidePoint(static_cast<int16_t>(s2), angle);
+  return result;
+}
+
+int CConstRect::CalcEndsForVariant() {
+  switch (params_.binding) {
+    case 1:
+      return CalcEnds(0, 0, 90);
+    case 2:
+      return CalcEnds(0, 1, 45);
+    case 3:
+      return CalcEnds(0, 1, -45);
+    default:
+      return CalcEnds(0, 1, 0);
+  }
+}
+
+void CConstRect::CalcSidePoint(int16_t sign, double angle) {
+  ElementParams& p = params_;
+  if (p.rotation != 0) {
+    p.end[2].x = p.x4;
+    p.end[2].y = p.y4 - sign * p.end[0].A / 2;
+    p.end[2].z = p.z4;
+  } else {
+    p.end[2].x = p.x4 + sign * HostSinDeg(angle) * p.end[0].B / 2;
+    p.end[2].y = p.y4;
+    p.end[2].z = p.z4 - HostCosDeg(angle) * sign * p.end[0].B / 2;
+  }
+}
+
+int CConstRect::Draw(int view) {
+  int r = CalcEndsForVariant();
+  if (view < 0) return 2;
+  ElementParams& p = params_;
+  bool insulated = AddInsulationToSizes(+1);
+  double A = p.end[0].A, B = p.end[0].B;
+  switch (p.binding) {
+    case 1:
+      DrawRect(-B / 2, 0, B, A, -1);
+      if (insulated) {
+        AddInsulationToSizes(-1);
+        DrawRect(-p.end[0].B / 2, 0, p.end[0].B, p.end[0].A, -1);
+      }
+      HostDrawCircle(p.end[0].x, p.end[0].y, 0.01, 2);
+      break;
+    case 2:
+    case 3: {
+      auto drawIt = [&](double a, double b) {
+        const EndParams& low = p.binding == 2 ? p.end[1] : p.end[0];
+        double c = kSin45;
+        for (double sy : {-1.0, 1.0})
+          HostDrawLine(low.x - c * b / 2, low.y + sy * a / 2,
+                       low.x + c * b / 2, low.y + sy * a / 2,
+                       LineStyle(-1));
+        double sign = p.binding == 2 ? -1 : 1;
+        DrawRect(sign * c * b / 2, 0, kSin45 * r * p.L, a, -1);
+      };
+      drawIt(A, B);
+      if (insulated) {
+        AddInsulationToSizes(-1);
+        uint16_t keep = lineStyle_;
+        lineStyle_ = 4;
+        drawIt(p.end[0].A, p.end[0].B);
+        lineStyle_ = keep;
+      }
+      break;
+    }
+    default:
+      DrawRect(0, 0, r * p.L, A, -1);
+      if (insulated) {
+        AddInsulationToSizes(-1);
+        double a = p.end[0].A / 2;
+        DrawSegment(p.end[0].x, p.end[0].y + a, p.end[1].x, p.end[1].y + a, 4);
+        DrawSegment(p.end[0].x, p.end[0].y - a, p.end[1].x, p.end[1].y - a, 4);
+      }
+      break;
+  }
+  return 2;
+}
+
+void CConstRect::UnpackClassData() {
+  ElementParams& p = params_;
+  p.L = block_.L;
+  p.end[2].A = block_.A3;
+  p.end[1].A = p.end[0].A;
+  p.end[1].B = p.end[0].B;
+  p.mat.thickness = block_.thickness;
+  p.mat.density = block_.density;
+}
+
+bool CConstRect::ReadUserData(HostRef object) {
+  return ReadBlock(object, &block_, sizeof block_);
+}
+
+void CConstRect::WriteUserData(HostRef object, uint8_t flag) {
+  block_.A3 = static_cast<float>(params_.end[2].A);
+  block_.L = static_cast<float>(params_.L);
+  block_.thickness = params_.mat.thickness;
+  block_.density = params_.mat.density;
+  WriteBlock(object, &block_, sizeof block_, flag);
+}
+
+int CConstRect::FindCatalogueRecord(int) { return 0; }
+
+bool CConstRect::AcceptsEnd(ParamTest end) {
+  int t = end.ownerType;
+  if (t == 15 || t == 23 || t == 24 || t == 26) return false;
+  return end.B >= 0.1;
+}
+
+void CConstRect::PrepareRequest() {
+  request_ = RequestInfo{};
+  request_.title = name_;
+  const EndParams& e = params_.end[0];
+  if (ConnectionPointCount() != 0) {
+    request_.menu = params_.inDuct ? 848 : 847;
+  } else {
+    params_.inDuct = 0;
+    request_.menu = (e.B > 0.1 && std::fabs(e.A - e.B) > 0.1) ? 850 : 849;
+  }
+}
+
+void CConstRect::MassFromCatalogue(ElementParams* r) {
+  CElement::MassFromCatalogue(r);
+  r->area = (r->catDensity > 0.001f && r->catThickness > 0.001f)
+                ? static_cast<float>(r->catMass / r->catThickness /
+                                     r->catDensity * r->L)
+                : 0;
+}
+
+void CConstRect::CalcAreaMass(ElementParams* r) {
+  if (r->massFromCat) {
+    MassFromCatalogue(r);
+  } else {
+    r->area = static_cast<float>((r->end[0].A + r->end[0].B) * 2 * r->L *
+                                 1e-6);
+    r->mass = r->L > 0.1 ? static_cast<float>(r->area * r->mat.thickness *
+                                              r->mat.density / (r->L * 0.001))
+                         : 0;
+  }
+  r->ratio = 0.1f;
+}
+
+int CConstRect::FitToNeighbor(ParamTest) {
+  ElementParams& p = params_;
+  if (p.bindPoint == 1) {
+    p.end[1].A = p.end[0].A;
+    p.end[1].B = p.end[0].B;
+  } else {
+    p.end[0].A = p.end[1].A;
+    p.end[0].B = p.end[1].B;
+  }
+  if (type_ == 6 || type_ == 12) {
+    p.end[0].B = p.end[1].B = 0;
+    snapshot_.end[1].B = 0;
+  }
+  return 1;
+}
+
+int CConstRect::RegenerateFromObject(HostRef) { return 0; }
+
+bool CConstRect::RunParamsDialog(int) { return false; }
+
+// ---------------------------------------------------------------------------
+// CConstCir
+// ---------------------------------------------------------------------------
+CConstCir::CConstCir() {
+  type_ = 6;
+  SetTypeName();
+}
+
+void CConstCir::CalcSidePoint(int16_t, double) {
+  params_.end[2].x = params_.x4;
+  params_.end[2].y = params_.y4;
+  params_.end[2].z = params_.z4;
+}
+
+int CConstCir::Draw(int view) {
+  int r = CalcEndsForVariant();
+  if (view < 0) return 2;
+  ElementParams& p = params_;
+  bool insulated = AddInsulationToSizes(+1);
+  double D = p.end[0].A;
+  switch (p.binding) {
+    case 1: {
+      HostDrawCircle(0, 0, D / 2, LineStyle(-1));
+      HostDrawLine(-0.55 * D, 0, 0.55 * D, 0, 3);
+      HostDrawLine(0, -0.55 * D, 0, 0.55 * D, 3);
+      if (insulated) {
+        AddInsulationToSizes(-1);
+        HostDrawCircle(0, 0, p.end[0].A / 2, 4);
+      }
+      break;
+    }
+    case 2:
+    case 3: {
+      auto drawIt = [&](double d) {
+        double len = kSin45 * r * p.L;
+        DrawSegment(0, d / 2, len, d / 2, -1);
+        DrawSegment(0, -d / 2, len, -d / 2, -1);
+        double sign = p.binding == 2 ? -1 : 1;
+        HostDrawLine(p.end[0].x + sign * kSin45 * d / 2, p.end[0].y,
+                     p.end[1].x + sign * kSin45 * d / 2, p.end[1].y, 3);
+      };
+      drawIt(D);
+      if (insulated) {
+        AddInsulationToSizes(-1);
+        uint16_t keep = lineStyle_;
+        lineStyle_ = 4;
+        drawIt(p.end[0].A);
+        lineStyle_ = keep;
+      }
+      break;
+    }
+    default:
+      DrawRect(0, 0, r * p.L, D, -1);
+      HostDrawLine(0, 0, r * p.L, 0, 3);
+      if (insulated) {
+        AddInsulationToSizes(-1);
+        double a = p.end[0].A / 2;
+        DrawSegment(p.end[0].x, p.end[0].y + a, p.end[1].x, p.end[1].y + a, 4);
+        DrawSegment(p.end[0].x, p.end[0].y - a, p.end[1].x, p.end[1].y - a, 4);
+      }
+      break;
+  }
+  return 2;
+}
+
+int CConstCir::FindCatalogueRecord(int) { return 0; }
+
+bool CConstCir::AcceptsEnd(ParamTest end) {
+  int t = end.ownerType;
+  if (t == 15 || t == 23 || t == 25) return false;
+  return end.B < 0.1;
+}
+
+void CConstCir::CalcAreaMass(ElementParams* r) {
+  if (r->massFromCat) {
+    MassFromCatalogue(r);
+  } else {
+    r->area = static_cast<float>(r->end[0].A * 3.1416 * r->L * 1e-6);
+    r->mass = r->L > 0.1 ? static_cast<float>(r->area * r->mat.thickness *
+                                              r->mat.density / (r->L * 0.001))
+                         : 0;
+  }
+  r->ratio = 0.1f;
+}
+
+bool CConstCir::RunParamsDialog(int) { return false; }

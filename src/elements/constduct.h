@@ -1,0 +1,53 @@
+// The straight ducts: rectangular (type 1) and round (type 6).
+#pragma once
+
+#include "element.h"
+
+class CConstRect : public CElement {
+ public:
+  CConstRect();
+  ~CConstRect() override = default;
+
+  int Draw(int view) override;
+  void UnpackClassData() override;
+  bool ReadUserData(HostRef object) override;
+  void WriteUserData(HostRef object, uint8_t flag) override;
+  int FindCatalogueRecord(int flag) override;
+  bool AcceptsEnd(ParamTest end) override;
+  void PrepareRequest() override;
+  void MassFromCatalogue(ElementParams* record) override;
+  void CalcAreaMass(ElementParams* record) override;
+  int FitToNeighbor(ParamTest end) override;
+  int RegenerateFromObject(HostRef object) override;
+  bool RunParamsDialog(int mode) override;
+  virtual void CalcSidePoint(int16_t sign, double angle);
+
+  int CalcEnds(int16_t sideFlag1, int16_t sideFlag2, double angle);
+
+ protected:
+  // Computes the ends for the binding variant; returns the end factor.
+  int CalcEndsForVariant();
+
+#pragma pack(push, 1)
+  struct Block {
+    ElementDataHeader head;
+    float A3;         // 84
+    float L;          // 88
+    float thickness;  // 92
+    float density;    // 96
+  };
+#pragma pack(pop)
+  static_assert(sizeof(Block) == 100);
+  Block block_;
+};
+
+class CConstCir : public CConstRect {
+ public:
+  CConstCir();
+  int Draw(int view) override;
+  int FindCatalogueRecord(int flag) override;
+  bool AcceptsEnd(ParamTest end) override;
+  void CalcAreaMass(ElementParams* record) override;
+  bool RunParamsDialog(int mode) override;
+  void CalcSidePoint(int16_t sign, double angle) override;
+};

@@ -1,0 +1,41 @@
+// The element data block kept in an element's host macro object: the
+// common 84-byte head and the whole-block sizes of each class.
+#pragma once
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct ElementDataHeader {
+  double x, y;          // 0, 8: the element's point
+  double z;             // 16: stored elevation
+  float angle;          // 24
+  float A;              // 28: end-1 A; insulated: -(trunc(A) + t * 0.001)
+  float B;              // 32: end-1 B; insulated: trunc(B) + code * 0.01
+  uint32_t zero;        // 36
+  uint8_t placeMode;    // 40
+  int16_t rotation;     // 41
+  int16_t side;         // 43
+  int16_t binding;      // 45
+  int16_t bindPoint;    // 47
+  uint8_t mounting;     // 49
+  int16_t matCode;      // 50
+  float thickness;      // 52
+  float mass;           // 56
+  float p;              // 60
+  char database[20];    // 64
+  ElementDataHeader();
+};
+#pragma pack(pop)
+static_assert(sizeof(ElementDataHeader) == 84);
+
+// Library path and number range of the library's own objects.
+constexpr char kLibraryPath[] = "Brisora\\Brisora.rtw";
+constexpr char kLibraryFile[] = "Brisora.rtw";
+constexpr int kFirstType = 1;
+constexpr int kLastType = 30;
+constexpr int kRoutingMarker = 31;
+
+// Whole data-block size of an element type, 0 for other numbers.
+int ElementBlockSize(int type);
+// A short form a class also reads (the older ceiling diffuser), else 0.
+int ElementShortBlockSize(int type);

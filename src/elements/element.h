@@ -1,0 +1,261 @@
+// CElement: the base of every duct element.  It is itself the cursor
+// process that places it, holds the element's record and its snapshot, the
+// stored data head, its request record and the descriptor of the current
+// layer.  CElement2 adds a drawing group of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "configrec.h"
+#include "cursor.h"
+#include "elemdata.h"
+#include "elemparams.h"
+#include "paramtest.h"
+
+class CElement : public CCursor {
+ public:
+  CElement();
+  ~CElement() override;
+
+  // --- Virtual operations after those of CCursor, in slot order. ---------
+  void SaveToObject(HostRef object) override;
+  int OnCursorCallback(int command, double x, double y, RequestInfo* info,
+                       CursorPreview* preview, int dynamic) override;
+  int OnPlacementCallback(int command, double x, double y, RequestInfo* info,
+                          CursorPreview* preview, int dynamic) override;
+  int OnCursorMove(double x, double y, double angle, RequestInfo* info,
+                   CursorPreview* preview) override;
+  int OnPointPicked(double x, double y, double angle, RequestInfo* info,
+                    CursorPreview* preview) override;
+  double CalcAngle(double x1, double y1, double x2, double y2) override;
+  int Draw(int view) override;
+
+  virtual void AdjustAxisElevation();
+  virtual int AcceptPoint(RequestInfo* info, CursorPreview* preview);
+  virtual void TakeDirection(double* x, double* y, RequestInfo* info,
+                             CursorPreview* preview);
+  virtual double CalcPlacementAngle(ElementParams record);
+  virtual int DrawAltView(bool flag);
+  virtual int Slot29() { return 1; }
+  virtual void Slot30() {}
+  virtual void UnpackHeader();
+  virtual void UnpackClassData() = 0;
+  // Reads the class data block; false when the object holds no readable
+  // block of this class.
+  virtual bool ReadUserData(HostRef object) = 0;
+  virtual void WriteUserData(HostRef object, uint8_t flag) = 0;
+  virtual bool CanInsertIntoDuct();
+  virtual void SetEnd2Size(double a, ElementParams* record);
+  virtual double GetEnd2Size(ElementParams* record);
+  virtual bool FindOrientation(ElementParams target);
+  virtual bool BreakDuctAt(double x, double y);
+  virtual void PlaceAccessories();
+  virtual bool CanJoinEnd(ParamTest* end);
+  virtual int FindCatalogueRecord(int flag) = 0;
+  virtual int OnOrientationChanged(int command);
+  virtual void SetEndDirections();
+  virtual bool IsPlacedByPoint(int type);
+  virtual bool IsAirTerminal(int type);
+  virtual void ApplyDefaultInsulation();
+  virtual bool CanBeInsulated(int type, int feature);
+  virtual bool IsInsulated();
+  virtual bool AddInsulationToSizes(int sign);
+  virtual bool HasChanged();
+  virtual void SnapshotIfChanged();
+  virtual bool AcceptsEnd(ParamTest end) = 0;
+  virtual bool SnapToEnd(double x, double y, bool fit);
+  virtual int AutoConnect(double x, double y);
+  virtual bool SnapToDuct(double x, double y);
+  virtual void PrepareRequest();
+  virtual void AdjustRequest(int phase, RequestInfo* info);
+  virtual void MassFromCatalogue(ElementParams* record);
+  virtual void CalcAreaMass(ElementParams* record) = 0;
+  virtual int FitToNeighbor(ParamTest end);
+  virtual void RealignOnDuct(double angle, double offset);
+  virtual bool InsertBreakingDuct(int end, int bindPoint, double length,
+                                  double offset, double distance);
+  virtual bool SplitHostDuct(int bindPoint, double length);
+  virtual void KeepObjectData(HostRef object);
+  virtual double GetPlacementAngle();
+  virtual void UpdateSnapState(bool snapped);
+  virtual int GetBranchWidth();
+  virtual void GetSectionSizes(double* a1, double* b1, double* a2,
+                               double* b2);
+  virtual void SetSectionSizes(double a1, double b1, double a2, double b2);
+  virtual void LoadEquipmentParams(ElementParams* record);
+  virtual bool Slot73() { return true; }
+  virtual void SpecificationText() {}
+  virtual HostRef PlaceWithParams(ElementParams record);
+  virtual int RegenerateFromObject(HostRef object) = 0;
+  virtual void RedrawObject(HostRef object);
+  virtual bool AttachTo() { return true; }
+  virtual HostRef BuildPreview(ElementParams record);
+  virtual bool LoadFromCurrentObject();
+  virtual bool LoadFromObject(HostRef object);
+  virtual bool End3Matches(ElementParams* target);
+  virtual bool PlacementMatches(ElementParams* target);
+  virtual bool RebuildObject(HostRef old, ElementParams* record, bool keep,
+                             int number);
+  virtual void CreateAndReadBack(ElementParams* out, bool keep, int number);
+  virtual void DrawBody(double a, double b, double c, double d,
+                        bool diagonals, bool ends);
+  virtual int PlaceNew();
+  virtual bool CommitPlacement(CursorPreview* preview);
+  virtual bool CreateAtCurrentPoint();
+  virtual void SetBindingByCommand(int command);
+  virtual bool RunParamsDialog(int mode) = 0;
+  virtual void ToggleAxis();
+  virtual void Rotate();
+  virtual int OnPlacementMenu(int command);
+  virtual int Slot94() { return 1; }
+
+  // --- Non-virtual services. -------------------------------------------
+  void SetTypeName();
+  void SetParams(ElementParams record);
+  void StoreParamsInObject(ElementParams record, HostRef object);
+  int ComputeEnds(int view);
+  void TransformEnds();
+  void AddAngle(double degrees);
+  HostRef CommitAtRecordPoint();
+  void MovePointPolar(double x, double y, double angle, double distance,
+                      double* ox, double* oy);
+  HostRef DrawSegment(double x1, double y1, double x2, double y2, int style);
+  bool IsSegmentOnLine(double x1, double y1, double x2, double y2, double px,
+                       double py, double qx, double qy);
+  static bool CanRotate(int type, ElementParams record);
+  double AlignAngle(double current, double wanted);
+  void DrawRect(double x, double y, double length, double height, int style);
+  int LineStyle(int style) const { return style < 0 ? lineStyle_ : style; }
+
+  // Sketch kit and record services.
+  void GetEndPoint(int end, double* x, double* y, double* A);
+  static double CalcDiagonal(double a, double b);
+  static void CalcSketchSizes(float size, float* offsetUnit,
+                              float* textHeight);
+  HostRef DrawSectionDimension(int end, double size, bool vertical,
+                               int offsetFactor, const char* text,
+                               bool diameter);
+  HostRef DrawEndNumber(int end, int position, double size);
+  void DrawEndNumberRotated(int end, int position, double size, double angle,
+                            bool withNumber);
+  void DrawEndNumbers(int16_t end, double size, double angle,
+                      bool withNumber);
+  void MarkSketchExtents(const double points[8]);
+  double GetDistance12();
+  double GetDistance13();
+  double GetDistance23();
+  double GetDistance24();
+  double GetAngle12();
+  double GetAngle13();
+  double GetAngle23();
+  double GetAngle42();
+  void TranslateEnds(double dx, double dy, double dz);
+  void RotatePoint(double* u, double* v, double angle);
+  void RotateEndsXY(double angle);
+  void RotateEndsXZ(double angle);
+  void RotateEndsYZ(double angle);
+  void TransformEndsXZ(double angle);
+  void TransformEndsYZ(double angle);
+  double GetViewElevation();
+
+  // Accessors.
+  ElementParams& Params() { return params_; }
+  const ElementParams& Params() const { return params_; }
+  ElementDataHeader& Head() { return head_; }
+  uint32_t Type() const { return type_; }
+  const ParamView& Layer() const { return layer_; }
+  const char* DisplayName() const { return name_; }
+  float InsulationThickness() const { return insulThickness_; }
+  int32_t InsulationCode() const { return insulCode_; }
+  void SetInsulation(float thickness, int32_t code) {
+    insulThickness_ = thickness;
+    insulCode_ = code;
+  }
+  bool Editing() const { return editing_ != 0; }
+  void SetCommitting(int16_t v) { committing_ = v; }
+  HostRef CurrentObject() const { return phantomObject_; }
+
+ protected:
+  // Reads a class block of `size` bytes; false for a short or foreign
+  // block.  The first 84 bytes become the working head.
+  bool ReadBlock(HostRef object, void* block, int size);
+  void WriteBlock(HostRef object, void* block, int size, uint8_t flag);
+  void PackHeader();
+  void AdjustStoredElevation();
+
+  double snapX_ = -0.1, snapY_ = -0.1, snapZ_ = -0.1;
+  uint8_t halfTurnOnDuct_ = 0;
+  uint8_t adoptDuctSection_ = 1;
+  int32_t word1_ = 0, word2_ = 0;
+  uint8_t flag1_ = 1;
+  ElementDataHeader head_;
+  int16_t lastBinding_ = 1;
+  int16_t lastRotation_ = 1;
+  uint16_t lineStyle_ = 1;
+  int16_t word3_ = 0;
+  float sketchScale_ = 25.0f;
+  float float1_ = 100.0f, float2_ = 100.0f;
+  int32_t state_ = 0;
+  uint8_t editing_ = 0;
+  uint8_t drawingFlag_ = 1;
+  char name_[80] = {};
+  uint8_t flag2_ = 1;
+  float joinTolerance_ = 1.5f;
+  float secondTolerance_ = 1.5f;
+  int16_t restartCode_ = 0;
+  uint8_t angleMode_ = 1;
+  int16_t committing_ = 0;
+  float elevationOffset_ = 0;
+  uint8_t takeDuctMaterial_ = 0;
+  uint8_t materialTaken_ = 0;
+  uint8_t recheckAfterFit_ = 0;
+  double ductX1_ = 0, ductY1_ = 0;
+  double ductZ_ = 0;
+  double ductX2_ = 0.1, ductY2_ = 0.1;
+  double ductZ2_ = 0.1;
+  double ductA_ = 0, ductB_ = 0;
+  HostRef ductObject_ = 0;
+  HostRef ductAtSnapshot_ = -2;
+  HostRef snapMark_ = 0;
+  ElementParams params_;
+  ElementParams snapshot_;
+  RequestInfo request_{};
+  ParamView layer_;
+  uint32_t type_ = 0;
+  float insulThickness_ = 0;
+  int32_t insulCode_ = 0;
+};
+
+class CElement2 : public CElement {
+ public:
+  CElement2() = default;
+  HostRef GetPhantom(int view, double x, double y, double angle, bool place,
+                     bool save) override;
+  virtual HostRef DrawToGroup(int view);
+
+ protected:
+  HostRef ownGroup_ = 0;
+};
+
+// The library's own macro objects.
+bool IsOwnMacroObject(HostRef object, int type);
+int OwnMacroObjectType(HostRef object);
+ElementParams* ReadElementFromObject(ElementParams* out, CElement* element,
+                                     HostRef object, bool takePoint,
+                                     bool keepFlag);
+void SwapEndsByBindingPoint(ElementParams* record);
+int AbsInt(int v);
+
+// Drawing functions shared by the element classes.
+void DrawRectSides(double x, double y, double length, double height,
+                   bool left, bool right, bool bottom, bool top);
+void DrawRectCentered(double x, double y, double length, double height);
+void DrawRectAt(double x, double y, double length, double height);
+HostRef DrawRadiusDimension(double x, double y, double angle, double radius);
+HostRef DrawDimension(bool vertical, const char* text, double x1, double y1,
+                      double x2, double y2, float offset, float textHeight,
+                      bool diameter);
+HostRef DrawDimensionEx(bool vertical, const char* text, double x1,
+                        double y1, double x2, double y2, float extension,
+                        float offset, float textHeight, bool diameter,
+                        float shift);

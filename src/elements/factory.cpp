@@ -1,0 +1,51 @@
+// The element factory and the host-object services of the global state.
+#include "factory.h"
+
+#include <cstring>
+
+#include "constduct.h"
+#include "element.h"
+#include "globalvent.h"
+
+CElement* CGlobalVent::CreateElement(uint32_t type) {
+  switch (type) {
+    case 1:
+      return new CConstRect();
+    case 6:
+      return new CConstCir();
+    default:
+      // Classes still to come give no object, as codes outside 1..30 do.
+      return nullptr;
+  }
+}
+
+int32_t CGlobalVent::GetElementType(HostRef object) {
+  return OwnMacroObjectType(object);
+}
+
+bool CGlobalVent::ReadElementParams(int type, HostRef object,
+                                    ElementParams* out, bool useObjectPoint,
+                                    bool keepReadingFlag) {
+  out->Clear();
+  CElement* e = CreateElement(static_cast<uint32_t>(type));
+  if (!e) return false;
+  ElementParams temp;
+  ReadElementFromObject(&temp, e, object, useObjectPoint, keepReadingFlag);
+  *out = temp;
+  bool insulated = e->IsInsulated();
+  delete e;
+  return insulated;
+}
+
+void CGlobalVent::WriteElementParams(int type, HostRef object,
+                                     ElementParams record, bool commit) {
+  CElement* e = CreateElement(static_cast<uint32_t>(type));
+  if (!e) return;
+  e->StoreParamsInObject(record, object);
+  if (commit) e->CommitAtRecordPoint();
+  delete e;
+}
+
+bool IsFanType(uint32_t type) {
+  return type == 15 || (type >= 23 && type <= 26);
+}

@@ -1,0 +1,20 @@
+// ParamTest: one element end as the connection registry keeps it.
+#pragma once
+
+#include <cstdint>
+
+#include "gdraft5.h"
+
+struct ParamTest {
+  int32_t ownerType = 0;
+  int16_t ownerVariant = 0;
+  double x = 0, y = 0, z = 0;
+  int16_t dirCode = 0;
+  double angle = 0;
+  int16_t end = 0;
+  double A = 0, B = 0;
+  int16_t ownerSide = 0;
+  int16_t ownerRotation = 0;
+  double ownerLength = 0;
+  HostRef owner = 0;
+};
