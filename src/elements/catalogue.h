@@ -57,30 +57,30 @@ constexpr bool CatalogueFieldsValid(const CatalogueField (&fields)[N]) {
 
 // Straight rectangular duct table (type 1), 58 bytes.
 struct CSHconR {
-  double s;    // 0: width
-  double h;    // 8: height
-  double l;    // 16: piece length (not used by the element)
+  double s;     // 0: width
+  double h;     // 8: height
+  double l;     // 16: piece length (not used by the element)
   char Mk[10];  // 24: mark
-  double t;    // 34: sheet thickness
-  double m;    // 42: mass per metre
-  double p;    // 50: value "p"
+  double t;     // 34: sheet thickness
+  double m;     // 42: mass per metre
+  double p;     // 50: value "p"
   static constexpr CatalogueField kFields[] = {
-      {"s", 'd', 0},  {"h", 'd', 0}, {"l", 'd', 0}, {"Mk", 'c', 10},
-      {"t", 'd', 0},  {"m", 'd', 0}, {"p", 'd', 0}};
+      {"s", 'd', 0}, {"h", 'd', 0}, {"l", 'd', 0}, {"Mk", 'c', 10},
+      {"t", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
   static constexpr const char* kColumns = "2 3 4 5 6 7 8 ";
 };
 
 // Straight round duct table (type 6), 50 bytes.
 struct CSHconC {
-  double d;    // 0: diameter
-  double l;    // 8: piece length (not used by the element)
+  double d;     // 0: diameter
+  double l;     // 8: piece length (not used by the element)
   char Mk[10];  // 16: mark
-  double t;    // 26: sheet thickness
-  double m;    // 34: mass per metre
-  double p;    // 42: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"d", 'd', 0}, {"l", 'd', 0}, {"Mk", 'c', 10},
-      {"t", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
+  double t;     // 26: sheet thickness
+  double m;     // 34: mass per metre
+  double p;     // 42: value "p"
+  static constexpr CatalogueField kFields[] = {{"d", 'd', 0},   {"l", 'd', 0},
+                                               {"Mk", 'c', 10}, {"t", 'd', 0},
+                                               {"m", 'd', 0},   {"p", 'd', 0}};
   static constexpr const char* kColumns = "2 3 4 5 6 7";
 };
 
@@ -89,25 +89,34 @@ struct CSHconC {
 static_assert(sizeof(CSHconR) == 58);
 static_assert(CatalogueRowSize(CSHconR::kFields) == sizeof(CSHconR));
 static_assert(CatalogueFieldsValid(CSHconR::kFields));
-static_assert(offsetof(CSHconR, h) == CatalogueFieldOffset(CSHconR::kFields, 1));
-static_assert(offsetof(CSHconR, l) == CatalogueFieldOffset(CSHconR::kFields, 2));
+static_assert(offsetof(CSHconR, h) ==
+              CatalogueFieldOffset(CSHconR::kFields, 1));
+static_assert(offsetof(CSHconR, l) ==
+              CatalogueFieldOffset(CSHconR::kFields, 2));
 static_assert(offsetof(CSHconR, Mk) ==
               CatalogueFieldOffset(CSHconR::kFields, 3));
 static_assert(sizeof(CSHconR::Mk) == CSHconR::kFields[3].width);
-static_assert(offsetof(CSHconR, t) == CatalogueFieldOffset(CSHconR::kFields, 4));
-static_assert(offsetof(CSHconR, m) == CatalogueFieldOffset(CSHconR::kFields, 5));
-static_assert(offsetof(CSHconR, p) == CatalogueFieldOffset(CSHconR::kFields, 6));
+static_assert(offsetof(CSHconR, t) ==
+              CatalogueFieldOffset(CSHconR::kFields, 4));
+static_assert(offsetof(CSHconR, m) ==
+              CatalogueFieldOffset(CSHconR::kFields, 5));
+static_assert(offsetof(CSHconR, p) ==
+              CatalogueFieldOffset(CSHconR::kFields, 6));
 
 static_assert(sizeof(CSHconC) == 50);
 static_assert(CatalogueRowSize(CSHconC::kFields) == sizeof(CSHconC));
 static_assert(CatalogueFieldsValid(CSHconC::kFields));
-static_assert(offsetof(CSHconC, l) == CatalogueFieldOffset(CSHconC::kFields, 1));
+static_assert(offsetof(CSHconC, l) ==
+              CatalogueFieldOffset(CSHconC::kFields, 1));
 static_assert(offsetof(CSHconC, Mk) ==
               CatalogueFieldOffset(CSHconC::kFields, 2));
 static_assert(sizeof(CSHconC::Mk) == CSHconC::kFields[2].width);
-static_assert(offsetof(CSHconC, t) == CatalogueFieldOffset(CSHconC::kFields, 3));
-static_assert(offsetof(CSHconC, m) == CatalogueFieldOffset(CSHconC::kFields, 4));
-static_assert(offsetof(CSHconC, p) == CatalogueFieldOffset(CSHconC::kFields, 5));
+static_assert(offsetof(CSHconC, t) ==
+              CatalogueFieldOffset(CSHconC::kFields, 3));
+static_assert(offsetof(CSHconC, m) ==
+              CatalogueFieldOffset(CSHconC::kFields, 4));
+static_assert(offsetof(CSHconC, p) ==
+              CatalogueFieldOffset(CSHconC::kFields, 5));
 
 // The protocol.  Opens the table file `path` with the fields declared in
 // order and the column list: creates the "TXT_DB" source, attaches the
@@ -172,8 +181,7 @@ bool OpenConstCirCatalogue(int type, int* source, int* relation);
 // did or the table is missing (row then zeroed).
 bool FindConstRectRow(int type, double a, double b, double tolerance,
                       CSHconR* row);
-bool FindConstCirRow(int type, double diameter, double tolerance,
-                     CSHconC* row);
+bool FindConstCirRow(int type, double diameter, double tolerance, CSHconC* row);
 // Round duct: matches end-1 A of the record; on a match ends 1 and 2 take
 // the row's diameter and the record its catalogue data.  1 matched, 0 not
 // (record unchanged).

@@ -191,7 +191,7 @@ void CConstRect::CalcAreaMass(ElementParams* r) {
   r->ratio = 0.1f;
 }
 
-int CConstRect::FitToNeighbor(ParamTest) {
+int CConstRect::FitToNeighbor(ParamTest end) {
   ElementParams& p = params_;
   if (p.bindPoint == 1) {
     p.end[1].A = p.end[0].A;
@@ -204,7 +204,7 @@ int CConstRect::FitToNeighbor(ParamTest) {
     p.end[0].B = p.end[1].B = 0;
     snapshot_.end[1].B = 0;
   }
-  return 1;
+  return FitSizesToNeighbor(end);
 }
 
 int CConstRect::RegenerateFromObject(HostRef) { return 0; }

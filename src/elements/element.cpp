@@ -40,7 +40,7 @@ CElement::CElement() {
 
 CElement::~CElement() {
   // Only the snap mark is the element's own; its stored object stays.
-  if (snapMark_ && HostObjectExists(snapMark_)) HostDeleteObject(snapMark_);
+  DeleteSnapMark();
 }
 
 void CElement::SetTypeName() {
@@ -59,23 +59,8 @@ void CElement::SetParams(ElementParams record) {
 // ---------------------------------------------------------------------------
 // Cursor overrides (the placement behaviour of elements builds on these)
 // ---------------------------------------------------------------------------
-int CElement::OnCursorCallback(int command, double x, double y,
-                               RequestInfo* info, CursorPreview* preview,
-                               int dynamic) {
-  return CCursor::OnCursorCallback(command, x, y, info, preview, dynamic);
-}
 
-int CElement::OnPlacementCallback(int command, double x, double y,
-                                  RequestInfo* info, CursorPreview* preview,
-                                  int dynamic) {
-  return CCursor::OnPlacementCallback(command, x, y, info, preview, dynamic);
-}
 
-int CElement::OnCursorMove(double x, double y, double angle,
-                           RequestInfo* info, CursorPreview* preview) {
-  SnapshotIfChanged();
-  return CCursor::OnCursorMove(x, y, angle, info, preview);
-}
 
 int CElement::OnPointPicked(double x, double y, double angle,
                             RequestInfo* info, CursorPreview* preview) {
@@ -97,10 +82,7 @@ void CElement::AdjustAxisElevation() {
   if (params_.bindPoint == 2) params_.z += params_.end[1].B / 2;
 }
 
-int CElement::AcceptPoint(RequestInfo*, CursorPreview*) { return 0; }
 
-void CElement::TakeDirection(double*, double*, RequestInfo*,
-                             CursorPreview*) {}
 
 double CElement::CalcPlacementAngle(ElementParams r) {
   const EndParams &e1 = r.end[0], &e2 = r.end[1], &e3 = r.end[2];
@@ -221,9 +203,6 @@ void CElement::SnapshotIfChanged() {
   rebuild_ = 1;
 }
 
-bool CElement::SnapToEnd(double, double, bool) { return false; }
-int CElement::AutoConnect(double, double) { return 0; }
-bool CElement::SnapToDuct(double, double) { return false; }
 
 void CElement::PrepareRequest() {
   request_ = RequestInfo{};
@@ -258,9 +237,6 @@ double CElement::GetPlacementAngle() {
   return a;
 }
 
-void CElement::UpdateSnapState(bool snapped) {
-  request_.cursor = snapped ? 4001 : 4000;
-}
 
 int CElement::GetBranchWidth() {
   return static_cast<int>(std::lround(params_.end[2].A));
@@ -338,8 +314,6 @@ bool CElement::End3Matches(ElementParams* t) {
 
 void CElement::DrawBody(double, double, double, double, bool, bool) {}
 
-int CElement::PlaceNew() { return 0; }
-bool CElement::CommitPlacement(CursorPreview*) { return false; }
 
 bool CElement::CreateAtCurrentPoint() {
   CreateObject(1, x_, y_, params_.angle);
@@ -352,9 +326,6 @@ void CElement::SetBindingByCommand(int command) {
   params_.rotation = static_cast<int16_t>(command - 15);
 }
 
-void CElement::ToggleAxis() {}
-void CElement::Rotate() {}
-int CElement::OnPlacementMenu(int) { return 1; }
 
 // ---------------------------------------------------------------------------
 // Non-virtual services

@@ -110,6 +110,12 @@ class CElement : public CCursor {
   virtual int Slot94() { return 1; }
 
   // --- Non-virtual services. -------------------------------------------
+  bool CheckPlacementPoint();
+  bool FinishPlacement(CursorPreview* preview, bool takeX, bool takeY);
+  bool UpdateSnapPoint(ParamTest end);
+  void ShowSnapMark(double x, double y);
+  void DeleteSnapMark();
+  HostRef FindDuctAt(double x, double y, bool anyStraightDuct = false);
   void SetTypeName();
   void SetParams(ElementParams record);
   void StoreParamsInObject(ElementParams record, HostRef object);
@@ -157,6 +163,8 @@ class CElement : public CCursor {
   void TransformEndsXZ(double angle);
   void TransformEndsYZ(double angle);
   double GetViewElevation();
+  bool MatchCatalogueToEnd(ParamTest neighbour, int flag, double A, double B);
+  int FitSizesToNeighbor(ParamTest neighbour);
 
   // Accessors.
   ElementParams& Params() { return params_; }

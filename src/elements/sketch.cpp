@@ -328,3 +328,72 @@ HostRef CElement2::GetPhantom(int view, double x, double y, double angle,
   UpdateObject(x, y, angle, place, save);
   return phantomGroup_;
 }
+
+// ---------------------------------------------------------------------------
+// Fitting to a neighbour end
+// ---------------------------------------------------------------------------
+bool CElement::MatchCatalogueToEnd(ParamTest n, int flag, double A,
+                                   double B) {
+  (void)A;
+  (void)B;
+  bool neighbourInsert = n.ownerType == 16 || n.ownerType == 17;
+  bool selfInsert = type_ == 16 || type_ == 17;
+  if (!neighbourInsert) {
+    joinTolerance_ = selfInsert ? 49.0f : 1.5f;
+    return FindCatalogueRecord(flag) > 0;
+  }
+  ElementParams keep = params_;
+  joinTolerance_ = secondTolerance_ = 19.0f;
+  int g = FindCatalogueRecord(flag);
+  joinTolerance_ = 1.5f;
+  if (g > 0) return true;
+  joinTolerance_ = 49.0f;
+  g = FindCatalogueRecord(flag);
+  const EndParams& e = params_.end[0];
+  bool refused = (e.B <= 2 || n.B - 19 > e.B) && n.A - 19 > e.A;
+  if (g > 0 && !refused) return true;
+  params_.mark = keep.mark;
+  params_.catThickness = keep.catThickness;
+  params_.catMass = keep.catMass;
+  params_.p = keep.p;
+  params_.massFromCat = keep.massFromCat;
+  return false;
+}
+
+int CElement::FitSizesToNeighbor(ParamTest n) {
+  ElementParams& p = params_;
+  p.angle = n.angle;
+  switch (n.dirCode) {
+    case 0:
+      p.binding = 0;
+      if (p.bindPoint == 2) p.angle -= 180;
+      break;
+    case 1:
+      p.binding = 1;
+      p.bindPoint = 1;
+      break;
+    case -1:
+      p.binding = 1;
+      p.bindPoint = 2;
+      break;
+    case -2:
+      p.binding = 3;
+      p.bindPoint = 1;
+      break;
+    case 2:
+      p.binding = 2;
+      p.bindPoint = 1;
+      break;
+    default:
+      break;
+  }
+  if (std::fabs(p.end[0].A - snapshot_.end[0].A) <= 0.1 &&
+      std::fabs(p.end[1].B - snapshot_.end[1].B) <= 0.1) {
+    PrepareRequest();
+    return -1;
+  }
+  if (MatchCatalogueToEnd(n, 1, p.end[0].A, p.end[0].B)) return 1;
+  p.end[0].A = snapshot_.end[0].A;
+  p.end[0].B = snapshot_.end[0].B;
+  return 0;
+}

@@ -1,12 +1,14 @@
 // The command object base.
 #include "mainvent.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "cattr.h"
 #include "cdic.h"
+#include "configdlg.h"
 #include "globalvent.h"
 #include "inputdlg.h"
 #include "layerattr.h"
@@ -38,6 +40,7 @@ CMainVent::CMainVent() {
 }
 
 CMainVent::~CMainVent() {
+  if (connectionsActive_ && GlobalVent->IsModelDocument()) DeleteEndMarks();
   CMainVent::Finish();
   LifetimeLog().push_back("-CMainVent");
 }
@@ -144,10 +147,17 @@ bool CMainVent::AccessProjectConfig(ProjectConfig* record, bool read) {
       HostFindAttributes(doc, 10, 20, 30, 0, kAttrProjectConfig);
   HostRef attr = search ? HostAttrFirst(search, 'F', 0) : 0;
   if (!attr) return false;
-  if (read)
+  if (read) {
     HostAttrReadRow(attr, 0, nullptr, record, sizeof *record);
-  else
+    // A damaged row's texts end inside their fields.
+    for (char* f : {record->folder, record->database, record->designation,
+                    record->section, record->object, record->building,
+                    record->further, record->organisation})
+      f[254] = 0;
+    for (auto& s : record->sign) s.post[254] = s.surname[254] = 0;
+  } else {
     HostAttrWriteRow(attr, 0, nullptr, record, sizeof *record, "");
+  }
   return true;
 }
 
@@ -180,9 +190,57 @@ void CMainVent::StoreProjectConfig() {
     AccessProjectConfig(&GlobalVent->ProjConfig(), false);
 }
 
+bool CMainVent::SnapToConnection(ParamTest* out, double x, double y) {
+  if (!connectionsActive_) return false;
+  GlobalVent->elevationSettled = 0;
+  ParamTest found;
+  if (!registry_.FindConnectionPoint(x, y, 5.0, &found)) return false;
+  *out = found;
+  int layer = HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER));
+  ParamView row;
+  bool plan = !PeekLayerRow(layer, &row) || row.section == 0;
+  if (found.dirCode == 0 && found.B > 0.1 &&
+      std::fabs(found.z - GlobalVent->referenceElevation) < 0.1 && plan)
+    GlobalVent->elevationSettled = 1;
+  return true;
+}
+
 int CMainVent::ConnectionCount() {
   if (HostEditedMacro()) return 1;
-  return 0;
+  return registry_.GetCount();
+}
+
+void CMainVent::RescanConnections() {
+  registry_.Clear();
+  registry_.Update();
+  GlobalVent->connectionsPresent = ConnectionPointCount() > 0 ? 1 : 0;
+}
+
+bool CMainVent::RegisterElement(int type, HostRef object,
+                                ElementParams params) {
+  if (!connectionsActive_) return false;
+  if (ConnectionCount() != 0)
+    registry_.AddElement(type, object, params);
+  else
+    RescanAllConnections();
+  GlobalVent->connectionsPresent = ConnectionPointCount() >= 1 ? 1 : 0;
+  return true;
+}
+
+bool CMainVent::RescanAllConnections() {
+  if (!GlobalVent->IsModelDocument() || !connectionsActive_) return false;
+  GlobalVent->scanGuard = 0;
+  registry_.Clear();
+  GlobalVent->connectionsPresent = registry_.Rebuild() ? 1 : 0;
+  GlobalVent->scanGuard = 1;
+  GlobalVent->connectionsPresent = ConnectionPointCount() > 0 ? 1 : 0;
+  return true;
+}
+
+void CMainVent::MarkFreeEnds() {
+  if (!connectionsActive_) return;
+  RescanAllConnections();
+  registry_.DrawEndSymbols();
 }
 
 void CMainVent::SetGroupTarget(HostRef group, int mode) {
@@ -200,4 +258,6 @@ HostRef CMainVent::RestoreGroupTarget() {
 void CMainVent::BuildSystem(int mode) { (void)mode; }
 void CMainVent::EditElementByCode(int type) { (void)type; }
 
-bool CMainVent::RunLibraryConfigDialog() { return false; }
+bool CMainVent::RunLibraryConfigDialog() {
+  return ::RunLibraryConfigDialog(&GlobalVent->LibConfig());
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "arrvent.h"
 #include "configrec.h"
 #include "gdraft5.h"
 
@@ -68,11 +69,17 @@ class CMainVent {
   bool CreateProjectConfigType();
 
   // Connection registry entries.
+  bool SnapToConnection(ParamTest* out, double x, double y);
   int ConnectionCount();
-  bool HasRectDucts() const { return hasRectDucts_; }
-  bool HasRoundDucts() const { return hasRoundDucts_; }
-  bool HasElements() const { return hasElements_; }
-  bool HasStraightDucts() const { return hasRectDucts_ || hasRoundDucts_; }
+  void RescanConnections();
+  bool RegisterElement(int type, HostRef object, ElementParams params);
+  bool RescanAllConnections();
+  void MarkFreeEnds();
+  bool HasRectDucts() const { return registry_.RectDucts(); }
+  bool HasRoundDucts() const { return registry_.RoundDucts(); }
+  bool HasElements() const { return registry_.AnyElement(); }
+  bool HasStraightDucts() const { return HasRectDucts() || HasRoundDucts(); }
+  CArrVent& Registry() { return registry_; }
   bool ConnectionsActive() const { return connectionsActive_ != 0; }
 
   // Host exchange buffer for dialogs that show a group in a preview.
@@ -90,13 +97,11 @@ class CMainVent {
   int16_t markState_ = 0;
   CListSysVnt currentSystem_;
   std::vector<CListSysVnt> systems_;
+  CArrVent registry_;
   uint8_t connectionsActive_ = 1;
   uint8_t insulationOn_ = 0;
   float insulationThickness_ = 20.0f;
   int32_t insulationCode_ = 1;
-  bool hasRectDucts_ = false;
-  bool hasRoundDucts_ = false;
-  bool hasElements_ = false;
   // The document whose project configuration this command read or created:
   // only that document gets the configuration written back.
   HostRef configDocument_ = 0;

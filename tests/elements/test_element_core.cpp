@@ -70,29 +70,34 @@ TEST_F(Elements, FactoryKnowsTheStraightDuctsAndNothingOutsideTheCodes) {
   EXPECT_FALSE(IsFanType(27));
 }
 
+// The bare cursor process: a two-point pick commits at the second point.
+class LineCursor : public CCursor {
+ public:
+  int Draw(int) override {
+    HostDrawLine(0, 0, 100, 0, 1);
+    return 1;
+  }
+};
+
 TEST_F(Elements, TwoPointPickCommitsOneStoredMacroObject) {
-  CConstRect duct;
-  duct.SetParams(Duct(500, 300, 1000));
+  LineCursor cursor;
   Push(hostdrv::ScriptItem::Move, 10, 10);
   Push(hostdrv::ScriptItem::Pick, 100, 100);
   Push(hostdrv::ScriptItem::Move, 600, 100);
   Push(hostdrv::ScriptItem::Pick, 1100, 100);
   Push(hostdrv::ScriptItem::Cancel);
-  EXPECT_EQ(duct.StartPlacement("t", 0, "p"), 0);
+  EXPECT_EQ(cursor.StartPlacement("t", 0, "p"), 0);
   EXPECT_EQ(Macros(), 1);
   // No temporary group is left behind.
   for (auto& [r, g] : host::TheModel().groups)
-    EXPECT_FALSE(g.temporary) << "group " << r << " of " << g.members.size()
-                              << " open " << g.open;
+    EXPECT_FALSE(g.temporary) << "group " << r;
   HostRef it = HostCreateIterator(HIK_MACROS, 0);
   HostRef m = HostIteratorNext(it, 'F');
   HostDeleteIterator(it);
-  EXPECT_EQ(HostMacroDataSize(m), 100);
-  EXPECT_EQ(GlobalVent->GetElementType(m), 1);
   double x, y, a;
   HostGetMacroPlacement(m, &x, &y, &a);
   EXPECT_DOUBLE_EQ(x, 1100);
-  EXPECT_NEAR(a, 0, 1e-9);
+  EXPECT_NEAR(a, 0, 1e-9) << "the direction from the first point";
 }
 
 TEST_F(Elements, DataBlockRoundTripsInsulatedSizes) {

@@ -1,5 +1,8 @@
 // Cursor processes driven by the scripted input.
 //
+// The host runs on its own copy of the request record: callbacks get that
+// copy, and HostUpdateRequest with the library's record copies it again.
+//
 // Events: "move x y" calls the request's callback with dynamic != 0;
 // "pick x y" is a move to the point, then command -1 with dynamic 0;
 // "menu n" is context-menu command n; "cancel" ends the request with 0.
@@ -19,6 +22,10 @@ struct CursorState {
   bool running = false;
   bool known = false;
   double x = 0, y = 0;
+  // The running request: the host's own copy (what callbacks get) and the
+  // library's record it was made from (HostUpdateRequest copies it again).
+  RequestInfo copy{};
+  RequestInfo* original = nullptr;
 };
 
 CursorState& C() {
@@ -64,11 +71,16 @@ void ResetCursor() { C() = CursorState(); }
 
 extern "C" {
 
-int HostCursorProcess(RequestInfo* info, double* x, double* y,
+int HostCursorProcess(RequestInfo* request, double* x, double* y,
                       CursorPreview* preview) {
-  if (!info || !x || !y) return 0;
+  if (!request || !x || !y) return 0;
   using K = hostdrv::ScriptItem;
   CursorState& c = C();
+  // A callback may run a request of its own; this one is restored after.
+  CursorState outer = c;
+  c.copy = *request;
+  c.original = request;
+  RequestInfo* info = &c.copy;
   c.running = true;
   c.known = true;
   c.x = *x;
@@ -136,7 +148,11 @@ int HostCursorProcess(RequestInfo* info, double* x, double* y,
   }
   *x = c.x;
   *y = c.y;
-  c.running = false;
+  double lx = c.x, ly = c.y;
+  c = outer;
+  c.x = lx;
+  c.y = ly;
+  c.known = true;
   return result;
 }
 
@@ -147,8 +163,12 @@ int HostPlacementProcess(RequestInfo* info, double* x, double* y,
 
 int HostUpdateRequest(RequestInfo* info, CursorPreview* preview) {
   (void)preview;
-  // Every field is read again before the next event.
-  return info ? 1 : 0;
+  if (!info) return 0;
+  // The library's own record of the running request is copied again; the
+  // host's copy (what callbacks get) is read before every event anyway.
+  CursorState& c = C();
+  if (c.running && info == c.original) c.copy = *info;
+  return 1;
 }
 
 int HostGetCursorPos(double* x, double* y, int flag) {

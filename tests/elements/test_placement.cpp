@@ -1,0 +1,161 @@
+// Placing straight ducts as a person would: the first by two picks, the
+// next ones snapped to a free end by one pick.
+#include <cmath>
+
+#include "constduct.h"
+#include "globalvent.h"
+#include "hostmodel.h"
+#include "mainvent.h"
+#include "shellfixture.h"
+#include "textbuf.h"
+
+namespace {
+
+// A duct whose parameter dialog is answered by the test.
+class ScriptedDuct : public CConstRect {
+ public:
+  explicit ScriptedDuct(ElementParams p) : answer_(p) {}
+  bool RunParamsDialog(int mode) override {
+    modes.push_back(mode);
+    if (cancel) return false;
+    ElementParams keep = params_;
+    params_ = answer_;
+    params_.x = keep.x;
+    params_.y = keep.y;
+    params_.z = keep.z;
+    params_.angle = keep.angle;
+    params_.inDuct = keep.inDuct;
+    params_.placeMode = keep.placeMode;
+    return true;
+  }
+  std::vector<int> modes;
+  bool cancel = false;
+
+ private:
+  ElementParams answer_;
+};
+
+class Placement : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    command = new CMainVent();
+    CurrentCommand = command;
+  }
+  void TearDown() override {
+    delete command;
+    CurrentCommand = nullptr;
+    ShellTest::TearDown();
+  }
+  static ElementParams Duct() {
+    ElementParams p;
+    p.end[0].A = 500;
+    p.end[0].B = 300;
+    p.L = 1000;
+    p.bindPoint = 1;
+    p.mat.thickness = 0.7f;
+    p.mat.density = 7.85f;
+    return p;
+  }
+  void Push(hostdrv::ScriptItem::Kind k, double x = 0, double y = 0,
+            int n = 0) {
+    hostdrv::ScriptItem i;
+    i.kind = k;
+    i.x = x;
+    i.y = y;
+    i.number = n;
+    hostdrv::PushInput(i);
+  }
+  std::vector<ElementParams> Ducts() {
+    std::vector<ElementParams> out;
+    HostRef it = HostCreateIterator(HIK_MACROS, 0);
+    for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
+         m = HostIteratorNext(it, 'N')) {
+      ElementParams p;
+      GlobalVent->ReadElementParams(1, m, &p, true, false);
+      out.push_back(p);
+    }
+    HostDeleteIterator(it);
+    return out;
+  }
+  HostRef doc = 0;
+  CMainVent* command = nullptr;
+  using K = hostdrv::ScriptItem;
+};
+
+TEST_F(Placement, FirstDuctByTwoPicksThenOthersSnapToTheFreeEnd) {
+  ScriptedDuct duct(Duct());
+  Push(K::Move, 100, 100);
+  Push(K::Pick, 100, 100);
+  Push(K::Move, 900, 100);
+  Push(K::Pick, 1100, 100);  // direction: along x
+  // The request restarts in one-point mode: near the free end at (1100,100).
+  Push(K::Move, 1103, 98);
+  Push(K::Pick, 1103, 98);
+  // Far from every free end: nothing is placed.
+  Push(K::Move, 5000, 5000);
+  Push(K::Pick, 5000, 5000);
+  Push(K::Cancel);
+  EXPECT_EQ(duct.PlaceNew(), 1);
+  EXPECT_EQ(duct.modes, std::vector<int>{1});
+  auto ducts = Ducts();
+  ASSERT_EQ(ducts.size(), 2u);
+  EXPECT_NEAR(ducts[0].end[0].x, 100, 1e-6);
+  EXPECT_NEAR(ducts[0].end[1].x, 1100, 1e-6);
+  EXPECT_NEAR(ducts[1].end[0].x, 1100, 1e-6) << "joined exactly at the end";
+  EXPECT_NEAR(ducts[1].end[0].y, 100, 1e-6);
+  EXPECT_NEAR(ducts[1].end[1].x, 2100, 1e-6);
+  // The registry holds the two outer ends only.
+  const auto& ends = command->Registry().Ends();
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_NEAR(ends[0].x, 100, 1e-6);
+  EXPECT_NEAR(ends[1].x, 2100, 1e-6);
+  // No temporary group, snap mark or preview is left.
+  for (auto& [r, g] : host::TheModel().groups) EXPECT_FALSE(g.temporary);
+  int points = 0;
+  for (auto& [r, o] : host::TheModel().objects)
+    if (o.kind == HOK_POINT && !o.temporary) ++points;
+  EXPECT_EQ(points, 0);
+}
+
+TEST_F(Placement, CancelledDialogPlacesNothing) {
+  ScriptedDuct duct(Duct());
+  duct.cancel = true;
+  EXPECT_EQ(duct.PlaceNew(), 0);
+  EXPECT_TRUE(Ducts().empty());
+  EXPECT_TRUE(hostdrv::PendingInput().empty());
+}
+
+TEST_F(Placement, ContextCommandsChangeTheOrientation) {
+  ScriptedDuct duct(Duct());
+  duct.Params() = Duct();
+  duct.OnPlacementMenu(6);
+  EXPECT_EQ(duct.Params().end[0].A, 300);
+  EXPECT_EQ(duct.Params().end[0].B, 500);
+  EXPECT_EQ(duct.Params().rotation, 1);
+  duct.OnPlacementMenu(2);
+  EXPECT_EQ(duct.Params().bindPoint, 2);
+  duct.OnPlacementMenu(2);
+  EXPECT_EQ(duct.Params().bindPoint, 1);
+  duct.Params().angle = 300;
+  duct.Params().end[0].B = 300;  // square: turns by 90
+  duct.OnPlacementMenu(10);
+  EXPECT_NEAR(duct.Params().angle, 30, 1e-9);
+  duct.Params().end[0].B = 200;
+  duct.OnPlacementMenu(10);
+  EXPECT_NEAR(duct.Params().angle, 210, 1e-9);
+}
+
+TEST_F(Placement, ARiserGivesVerticalEndCodes) {
+  ScriptedDuct duct(Duct());
+  duct.Params() = Duct();
+  duct.Params().binding = 1;
+  duct.ComputeEnds(-1);
+  duct.SetEndDirections();
+  EXPECT_EQ(duct.Params().end[0].dirCode, -1);
+  EXPECT_EQ(duct.Params().end[1].dirCode, 1);
+  EXPECT_NEAR(duct.Params().end[1].z - duct.Params().end[0].z, 1000, 1e-9);
+}
+
+}  // namespace
