@@ -43,6 +43,7 @@ struct Runner {
   std::vector<std::string> failures;
   size_t journalMark = 0;  // journal entries before the last command
   bool quiet = false;
+  std::vector<HostRef> selected;  // the selection made by the script
 
   void Fail(int line, const std::string& why) {
     failures.push_back("line " + std::to_string(line) + ": " + why);
@@ -185,7 +186,7 @@ struct Runner {
       Fail(s.line, s.verb + " needs " + std::to_string(n) + " argument(s)");
       return false;
     };
-    if (s.verb != "command" && !s.answers.empty()) {
+    if (s.verb != "command" && s.verb != "edit" && !s.answers.empty()) {
       for (const auto& x : s.answers) hostdrv::PushInput(x);
     }
     if (s.verb == "library") {
@@ -240,6 +241,48 @@ struct Runner {
       RunCommand(s, n);
     } else if (s.verb == "expect") {
       Expect(s);
+    } else if (s.verb == "selection") {
+      // selection X1 Y1 X2 Y2 [N]: the objects a crossing frame finds
+      // become the selection; with N the frame must find N objects.
+      double f[4];
+      if ((a.size() != 4 && a.size() != 5) || !Numbers(a, 4, f))
+        return Fail(s.line, "selection needs X1 Y1 X2 Y2 [N]");
+      HostRef g = HostOpenGroup(0);
+      HostCloseGroup();
+      HostSelectByFrame(g, 3, f[0], f[1], f[2], f[3]);
+      selected = host::TheModel().groups[g].members;
+      HostReleaseGroup(g);
+      hostdrv::SetSelection(selected);
+      if (a.size() == 5 && std::to_string(selected.size()) != a[4])
+        Fail(s.line, "the frame found " + std::to_string(selected.size()) +
+                         " object(s), expected " + a[4]);
+    } else if (s.verb == "drag") {
+      // drag DX DY: the selection is moved as a person drags it.
+      double d[2];
+      if (a.size() != 2 || !Numbers(a, 2, d))
+        return Fail(s.line, "drag needs DX DY");
+      std::vector<HostRef> alive;
+      for (HostRef r : selected)
+        if (HostObjectExists(r)) alive.push_back(r);
+      std::string err;
+      journalMark = hostdrv::Journal().size();
+      if (!hostdrv::MoveObjects(alive, d[0], d[1], &err)) Fail(s.line, err);
+      selected.clear();
+      for (HostRef r : alive)
+        if (HostObjectExists(r)) selected.push_back(r);
+    } else if (s.verb == "edit") {
+      // edit X Y: the library object under the point is edited; the lines
+      // below answer what the element asks.
+      double p[2];
+      if (a.size() != 2 || !Numbers(a, 2, p))
+        return Fail(s.line, "edit needs X Y");
+      HostRef object = ObjectAt(p[0], p[1]);
+      if (!object) return Fail(s.line, "no object there");
+      hostdrv::ClearInput();
+      for (const auto& x : s.answers) hostdrv::PushInput(x);
+      journalMark = hostdrv::Journal().size();
+      std::string err;
+      if (!hostdrv::EditObject(object, &err)) Fail(s.line, err);
     } else if (s.verb == "echo") {
       for (const auto& x : a) std::cout << x << ' ';
       std::cout << '\n';
@@ -247,6 +290,40 @@ struct Runner {
       Fail(s.line, "the step " + s.verb + " is not available here");
     }
     if (s.verb != "command") ReportErrors(s.line);
+  }
+
+  // The first `n` words of `a` as numbers.
+  static bool Numbers(const std::vector<std::string>& a, size_t n,
+                      double* out) {
+    for (size_t i = 0; i < n; ++i) {
+      try {
+        size_t used = 0;
+        out[i] = std::stod(a[i], &used);
+        if (used != a[i].size()) return false;
+      } catch (...) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The placed object of the active drawing under a point: among those
+  // whose extent holds it, the one drawn nearest to it.
+  static HostRef ObjectAt(double x, double y) {
+    HostRef doc = HostActiveDocument(1);
+    HostRef best = 0;
+    double nearest = 0;
+    for (auto& [r, o] : host::TheModel().objects) {
+      if (o.doc != doc || o.parent || o.temporary) continue;
+      host::Box b = host::BoundsOf(r);
+      if (b.empty || x < b.x0 || x > b.x1 || y < b.y0 || y > b.y1) continue;
+      double d = host::DistanceTo(r, x, y);
+      if (!best || d < nearest) {
+        best = r;
+        nearest = d;
+      }
+    }
+    return best;
   }
 };
 

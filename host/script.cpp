@@ -10,10 +10,11 @@ namespace {
 const std::set<std::string> kSteps = {
     "library", "unload",  "hostfolder", "showmenu", "new",    "open",
     "save",    "close",   "render",     "command",  "expect", "activate",
-    "edit",    "selection", "echo"};
+    "edit",    "selection", "drag",       "echo"};
 
 const std::set<std::string> kDialogVerbs = {
-    "set", "select", "check", "click", "key", "cell", "page", "updown", "focus"};
+    "set",    "select", "check",    "click", "key", "cell",     "page",
+    "updown", "focus",  "dblclick", "popup", "see", "mousedown"};
 
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r");
@@ -146,7 +147,8 @@ bool ParseScript(const std::string& text,
         return fail("'" + verb + "' must follow a 'dialog' line");
       if (args.empty()) return fail(verb + " needs a control name");
       K::Action a;
-      a.verb = verb;
+      // "see CONTROL PROPERTY VALUE" checks a control (the form's expect).
+      a.verb = verb == "see" ? "expect" : verb;
       a.control = args[0];
       for (size_t i = 1; i < args.size(); ++i)
         a.arg += (i > 1 ? " " : "") + args[i];

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "cattr.h"
+#include "catalogue.h"
+#include "globalvent.h"
 #include "servisv.h"
 
 namespace {
@@ -150,7 +153,16 @@ void CConstRect::WriteUserData(HostRef object, uint8_t flag) {
   WriteBlock(object, &block_, sizeof block_, flag);
 }
 
-int CConstRect::FindCatalogueRecord(int) { return 0; }
+int CConstRect::FindCatalogueRecord(int) {
+  double a1, b1, a2, b2;
+  GetSectionSizes(&a1, &b1, &a2, &b2);
+  CSHconR row;
+  if (!FindConstRectRow(static_cast<int>(type_), a1, b1, joinTolerance_, &row))
+    return 0;
+  SetSectionSizes(row.s, row.h, row.s, row.h);
+  SetCatalogueData(&params_, row.Mk, row.t, row.m, row.p);
+  return 1;
+}
 
 bool CConstRect::AcceptsEnd(ParamTest end) {
   int t = end.ownerType;
@@ -276,7 +288,10 @@ int CConstCir::Draw(int view) {
   return 2;
 }
 
-int CConstCir::FindCatalogueRecord(int) { return 0; }
+int CConstCir::FindCatalogueRecord(int) {
+  return MatchConstCirCatalogue(&params_, static_cast<int>(type_),
+                                joinTolerance_);
+}
 
 bool CConstCir::AcceptsEnd(ParamTest end) {
   int t = end.ownerType;
@@ -297,3 +312,54 @@ void CConstCir::CalcAreaMass(ElementParams* r) {
 }
 
 bool CConstCir::RunParamsDialog(int) { return false; }
+
+// ---------------------------------------------------------------------------
+// Services of the straight ducts
+// ---------------------------------------------------------------------------
+bool CConstRect::AttachToEnd(int type, ElementParams record, bool place,
+                             bool warn) {
+  params_ = record;
+  if (params_.end[0].A < 0.1) return false;
+  int k = (params_.bindPoint >= 1 && params_.bindPoint <= 3)
+              ? params_.bindPoint - 1
+              : 0;
+  const EndParams end = params_.end[k];
+  params_.x = end.x;
+  params_.y = end.y;
+  params_.z = end.z;
+  params_.end[0].A = end.A;
+  params_.end[0].B = end.B;
+  params_.angle = end.angle;
+  params_.bindPoint = 1;
+  ParamTest t;
+  t.ownerType = type;
+  t.dirCode = end.dirCode;
+  t.angle = params_.angle;
+  t.A = params_.end[0].A;
+  t.B = params_.end[0].B;
+  if (FitToNeighbor(t) != 0) {
+    if (place) Commit(params_.x, params_.y, params_.angle);
+    return true;
+  }
+  if (warn) ShowLibraryMessage(1008);
+  return false;
+}
+
+HostRef CreateDuctObject(CElement* element, ElementParams record,
+                         double identifier) {
+  record.binding = 0;
+  record.side = 0;
+  element->SetParams(record);
+  element->SetCurrentPoint(record.x, record.y);
+  HostRef group = HostOpenGroup(1);
+  HostBeginMacro(0);
+  element->Draw(0);
+  HostRef object = HostEndCompound();
+  HostCloseGroup();
+  HostPlaceMacro(object, record.x, record.y, record.angle, 0);
+  HostCommitGroup(group);
+  HostReleaseGroup(group);
+  element->SaveToObject(object);
+  if (identifier > 1.0) CAttr().WriteId(object, identifier);
+  return object;
+}

@@ -23,6 +23,7 @@ class CConstRect : public CElement {
   virtual void CalcSidePoint(int16_t sign, double angle);
 
   int CalcEnds(int16_t sideFlag1, int16_t sideFlag2, double angle);
+  bool AttachToEnd(int type, ElementParams record, bool place, bool warn);
 
  protected:
   // Computes the ends for the binding variant; returns the end factor.
@@ -51,3 +52,8 @@ class CConstCir : public CConstRect {
   bool RunParamsDialog(int mode) override;
   void CalcSidePoint(int16_t sign, double angle) override;
 };
+
+// Draws a straight duct of a record as a new stored macro object; writes
+// the identifier on it when it is above 1.
+HostRef CreateDuctObject(CElement* element, ElementParams record,
+                         double identifier);

@@ -224,11 +224,6 @@ void CElement::MassFromCatalogue(ElementParams* r) {
 }
 
 int CElement::FitToNeighbor(ParamTest) { return 1; }
-void CElement::RealignOnDuct(double, double) {}
-bool CElement::InsertBreakingDuct(int, int, double, double, double) {
-  return false;
-}
-bool CElement::SplitHostDuct(int, double) { return false; }
 void CElement::KeepObjectData(HostRef) {}
 
 double CElement::GetPlacementAngle() {

@@ -182,6 +182,13 @@ class CElement : public CCursor {
   bool Editing() const { return editing_ != 0; }
   void SetCommitting(int16_t v) { committing_ = v; }
   HostRef CurrentObject() const { return phantomObject_; }
+  void SetCurrentPoint(double x, double y) {
+    x_ = x;
+    y_ = y;
+  }
+  HostRef DuctObject() const { return ductObject_; }
+  bool InsertIntoDuct(double x, double y, int16_t end, int16_t bindPoint,
+                      double length, double offset, double distance);
 
  protected:
   // Reads a class block of `size` bytes; false for a short or foreign

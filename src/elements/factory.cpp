@@ -7,7 +7,15 @@
 #include "element.h"
 #include "globalvent.h"
 
+namespace {
+ElementMaker gMaker = nullptr;
+}  // namespace
+
+void SetElementMaker(ElementMaker maker) { gMaker = maker; }
+
 CElement* CGlobalVent::CreateElement(uint32_t type) {
+  if (gMaker && type >= 1 && type <= 30)
+    if (CElement* e = gMaker(type)) return e;
   switch (type) {
     case 1:
       return new CConstRect();

@@ -1,6 +1,291 @@
 #include "movevent.h"
 
-#include "lifetime.h"
+#include <cmath>
+#include <cstring>
+#include <memory>
 
-CMoveVent::CMoveVent() { LifetimeLog().push_back("+CMoveVent"); }
+#include "constduct.h"
+#include "globalvent.h"
+#include "lifetime.h"
+#include "servisv.h"
+#include "textbuf.h"
+
+namespace {
+
+constexpr double kJoinTolerance = 10.0;
+constexpr double kJoinAngle = 10.0 / 3.0;
+
+bool IsStraightDuct(int type) { return type == 1 || type == 6; }
+bool IsTee(int type) { return type == 3 || type == 8; }
+constexpr int kCeilingDiffuser = 10;
+
+CPointXY EndPoint(const EndParams& e) { return CPointXY{e.x, e.y}; }
+
+// The macro objects of the current layer, in the layer's order.
+std::vector<HostRef> CurrentLayerMacros() {
+  std::vector<HostRef> out;
+  HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
+  if (!layer) return out;
+  HostRef it = HostCreateIterator(HIK_MACROS, layer);
+  if (!it) return out;
+  for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
+       o = HostIteratorNext(it, 'N'))
+    out.push_back(o);
+  HostDeleteIterator(it);
+  return out;
+}
+
+// Replaces the drawing of a placed macro object by what the element draws
+// now, through the exchange buffer, whose content is given back after.
+void RedrawInPlace(CElement* element, HostRef object) {
+  const ElementParams& p = element->Params();
+  HostRef kept = HostGroupFromBuffer();
+  HostRef target = HostOpenGroup(0);
+  HostCloseGroup();
+  HostAddToGroup(target, object);
+  HostGroupToBuffer(target, 0);
+  HostRef drawing = HostOpenGroup(1);
+  HostBeginLocalFrame(p.x, p.y, p.angle, 1.0);
+  element->Draw(0);
+  HostEndLocalFrame();
+  HostCloseGroup();
+  HostCopyGroupInto(0, drawing, 1);
+  HostReleaseGroup(drawing);
+  // Back to what the buffer held (an empty group empties it).
+  HostRef restore = kept;
+  if (!restore) {
+    restore = HostOpenGroup(0);
+    HostCloseGroup();
+  }
+  HostGroupToBuffer(restore, 1);
+  HostReleaseGroup(restore);
+  HostReleaseGroup(target);
+}
+
+}  // namespace
+
+double DirectionGap(double a, double b) {
+  double d = std::fmod(std::fabs(a - b), 360.0);
+  if (!std::isfinite(d)) return 180.0;
+  return d > 180.0 ? 360.0 - d : d;
+}
+
+double LineGap(double a, double b) {
+  double d = DirectionGap(a, b);
+  return d > 90.0 ? 180.0 - d : d;
+}
+
+CMoveVent::CMoveVent() : id_(kAttrElementId) {
+  LifetimeLog().push_back("+CMoveVent");
+}
 CMoveVent::~CMoveVent() { LifetimeLog().push_back("-CMoveVent"); }
+
+void CMoveVent::ClearHandled() { handled_.clear(); }
+
+void CMoveVent::AddHandled(const ParamTest& record) {
+  handled_.push_back(record.owner);
+}
+
+void CMoveVent::Reset() {
+  referenceAngle = -366.0;
+  handledCount = 0;
+  groupCount = 0;
+}
+
+bool CMoveVent::WasJoined(CPointXY p1, CPointXY p2, CPointXY p3,
+                          double shift, double angle) {
+  double d = HostDistance(p1.x, p1.y, p3.x, p3.y);
+  double dir = HostLineAngle(p1.x, p1.y, p3.x, p3.y);
+  NormalizeAngle(&dir);
+  // A direction and its opposite lie on one line; directions on either
+  // side of 0 degrees are compared across it.
+  bool ok = std::fabs(d - shift) < kJoinTolerance &&
+            LineGap(dir, angle) < kJoinAngle;
+  double ax = HostLineAngle(p1.x, p1.y, p2.x, p2.y);
+  double gx = p1.x, gy = p1.y;
+  if (HostIntersectLines(p1.x, p1.y, ax, p3.x, p3.y, ax + 90.0, &gx, &gy) &&
+      HostDistance(p3.x, p3.y, gx, gy) > kJoinTolerance)
+    return false;
+  return ok;
+}
+
+bool CMoveVent::FollowMove(double angle, int32_t handled, bool moved) {
+  HostRef object = HostEditedMacro();
+  int type = GlobalVent->GetElementType(object);
+  if (type < 1) return false;
+  std::unique_ptr<CElement> probe(
+      GlobalVent->CreateElement(static_cast<uint32_t>(type)));
+  if (!probe) return false;
+  probe.reset();
+  ElementParams record;
+  GlobalVent->ReadElementParams(type, object, &record, false, true);
+  double x0 = record.x, y0 = record.y;
+  double x = 0, y = 0, placed = 0;
+  if (!HostGetMacroPlacement(object, &x, &y, &placed)) return false;
+  NormalizeAngle(&angle);
+  double fx = x, fy = y;
+  if (HostIntersectLines(x0, y0, angle, x, y, angle + 90.0, &fx, &fy) &&
+      HostDistance(x, y, fx, fy) > 0.1) {
+    double dx = fx - x, dy = fy - y;
+    if (handled == 1 && HostGroupCount(0) != 0) {
+      // The whole group slides back onto the line at the first notification.
+      HostNameGroup(0, "++");
+      HostRef group = HostNamedGroup("++");
+      HostMoveObject(group, dx, dy);
+      HostReleaseGroup(group);
+    } else {
+      HostMoveObject(object, dx, dy);
+    }
+    x = fx;
+    y = fy;
+  }
+  double shift = HostDistance(x0, y0, x, y);
+  if (shift < 0.1) return false;
+  GlobalVent->ReadElementParams(type, object, &record, true, true);
+  GlobalVent->WriteElementParams(type, object, record, false);
+  if (!moved) return true;
+  if (IsStraightDuct(type)) {
+    if (record.end[0].dirCode == 0)
+      FollowMovedDuct(object, record, shift, angle);
+    return true;
+  }
+  FollowMovedElement(type, object, record, shift, angle);
+  return true;
+}
+
+void CMoveVent::FollowMovedDuct(HostRef object, ElementParams R, double s,
+                                double a) {
+  CPointXY e1 = EndPoint(R.end[0]), e2 = EndPoint(R.end[1]);
+  int counted = 0;
+  bool found = false;
+  ElementParams N;
+  int16_t k = 0;
+  for (HostRef q : CurrentLayerMacros()) {
+    if (q == object || std::fabs(id_.ReadId(q) - neighbourStamp) > 0.1)
+      continue;
+    int type = GlobalVent->GetElementType(q);
+    ++counted;
+    GlobalVent->ReadElementParams(type, q, &N, true, true);
+    // Only horizontal ends of the neighbour are joined ends.
+    auto joined = [&](int end) {
+      const EndParams& e = N.end[end - 1];
+      CPointXY p = EndPoint(e);
+      return e.dirCode == 0 &&
+             (WasJoined(e1, e2, p, s, a) || WasJoined(e2, e1, p, s, a));
+    };
+    if (joined(1))
+      k = 1;
+    else if (type != kCeilingDiffuser && joined(2))
+      k = 2;
+    else if (IsTee(type) && joined(3))
+      k = 3;
+    if (k) {
+      found = true;
+      break;
+    }
+  }
+  if (counted == 0) return;
+  if (found && R.end[0].dirCode == 0) {
+    RefitDuct(object, R, N, k);
+    return;
+  }
+  GlobalVent->WriteElementParams(R.end[0].B < 0.1 ? 6 : 1, object, R, false);
+}
+
+bool CMoveVent::FollowMovedElement(int type, HostRef object, ElementParams R,
+                                   double s, double a) {
+  int sides = IsTee(type) ? 3 : (type == kCeilingDiffuser ? 1 : 2);
+  HostRef duct[3] = {0, 0, 0};
+  ElementParams record[3];
+  int counted = 0;
+  for (HostRef q : CurrentLayerMacros()) {
+    if (std::fabs(id_.ReadId(q) - neighbourStamp) > 0.1) continue;
+    int qtype = GlobalVent->GetElementType(q);
+    if (!IsStraightDuct(qtype)) continue;
+    ++counted;
+    ElementParams D;
+    GlobalVent->databaseSwitching = 0;
+    GlobalVent->ReadElementParams(qtype, q, &D, true, true);
+    GlobalVent->databaseSwitching = 1;
+    CPointXY d1 = EndPoint(D.end[0]), d2 = EndPoint(D.end[1]);
+    for (int j = 0; j < sides; ++j) {
+      if (R.end[j].dirCode != 0) continue;
+      CPointXY p = EndPoint(R.end[j]);
+      if (WasJoined(d1, d2, p, s, a) || WasJoined(d2, d1, p, s, a)) {
+        duct[j] = q;
+        record[j] = D;
+      }
+    }
+    if (duct[0] && duct[1] && duct[2]) break;
+  }
+  if (counted == 0) return false;
+  bool rewritten = false;
+  for (int j = 0; j < 3; ++j) {
+    if (!duct[j]) continue;
+    if (!rewritten) {
+      // The host has already moved the element's drawing: its data is
+      // rewritten in place, no second object is drawn.
+      GlobalVent->WriteElementParams(type, object, R, false);
+      rewritten = true;
+    }
+    RefitDuct(duct[j], record[j], R, static_cast<int16_t>(j + 1));
+  }
+  return true;
+}
+
+void CMoveVent::RefitDuct(HostRef O, ElementParams D, ElementParams T,
+                          int16_t k) {
+  if (k < 1 || k > 3 || !HostObjectExists(O)) return;
+  std::unique_ptr<CConstRect> work(D.end[0].B < 0.1 ? new CConstCir()
+                                                      : new CConstRect());
+  const EndParams& target = T.end[k - 1];
+  double nx = target.x, ny = target.y;
+  double t = target.angle;
+  NormalizeAngle(&t);
+  const EndParams &e1 = D.end[0], &e2 = D.end[1];
+  auto ahead = [&](const EndParams& e) {
+    return DirectionGap(HostLineAngle(nx, ny, e.x, e.y), t) < 1.0;
+  };
+  double d1 = HostDistance(nx, ny, e1.x, e1.y);
+  double d2 = HostDistance(nx, ny, e2.x, e2.y);
+  bool far1;  // the duct keeps end 1 and reaches N with end 2
+  if (ahead(e1) && ahead(e2))
+    far1 = d2 < d1;
+  else
+    far1 = ahead(e1);
+  double L;
+  if (far1) {
+    if (D.bindPoint == 2) {
+      D.x = nx;
+      D.y = ny;
+    }
+    L = d1;
+  } else {
+    if (D.bindPoint == 1) {
+      D.x = nx;
+      D.y = ny;
+    }
+    L = d2;
+  }
+  D.L = L;
+  if (L <= kShortestDuct) {
+    // Too short to keep: the duct is gone.
+    HostDeleteObject(O);
+    return;
+  }
+  ProjectConfig& project = GlobalVent->ProjConfig();
+  char keep[sizeof project.database];
+  std::memcpy(keep, project.database, sizeof keep);
+  char path[255] = {};
+  if (GlobalVent->FindDatabase(D.database, path))
+    CopyText(project.database, path);
+  // The duct keeps its object (identifier, number, insulation): it is
+  // placed at the new insertion point and drawn with the new length.
+  work->LoadFromObject(O);
+  D.binding = 0;
+  D.side = 0;
+  HostPlaceMacro(O, D.x, D.y, D.angle, 0);
+  work->StoreParamsInObject(D, O);
+  RedrawInPlace(work.get(), O);
+  std::memcpy(project.database, keep, sizeof keep);
+}

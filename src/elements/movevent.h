@@ -1,15 +1,68 @@
-// Move follow-up: refits the straight ducts joined to moved elements.
+// Move follow-up: keeps the state of one group move across the host's
+// notifications, pulls moved elements back onto the axis of the connection
+// they had and refits the straight ducts joined to them.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "cattr.h"
+#include "elemparams.h"
 #include "gdraft5.h"
+#include "paramtest.h"
+#include "point3d.h"
+
+// Smallest turn between two directions, degrees in [0, 180].
+double DirectionGap(double a, double b);
+// Smallest angle between two lines (a direction and its opposite are one
+// line), degrees in [0, 90].
+double LineGap(double a, double b);
+
+// A straight duct refitted to an element end: shorter than this it is
+// removed.
+constexpr double kShortestDuct = 2.1;
 
 class CMoveVent {
  public:
   CMoveVent();
   ~CMoveVent();
 
+  void ClearHandled();
+  void AddHandled(const ParamTest& record);
+  int HandledCount() const { return static_cast<int>(handled_.size()); }
+
+  // The follow-up of the object HostEditedMacro() hands over: `angle` is
+  // the direction of the connection the group had, `handled` the number of
+  // notifications of the group so far (this one included), `moved` whether
+  // the object carries the group stamp.  False when the object is no
+  // element or did not move along the axis.
+  bool FollowMove(double angle, int32_t handled, bool moved);
+  void FollowMovedDuct(HostRef object, ElementParams record, double shift,
+                       double angle);
+  bool FollowMovedElement(int type, HostRef object, ElementParams record,
+                          double shift, double angle);
+  // Rewrites the duct in place so that it reaches end `end` (1..3) of
+  // `target`, or deletes it when it would be kShortestDuct or shorter.
+  void RefitDuct(HostRef duct, ElementParams ductRecord, ElementParams target,
+                 int16_t end);
+  // Whether p3 is the end that was joined at p1 (one end of the line p1-p2)
+  // before a shift of `shift` along `angle`.
+  bool WasJoined(CPointXY p1, CPointXY p2, CPointXY p3, double shift,
+                 double angle);
+
+  // Back to idle after the last notification of a group; the stamps and
+  // the handled list stay until the next group starts.
+  void Reset();
+  CAttr& IdAccessor() { return id_; }
+
+  // The tracker's state, set by the group-move notification.
+  double groupStamp = -1.0;     // identifier of the moved objects
+  double neighbourStamp = -1.0;  // identifier of their stationary neighbours
+  int32_t groupCount = 0;        // library objects in the moved group
+  int32_t handledCount = 0;      // notifications of the group handled
+  double referenceAngle = -366.0;  // direction of the connection, -366 none
+
  private:
-  std::vector<HostRef> handled_;  // objects handled in the current move
+  std::vector<HostRef> handled_;
+  CAttr id_;
 };

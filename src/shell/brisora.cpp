@@ -9,6 +9,7 @@
 #include "listallbd.h"
 #include "mainvent.h"
 #include "movevent.h"
+#include "vcl/controls.h"
 
 CDic* Dic = nullptr;
 CListAllBD* ListAllBD = nullptr;
@@ -52,7 +53,8 @@ CMainVent* CreateCommandObject(int command) {
 void RunCommand(CMainVent& cmd, int command, int check) {
   switch (command) {
     case 102:
-      if (check != 3) cmd.RunProjectConfig();
+      // Outside a model drawing the command says why and stops.
+      if (check != 3 && cmd.CheckDocumentKind(0, true)) cmd.RunProjectConfig();
       break;
     case 103:
       cmd.BuildSystem(0);
@@ -93,6 +95,10 @@ void RunCommand(CMainVent& cmd, int command, int check) {
 }
 
 void* gDialogOwner = nullptr;
+// True while a LIBRARYENTRY call runs: a call that arrives meanwhile (from a
+// dialog's message loop) is refused, so the running command object is never
+// deleted under its own feet.
+bool gRunning = false;
 
 }  // namespace
 
@@ -102,7 +108,11 @@ std::vector<std::string>& LifetimeLog() {
   return *log;
 }
 
-void SetDialogOwner(void* window) { gDialogOwner = window; }
+void SetDialogOwner(void* window) {
+  gDialogOwner = window;
+  // The class library's forms are owned by this window from now on.
+  vcl::Application->SetHandle(static_cast<HWND>(window));
+}
 void* DialogOwner() { return gDialogOwner; }
 
 void ProcessAttach() {
@@ -126,6 +136,11 @@ void ProcessDetach() {
 }
 
 void DispatchCommand(int command) {
+  if (gRunning) return;
+  struct Running {
+    Running() { gRunning = true; }
+    ~Running() { gRunning = false; }
+  } running;
   // A command object left over from an earlier call.
   delete CurrentCommand;
   CurrentCommand = nullptr;
@@ -142,7 +157,10 @@ void DispatchCommand(int command) {
   CurrentCommand = CreateCommandObject(command);
   SetDialogOwner(HostMainWindow());
   int check = CurrentCommand->CheckAttributeLibrary();
-  if (check != 0) RunCommand(*CurrentCommand, command, check);
+  if (check != 0)
+    RunCommand(*CurrentCommand, command, check);
+  else if (command == 102)
+    CurrentCommand->CheckDocumentKind(0, true);  // says why, when that was it
   CurrentCommand->StoreProjectConfig();
   CurrentCommand->Finish();
   delete CurrentCommand;

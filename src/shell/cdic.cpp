@@ -6,6 +6,7 @@
 #include "lifetime.h"
 #include "strtable.h"
 #include "textbuf.h"
+#include "vcl/controls.h"
 
 namespace {
 constexpr char kFileName[] = "Brisora.dic";
@@ -25,8 +26,8 @@ bool ParseDictionaryLine(const std::string& line, std::string& key,
   if (q3 == std::string::npos) return false;
   size_t q4 = line.find('"', q3 + 1);
   key = line.substr(q1 + 1, q2 - q1 - 1);
-  value = line.substr(q3 + 1, q4 == std::string::npos ? std::string::npos
-                                                      : q4 - q3 - 1);
+  value = line.substr(
+      q3 + 1, q4 == std::string::npos ? std::string::npos : q4 - q3 - 1);
   // A line read with its end-of-line mark keeps no CR in the value.
   while (!value.empty() && (value.back() == '\r' || value.back() == '\n'))
     value.pop_back();
@@ -125,4 +126,27 @@ char* CDic::GetStr(int id) {
 
 void CDic::TranslateText(vcl::AnsiString& text) {
   if (Find(text.c_str())) text = first_;
+}
+
+void CDic::TranslateColumns(vcl::TListView* view) {
+  if (!view) return;
+  vcl::TListColumns* columns = view->Columns();
+  for (int i = 0; i < columns->Count(); ++i) {
+    vcl::TListColumn* c = columns->Items(i);
+    if (Find(c->Caption.c_str())) c->Caption = first_;
+  }
+}
+
+void CDic::TranslateComponent(vcl::TComponent* component) {
+  EnsureLoaded();
+  if (!hasEntries_ || !component) return;
+  if (auto* control = dynamic_cast<vcl::TControl*>(component)) {
+    if (!control->Hint().IsEmpty() && Find(control->Hint().c_str()))
+      control->SetHint(first_);
+    // The text as a control hands it out: at most 254 characters.
+    CopyText(buffer_, control->Text().c_str());
+    if (buffer_[0] && Find(buffer_)) control->SetText(first_);
+  }
+  for (int i = 0; i < component->ComponentCount(); ++i)
+    TranslateComponent(component->Components(i));
 }

@@ -180,6 +180,7 @@ int16_t CGlobalVent::AccessDocKind(DocKindAttr* row, bool read) {
   if (!attr) return 0;
   if (read) {
     HostAttrReadRow(attr, 0, nullptr, row, sizeof *row);
+    row->text[sizeof row->text - 1] = 0;  // a damaged row's text ends here
   } else {
     if (row->kind >= 0 && row->kind <= 3)
       CopyText(row->text, Dic->GetStr(kKindTexts[row->kind]));

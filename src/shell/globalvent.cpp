@@ -76,6 +76,15 @@ class Reader {
     v = tmp;
     return true;
   }
+  // A field of a packed record, which may lie at any address: read as
+  // bytes, never through a misaligned reference.
+  template <class T>
+  bool Field(T* field) {
+    T tmp;
+    if (!Bytes(&tmp, sizeof tmp)) return false;
+    std::memcpy(static_cast<void*>(field), &tmp, sizeof tmp);
+    return true;
+  }
   bool Skip(int64_t n) {
     if (!ok_ || n < 0 || n > left_) return ok_ = false;
     in_.seekg(n, std::ios::cur);
@@ -120,17 +129,17 @@ void WriteRecord(Writer& w, const ParamMac& r) {
 }
 
 bool ReadRecord(Reader& rd, ParamMac& r) {
-  rd.Get(r.variant);
+  rd.Field(&r.variant);
   for (float* f : {&r.angle, &r.A1, &r.B1, &r.L, &r.A2, &r.B2, &r.L3, &r.A3,
                    &r.B3, &r.R})
-    rd.Get(*f);
-  rd.Get(r.placeMode);
+    rd.Field(f);
+  rd.Field(&r.placeMode);
   for (int16_t* v : {&r.rotation, &r.side, &r.binding, &r.bindPoint})
-    rd.Get(*v);
-  rd.Get(r.inDuct);
-  rd.Get(r.mounting);
-  rd.Get(r.thickness);
-  rd.Get(r.matCode);
+    rd.Field(v);
+  rd.Field(&r.inDuct);
+  rd.Field(&r.mounting);
+  rd.Field(&r.thickness);
+  rd.Field(&r.matCode);
   std::memset(r.matName, 0, sizeof r.matName);
   std::memset(r.database, 0, sizeof r.database);
   rd.String(r.matName);
@@ -321,23 +330,23 @@ bool CGlobalVent::ReadConfig(std::istream& in) {
   for (int16_t* v : {&libConfig_.value1, &libConfig_.value2,
                      &libConfig_.section[0], &libConfig_.section[1],
                      &libConfig_.section[2]})
-    rd.Get(*v);
-  rd.Get(libConfig_.specStyle);
-  rd.Get(libConfig_.specStyle2);
+    rd.Field(v);
+  rd.Field(&libConfig_.specStyle);
+  rd.Field(&libConfig_.specStyle2);
   for (uint8_t* b : {&libConfig_.userSpecStyle, &libConfig_.askNewPosition,
                      &libConfig_.rebuildOnMove, &libConfig_.showUnfoldArea})
-    rd.Get(*b);
+    rd.Field(b);
   for (double* d : {&libConfig_.leaderTextHeight, &libConfig_.leaderLength,
                     &libConfig_.length3})
-    rd.Get(*d);
+    rd.Field(d);
   for (uint8_t* b : {&libConfig_.allSystems, &libConfig_.visibleDocs,
                      &libConfig_.flag1, &libConfig_.flag2})
-    rd.Get(*b);
+    rd.Field(b);
   ProjectConfig& p = projConfig_;
   for (char* f : {p.folder, p.database, p.designation, p.section, p.object,
                   p.building, p.further})
     rd.String(f, 255);
-  rd.Get(p.stage);
+  rd.Field(&p.stage);
   rd.String(p.organisation);
   for (auto& s : p.sign) {
     rd.String(s.post);

@@ -76,6 +76,7 @@ int16_t ReadViewPlane(int L, uint32_t* S, ParamView* R, bool read,
   if (match >= 0) {
     if (read) {
       HostAttrReadRow(attr, match, nullptr, R, sizeof *R);
+      R->label[sizeof R->label - 1] = 0;  // a damaged row's label ends here
       if (L == 0 && V == 0) {
         CopyText(R->label, FieldText(lrec.name).c_str());
         R->kind = -1;
@@ -139,6 +140,9 @@ bool CreateLayerAttrType() {
 int16_t ReadLayerAttrEx(int layer, uint32_t* state, ParamView* row,
                         int32_t* word) {
   if (ReadViewPlane(layer, state, row, true, word) == 1) return 1;
+  // The attribute is made only for a document without one: a layer that
+  // cannot be read gets no further attribute.
+  if (LayerAttribute()) return -1;
   if (!CreateLayerAttrType()) return 0;
   return ReadViewPlane(layer, state, row, true, word);
 }
@@ -169,6 +173,7 @@ int16_t WriteLayerAttr(int layer, int state, ParamView row, int word) {
   int32_t w = word;
   ParamView r = row;
   if (ReadViewPlane(layer, &s, &r, false, &w) == 1) return 1;
+  if (LayerAttribute()) return -1;
   if (!CreateLayerAttrType()) return 0;
   r = row;
   return ReadViewPlane(layer, &s, &r, false, &w);
@@ -351,6 +356,7 @@ bool PeekLayerRow(int layer, ParamView* out) {
     std::memset(static_cast<void*>(&row), 0, sizeof row);
     HostAttrReadRow(attr, i, nullptr, &row, sizeof row);
     if (row.layer == layer && row.view == V) {
+      row.label[sizeof row.label - 1] = 0;
       *out = row;
       return true;
     }

@@ -143,4 +143,24 @@ void SetSelection(const std::vector<HostRef>& objects);
 std::string ToUtf8(const std::string& cp1251);
 std::string To1251(const std::string& utf8);
 
+// ---------------------------------------------------------------------------
+// A person's edits and group moves of placed objects (objinterface.cpp)
+// ---------------------------------------------------------------------------
+// Drags `objects` (top-level objects of the active document) by (dx, dy):
+// they move, stay the selection, and the loaded library's object interface
+// (LibObjInterfaceEntry, kind 2) is told once for each of them that is a
+// library macro object, one after another, with HostEditedMacro()
+// returning it.  What the library removes meanwhile leaves the selection.
+// False, with the reason in `error` (UTF-8) and nothing moved, when the
+// list is empty or names an object not in the active drawing.
+bool MoveObjects(const std::vector<HostRef>& objects, double dx, double dy,
+                 std::string* error);
+// Edits a library macro object: LIBRARYENTRY(its type code) runs with
+// HostEditedMacro() returning it (the script's answers answer what the
+// element asks).  When the library committed a new object of that type in
+// its place, the handed-over object is removed and its number, attributes
+// and place in the selection pass to the new one.  False, with the reason
+// in `error`, when the object is no library object or no library is loaded.
+bool EditObject(HostRef object, std::string* error);
+
 }  // namespace hostdrv

@@ -1,0 +1,241 @@
+// flatpat.cpp - Flatpat.rtw: the host family's sheet-metal unfolding
+// library.  Six exports, each taking one unfold record (siblings.h); each
+// draws the flat pattern of its part into the active document, on its
+// current layer, to the right of what the drawing already holds: the cut
+// outline of every piece (main lines), openings, marking lines (thin), the
+// piece names and a caption with the sizes, the sheet, the blank's area
+// and mass.
+//
+// How the record's values are read here (the fixed values the library
+// always sends are accepted as they come):
+//  - material rows (MatParam): the first readable row gives the sheet
+//    thickness (mm) and the density (g/cm3) that the mass is figured from;
+//    the rows stay the caller's.  No readable row: the pattern is drawn,
+//    the caption has no mass, and an error names the reason;
+//  - a tee's 90.0 is the branch angle and 270.0 the seam position around
+//    the main; an elbow's 55.0 are the spigots at its ends, its count the
+//    number of middle pieces, its three 180.0 the seam positions of the
+//    first end, the middle pieces and the last end (degrees from the inside
+//    of the bend); a straight duct's 0 is the cut's tilt, its two lengths
+//    the generators at the seam's side and opposite, its 180.0 the seam;
+//    a skewed transition's 12 is the number of marked generators, a
+//    rectangular-to-round transition's 4 the generators per corner;
+//  - 28.0725 (symmetric transition), the skewed transition's angle (it is
+//    figured again from the sizes, so two equal diameters do no harm), 0.5
+//    of the rows and the tee's 51, 51, 1 are not used.
+// A record whose sizes are missing, out of range or not numbers draws
+// nothing and shows one error naming the part.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "gdraft5.h"
+#include "siblings.h"
+#include "sibtext.h"
+#include "unfold.h"
+
+#define FLATPAT_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+using flatpat::Pattern;
+using flatpat::Polyline;
+using sib::Num;
+using sib::T;
+
+constexpr int kMaxRows = 16;
+
+struct Sheet {
+  bool known = false;
+  double thickness = 0, density = 0;
+  std::string problem;  // UTF-8
+};
+
+// The first readable material row of a host array; never trusts the
+// array's count beyond kMaxRows nor a row's size.
+Sheet ReadSheet(HostRef array) {
+  Sheet s;
+  int count = array ? HostArrayCount(array) : 0;
+  if (count <= 0) {
+    s.problem = "нет строк материала";
+    return s;
+  }
+  for (int i = 0; i < std::min(count, kMaxRows); ++i) {
+    MatParam row{};
+    if (HostArrayGet(array, i, &row, sizeof row) != (int)sizeof row) {
+      s.problem =
+          "строка материала " + std::to_string(i + 1) + " короче 269 байт";
+      continue;
+    }
+    bool ok = std::isfinite(row.thickness) && row.thickness > 0 &&
+              row.thickness <= 50 && std::isfinite(row.density) &&
+              row.density > 0 && row.density <= 30;
+    if (!ok) {
+      s.problem = "строка материала " + std::to_string(i + 1) +
+                  ": толщина или плотность вне пределов";
+      continue;
+    }
+    s.known = true;
+    s.thickness = row.thickness;
+    s.density = row.density;
+    s.problem.clear();
+    return s;
+  }
+  return s;
+}
+
+void DrawPolyline(const Polyline& l, double dx, double dy, bool closed,
+                  int style) {
+  size_t n = l.size();
+  if (n < 2) return;
+  for (size_t i = 0; i + 1 < n; ++i)
+    HostDrawLine(l[i].x + dx, l[i].y + dy, l[i + 1].x + dx, l[i + 1].y + dy,
+                 style);
+  if (closed)
+    HostDrawLine(l[n - 1].x + dx, l[n - 1].y + dy, l[0].x + dx, l[0].y + dy,
+                 style);
+}
+
+// Where the pattern goes: right of the drawing's extent, level with its
+// bottom; the origin in an empty drawing.
+void FreePlace(double gap, double* x, double* y) {
+  *x = 0, *y = 0;
+  HostOpenGroup(0);
+  HostRef g = HostCloseGroup();
+  if (!g) return;
+  const double big = 1e12;
+  double x0, y0, x1, y1;
+  if (HostSelectByFrame(g, 1, -big, -big, big, big) > 0 &&
+      HostGetBoundingBox(g, &x0, &y0, &x1, &y1)) {
+    *x = x1 + gap;
+    *y = y0;
+  }
+  HostReleaseGroup(g);
+}
+
+// Draws a pattern with its caption; `sizes` (UTF-8) names the part's sizes.
+void Draw(const Pattern& p, const std::string& sizes, HostRef materials) {
+  const std::string what = "Flatpat: развертка (" + p.title + ")";
+  if (!HostActiveDocument(1)) {
+    HostErrorMessage(
+        T(what + " не построена: нет активного документа").c_str());
+    return;
+  }
+  if (!p.error.empty() || p.pieces.empty()) {
+    HostErrorMessage(T(what + " не построена: " + p.error).c_str());
+    return;
+  }
+  Sheet sheet = ReadSheet(materials);
+  double width = 0, height = 0;
+  for (const auto& piece : p.pieces) height = std::max(height, piece.height);
+  double gap = std::max(20.0, height * 0.1);
+  for (const auto& piece : p.pieces) width += piece.width + gap;
+  double textH = std::clamp(std::max(width, height) * 0.02, 3.5, 100.0);
+
+  double ox, oy;
+  FreePlace(gap * 2, &ox, &oy);
+  double x = ox;
+  for (const auto& piece : p.pieces) {
+    DrawPolyline(piece.outline, x, oy, true, HOST_STYLE_MAIN);
+    for (const Polyline& h : piece.holes)
+      DrawPolyline(h, x, oy, true, HOST_STYLE_MAIN);
+    for (const Polyline& m : piece.marks)
+      DrawPolyline(m, x, oy, false, HOST_STYLE_THIN);
+    if (!piece.name.empty())
+      HostDrawText(x, oy + piece.height + textH * 0.5, T(piece.name).c_str(),
+                   textH, 0, 1);
+    x += piece.width + gap;
+  }
+  double area = p.Area() / 1e6;  // m2
+  std::string sheetText = "S=" + Num(area, 3) + " м2";
+  if (sheet.known)
+    sheetText = "t=" + Num(sheet.thickness) + " мм  " + sheetText +
+                "  m=" + Num(area * sheet.thickness * sheet.density, 2) + " кг";
+  double top = oy + height + textH * 2.5;
+  HostDrawText(ox, top + textH * 1.6,
+               T("Развертка: " + p.title + " " + sizes).c_str(), textH, 0, 1);
+  HostDrawText(ox, top, T(sheetText).c_str(), textH, 0, 1);
+  if (!sheet.known)
+    HostErrorMessage(
+        T(what + ": масса не определена, " + sheet.problem).c_str());
+}
+
+}  // namespace
+
+// Round tee.
+FLATPAT_EXPORT void NEWTEEEX(void* record) {
+  if (!record) return;
+  TeeParamEx r;
+  std::memcpy(&r, record, sizeof r);
+  Pattern p =
+      flatpat::Tee(r.mainDiameter, r.branchDiameter, r.mainLength, r.branchAt,
+                   r.branchLength, r.branchAngle, r.seamAngle);
+  Draw(p,
+       "D=" + Num(r.mainDiameter) + " d=" + Num(r.branchDiameter) +
+           " L=" + Num(r.mainLength) + " l=" + Num(r.branchLength) + " " +
+           Num(r.branchAngle) + "°",
+       r.materials);
+}
+
+// Symmetric round-to-round transition.
+FLATPAT_EXPORT void NEWCUTCONICEX(void* record) {
+  if (!record) return;
+  CutConicEx r;
+  std::memcpy(&r, record, sizeof r);
+  Pattern p = flatpat::Cone(r.diameter1, r.diameter2, r.length);
+  Draw(p,
+       "D1=" + Num(r.diameter1) + " D2=" + Num(r.diameter2) +
+           " L=" + Num(r.length),
+       r.materials);
+}
+
+// Skewed round-to-round transition.
+FLATPAT_EXPORT void NEWCUTCONICSKEWAXISEX(void* record) {
+  if (!record) return;
+  CutConicSkewAxisEx r;
+  std::memcpy(&r, record, sizeof r);
+  Pattern p = flatpat::SkewCone(r.diameter1, r.diameter2, r.length, r.offset,
+                                r.divisions);
+  Draw(p,
+       "D1=" + Num(r.diameter1) + " D2=" + Num(r.diameter2) +
+           " L=" + Num(r.length) + " e=" + Num(r.offset),
+       r.materials);
+}
+
+// Round elbow.
+FLATPAT_EXPORT void NEWLEADCONSEX(void* record) {
+  if (!record) return;
+  LeadConsEx r;
+  std::memcpy(&r, record, sizeof r);
+  const double seams[3] = {r.seams[0], r.seams[1], r.seams[2]};
+  Pattern p = flatpat::Elbow(r.diameter, r.radius, r.angle, r.straight1,
+                             r.straight2, r.segments, seams);
+  Draw(
+      p,
+      "D=" + Num(r.diameter) + " R=" + Num(r.radius) + " " + Num(r.angle) + "°",
+      r.materials);
+}
+
+// Rectangular-to-round transition.
+FLATPAT_EXPORT void NEWPASCIREX(void* record) {
+  if (!record) return;
+  PasCirEx r;
+  std::memcpy(&r, record, sizeof r);
+  Pattern p = flatpat::RectToRound(r.sideP, r.sideQ, r.diameter, r.length,
+                                   r.offsetP, r.offsetQ, r.divisions);
+  Draw(p,
+       Num(r.sideP) + "x" + Num(r.sideQ) + " D=" + Num(r.diameter) +
+           " L=" + Num(r.length),
+       r.materials);
+}
+
+// Straight round duct.
+FLATPAT_EXPORT void NEWCUTCYLINDEREX(void* record) {
+  if (!record) return;
+  CutCylinderEx r;
+  std::memcpy(&r, record, sizeof r);
+  Pattern p = flatpat::Cylinder(r.diameter, r.cutAngle, r.length1, r.length2,
+                                r.seamAngle);
+  Draw(p, "D=" + Num(r.diameter) + " L=" + Num(std::max(r.length1, r.length2)),
+       r.materials);
+}

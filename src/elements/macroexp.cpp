@@ -1,0 +1,239 @@
+#include "macroexp.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "arrvent.h"
+#include "cattr.h"
+#include "element.h"
+#include "globalvent.h"
+#include "layerattr.h"
+#include "lifetime.h"
+#include "movevent.h"
+#include "servisv.h"
+
+namespace {
+
+constexpr double kMoveTolerance = 10.0;
+constexpr float kHorizontalEnds = 0.5f;
+
+bool IsTap(int type) { return type == 18 || type == 19; }
+
+// The same search as the registry's, over a plain list of ends.
+bool FindInList(const std::vector<ParamTest>& list, double x, double y,
+                double tolerance, ParamTest* out) {
+  tolerance = std::min(tolerance, HostDistance(0, 0, x, y));
+  for (const auto& p : list)
+    if (std::fabs(x - p.x) + 0.1 < tolerance + 0.2 &&
+        std::fabs(y - p.y) + 0.1 < tolerance + 0.2) {
+      *out = p;
+      return true;
+    }
+  return false;
+}
+
+// The first notification of a group: counts the group's elements, finds
+// the connection the group had with the objects that stay, and stamps the
+// moved objects and their stationary neighbours.  False when the follow-up
+// does not apply (setting off, not a model, no iterator).
+bool StartGroup(CMoveVent& tracker, HostRef moved, bool* connected) {
+  *connected = false;
+  if (!GlobalVent->LibConfig().rebuildOnMove || !GlobalVent->IsModelDocument())
+    return false;
+  ShowCurrentSystemLayers();
+  HostRef it = HostCreateIterator(HIK_MACROS, moved);
+  if (!it) return false;
+  bool tap = false;
+  for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
+       o = HostIteratorNext(it, 'N')) {
+    int type = GlobalVent->GetElementType(o);
+    if (type <= 0) continue;
+    ++tracker.groupCount;
+    tap = tap || IsTap(type);
+  }
+  HostDeleteIterator(it);
+
+  // Where the group's free ends were before the move.
+  CArrVent movedEnds(kHorizontalEnds);
+  if (tap)
+    movedEnds.ScanGroupForMove(moved, false, false);
+  else
+    movedEnds.ScanGroup(moved, false, false);
+  std::vector<ParamTest> taps;
+  for (ParamTest p : movedEnds.Ends())
+    if (IsTap(p.ownerType) && p.end == 1) {
+      p.angle += 90.0;
+      taps.push_back(p);
+    }
+
+  // The free ends of everything else in the drawing.
+  HostRef others = HostOpenGroup(0);
+  HostCloseGroup();
+  HostSelectByFrame(others, 2, 0.0, 0.0, 0.0001, 0.0001);
+  RemoveGroupMacros(others, moved);
+  CArrVent stationary(kHorizontalEnds);
+  stationary.ScanGroup(others, true, true);
+  HostReleaseGroup(others);
+  std::vector<ParamTest> still = stationary.Ends();
+  if (tap) still.insert(still.end(), taps.begin(), taps.end());
+
+  CAttr& id = tracker.IdAccessor();
+  tracker.groupStamp = DateTimeNumber();
+  for (const ParamTest& p : movedEnds.Ends()) {
+    id.WriteId(p.owner, tracker.groupStamp);
+    ParamTest found;
+    if (!*connected &&
+        FindInList(still, p.x, p.y, kMoveTolerance, &found)) {
+      tracker.referenceAngle = found.angle;
+      *connected = true;
+    }
+  }
+  tracker.ClearHandled();
+  if (HostGroupCount(moved) != 0 && !*connected) return true;
+  tracker.neighbourStamp = DateTimeNumber() + 5.0;
+  for (const ParamTest& p : still) {
+    if (tracker.HandledCount() == 0) tracker.AddHandled(p);
+    // A moved tap that came in through the tap list keeps the group stamp.
+    if (IsTap(p.ownerType) &&
+        std::fabs(id.ReadId(p.owner) - tracker.groupStamp) <= 0.1)
+      continue;
+    id.WriteId(p.owner, tracker.neighbourStamp);
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Services
+// ---------------------------------------------------------------------------
+void RegenerateMacroObject(HostRef object) {
+  if (!GlobalVent) return;
+  int type = GlobalVent->GetElementType(object);
+  if (type <= 0) return;
+  GlobalVent->elevationSettled = 1;
+  ElementParams record;
+  GlobalVent->ReadElementParams(type, object, &record, true, true);
+  GlobalVent->WriteElementParams(type, object, record, false);
+}
+
+void RegenerateEditedObject() {
+  if (!GlobalVent) return;
+  GlobalVent->elevationSettled = 1;
+  RegenerateMacroObject(HostEditedMacro());
+}
+
+HostRef NameCurrentSelection(const char* name) {
+  if (HostGroupCount(0) == 0) return 0;
+  HostNameGroup(0, name);
+  return HostNamedGroup(name);
+}
+
+void RemoveGroupMacros(HostRef target, HostRef source) {
+  HostRef it = HostCreateIterator(HIK_MACROS, source);
+  if (!it) return;
+  std::vector<HostRef> macros;
+  for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
+       o = HostIteratorNext(it, 'N'))
+    macros.push_back(o);
+  HostDeleteIterator(it);
+  for (HostRef o : macros) HostRemoveFromGroup(target, o);
+}
+
+// ---------------------------------------------------------------------------
+// MacroExp
+// ---------------------------------------------------------------------------
+int32_t MacroExp::QueryInterface(const LibInterfaceId* id, void** out) {
+  if (!out) return kLibNoInterface;
+  if (id && std::memcmp(id->bytes, kLibExternalObjectId.bytes,
+                        sizeof id->bytes) == 0) {
+    *out = this;
+    AddRef();
+    return 0;
+  }
+  *out = nullptr;
+  return kLibNoInterface;
+}
+
+int32_t MacroExp::AddRef() { return ++refs_; }
+
+int32_t MacroExp::Release() {
+  int32_t n = --refs_;
+  if (n == 0) delete this;
+  return n;
+}
+
+int32_t MacroExp::OnGroupMoved() {
+  if (!GlobalVent || !MoveVent) return 1;
+  CMoveVent& tracker = *MoveVent;
+  HostRef moved = NameCurrentSelection("+");
+  if (!moved) return 1;
+  bool connected = false;
+  bool movedEmpty = false;
+  if (tracker.groupCount == 0) {
+    if (!StartGroup(tracker, moved, &connected)) {
+      HostReleaseGroup(moved);
+      return 1;
+    }
+    movedEmpty = HostGroupCount(moved) == 0;
+  }
+  // The named group is the host's selection saved; the selection stays.
+  HostReleaseGroup(moved);
+  ++tracker.handledCount;
+  if (movedEmpty && !connected) {
+    tracker.Reset();
+    HostRefreshDrawing();
+    RegenerateEditedObject();
+    return 1;
+  }
+  // A moved element keeps the elevation it had.
+  GlobalVent->elevationSettled = 1;
+  HostRef object = HostEditedMacro();
+  if (tracker.HandledCount() == 0) {
+    RegenerateMacroObject(object);
+  } else {
+    bool stamped = std::fabs(tracker.IdAccessor().ReadId(object) -
+                             tracker.groupStamp) < 0.1;
+    tracker.FollowMove(tracker.referenceAngle, tracker.handledCount, stamped);
+  }
+  // The last notification of the group (a group without elements ends at
+  // once, so the next group starts afresh).
+  if (tracker.handledCount >= tracker.groupCount) {
+    tracker.Reset();
+    HostRefreshDrawing();
+  }
+  return 1;
+}
+
+int32_t MacroExp::OnChange4() {
+  RegenerateEditedObject();
+  return 1;
+}
+int32_t MacroExp::OnChange5() {
+  RegenerateEditedObject();
+  return 1;
+}
+int32_t MacroExp::OnChange6() { return 1; }
+int32_t MacroExp::OnChange7() {
+  RegenerateEditedObject();
+  return 1;
+}
+int32_t MacroExp::OnChange8() {
+  RegenerateEditedObject();
+  return 1;
+}
+int32_t MacroExp::OnChange9() {
+  RegenerateEditedObject();
+  return 1;
+}
+
+LIBEXPORT void LibObjInterfaceEntry(int32_t kind, int32_t value,
+                                    ILibExternalObject** out) {
+  (void)value;
+  if (!out || kind != kLibObjectInterfaceKind) return;
+  auto* object = new MacroExp();
+  object->AddRef();
+  *out = object;
+}
