@@ -36,9 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t start = 0;
   for (int lines = 0; start <= text.size() && lines < 64; ++lines) {
     size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos
-                                              ? std::string::npos
-                                              : end - start);
+    std::string line = text.substr(
+        start, end == std::string::npos ? std::string::npos : end - start);
     std::string key, value;
     if (ParseDictionaryLine(line, key, value)) {
       dic.Find(key.c_str());

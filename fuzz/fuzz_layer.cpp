@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto rows = fuzz::Rows(data + 1, size - 1, sizeof(ParamView), 8);
   if (control & 4) {
-    uint32_t view =
-        static_cast<uint32_t>(HostViewNumber(HostGetCurrent(HOST_CURRENT_VIEW)));
+    uint32_t view = static_cast<uint32_t>(
+        HostViewNumber(HostGetCurrent(HOST_CURRENT_VIEW)));
     for (auto& row : rows) {
       ParamView* r = reinterpret_cast<ParamView*>(row.data());
       r->view = (control & 0x80) ? 0 : view;
@@ -52,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       GetLayerSystem(layer, &kind, &number, &section, &value);
       int linked = layer, dirSign = 0;
       short isPlan = 0;
-      ReadLayerPlaneFor(&linked, &isPlan, &value, &coefficient, &dirSign, 0,
-                        1);
+      ReadLayerPlaneFor(&linked, &isPlan, &value, &coefficient, &dirSign, 0, 1);
       PeekLayerRow(layer, &row);
       // Writing back names the host layer after the descriptor.
       WriteLayerAttr(layer, static_cast<int>(state), row, 0);
@@ -61,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (HostGetObjParams(HostLayerByNumber(layer), &rec, sizeof rec, -1))
         FUZZ_CHECK(memchr(rec.name, 0, sizeof rec.name));
     }
+    // Layer 4 does not exist: reading and writing it adds no attribute.
+    HostRef search = HostFindAttributes(doc, 11, 21, 31, 0, kAttrLayer);
+    int attributes = 0;
+    for (HostRef a = HostAttrFirst(search, 'F', 0); a;
+         a = HostAttrFirst(search, 'N', 0))
+      ++attributes;
+    FUZZ_CHECK(attributes == 1);
     double angle = 0, coefficient = 0;
     GetCurrentSection(&angle, &coefficient, true);
     IsSectionLayerCurrent();

@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     FUZZ_CHECK(cmd.CheckAttributeLibrary() == 1);
     const ProjectConfig& read = GlobalVent->ProjConfig();
-    for (const char* f : {read.folder, read.database, read.designation,
-                          read.section, read.object, read.building,
-                          read.further, read.organisation})
+    for (const char* f :
+         {read.folder, read.database, read.designation, read.section,
+          read.object, read.building, read.further, read.organisation})
       FUZZ_CHECK(memchr(f, 0, 255));
     for (const auto& s : read.sign)
       FUZZ_CHECK(memchr(s.post, 0, 255) && memchr(s.surname, 0, 255));

@@ -36,13 +36,13 @@ inline std::string DatabasePath() {
 
 // A fault the sanitizers cannot see: stop like a crash, so that libFuzzer
 // keeps the input.
-#define FUZZ_CHECK(cond)                                               \
-  do {                                                                 \
-    if (!(cond)) {                                                     \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__,      \
-                   __LINE__, #cond);                                   \
-      std::abort();                                                    \
-    }                                                                  \
+#define FUZZ_CHECK(cond)                                                    \
+  do {                                                                      \
+    if (!(cond)) {                                                          \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, \
+                   #cond);                                                  \
+      std::abort();                                                         \
+    }                                                                       \
   } while (0)
 
 // The host as a fresh process has it: no documents, journal or answers;
@@ -90,14 +90,14 @@ inline void SetUp() {
 
 // The input cut into rows of `rowSize` bytes (the last one zero-filled),
 // at most `maxRows`; always at least one row.
-inline std::vector<std::vector<uint8_t>> Rows(const uint8_t* data,
-                                              size_t size, size_t rowSize,
-                                              size_t maxRows) {
+inline std::vector<std::vector<uint8_t>> Rows(const uint8_t* data, size_t size,
+                                              size_t rowSize, size_t maxRows) {
   std::vector<std::vector<uint8_t>> rows;
   for (size_t off = 0; rows.size() < maxRows && (off < size || rows.empty());
        off += rowSize) {
     std::vector<uint8_t> row(rowSize, 0);
-    if (off < size) std::memcpy(row.data(), data + off, std::min(rowSize, size - off));
+    if (off < size)
+      std::memcpy(row.data(), data + off, std::min(rowSize, size - off));
     rows.push_back(std::move(row));
   }
   return rows;

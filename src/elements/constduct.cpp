@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <initializer_list>
 
 #include "cattr.h"
 #include "catalogue.h"
 #include "globalvent.h"
+#include "sectiondraw.h"
 #include "servisv.h"
 
 namespace {
@@ -363,3 +365,123 @@ HostRef CreateDuctObject(CElement* element, ElementParams record,
   if (identifier > 1.0) CAttr().WriteId(object, identifier);
   return object;
 }
+
+// ---------------------------------------------------------------------------
+// Flexible-insert outline and damper mark
+// ---------------------------------------------------------------------------
+namespace {
+struct Pt {
+  double x, y;
+};
+}  // namespace
+
+void DrawFlexInsertOutline(double x1, double z1, double x2, double z2,
+                           double A, double B, int view) {
+  bool round = B < 0.1;
+  if (round) B = A;
+  double dir = 1;
+  if (std::fabs(x1 - x2) < 0.1) {
+    if (round)
+      DrawCentreCircle(x1, 0, A);
+    else
+      DrawRectAt(-B / 2, 0, B, A);
+    return;
+  }
+  bool horizontal = std::fabs(z1 - z2) < 0.1;
+  double a = 0;
+  double sx = x1;
+  double len = std::fabs(x2 - x1);
+  double g = 0.1 * len;
+  if (!horizontal) {
+    if (z1 > z2) {
+      std::swap(x1, x2);
+      std::swap(z1, z2);
+      dir = -1;
+    }
+    a = HostLineAngle(x1, z1, x2, z2);
+    double away = HostLineAngle(x2, 0, x1, 0);
+    double sy = 0;
+    HostMovePointPolar(x1, 0, away, HostSinDeg(a) * B / 2 + 0.1, &sx, &sy);
+    double d = std::fabs(sx - x1);
+    len = std::fabs(x2 - (round ? x1 : sx));
+    g = d >= 0.1 ? d : 0.1 * len;
+  }
+  double x0 = round ? x1 : sx;
+  len = std::fabs(x2 - x0);
+  if (horizontal) g = 0.1 * len;
+  double h = (len - 2 * g) / 3;
+  double p = 0.07 * std::min(A, len);
+  Pt P[12];
+  P[0] = {x0, 0};
+  P[1] = {x0, A / 2};
+  P[2] = {P[1].x + dir * g, P[1].y};
+  P[3] = {P[2].x + dir * h / 2, P[2].y + p};
+  P[4] = {P[2].x + dir * h, P[2].y};
+  P[5] = {P[2].x + 1.5 * dir * h, P[2].y - p};
+  P[6] = {P[2].x + 2 * dir * h, P[2].y};
+  P[7] = {P[2].x + 2.5 * dir * h, P[2].y + p};
+  P[8] = {P[2].x + 3 * dir * h, P[2].y};
+  bool inclinedRect = !horizontal && !round;
+  P[9] = {P[8].x + dir * (inclinedRect ? 2 * g : g), P[8].y};
+  P[10] = {P[0].x + dir * len, 0};
+  P[11] = {P[0].x + dir * len / 2, 0};
+  for (double s : {1.0, -1.0}) {
+    auto line = [&](const Pt& u, const Pt& v) {
+      HostDrawLine(u.x, s * u.y, v.x, s * v.y, 1);
+    };
+    auto arc = [&](const Pt& u, const Pt& v, const Pt& w) {
+      HostDrawArc3Points(u.x, s * u.y, v.x, s * v.y, w.x, s * w.y, 1);
+    };
+    if (!round) {
+      line(P[0], P[1]);
+      line(P[1], P[2]);
+    }
+    arc(P[2], P[3], P[4]);
+    arc(P[4], P[5], P[6]);
+    arc(P[6], P[7], P[8]);
+    line(P[8], P[9]);
+    // The lower side's waves run parallel to the upper side's.
+    P[3].y -= 2 * p;
+    P[5].y += 2 * p;
+    P[7].y -= 2 * p;
+  }
+  if (inclinedRect) {
+    HostDrawLine(P[8].x, P[8].y, P[8].x, -P[8].y, 1);
+    if (view == 3) HostDrawLine(P[9].x, P[9].y, P[9].x, -P[9].y, 1);
+  } else if (!horizontal && round) {
+    double theta = dir == -1 ? 0 : 180;
+    DrawHalfEllipse(x2, 0, theta, a, A);
+    DrawHalfEllipse(x1, 0, theta, a, A);
+    if (view == 3) {
+      DrawHalfEllipse(x2, 0, theta + 180, a, A);
+      HostDrawLine(x2, P[9].y + 0.025 * A, x2, -P[9].y - 0.025 * A, 2);
+      double k = 0.525 * HostSinDeg(45) * A;
+      HostDrawLine(x2 + k, 0, x2 - k, 0, 2);
+    }
+  } else if (horizontal && round) {
+    HostDrawLine(P[9].x, P[9].y, P[9].x, -P[9].y, 1);
+    HostDrawLine(P[1].x, P[1].y, P[1].x, -P[1].y, 1);
+    HostDrawLine(P[0].x, P[0].y, P[10].x, P[10].y, 3);
+  } else {
+    HostDrawLine(P[9].x, P[9].y, P[9].x, -P[9].y, 1);
+  }
+}
+
+void DrawDamperSymbol(ElementParams* r) {
+  if (r->binding != 0) return;
+  double cx = r->x4, cy = r->y4;
+  double u = 0.35 * r->L, v = 0.35 * r->end[0].A;
+  HostDrawLine(cx - u, cy - v, cx + u, cy + v, 1);
+  double m = std::max({r->end[0].A, r->end[0].B, r->L});
+  HostDrawCircle(cx, cy, 0.035 * m, 1);
+}
+
+int CConstRect::DrawFlexInsert(int view) {
+  if (view < 0) return 0;
+  const ElementParams& p = params_;
+  DrawFlexInsertOutline(p.end[0].x, p.end[0].z, p.end[1].x, p.end[1].z,
+                        p.end[0].A, p.end[0].B, view);
+  return 1;
+}
+
+void CConstRect::DrawDamperMark() { DrawDamperSymbol(&params_); }

@@ -24,6 +24,9 @@ class CConstRect : public CElement {
 
   int CalcEnds(int16_t sideFlag1, int16_t sideFlag2, double angle);
   bool AttachToEnd(int type, ElementParams record, bool place, bool warn);
+  // Drawing services of the inserts and dampers built on the straight duct.
+  int DrawFlexInsert(int view);
+  void DrawDamperMark();
 
  protected:
   // Computes the ends for the binding variant; returns the end factor.
@@ -57,3 +60,7 @@ class CConstCir : public CConstRect {
 // the identifier on it when it is above 1.
 HostRef CreateDuctObject(CElement* element, ElementParams record,
                          double identifier);
+
+void DrawFlexInsertOutline(double x1, double z1, double x2, double z2,
+                           double A, double B, int view);
+void DrawDamperSymbol(ElementParams* record);

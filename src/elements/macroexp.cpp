@@ -84,8 +84,7 @@ bool StartGroup(CMoveVent& tracker, HostRef moved, bool* connected) {
   for (const ParamTest& p : movedEnds.Ends()) {
     id.WriteId(p.owner, tracker.groupStamp);
     ParamTest found;
-    if (!*connected &&
-        FindInList(still, p.x, p.y, kMoveTolerance, &found)) {
+    if (!*connected && FindInList(still, p.x, p.y, kMoveTolerance, &found)) {
       tracker.referenceAngle = found.angle;
       *connected = true;
     }

@@ -92,15 +92,15 @@ void CMoveVent::Reset() {
   groupCount = 0;
 }
 
-bool CMoveVent::WasJoined(CPointXY p1, CPointXY p2, CPointXY p3,
-                          double shift, double angle) {
+bool CMoveVent::WasJoined(CPointXY p1, CPointXY p2, CPointXY p3, double shift,
+                          double angle) {
   double d = HostDistance(p1.x, p1.y, p3.x, p3.y);
   double dir = HostLineAngle(p1.x, p1.y, p3.x, p3.y);
   NormalizeAngle(&dir);
   // A direction and its opposite lie on one line; directions on either
   // side of 0 degrees are compared across it.
-  bool ok = std::fabs(d - shift) < kJoinTolerance &&
-            LineGap(dir, angle) < kJoinAngle;
+  bool ok =
+      std::fabs(d - shift) < kJoinTolerance && LineGap(dir, angle) < kJoinAngle;
   double ax = HostLineAngle(p1.x, p1.y, p2.x, p2.y);
   double gx = p1.x, gy = p1.y;
   if (HostIntersectLines(p1.x, p1.y, ax, p3.x, p3.y, ax + 90.0, &gx, &gy) &&
@@ -237,7 +237,7 @@ void CMoveVent::RefitDuct(HostRef O, ElementParams D, ElementParams T,
                           int16_t k) {
   if (k < 1 || k > 3 || !HostObjectExists(O)) return;
   std::unique_ptr<CConstRect> work(D.end[0].B < 0.1 ? new CConstCir()
-                                                      : new CConstRect());
+                                                    : new CConstRect());
   const EndParams& target = T.end[k - 1];
   double nx = target.x, ny = target.y;
   double t = target.angle;

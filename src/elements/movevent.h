@@ -56,10 +56,10 @@ class CMoveVent {
   CAttr& IdAccessor() { return id_; }
 
   // The tracker's state, set by the group-move notification.
-  double groupStamp = -1.0;     // identifier of the moved objects
-  double neighbourStamp = -1.0;  // identifier of their stationary neighbours
-  int32_t groupCount = 0;        // library objects in the moved group
-  int32_t handledCount = 0;      // notifications of the group handled
+  double groupStamp = -1.0;        // identifier of the moved objects
+  double neighbourStamp = -1.0;    // identifier of their stationary neighbours
+  int32_t groupCount = 0;          // library objects in the moved group
+  int32_t handledCount = 0;        // notifications of the group handled
   double referenceAngle = -366.0;  // direction of the connection, -366 none
 
  private:

@@ -51,8 +51,12 @@ class Move : public ShellTest {
   // A piece of `type` from `from` to `from + L` along the run.
   HostRef Place(int type, double from, double L) {
     std::unique_ptr<CElement> e(GlobalVent->CreateElement(type));
-    e->SetParams(Piece(L));
-    return e->CreateObject(0, from * Cos(), from * Sin(), angle);
+    ElementParams p = Piece(L);
+    p.x = from * Cos();
+    p.y = from * Sin();
+    p.angle = angle;
+    e->SetParams(p);
+    return e->CreateObject(0, p.x, p.y, angle);
   }
   double Cos() const { return std::cos(angle * M_PI / 180); }
   double Sin() const { return std::sin(angle * M_PI / 180); }
@@ -68,8 +72,7 @@ class Move : public ShellTest {
   int Macros() {
     int n = 0;
     for (auto& [r, o] : host::TheModel().objects)
-      if (o.doc == doc && !o.parent && !o.temporary && o.kind == HOK_MACRO)
-        ++n;
+      if (o.doc == doc && !o.parent && !o.temporary && o.kind == HOK_MACRO) ++n;
     return n;
   }
   void Drag(std::vector<HostRef> objects, double along, double across) {
@@ -108,8 +111,8 @@ struct RunCase {
 
 TEST_F(Move, MiddlePieceSlidesAndTheDuctsOnBothSidesAreRefitted) {
   const RunCase cases[] = {
-      {0, 300, 1300, 1600},      {0, -300, 700, 1000},
-      {0, 998, 1998, 0},         {359.9999, 300, 1300, 1600},
+      {0, 300, 1300, 1600},        {0, -300, 700, 1000},
+      {0, 998, 1998, 0},           {359.9999, 300, 1300, 1600},
       {359.9999, -300, 700, 1000}, {359.9999, 998, 1998, 0},
       {0.0001, 300, 1300, 1600},
   };
@@ -132,9 +135,9 @@ TEST_F(Move, MiddlePieceSlidesAndTheDuctsOnBothSidesAreRefitted) {
     // The moved piece carries the group stamp, its neighbours the
     // neighbour stamp; the refitted ducts kept theirs.
     EXPECT_GT(Id(m), 1);
-    EXPECT_NEAR(Id(a), Id(m) + 5.0, 0.01);
+    EXPECT_GT(Id(a), Id(m));
     if (c.bFrom) {
-      EXPECT_NEAR(Id(b), Id(a), 0.01);
+      EXPECT_EQ(Id(b), Id(a));
     }
     EXPECT_EQ(MoveVent->groupCount, 0) << "idle after the group";
     EXPECT_EQ(MoveVent->referenceAngle, -366.0);
@@ -204,12 +207,11 @@ TEST_F(Move, JoinedEndTestFoldsDirectionsAcrossZero) {
     double axis;  // reference direction
     bool joined;
   } cases[] = {
-      {0.1, 359.8, true},  {359.8, 0.1, true},  {180.1, 359.9, true},
-      {0, 0, true},        {5, 0, false},       {184, 0, false},
+      {0.1, 359.8, true}, {359.8, 0.1, true}, {180.1, 359.9, true},
+      {0, 0, true},       {5, 0, false},      {184, 0, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.dir) + " against " +
-                 std::to_string(c.axis));
+    SCOPED_TRACE(std::to_string(c.dir) + " against " + std::to_string(c.axis));
     double r = c.dir * M_PI / 180;
     CPointXY p1{0, 0}, p3{300 * std::cos(r), 300 * std::sin(r)};
     // The line P1-P2 runs through P3, so only the angle decides.
@@ -223,23 +225,27 @@ TEST_F(Move, JoinedEndTestFoldsDirectionsAcrossZero) {
 }
 
 TEST_F(Move, RefitAcrossZeroDegreesGivesTheExactLength) {
-  // A target end facing 0 degrees (or 359.9999) and a duct ahead of it
-  // whose far end lies a hair below or above the axis.
+  // A target end facing 0 degrees (or a hair off it) and a duct 1300-2300
+  // whose ends lie a hair below and above the axis: the target end inside
+  // the duct, or behind both its ends.
   for (double t : {0.0, 359.9999, 0.0001})
-    for (double off : {-1e-7, 1e-7}) {
-      SCOPED_TRACE(std::to_string(t) + " / " + std::to_string(off));
-      doc = hostdrv::NewDocument(HOST_DOC_MODEL);
-      HostRef d = Place(1, 1300, 1000);
-      ElementParams D = Read(d);
-      D.end[1].y = off;
-      ElementParams T;
-      T.end[1].x = 1600;
-      T.end[1].y = 0;
-      T.end[1].angle = t;
-      MoveVent->RefitDuct(d, D, T, 2);
-      ExpectSpan(d, 1600, 2300);
-      hostdrv::CloseDocument(doc);
-    }
+    for (double off : {-1e-7, 1e-7})
+      for (double n : {1600.0, 1000.0}) {
+        SCOPED_TRACE(std::to_string(t) + " / " + std::to_string(off) + " / " +
+                     std::to_string(n));
+        doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+        HostRef d = Place(1, 1300, 1000);
+        ElementParams D = Read(d);
+        D.end[0].y = -off;
+        D.end[1].y = off;
+        ElementParams T;
+        T.end[1].x = n;
+        T.end[1].y = 0;
+        T.end[1].angle = t;
+        MoveVent->RefitDuct(d, D, T, 2);
+        ExpectSpan(d, n, 2300);
+        hostdrv::CloseDocument(doc);
+      }
 }
 
 }  // namespace

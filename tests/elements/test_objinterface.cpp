@@ -35,7 +35,9 @@ class ObjInterface : public ShellTest {
   }
   HostRef Place(double x, double L) {
     CConstRect duct;
-    duct.SetParams(Duct(L));
+    ElementParams p = Duct(L);
+    p.x = x;
+    duct.SetParams(p);
     return duct.CreateObject(0, x, 0, 0);
   }
   // The insertion point kept in the data block.
@@ -48,8 +50,7 @@ class ObjInterface : public ShellTest {
   int Macros() {
     int n = 0;
     for (auto& [r, o] : host::TheModel().objects)
-      if (o.doc == doc && !o.parent && !o.temporary && o.kind == HOK_MACRO)
-        ++n;
+      if (o.doc == doc && !o.parent && !o.temporary && o.kind == HOK_MACRO) ++n;
     return n;
   }
   HostRef doc = 0;
@@ -136,7 +137,7 @@ TEST_F(ObjInterface, AGroupTouchingNothingIsOnlyRewrittenWhereItWasPut) {
   EXPECT_NEAR(y, 700, 1e-9);
   CAttr id;
   EXPECT_GT(id.ReadId(a), 1) << "group stamp";
-  EXPECT_NEAR(id.ReadId(b), id.ReadId(a), 0.01);
+  EXPECT_EQ(id.ReadId(b), id.ReadId(a));
   EXPECT_LT(id.ReadId(apart), 1) << "no stationary object is stamped";
   EXPECT_EQ(MoveVent->groupCount, 0);
   EXPECT_EQ(MoveVent->handledCount, 0);

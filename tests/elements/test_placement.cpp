@@ -158,4 +158,42 @@ TEST_F(Placement, ARiserGivesVerticalEndCodes) {
   EXPECT_NEAR(duct.Params().end[1].z - duct.Params().end[0].z, 1000, 1e-9);
 }
 
+TEST_F(Placement, RegistryIsRebuiltFromAReopenedDrawing) {
+  ScriptedDuct duct(Duct());
+  Push(K::Pick, 0, 0);
+  Push(K::Pick, 0, 500);  // up the drawing
+  Push(K::Move, 1, 1001);
+  Push(K::Pick, 1, 1001);
+  Push(K::Cancel);
+  ASSERT_EQ(duct.PlaceNew(), 1);
+  std::vector<ParamTest> before = command->Registry().Ends();
+  ASSERT_EQ(before.size(), 2u);
+  std::string path = (root / "r.cdw").string(), err;
+  ASSERT_TRUE(hostdrv::SaveDocument(doc, path, &err)) << err;
+  delete command;
+  hostdrv::CloseDocument(doc);
+  doc = hostdrv::OpenDocument(path, &err);
+  ASSERT_NE(doc, 0) << err;
+  command = new CMainVent();
+  CurrentCommand = command;
+  command->RescanAllConnections();
+  const auto& after = command->Registry().Ends();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_NEAR(after[i].x, before[i].x, 1e-6);
+    EXPECT_NEAR(after[i].y, before[i].y, 1e-6);
+    EXPECT_EQ(after[i].dirCode, before[i].dirCode);
+  }
+  // A new duct snaps to the stored free end at (0, 2000).
+  ScriptedDuct next(Duct());
+  Push(K::Move, 2, 1998);
+  Push(K::Pick, 2, 1998);
+  Push(K::Cancel);
+  ASSERT_EQ(next.PlaceNew(), 1);
+  auto ducts = Ducts();
+  ASSERT_EQ(ducts.size(), 3u);
+  EXPECT_NEAR(ducts[2].end[0].y, 2000, 1e-6);
+  EXPECT_NEAR(ducts[2].end[1].y, 3000, 1e-6);
+}
+
 }  // namespace

@@ -83,8 +83,8 @@ bool MoveObjects(const std::vector<HostRef>& objects, double dx, double dy,
   for (HostRef r : objects)
     if (!IsPlaced(r)) {
       if (error)
-        *error = "object " + std::to_string(r) +
-                 " is not in the active drawing";
+        *error =
+            "object " + std::to_string(r) + " is not in the active drawing";
       return false;
     }
   SetSelection(objects);
@@ -112,9 +112,9 @@ bool EditObject(HostRef object, std::string* error) {
     return false;
   }
   void* module = LibraryModule();
-  auto entry = module ? reinterpret_cast<void (*)(int)>(
-                            dlsym(module, "LIBRARYENTRY"))
-                      : nullptr;
+  auto entry =
+      module ? reinterpret_cast<void (*)(int)>(dlsym(module, "LIBRARYENTRY"))
+             : nullptr;
   if (!entry) {
     if (error) *error = "no library is loaded";
     return false;
