@@ -97,6 +97,19 @@ TEST_F(Attributes, LayerDescriptorRowsAndLayerNames) {
   EXPECT_DOUBLE_EQ(back.coefficient, 1500);
 }
 
+TEST_F(Attributes, AMissingLayerCreatesNoSecondDescriptorAttribute) {
+  uint32_t state = 0;
+  ParamView row;
+  ReadLayerAttr(0, &state, &row);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(ReadLayerAttr(7, &state, &row), 1) << "no such layer";
+    EXPECT_NE(WriteLayerAttr(7, 1, row, 0), 1);
+  }
+  HostRef search = HostFindAttributes(doc, 11, 21, 31, 0, 245630801007.0);
+  EXPECT_NE(HostAttrFirst(search, 'F', 0), 0);
+  EXPECT_EQ(HostAttrFirst(search, 'N', 0), 0) << "one descriptor attribute";
+}
+
 TEST_F(Attributes, SystemMarks) {
   struct Case {
     int kind, number;
