@@ -100,8 +100,8 @@ struct Runner {
       else if (it.flags & RES_MENU_POPUP)
         std::cout << indent << "> " << hostdrv::ToUtf8(it.text) << "\n";
       else
-        std::cout << indent << it.command << "  "
-                  << hostdrv::ToUtf8(it.text) << "\n";
+        std::cout << indent << it.command << "  " << hostdrv::ToUtf8(it.text)
+                  << "\n";
     }
   }
 
@@ -158,8 +158,8 @@ struct Runner {
             (a[0] == "objects" || o.kind == HOK_MACRO))
           ++n;
       if (std::to_string(n) != a[1])
-        Fail(s.line, "expected " + a[1] + " " + a[0] + ", found " +
-                         std::to_string(n));
+        Fail(s.line,
+             "expected " + a[1] + " " + a[0] + ", found " + std::to_string(n));
       return;
     }
     Fail(s.line, "unknown expectation");

@@ -8,8 +8,8 @@ namespace sketra {
 namespace {
 
 const std::set<std::string> kSteps = {
-    "library", "unload",  "hostfolder", "showmenu", "new",    "open",
-    "save",    "close",   "render",     "command",  "expect", "activate",
+    "library", "unload",    "hostfolder", "showmenu", "new",    "open",
+    "save",    "close",     "render",     "command",  "expect", "activate",
     "edit",    "selection", "drag",       "echo"};
 
 const std::set<std::string> kDialogVerbs = {
@@ -29,9 +29,8 @@ std::string Substitute(
   std::string out = s;
   // Longer names first, so $OUTDIR is not taken for $OUT.
   auto sorted = vars;
-  std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) {
-    return a.first.size() > b.first.size();
-  });
+  std::sort(sorted.begin(), sorted.end(),
+            [](auto& a, auto& b) { return a.first.size() > b.first.size(); });
   for (auto& [name, value] : sorted) {
     std::string key = "$" + name;
     for (size_t p = out.find(key); p != std::string::npos;
@@ -77,7 +76,8 @@ std::vector<std::string> SplitWords(const std::string& line) {
       }
       ++i;
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+        w += line[i++];
     }
     words.push_back(w);
   }

@@ -2,7 +2,7 @@
 # Builds the fuzzers of the library's readers with clang (libFuzzer, address
 # and undefined-behaviour checks) into build-fuzz/ and runs each for a short
 # bounded time.  Fails on any crash, sanitizer report or failed check.
-#   FUZZ_TIME=seconds per fuzzer (default 20)
+#   FUZZ_TIME=seconds per fuzzer (default 15)
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
@@ -32,12 +32,12 @@ cmake -S fuzz -B build-fuzz -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 
-TIME="${FUZZ_TIME:-20}"
+TIME="${FUZZ_TIME:-15}"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 FAILED=""
 for name in fuzz_config fuzz_dic fuzz_layer fuzz_projconfig fuzz_dblist \
-  fuzz_dockind; do
+  fuzz_dockind fuzz_datablock fuzz_catrow; do
   # New inputs go to a work corpus; the checked-in seeds (and the inputs
   # that once crashed a reader) are run first.
   work="build-fuzz/corpus/$name"

@@ -27,8 +27,7 @@ struct Failure {
   throw Failure{file + ":" + std::to_string(line) + ": " + what};
 }
 
-std::string To1251(const std::string& utf8, const std::string& file,
-                   int line) {
+std::string To1251(const std::string& utf8, const std::string& file, int line) {
   iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) Fail(file, line, "no iconv");
   std::string out(utf8.size() * 2 + 1, '\0');
@@ -47,7 +46,8 @@ std::string To1251(const std::string& utf8, const std::string& file,
 // Reads a quoted text starting at s[pos] == '"'.
 std::string Quoted(const std::string& s, size_t& pos, const std::string& file,
                    int line) {
-  if (pos >= s.size() || s[pos] != '"') Fail(file, line, "a quoted text expected");
+  if (pos >= s.size() || s[pos] != '"')
+    Fail(file, line, "a quoted text expected");
   std::string out;
   for (++pos; pos < s.size(); ++pos) {
     char c = s[pos];
@@ -113,9 +113,11 @@ int main(int argc, char** argv) {
         size_t pos = 0;
         int id = std::stoi(line, &pos);
         pos = line.find('"', pos);
-        if (pos == std::string::npos) Fail(argv[1], n, "a quoted text expected");
+        if (pos == std::string::npos)
+          Fail(argv[1], n, "a quoted text expected");
         std::string text = Quoted(line, pos, argv[1], n);
-        if (strings.count(id)) Fail(argv[1], n, "id " + std::to_string(id) + " twice");
+        if (strings.count(id))
+          Fail(argv[1], n, "id " + std::to_string(id) + " twice");
         strings[id] = To1251(text, argv[1], n);
       }
     }
@@ -134,7 +136,8 @@ int main(int argc, char** argv) {
         ls >> w;
         if (w == "menu") {
           if (menu) Fail(argv[2], n, "menu inside a menu");
-          if (!(ls >> menu) || menus.count(menu)) Fail(argv[2], n, "bad menu id");
+          if (!(ls >> menu) || menus.count(menu))
+            Fail(argv[2], n, "bad menu id");
           menus[menu];
         } else if (w == "end") {
           if (!menu) Fail(argv[2], n, "end without menu");
@@ -163,7 +166,8 @@ int main(int argc, char** argv) {
           menus[menu].push_back(it);
         }
       }
-      if (menu) Fail(argv[2], n, "menu " + std::to_string(menu) + " has no end");
+      if (menu)
+        Fail(argv[2], n, "menu " + std::to_string(menu) + " has no end");
     }
 
     std::ostringstream out;
@@ -191,9 +195,9 @@ int main(int argc, char** argv) {
       out << "    {" << c.id << ", " << c.x << ", " << c.y << ", "
           << CLiteral(c.name) << "},\n";
     if (cursors.empty()) out << "    {0, 0, 0, \"\"},\n";
-    out << "};\nconst ResourceDirectory kDirectory = {1, "
-        << strings.size() << ", kStrings, " << menus.size() << ", kMenus, "
-        << cursors.size() << ", kCursors};\n}  // namespace\n\n"
+    out << "};\nconst ResourceDirectory kDirectory = {1, " << strings.size()
+        << ", kStrings, " << menus.size() << ", kMenus, " << cursors.size()
+        << ", kCursors};\n}  // namespace\n\n"
         << "extern \"C\" __attribute__((visibility(\"default\"))) const "
            "ResourceDirectory* ModuleResources() {\n  return &kDirectory;\n}\n";
 

@@ -79,22 +79,20 @@ void TBaseDlg::BuildForm() {
       Make<vcl::TCheckBox>("pCheckBoxRotor", pGroupVid, 8, 18, 150, 17);
   pCheckBoxRotor->SetCaption(FormText("Повернуть "));
   pCheckBoxRotor->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
-                                     vcl::TShiftState, int, int) {
-    OnRotate(true);
-  };
+                                     vcl::TShiftState, int,
+                                     int) { OnRotate(true); };
   pCheckBoxTurn =
       Make<vcl::TCheckBox>("pCheckBoxTurn", pGroupVid, 8, 40, 170, 17);
   pCheckBoxTurn->SetCaption(FormText("Сменить направление"));
   pCheckBoxTurn->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
-                                    vcl::TShiftState, int, int) {
-    OnChangeDirection();
-  };
-  pCheckBoxNos = Make<vcl::TCheckBox>("pCheckBoxNos", pGroupVid, 8, 62, 150, 17);
+                                    vcl::TShiftState, int,
+                                    int) { OnChangeDirection(); };
+  pCheckBoxNos =
+      Make<vcl::TCheckBox>("pCheckBoxNos", pGroupVid, 8, 62, 150, 17);
   pCheckBoxNos->SetCaption(FormText("Сменить  ось"));
   pCheckBoxNos->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
-                                   vcl::TShiftState, int, int) {
-    OnChangeAxis();
-  };
+                                   vcl::TShiftState, int,
+                                   int) { OnChangeAxis(); };
   pButtonRotor = Make<vcl::TButton>("pButtonRotor", pGroupVid, 160, 16, 92, 23);
   pButtonRotor->SetCaption(FormText("Провернуть "));
   pButtonRotor->SetEnabled(false);
@@ -109,8 +107,8 @@ void TBaseDlg::BuildForm() {
                                          vcl::TShiftState, int, int) {
     if (Params.bindPoint != 1) OnPoint1();
   };
-  pRadioButtonPoint2 =
-      Make<vcl::TRadioButton>("pRadioButtonPoint2", pGroupPriv, 100, 18, 80, 17);
+  pRadioButtonPoint2 = Make<vcl::TRadioButton>("pRadioButtonPoint2", pGroupPriv,
+                                               100, 18, 80, 17);
   pRadioButtonPoint2->SetCaption(FormText("Точка 2"));
   pRadioButtonPoint2->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
                                          vcl::TShiftState, int, int) {
@@ -198,8 +196,7 @@ void TBaseDlg::FormActivate() {
 
 void TBaseDlg::FormHide() {
   if (ModalResult() != vcl::mrOk) return;
-  if ((checkSuspension_ == 0 && inputValid_) || !inputValid_)
-    Params = InParams;
+  if ((checkSuspension_ == 0 && inputValid_) || !inputValid_) Params = InParams;
 }
 
 void TBaseDlg::FormMouseMove() {
@@ -217,7 +214,8 @@ void TBaseDlg::pButtonCancelMouseMove() {
 void TBaseDlg::pButtonOkClick() {
   // Leaving the edit that had the focus runs its check first.
   SetActiveControl(pButtonOk);
-  if (inputValid_ && GlobalVent) GlobalVent->StoreTypeDefaults(ElementType, Params);
+  if (inputValid_ && GlobalVent)
+    GlobalVent->StoreTypeDefaults(ElementType, Params);
 }
 
 // ---------------------------------------------------------------------------
@@ -248,7 +246,8 @@ void TBaseDlg::InitControls() {
 
 bool TBaseDlg::RunUntilValid() {
   bool ok = TDlg::RunUntilValid();
-  if (ok && CurrentCommand) CurrentCommand->SetInsulationOn(pCheckBoxPkr->Checked());
+  if (ok && CurrentCommand)
+    CurrentCommand->SetInsulationOn(pCheckBoxPkr->Checked());
   return ok;
 }
 
@@ -448,8 +447,8 @@ void TBaseDlg::OnSize2Change(vcl::TComboBox* box) {
 // Branch and in-duct boxes
 // ---------------------------------------------------------------------------
 void TBaseDlg::UpdateInDuctBox(vcl::TCheckBox* box) {
-  bool possible = Params.end[0].B > 0.1 ? RectDuctsPresent()
-                                        : RoundDuctsPresent();
+  bool possible =
+      Params.end[0].B > 0.1 ? RectDuctsPresent() : RoundDuctsPresent();
   InDuctPossible = possible ? 1 : 0;
   if (Params.binding == 1) possible = false;
   if (!possible) {
@@ -505,8 +504,8 @@ void TBaseDlg::OnBranchPoint(vcl::TRadioButton* button, vcl::TCheckBox* box) {
     SelectFromCatalogue(point == 2 ? 2 : 1);
   }
   if (box) {
-    bool enabled = Params.binding != 1 &&
-                   (Params.binding != 0 || InDuctPossible != 0);
+    bool enabled =
+        Params.binding != 1 && (Params.binding != 0 || InDuctPossible != 0);
     box->SetEnabled(enabled);
     if (box->Checked() && !enabled) box->SetChecked(false);
     Params.inDuct = box->Checked() ? 1 : 0;

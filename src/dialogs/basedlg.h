@@ -102,8 +102,8 @@ class TBaseDlg : public TDlg {
   void ShowPreviewObject(HostRef object);
   // Items read as integers, rewritten as "%i" in descending order.
   static void SortComboDescending(vcl::TComboBox* box);
-  static void FillSortedCombo(const vcl::TStringList* list,
-                              vcl::TComboBox* box, double* value);
+  static void FillSortedCombo(const vcl::TStringList* list, vcl::TComboBox* box,
+                              double* value);
   static void SelectComboNumber(vcl::TComboBox* box, double* value);
   // Index of the value, -1 when absent (item 0 is then selected).  An empty
   // box keeps the value.

@@ -5,6 +5,8 @@
 // kept in size A of end 3.
 #pragma once
 
+#include <functional>
+
 #include "convert.h"
 #include "rectdlg.h"
 
@@ -45,10 +47,24 @@ class TConRectDlg : public TRectDialog {
 // the record untouched, false.  The first argument is not read.
 bool RunConRectDialog(int unused, ElementParams* record, int* mode);
 
-// Hooks shared by both straight-duct dialogs: the length and air-flow
-// edits, the measure button and the unit converter.
-class TBaseDlg;
-void HookDuctEdits(TBaseDlg* dialog, vcl::TEdit* length, vcl::TEdit* flow,
-                   vcl::TEdit* flowStep, vcl::TUpDown* upDown,
-                   vcl::TButton* measure, vcl::TButton* convert,
-                   CSpinStep* spin, std::function<void()> onMeasure);
+// The length and air-flow controls of both straight-duct dialogs, built
+// on a dialog and hooked to its handlers.
+struct DuctControls {
+  vcl::TLabel* lengthLabel = nullptr;
+  vcl::TEdit* pEditL = nullptr;
+  vcl::TButton* pButtonDist = nullptr;
+  vcl::TGroupBox* GroupBox1 = nullptr;
+  vcl::TLabel* Label1 = nullptr;
+  vcl::TEdit* pEditRashod = nullptr;
+  vcl::TEdit* pEditRashodBak = nullptr;
+  vcl::TUpDown* pUpDownRashod = nullptr;
+  vcl::TButton* pButtonWork = nullptr;
+};
+// `measure` runs on the measure button.
+DuctControls BuildDuctControls(TBaseDlg* dialog, const char* lengthLabelName,
+                               CSpinStep* spin, std::function<void()> measure);
+// The common part of both dialogs' InitControls after the catalogue
+// choice: measure button, length, grid captions, air flow.
+void InitDuctControls(TBaseDlg* dialog, const DuctControls& c);
+// Mode 3, OK: the measure button's effect on a dialog.
+void CloseForMeasure(TBaseDlg* dialog);

@@ -67,7 +67,7 @@ void TBaseDlg::ToggleGridFit() {
 void TBaseDlg::pGridDrawCell(int col, int row, vcl::TRect rect,
                              vcl::TGridDrawState state) {
   vcl::TCanvas* canvas = pGrid->Canvas;
-  canvas->Brush->SetColor(row == 0 ? vcl::clBtnFace : vcl::clWindow);
+  canvas->Brush->Color = row == 0 ? vcl::clBtnFace : vcl::clWindow;
   canvas->FillRect(rect);
   RECT inner{rect.Left + 4, rect.Top + 1, rect.Right - 4, rect.Bottom - 1};
   DrawTextA(canvas->Handle(), pGrid->Cells(col, row).c_str(), -1, &inner,
@@ -199,8 +199,8 @@ void TBaseDlg::SelectComboNumber(vcl::TComboBox* box, double* value) {
 // ---------------------------------------------------------------------------
 void TBaseDlg::ShowMaterialAndMass(int massColumn, int areaColumn, int) {
   EnableRotateButton();
-  AnsiString name = MaterialName(Params.mat.code,
-                                 static_cast<int>(Params.end[0].A));
+  AnsiString name =
+      MaterialName(Params.mat.code, static_cast<int>(Params.end[0].A));
   int i = pComboBoxMarka->Items()->IndexOf(name);
   if (i >= 0) pComboBoxMarka->SetItemIndex(i);
   int t = pComboBoxT->Items()->IndexOf(

@@ -26,7 +26,8 @@ bool ReadBoundedLine(std::FILE* f, std::string* line) {
   int c = std::fgetc(f);
   if (c == EOF) return false;
   while (c != EOF && c != '\n') {
-    if (line->size() < kMaterialLineLength) line->push_back(static_cast<char>(c));
+    if (line->size() < kMaterialLineLength)
+      line->push_back(static_cast<char>(c));
     c = std::fgetc(f);
   }
   if (!line->empty() && line->back() == '\r') line->pop_back();
@@ -203,8 +204,7 @@ void TBaseDlg::OnMaterialChange() {
 }
 
 void TBaseDlg::OnThicknessChange() {
-  Params.mat.thickness =
-      static_cast<float>(TextToDouble(pComboBoxT->Text()));
+  Params.mat.thickness = static_cast<float>(TextToDouble(pComboBoxT->Text()));
   ShowCalculation();
 }
 

@@ -52,8 +52,7 @@ bool CArrVent::FindConnectionPoint(double x, double y, double tolerance,
   return false;
 }
 
-void CArrVent::CollectEnds(int type, HostRef object,
-                           const ElementParams& r,
+void CArrVent::CollectEnds(int type, HostRef object, const ElementParams& r,
                            std::vector<ParamTest>& list) {
   anyElement_ = 1;
   if (type == 1) rectDucts_ = 1;
@@ -209,10 +208,9 @@ bool CArrVent::Rebuild() {
       HostHighlight(HostDrawPoint(p.x, p.y, 5), 1);
       double halfB = p.B < 0.1 ? p.A / 2 : p.B / 2;
       double px, py;
-      for (auto [a, d] : {std::pair{p.angle, p.A / 2},
-                          std::pair{p.angle - 180, p.A / 2},
-                          std::pair{p.angle + 90, halfB},
-                          std::pair{p.angle - 90, halfB}}) {
+      for (auto [a, d] :
+           {std::pair{p.angle, p.A / 2}, std::pair{p.angle - 180, p.A / 2},
+            std::pair{p.angle + 90, halfB}, std::pair{p.angle - 90, halfB}}) {
         HostMovePointPolar(p.x, p.y, a, d, &px, &py);
         HostDrawPoint(px, py, 0);
       }
@@ -250,8 +248,7 @@ void DeleteEndMarks() {
   for (HostRef p : points) HostDeleteObject(p);
 }
 
-HostRef DrawRectEndMark(double x, double y, double A, double B,
-                        double angle) {
+HostRef DrawRectEndMark(double x, double y, double A, double B, double angle) {
   double c = 0.15 * std::min(A, B);
   HostBeginCompound(0);
   double x0 = x - B / 2, y0 = y - A / 2;

@@ -47,6 +47,5 @@ class CArrVent {
 bool ContainsPoint(const std::vector<ParamTest>& list, const ParamTest& p);
 // Deletes every point object of the current layer.
 void DeleteEndMarks();
-HostRef DrawRectEndMark(double x, double y, double A, double B,
-                        double angle);
+HostRef DrawRectEndMark(double x, double y, double A, double B, double angle);
 HostRef DrawRoundEndMark(double x, double y, double D, double angle);

@@ -5,6 +5,7 @@
 #include "cdic.h"
 #include "convert.h"
 #include "layerattr.h"
+#include "lifetime.h"
 #include "newlayer.h"
 #include "textbuf.h"
 
@@ -44,8 +45,8 @@ void TSBildVDC::Setup() {
 
 void TSBildVDC::MakeLayerList(int left, int top, int width, int height,
                               bool checkboxes) {
-  pListLayer = Make<vcl::TListView>("pListLayer", this, left, top, width,
-                                    height);
+  pListLayer =
+      Make<vcl::TListView>("pListLayer", this, left, top, width, height);
   pListLayer->SetViewStyle(vcl::vsReport);
   pListLayer->SetCheckboxes(checkboxes);
   pListLayer->SetRowSelect(true);

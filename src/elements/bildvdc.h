@@ -59,8 +59,7 @@ class TSBildVDC : public TChoiceBD {
   // Prepare, then the database box, black colour.
   void Setup();
   // The layer list with its five columns.
-  void MakeLayerList(int left, int top, int width, int height,
-                     bool checkboxes);
+  void MakeLayerList(int left, int top, int width, int height, bool checkboxes);
   // The first unused layer number from 1 on (layer 0 cannot carry a
   // system).
   static int FreeLayerNumber();

@@ -1,12 +1,15 @@
 #include "constduct.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <initializer_list>
 
-#include "cattr.h"
 #include "catalogue.h"
+#include "cattr.h"
+#include "concird.h"
+#include "conrectd.h"
+#include "ductsketch.h"
 #include "globalvent.h"
 #include "sectiondraw.h"
 #include "servisv.h"
@@ -104,9 +107,8 @@ int CConstRect::Draw(int view) {
         const EndParams& low = p.binding == 2 ? p.end[1] : p.end[0];
         double c = kSin45;
         for (double sy : {-1.0, 1.0})
-          HostDrawLine(low.x - c * b / 2, low.y + sy * a / 2,
-                       low.x + c * b / 2, low.y + sy * a / 2,
-                       LineStyle(-1));
+          HostDrawLine(low.x - c * b / 2, low.y + sy * a / 2, low.x + c * b / 2,
+                       low.y + sy * a / 2, LineStyle(-1));
         double sign = p.binding == 2 ? -1 : 1;
         DrawRect(sign * c * b / 2, 0, kSin45 * r * p.L, a, -1);
       };
@@ -196,8 +198,7 @@ void CConstRect::CalcAreaMass(ElementParams* r) {
   if (r->massFromCat) {
     MassFromCatalogue(r);
   } else {
-    r->area = static_cast<float>((r->end[0].A + r->end[0].B) * 2 * r->L *
-                                 1e-6);
+    r->area = static_cast<float>((r->end[0].A + r->end[0].B) * 2 * r->L * 1e-6);
     r->mass = r->L > 0.1 ? static_cast<float>(r->area * r->mat.thickness *
                                               r->mat.density / (r->L * 0.001))
                          : 0;
@@ -223,7 +224,112 @@ int CConstRect::FitToNeighbor(ParamTest end) {
 
 int CConstRect::RegenerateFromObject(HostRef) { return 0; }
 
-bool CConstRect::RunParamsDialog(int) { return false; }
+bool CConstRect::RunDuctDialog(bool (*runner)(int, ElementParams*, int*),
+                               int mode) {
+  int m = mode;
+  for (;;) {
+    if (!runner(0, &params_, &m)) return false;
+    if (m != 3) return true;
+    // "Измерить": a duct run from this duct, then the dialog again.
+    RouteDuctRun();
+    m = 1;
+    if (editing_) return false;
+  }
+}
+
+bool CConstRect::RunParamsDialog(int mode) {
+  return RunDuctDialog(RunConRectDialog, mode);
+}
+
+int CConstRect::RouteDuctRun() {
+  // The duct-run routing tool is not part of the library yet: the run is
+  // laid once it is; until then measuring returns to the dialog.
+  return 1;
+}
+
+HostRef CConstRect::BuildPreview(ElementParams record) {
+  ElementParams& p = params_;
+  p = record;
+  p.bindPoint = 1;
+  if (p.L < 0.1) p.L = 0.1;
+  double M = std::max(p.end[0].A, p.end[0].B);
+  // A record without a section has nothing to dimension.
+  if (M < 0.1) return CElement::BuildPreview(record);
+  const char* first = p.rotation != 0 ? "B" : "A";
+  const char* second = p.rotation != 0 ? "A" : "B";
+  double k = sketchScale_ / M;
+  for (EndParams& e : p.end) {
+    e.A *= k;
+    e.B *= k;
+  }
+  p.L *= k;
+  OrderEnd1Sides(&p);
+  double a1, b1, a2, b2;
+  GetSectionSizes(&a1, &b1, &a2, &b2);
+  const double A = p.end[0].A, B = p.end[0].B, L = p.L;
+  const double full = 2.3f * a1;
+  const double Ls = std::min(L, full);
+  const double t = 1.2f * CalcDiagonal(5 * a1, 5 * a1) / 2;
+  EndParams& e1 = p.end[0];
+  EndParams& e2 = p.end[1];
+  auto at = [](EndParams& e, double x, double y) {
+    e.x = x;
+    e.y = y;
+  };
+  HostRef group = HostOpenGroup(1);
+  double extents[8];
+  if (p.binding == 0) {
+    if (full >= L)
+      DrawRect(0, 0, Ls, A, 1);
+    else
+      DrawBrokenDuct(0, 0, Ls, A, true);
+    at(e1, 0, 0);
+    at(e2, Ls, 0);
+    DrawEndNumber(1, 1, t);
+    DrawEndNumber(2, 1, t);
+    at(e2, Ls / 2, A / 2);
+    e2.A = Ls;
+    DrawSectionDimension(2, t, false, 1, "L", false);
+    at(e1, -1.33 * a1, 0);
+    at(e2, e1.x + B / 2, A / 2);
+    DrawRect(-1.33 * a1, 0, B, A, 1);
+    DrawSectionDimension(1, t, true, -1, first, false);
+    e2.A = B;
+    DrawSectionDimension(2, t, false, 1, second, false);
+    const double ext[8] = {-2.2 * a1, 0,         2.8 * a1, 0,
+                           0,         -2.5 * a1, 0,        2.5 * a1};
+    std::copy(ext, ext + 8, extents);
+  } else {
+    at(e1, 0, 0);
+    at(e2, 0, 0);
+    DrawEndNumber(1, 3, t);
+    DrawEndNumber(2, 1, t);
+    at(e1, -B / 2, 0);
+    at(e2, 0, A / 2);
+    DrawRect(-B / 2, 0, B, A, 1);
+    DrawSectionDimension(1, t, true, -1, first, false);
+    e2.A = B;
+    DrawSectionDimension(2, t, false, 1, second, false);
+    const double side = 1.6 * a1;
+    if (full >= L)
+      DrawRect(-B / 2, side + Ls / 2, B, Ls, 1);
+    else
+      DrawBrokenDuct(-B / 2, side + Ls / 2, B, Ls, false);
+    at(e1, 0, side);
+    at(e2, 0, side + Ls);
+    DrawEndNumber(1, 1, t);
+    DrawEndNumber(2, 1, t);
+    at(e1, -B / 2, side + Ls / 2);
+    e1.A = Ls;
+    DrawSectionDimension(1, t, true, -1, "L", false);
+    const double ext[8] = {-2.5 * a1, 0,         2.5 * a1, 0,
+                           0,         -0.6 * a1, 0,        4.4 * a1};
+    std::copy(ext, ext + 8, extents);
+  }
+  MarkSketchExtents(extents);
+  HostCloseGroup();
+  return group;
+}
 
 // ---------------------------------------------------------------------------
 // CConstCir
@@ -313,7 +419,83 @@ void CConstCir::CalcAreaMass(ElementParams* r) {
   r->ratio = 0.1f;
 }
 
-bool CConstCir::RunParamsDialog(int) { return false; }
+bool CConstCir::RunParamsDialog(int mode) {
+  return RunDuctDialog(RunConCirDialog, mode);
+}
+
+HostRef CConstCir::BuildPreview(ElementParams record) {
+  ElementParams& p = params_;
+  p = record;
+  if (p.L < 0.1) p.L = 0.1;
+  if (p.end[0].A < 0.1) return CElement::BuildPreview(record);
+  const double k = sketchScale_ / p.end[0].A;
+  const double D = p.end[0].A * k;
+  const double L = p.L * k;
+  p.end[0].A = D;
+  p.L = L;
+  const double full = 2.5f * D;
+  const double Ls = std::min(L, full);
+  const double t = 1.2f * CalcDiagonal(3.7 * D, 5 * D) / 2;
+  const double e = 0.1 * D;
+  EndParams& e1 = p.end[0];
+  EndParams& e2 = p.end[1];
+  auto at = [](EndParams& end, double x, double y) {
+    end.x = x;
+    end.y = y;
+  };
+  HostRef group = HostOpenGroup(1);
+  double extents[8];
+  if (p.binding == 0) {
+    if (full >= L)
+      DrawRect(0, 0, Ls, D, 1);
+    else
+      DrawBrokenDuct(0, 0, Ls, D, true);
+    at(e1, 0, 0);
+    at(e2, Ls, 0);
+    DrawEndNumber(1, 1, t);
+    DrawEndNumber(2, 1, t);
+    HostDrawLine(-e, 0, Ls + e, 0, 3);
+    DrawSectionDimension(1, t, true, -1, "D", true);
+    at(e2, Ls / 2, D / 2);
+    e2.A = Ls;
+    DrawSectionDimension(2, t, false, 1, "L", false);
+    const double ext[8] = {-0.9 * D, 0, 2.8 * D, 0, 0, -2.5 * D, 0, 2.5 * D};
+    std::copy(ext, ext + 8, extents);
+  } else {
+    const double q = 0.25 * D;
+    at(e1, 0, q);
+    at(e2, 0, q);
+    DrawEndNumber(1, 3, t);
+    DrawEndNumber(2, 1, t);
+    at(e1, -D / 2, 0);
+    at(e2, 0, D / 2);
+    HostDrawCircle(0, q, D / 2, 1);
+    HostDrawLine(0.55 * D, q, -0.55 * D, q, 3);
+    HostDrawLine(0, q + 0.55 * D, 0, q - 0.55 * D, 3);
+    e2.A = D;
+    DrawSectionDimension(2, t, false, 1, "D", true);
+    HostDrawLine(-D / 2, q, -D / 2, q + D / 2, 2);
+    HostDrawLine(D / 2, q, D / 2, q + D / 2, 2);
+    const double side = 1.5 * D;
+    if (full >= L)
+      DrawRect(-D / 2, side + Ls / 2, D, Ls, 1);
+    else
+      DrawBrokenDuct(-D / 2, side + Ls / 2, D, Ls, false);
+    HostDrawLine(0, side - e, 0, side + Ls + e, 3);
+    at(e1, 0, side);
+    at(e2, 0, side + Ls);
+    DrawEndNumber(1, 1, t);
+    DrawEndNumber(2, 1, t);
+    at(e1, -D / 2, side + Ls / 2);
+    e1.A = Ls;
+    DrawSectionDimension(1, t, true, -1, "L", false);
+    const double ext[8] = {-1.85 * D, 0, 1.85 * D, 0, 0, -0.6 * D, 0, 4.4 * D};
+    std::copy(ext, ext + 8, extents);
+  }
+  MarkSketchExtents(extents);
+  HostCloseGroup();
+  return group;
+}
 
 // ---------------------------------------------------------------------------
 // Services of the straight ducts
@@ -375,8 +557,8 @@ struct Pt {
 };
 }  // namespace
 
-void DrawFlexInsertOutline(double x1, double z1, double x2, double z2,
-                           double A, double B, int view) {
+void DrawFlexInsertOutline(double x1, double z1, double x2, double z2, double A,
+                           double B, int view) {
   bool round = B < 0.1;
   if (round) B = A;
   double dir = 1;

@@ -19,9 +19,15 @@ class CConstRect : public CElement {
   void CalcAreaMass(ElementParams* record) override;
   int FitToNeighbor(ParamTest end) override;
   int RegenerateFromObject(HostRef object) override;
+  // The dimensioned sketch of the parameter dialog, in a temporary group.
+  HostRef BuildPreview(ElementParams record) override;
+  // Runs the dialog; after "Измерить" routes a duct run and shows the
+  // dialog again (mode 1).  True on OK, false on cancel.
   bool RunParamsDialog(int mode) override;
   virtual void CalcSidePoint(int16_t sign, double angle);
 
+  // Lays a duct run from this duct's record; 1.
+  int RouteDuctRun();
   int CalcEnds(int16_t sideFlag1, int16_t sideFlag2, double angle);
   bool AttachToEnd(int type, ElementParams record, bool place, bool warn);
   // Drawing services of the inserts and dampers built on the straight duct.
@@ -31,6 +37,8 @@ class CConstRect : public CElement {
  protected:
   // Computes the ends for the binding variant; returns the end factor.
   int CalcEndsForVariant();
+  // The dialog loop of both straight ducts around a dialog runner.
+  bool RunDuctDialog(bool (*runner)(int, ElementParams*, int*), int mode);
 
 #pragma pack(push, 1)
   struct Block {
@@ -52,6 +60,7 @@ class CConstCir : public CConstRect {
   int FindCatalogueRecord(int flag) override;
   bool AcceptsEnd(ParamTest end) override;
   void CalcAreaMass(ElementParams* record) override;
+  HostRef BuildPreview(ElementParams record) override;
   bool RunParamsDialog(int mode) override;
   void CalcSidePoint(int16_t sign, double angle) override;
 };
@@ -61,6 +70,6 @@ class CConstCir : public CConstRect {
 HostRef CreateDuctObject(CElement* element, ElementParams record,
                          double identifier);
 
-void DrawFlexInsertOutline(double x1, double z1, double x2, double z2,
-                           double A, double B, int view);
+void DrawFlexInsertOutline(double x1, double z1, double x2, double z2, double A,
+                           double B, int view);
 void DrawDamperSymbol(ElementParams* record);

@@ -5,12 +5,11 @@
 #include "cdic.h"
 #include "convert.h"
 #include "layerattr.h"
+#include "lifetime.h"
 #include "mainvent.h"
 #include "servisv.h"
 
 using vcl::AnsiString;
-
-extern CMainVent* CurrentCommand;
 
 namespace {
 

@@ -22,18 +22,17 @@ bool GroupHoldsObjects(HostRef group) {
 // Exported callbacks.  The point is passed on by value: what a handler does
 // to its copy does not reach the host.
 // ---------------------------------------------------------------------------
+LIBEXPORT int ExportCallBackCur(
+    int command, double* x, double* y, RequestInfo* info, void* preview,
+    int dynamic) __asm__("\"CCursor::CallBackCur\"");
 LIBEXPORT int ExportCallBackCur(int command, double* x, double* y,
-                                RequestInfo* info, void* preview, int dynamic)
-    __asm__("\"CCursor::CallBackCur\"");
-LIBEXPORT int ExportCallBackCur(int command, double* x, double* y,
-                                RequestInfo* info, void* preview,
-                                int dynamic) {
+                                RequestInfo* info, void* preview, int dynamic) {
   return CCursor::CallBackCur(command, x, y, info, preview, dynamic);
 }
 
-LIBEXPORT int ExportCallBackPlac(int command, double* x, double* y,
-                                 RequestInfo* info, void* preview, int dynamic)
-    __asm__("\"CCursor::CallBackPlac\"");
+LIBEXPORT int ExportCallBackPlac(
+    int command, double* x, double* y, RequestInfo* info, void* preview,
+    int dynamic) __asm__("\"CCursor::CallBackPlac\"");
 LIBEXPORT int ExportCallBackPlac(int command, double* x, double* y,
                                  RequestInfo* info, void* preview,
                                  int dynamic) {
@@ -51,13 +50,12 @@ int CCursor::CallBackCur(int command, double* x, double* y, RequestInfo* info,
                                 static_cast<CursorPreview*>(preview), dynamic);
 }
 
-int CCursor::CallBackPlac(int command, double* x, double* y,
-                          RequestInfo* info, void* preview, int dynamic) {
+int CCursor::CallBackPlac(int command, double* x, double* y, RequestInfo* info,
+                          void* preview, int dynamic) {
   if (!info || !info->user || !x || !y) return 0;
   auto* self = static_cast<CCursor*>(info->user);
-  return self->OnPlacementCallback(command, *x, *y, info,
-                                   static_cast<CursorPreview*>(preview),
-                                   dynamic);
+  return self->OnPlacementCallback(
+      command, *x, *y, info, static_cast<CursorPreview*>(preview), dynamic);
 }
 
 // ---------------------------------------------------------------------------

@@ -26,13 +26,13 @@ class CCursor {
                                   RequestInfo* info, CursorPreview* preview,
                                   int dynamic);
   virtual int OnMenuCommand(int command);
-  virtual int OnCursorMove(double x, double y, double angle,
-                           RequestInfo* info, CursorPreview* preview);
+  virtual int OnCursorMove(double x, double y, double angle, RequestInfo* info,
+                           CursorPreview* preview);
   virtual void RebuildPhantom(double x, double y, double angle,
                               CursorPreview* preview);
   virtual void ClearPhantom(CursorPreview* preview);
-  virtual int OnPointPicked(double x, double y, double angle,
-                            RequestInfo* info, CursorPreview* preview);
+  virtual int OnPointPicked(double x, double y, double angle, RequestInfo* info,
+                            CursorPreview* preview);
   virtual int NextPoint();
   virtual double CalcAngle(double x1, double y1, double x2, double y2);
   virtual HostRef GetPhantom(int view, double x, double y, double angle,
@@ -52,8 +52,8 @@ class CCursor {
   // The exported host callbacks forward here through the request's user.
   static int CallBackCur(int command, double* x, double* y, RequestInfo* info,
                          void* preview, int dynamic);
-  static int CallBackPlac(int command, double* x, double* y,
-                          RequestInfo* info, void* preview, int dynamic);
+  static int CallBackPlac(int command, double* x, double* y, RequestInfo* info,
+                          void* preview, int dynamic);
 
   HostRef PhantomGroup() const { return phantomGroup_; }
   HostRef PhantomObject() const { return phantomObject_; }

@@ -66,8 +66,7 @@ bool CElement::InsertIntoDuct(double x, double y, int16_t e, int16_t k,
   return false;
 }
 
-bool CElement::InsertBreakingDuct(int e, int k, double L, double w,
-                                  double u) {
+bool CElement::InsertBreakingDuct(int e, int k, double L, double w, double u) {
   (void)e;
   snapshot_ = params_;
   EndParams& e1 = params_.end[0];
@@ -213,7 +212,8 @@ bool CElement::SplitHostDuct(int k, double L) {
     RefuseWith(duct, 712);
     return false;
   }
-  if (k == params_.bindPoint) HostMovePointPolar(fx, fy, axis + 180, L, &fx, &fy);
+  if (k == params_.bindPoint)
+    HostMovePointPolar(fx, fy, axis + 180, L, &fx, &fy);
   double toF = HostDistance(R.x, R.y, fx, fy);
   if (R.L + kShortest < toF + L * c ||
       HostDistance(fx, fy, R.end[0].x, R.end[0].y) > R.L + kShortest ||
@@ -224,8 +224,8 @@ bool CElement::SplitHostDuct(int k, double L) {
   double sx, sy;
   HostMovePointPolar(fx, fy, axis, L, &sx, &sy);
   R.bindPoint = 1;
-  double length1 = std::min(HostDistance(R.x, R.y, fx, fy),
-                            HostDistance(R.x, R.y, sx, sy));
+  double length1 =
+      std::min(HostDistance(R.x, R.y, fx, fy), HostDistance(R.x, R.y, sx, sy));
   double length2 = R.L - L - length1;
   char keep[255];
   CopyText(keep, GlobalVent->ProjConfig().database);

@@ -6,23 +6,23 @@
 
 #pragma pack(push, 1)
 struct ElementDataHeader {
-  double x, y;          // 0, 8: the element's point
-  double z;             // 16: stored elevation
-  float angle;          // 24
-  float A;              // 28: end-1 A; insulated: -(trunc(A) + t * 0.001)
-  float B;              // 32: end-1 B; insulated: trunc(B) + code * 0.01
-  uint32_t zero;        // 36
-  uint8_t placeMode;    // 40
-  int16_t rotation;     // 41
-  int16_t side;         // 43
-  int16_t binding;      // 45
-  int16_t bindPoint;    // 47
-  uint8_t mounting;     // 49
-  int16_t matCode;      // 50
-  float thickness;      // 52
-  float mass;           // 56
-  float p;              // 60
-  char database[20];    // 64
+  double x, y;        // 0, 8: the element's point
+  double z;           // 16: stored elevation
+  float angle;        // 24
+  float A;            // 28: end-1 A; insulated: -(trunc(A) + t * 0.001)
+  float B;            // 32: end-1 B; insulated: trunc(B) + code * 0.01
+  uint32_t zero;      // 36
+  uint8_t placeMode;  // 40
+  int16_t rotation;   // 41
+  int16_t side;       // 43
+  int16_t binding;    // 45
+  int16_t bindPoint;  // 47
+  uint8_t mounting;   // 49
+  int16_t matCode;    // 50
+  float thickness;    // 52
+  float mass;         // 56
+  float p;            // 60
+  char database[20];  // 64
   ElementDataHeader();
 };
 #pragma pack(pop)

@@ -60,10 +60,8 @@ void CElement::SetParams(ElementParams record) {
 // Cursor overrides (the placement behaviour of elements builds on these)
 // ---------------------------------------------------------------------------
 
-
-
-int CElement::OnPointPicked(double x, double y, double angle,
-                            RequestInfo* info, CursorPreview* preview) {
+int CElement::OnPointPicked(double x, double y, double angle, RequestInfo* info,
+                            CursorPreview* preview) {
   return CCursor::OnPointPicked(x, y, angle, info, preview);
 }
 
@@ -81,8 +79,6 @@ void CElement::AdjustAxisElevation() {
   if (params_.bindPoint == 1) params_.z += params_.end[0].B / 2;
   if (params_.bindPoint == 2) params_.z += params_.end[1].B / 2;
 }
-
-
 
 double CElement::CalcPlacementAngle(ElementParams r) {
   const EndParams &e1 = r.end[0], &e2 = r.end[1], &e3 = r.end[2];
@@ -102,9 +98,7 @@ void CElement::SetEnd2Size(double a, ElementParams* record) {
   record->end[1].A = a;
 }
 
-double CElement::GetEnd2Size(ElementParams* record) {
-  return record->end[1].A;
-}
+double CElement::GetEnd2Size(ElementParams* record) { return record->end[1].A; }
 
 bool CElement::BreakDuctAt(double, double) { return true; }
 
@@ -203,7 +197,6 @@ void CElement::SnapshotIfChanged() {
   rebuild_ = 1;
 }
 
-
 void CElement::PrepareRequest() {
   request_ = RequestInfo{};
   request_.title = name_;
@@ -232,13 +225,11 @@ double CElement::GetPlacementAngle() {
   return a;
 }
 
-
 int CElement::GetBranchWidth() {
   return static_cast<int>(std::lround(params_.end[2].A));
 }
 
-void CElement::GetSectionSizes(double* a1, double* b1, double* a2,
-                               double* b2) {
+void CElement::GetSectionSizes(double* a1, double* b1, double* a2, double* b2) {
   const ElementParams& p = params_;
   if (p.end[0].B < 0.1) {
     *a1 = p.end[0].A;
@@ -309,7 +300,6 @@ bool CElement::End3Matches(ElementParams* t) {
 
 void CElement::DrawBody(double, double, double, double, bool, bool) {}
 
-
 bool CElement::CreateAtCurrentPoint() {
   CreateObject(1, x_, y_, params_.angle);
   return true;
@@ -320,7 +310,6 @@ void CElement::SetBindingByCommand(int command) {
   params_.binding = 1;
   params_.rotation = static_cast<int16_t>(command - 15);
 }
-
 
 // ---------------------------------------------------------------------------
 // Non-virtual services
@@ -369,8 +358,8 @@ HostRef CElement::CommitAtRecordPoint() {
   return Commit(x_, y_, params_.angle);
 }
 
-void CElement::MovePointPolar(double x, double y, double angle,
-                              double distance, double* ox, double* oy) {
+void CElement::MovePointPolar(double x, double y, double angle, double distance,
+                              double* ox, double* oy) {
   HostMovePointPolar(x, y, angle, distance, ox, oy);
 }
 
@@ -391,9 +380,7 @@ bool CElement::IsSegmentOnLine(double x1, double y1, double x2, double y2,
 }
 
 bool CElement::CanRotate(int type, ElementParams r) {
-  auto differs = [](const EndParams& e) {
-    return std::fabs(e.A - e.B) >= 0.1;
-  };
+  auto differs = [](const EndParams& e) { return std::fabs(e.A - e.B) >= 0.1; };
   switch (type) {
     case 8:
       return true;
@@ -441,8 +428,8 @@ void CElement::DrawRect(double x, double y, double length, double height,
 // ---------------------------------------------------------------------------
 // Free drawing functions
 // ---------------------------------------------------------------------------
-void DrawRectSides(double x, double y, double length, double height,
-                   bool left, bool right, bool bottom, bool top) {
+void DrawRectSides(double x, double y, double length, double height, bool left,
+                   bool right, bool bottom, bool top) {
   double h = height / 2;
   if (left) {
     HostDrawLine(x, y, x, y + h, 1);

@@ -79,8 +79,7 @@ class CElement : public CCursor {
   virtual double GetPlacementAngle();
   virtual void UpdateSnapState(bool snapped);
   virtual int GetBranchWidth();
-  virtual void GetSectionSizes(double* a1, double* b1, double* a2,
-                               double* b2);
+  virtual void GetSectionSizes(double* a1, double* b1, double* a2, double* b2);
   virtual void SetSectionSizes(double a1, double b1, double a2, double b2);
   virtual void LoadEquipmentParams(ElementParams* record);
   virtual bool Slot73() { return true; }
@@ -97,8 +96,8 @@ class CElement : public CCursor {
   virtual bool RebuildObject(HostRef old, ElementParams* record, bool keep,
                              int number);
   virtual void CreateAndReadBack(ElementParams* out, bool keep, int number);
-  virtual void DrawBody(double a, double b, double c, double d,
-                        bool diagonals, bool ends);
+  virtual void DrawBody(double a, double b, double c, double d, bool diagonals,
+                        bool ends);
   virtual int PlaceNew();
   virtual bool CommitPlacement(CursorPreview* preview);
   virtual bool CreateAtCurrentPoint();
@@ -136,16 +135,14 @@ class CElement : public CCursor {
   // Sketch kit and record services.
   void GetEndPoint(int end, double* x, double* y, double* A);
   static double CalcDiagonal(double a, double b);
-  static void CalcSketchSizes(float size, float* offsetUnit,
-                              float* textHeight);
+  static void CalcSketchSizes(float size, float* offsetUnit, float* textHeight);
   HostRef DrawSectionDimension(int end, double size, bool vertical,
                                int offsetFactor, const char* text,
                                bool diameter);
   HostRef DrawEndNumber(int end, int position, double size);
   void DrawEndNumberRotated(int end, int position, double size, double angle,
                             bool withNumber);
-  void DrawEndNumbers(int16_t end, double size, double angle,
-                      bool withNumber);
+  void DrawEndNumbers(int16_t end, double size, double angle, bool withNumber);
   void MarkSketchExtents(const double points[8]);
   double GetDistance12();
   double GetDistance13();
@@ -262,15 +259,14 @@ void SwapEndsByBindingPoint(ElementParams* record);
 int AbsInt(int v);
 
 // Drawing functions shared by the element classes.
-void DrawRectSides(double x, double y, double length, double height,
-                   bool left, bool right, bool bottom, bool top);
+void DrawRectSides(double x, double y, double length, double height, bool left,
+                   bool right, bool bottom, bool top);
 void DrawRectCentered(double x, double y, double length, double height);
 void DrawRectAt(double x, double y, double length, double height);
 HostRef DrawRadiusDimension(double x, double y, double angle, double radius);
 HostRef DrawDimension(bool vertical, const char* text, double x1, double y1,
                       double x2, double y2, float offset, float textHeight,
                       bool diameter);
-HostRef DrawDimensionEx(bool vertical, const char* text, double x1,
-                        double y1, double x2, double y2, float extension,
-                        float offset, float textHeight, bool diameter,
-                        float shift);
+HostRef DrawDimensionEx(bool vertical, const char* text, double x1, double y1,
+                        double x2, double y2, float extension, float offset,
+                        float textHeight, bool diameter, float shift);

@@ -3,11 +3,15 @@
 #include <cstring>
 #include <utility>
 
-CParamMat::CParamMat() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+CParamMat::CParamMat() {
+  std::memset(static_cast<void*>(this), 0, sizeof *this);
+}
 
 ElementParams::ElementParams() { Clear(); }
 
-void ElementParams::Clear() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+void ElementParams::Clear() {
+  std::memset(static_cast<void*>(this), 0, sizeof *this);
+}
 
 namespace {
 template <class T>

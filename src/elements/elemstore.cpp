@@ -59,8 +59,7 @@ bool CElement::ReadBlock(HostRef object, void* block, int size) {
   return true;
 }
 
-void CElement::WriteBlock(HostRef object, void* block, int size,
-                          uint8_t flag) {
+void CElement::WriteBlock(HostRef object, void* block, int size, uint8_t flag) {
   std::memcpy(block, &head_, sizeof head_);
   std::string title = Dic ? Dic->GetText(3038).c_str() : "";
   HostWriteMacroDataEx(object, block, size, kLibraryPath, title.c_str(),
@@ -117,8 +116,8 @@ void CElement::PackHeader() {
   head_.A = static_cast<float>(p.end[0].A);
   head_.B = static_cast<float>(p.end[0].B);
   if (IsInsulated()) {
-    head_.A = -static_cast<float>(std::trunc(p.end[0].A) +
-                                  insulThickness_ * 0.001);
+    head_.A =
+        -static_cast<float>(std::trunc(p.end[0].A) + insulThickness_ * 0.001);
     head_.B = static_cast<float>(std::trunc(p.end[0].B) + insulCode_ * 0.01);
   }
   head_.zero = 0;

@@ -3,6 +3,7 @@
 #include "cdic.h"
 #include "convert.h"
 #include "gdraft5.h"
+#include "lifetime.h"
 
 using vcl::AnsiString;
 
@@ -41,7 +42,8 @@ void TSNewLayerDlg::BuildForm() {
   pLabelHeight->SetCaption(FormText("Высотная отметка этажа, м"));
   pEditHeight = Make<vcl::TEdit>("pEditHeight", this, 200, 60, 65, 21);
   pEditHeight->SetMaxLength(7);
-  pLabelHeightVent = Make<vcl::TLabel>("pLabelHeightVent", this, 8, 90, 185, 13);
+  pLabelHeightVent =
+      Make<vcl::TLabel>("pLabelHeightVent", this, 8, 90, 185, 13);
   pLabelHeightVent->SetCaption(FormText("Высотная отметка вентиляции, м"));
   pEditHeightVent = Make<vcl::TEdit>("pEditHeightVent", this, 200, 86, 65, 21);
   pEditHeightVent->SetMaxLength(7);
@@ -69,13 +71,12 @@ void TSNewLayerDlg::BuildForm() {
     pButtonOk->SetFocus();
     pButtonOk->Click();
   };
-  for (vcl::TWinControl* c :
-       {static_cast<vcl::TWinControl*>(pEditMarka),
-        static_cast<vcl::TWinControl*>(pEditHeight),
-        static_cast<vcl::TWinControl*>(pEditHeightVent),
-        static_cast<vcl::TWinControl*>(Button1),
-        static_cast<vcl::TWinControl*>(pButtonOK2),
-        static_cast<vcl::TWinControl*>(pButtonHelp)})
+  for (vcl::TWinControl* c : {static_cast<vcl::TWinControl*>(pEditMarka),
+                              static_cast<vcl::TWinControl*>(pEditHeight),
+                              static_cast<vcl::TWinControl*>(pEditHeightVent),
+                              static_cast<vcl::TWinControl*>(Button1),
+                              static_cast<vcl::TWinControl*>(pButtonOK2),
+                              static_cast<vcl::TWinControl*>(pButtonHelp)})
     c->OnEnter = [this](vcl::TObject*) { CheckOnEnter(); };
   pEditMarka->OnExit = [this](vcl::TObject*) {
     AnsiString text = pEditMarka->Text();

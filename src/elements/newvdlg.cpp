@@ -5,6 +5,7 @@
 #include "cdic.h"
 #include "convert.h"
 #include "layerattr.h"
+#include "lifetime.h"
 #include "servisv.h"
 #include "textbuf.h"
 
@@ -73,12 +74,12 @@ void TSNewVDlg::BuildForm() {
   vcl::TEdit** vEdits[] = {&pEditV1, &pEditV2, &pEditV3};
   const char* vNames[] = {"pEditV1", "pEditV2", "pEditV3"};
   for (int i = 0; i < 3; ++i) {
-    auto* label = Make<vcl::TLabel>(
-        (std::string("pLabelV") + char('1' + i)).c_str(), pGroupVmax,
-        8 + 122 * i, 14, 80, 13);
+    auto* label =
+        Make<vcl::TLabel>((std::string("pLabelV") + char('1' + i)).c_str(),
+                          pGroupVmax, 8 + 122 * i, 14, 80, 13);
     label->SetCaption(FormText(vCaptions[i]));
-    *vEdits[i] = Make<vcl::TEdit>(vNames[i], pGroupVmax, 90 + 122 * i, 14, 30,
-                                  21);
+    *vEdits[i] =
+        Make<vcl::TEdit>(vNames[i], pGroupVmax, 90 + 122 * i, 14, 30, 21);
     (*vEdits[i])->SetEnabled(false);
   }
   pCheckBoxCurrentOrient =
@@ -88,11 +89,13 @@ void TSNewVDlg::BuildForm() {
 
   auto* labelList = Make<vcl::TLabel>("pLabelList", this, 8, 180, 200, 13);
   labelList->SetCaption(FormText("Список используемых слоев"));
-  auto* labelHeight = Make<vcl::TLabel>("pLabelHeight", this, 260, 180, 120, 13);
+  auto* labelHeight =
+      Make<vcl::TLabel>("pLabelHeight", this, 260, 180, 120, 13);
   labelHeight->SetCaption(FormText("Высотная отметка"));
   MakeLayerList(8, 196, 373, 112, true);
 
-  pButtonNewLayer = Make<vcl::TButton>("pButtonNewLayer", this, 8, 318, 130, 25);
+  pButtonNewLayer =
+      Make<vcl::TButton>("pButtonNewLayer", this, 8, 318, 130, 25);
   pButtonNewLayer->SetCaption(FormText("Создать новый слой"));
   pButtonOk->SetBounds(146, 318, 75, 25);
   pButtonOk->SetCaption(FormText("ОК"));
@@ -170,8 +173,7 @@ void TSNewVDlg::FillLayerList() {
   }
   exhaustStart_ = NextFreeSystemNumber(0, 1, 1);
   supplyStart_ = NextFreeSystemNumber(1, 1, 1);
-  const int number =
-      pCheckBoxOutVent->Checked() ? exhaustStart_ : supplyStart_;
+  const int number = pCheckBoxOutVent->Checked() ? exhaustStart_ : supplyStart_;
   systemLayer_.number = number;
   settingNumber_ = true;
   pUpDown->SetPosition(number);
@@ -245,8 +247,8 @@ void TSNewVDlg::OkClick() {
     system.linked = n;
 
     // The selected floor wins; else the lowest one.
-    if (!fixed && (!anyChecked || item->Selected() ||
-                   floor.value < chosenFloor)) {
+    if (!fixed &&
+        (!anyChecked || item->Selected() || floor.value < chosenFloor)) {
       chosen.value = floor.value;
       chosen.kind = kind;
       chosen.number = number;

@@ -68,11 +68,12 @@ int CElement::PlaceNew() {
         break;
       case 16:
       case 17:
-        mode = askNewPosition
-                   ? (CurrentCommand && CurrentCommand->CheckDocumentKind(0, false)
-                          ? 1
-                          : 10)
-                   : 10;
+        mode =
+            askNewPosition
+                ? (CurrentCommand && CurrentCommand->CheckDocumentKind(0, false)
+                       ? 1
+                       : 10)
+                : 10;
         break;
       default:
         break;
@@ -235,8 +236,8 @@ int CElement::AcceptPoint(RequestInfo*, CursorPreview* preview) {
   return 0;
 }
 
-int CElement::OnCursorMove(double x, double y, double angle,
-                           RequestInfo* info, CursorPreview* preview) {
+int CElement::OnCursorMove(double x, double y, double angle, RequestInfo* info,
+                           CursorPreview* preview) {
   int16_t bind = params_.bindPoint;
   if (Connections() != 0 && pointsGiven_ == 0) {
     if (!params_.inDuct) {
@@ -317,8 +318,7 @@ bool CElement::CommitPlacement(CursorPreview* preview) {
   return true;
 }
 
-bool CElement::FinishPlacement(CursorPreview* preview, bool takeX,
-                               bool takeY) {
+bool CElement::FinishPlacement(CursorPreview* preview, bool takeX, bool takeY) {
   DeleteSnapMark();
   if (takeX) params_.x = x_;
   if (takeY) params_.y = y_;
@@ -388,9 +388,10 @@ int CElement::OnPlacementMenu(int command) {
       }
       break;
     case 2: {
-      int last = (type_ == 3 || type_ == 8 || type_ == 26 || type_ == 28) ? 3 : 2;
-      params_.bindPoint =
-          static_cast<int16_t>(params_.bindPoint >= last ? 1 : params_.bindPoint + 1);
+      int last =
+          (type_ == 3 || type_ == 8 || type_ == 26 || type_ == 28) ? 3 : 2;
+      params_.bindPoint = static_cast<int16_t>(
+          params_.bindPoint >= last ? 1 : params_.bindPoint + 1);
       OnOrientationChanged(2);
       break;
     }

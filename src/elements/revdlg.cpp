@@ -5,6 +5,7 @@
 #include "cdic.h"
 #include "convert.h"
 #include "layerattr.h"
+#include "lifetime.h"
 #include "textbuf.h"
 
 using vcl::AnsiString;
@@ -51,7 +52,8 @@ void TSReVDlg::BuildForm() {
   labelHeight->SetCaption(FormText("Высотная отметка"));
   MakeLayerList(8, 110, 370, 128, false);
 
-  pButtonNewLayer = Make<vcl::TButton>("pButtonNewLayer", this, 8, 246, 130, 25);
+  pButtonNewLayer =
+      Make<vcl::TButton>("pButtonNewLayer", this, 8, 246, 130, 25);
   pButtonNewLayer->SetCaption(FormText("Создать новый слой"));
   pButtonOk->SetBounds(146, 246, 75, 25);
   pButtonOk->SetCaption(FormText("ОК"));

@@ -51,9 +51,9 @@ HostRef DrawDimension(bool vertical, const char* text, double x1, double y1,
                          diameter, 0);
 }
 
-HostRef DrawDimensionEx(bool vertical, const char* text, double x1,
-                        double y1, double x2, double y2, float e, float o,
-                        float h, bool diameter, float shift) {
+HostRef DrawDimensionEx(bool vertical, const char* text, double x1, double y1,
+                        double x2, double y2, float e, float o, float h,
+                        bool diameter, float shift) {
   std::string t = text ? text : "";
   double s = HostDistance(x1, y1, x2, y2) * shift;
   HostBeginMacro(0);
@@ -74,7 +74,8 @@ HostRef DrawDimensionEx(bool vertical, const char* text, double x1,
   HostDrawLine(ax, ay, bx, by, 2);
   // Text.
   double w = 0.3;
-  if (diameter || t.size() == 2) w = t.find('1') != std::string::npos ? 0.5 : 0.7;
+  if (diameter || t.size() == 2)
+    w = t.find('1') != std::string::npos ? 0.5 : 0.7;
   double len = HostDistance(p1x, p1y, p2x, p2y);
   double tx, ty;
   HostMovePointPolar(p1x, p1y, dir, len / 2 - w * h + s, &tx, &ty);
@@ -214,9 +215,15 @@ double Dir(const EndParams& a, const EndParams& b) {
 }
 }  // namespace
 
-double CElement::GetDistance12() { return Dist(params_.end[0], params_.end[1]); }
-double CElement::GetDistance13() { return Dist(params_.end[0], params_.end[2]); }
-double CElement::GetDistance23() { return Dist(params_.end[1], params_.end[2]); }
+double CElement::GetDistance12() {
+  return Dist(params_.end[0], params_.end[1]);
+}
+double CElement::GetDistance13() {
+  return Dist(params_.end[0], params_.end[2]);
+}
+double CElement::GetDistance23() {
+  return Dist(params_.end[1], params_.end[2]);
+}
 double CElement::GetDistance24() {
   return HostDistance(params_.end[1].x, params_.end[1].y, params_.x4,
                       params_.y4);
@@ -332,8 +339,7 @@ HostRef CElement2::GetPhantom(int view, double x, double y, double angle,
 // ---------------------------------------------------------------------------
 // Fitting to a neighbour end
 // ---------------------------------------------------------------------------
-bool CElement::MatchCatalogueToEnd(ParamTest n, int flag, double A,
-                                   double B) {
+bool CElement::MatchCatalogueToEnd(ParamTest n, int flag, double A, double B) {
   (void)A;
   (void)B;
   bool neighbourInsert = n.ownerType == 16 || n.ownerType == 17;

@@ -24,7 +24,8 @@ void CAttr::SetType(double type) {
 
 bool CAttr::FindLibrary() {
   std::string candidates[3];
-  if (GlobalVent) candidates[0] = FieldText(GlobalVent->LibConfig().attrLibrary);
+  if (GlobalVent)
+    candidates[0] = FieldText(GlobalVent->LibConfig().attrLibrary);
   char buf[255];
   if (HostFolderFilePath("Brisora.lat", buf, sizeof buf, HOST_FOLDER_SYSTEM))
     candidates[1] = buf;
@@ -80,13 +81,12 @@ double CAttr::ReadId(HostRef target) {
 
 double CAttr::NewId() { return DateTimeNumber(); }
 
-HostRef FindOrCreateDocAttr(double type, const AttrDescriptor& d,
-                            bool create) {
+HostRef FindOrCreateDocAttr(double type, const AttrDescriptor& d, bool create) {
   HostRef doc = HostActiveDocument(1);
   if (!doc) return 0;
   auto find = [&]() -> HostRef {
-    HostRef search = HostFindAttributes(doc, d.key[0], d.key[1], d.key[2],
-                                        0, type);
+    HostRef search =
+        HostFindAttributes(doc, d.key[0], d.key[1], d.key[2], 0, type);
     return search ? HostAttrFirst(search, 'F', 0) : 0;
   };
   HostRef attr = find();

@@ -35,5 +35,4 @@ class CAttr {
 // A document attribute of the active document with its descriptor: finds
 // it, creating it once when missing (message 669 when the attribute library
 // is not found).  0 when there is none.
-HostRef FindOrCreateDocAttr(double type, const AttrDescriptor& d,
-                            bool create);
+HostRef FindOrCreateDocAttr(double type, const AttrDescriptor& d, bool create);

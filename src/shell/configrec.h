@@ -23,8 +23,8 @@ struct LibraryConfig {
   double leaderTextHeight;
   double leaderLength;
   double length3;
-  uint8_t allSystems;      // document all systems
-  uint8_t visibleDocs;     // create documents in visible mode
+  uint8_t allSystems;   // document all systems
+  uint8_t visibleDocs;  // create documents in visible mode
   uint8_t flag1, flag2;
 };
 static_assert(sizeof(LibraryConfig) == 560);
@@ -67,20 +67,20 @@ static_assert(sizeof(ParamMac) == 143);
 
 // Layer descriptor row, 327 bytes.
 struct ParamView {
-  uint32_t view;        // 0
-  int32_t layer;        // 4
-  char label[255];      // 8
-  double value;         // 263: plan elevation (mm) or section angle
-  int32_t kind;         // 271: 0 exhaust, 1 supply, -1 none
-  int32_t number;       // 275
-  int32_t dirSign;      // 279
-  int32_t section;      // 283: 0 plan, nonzero section
-  int32_t linked;       // 287
-  double coefficient;   // 291
-  float velocity[3];    // 299
-  float footX, footY;   // 311, 315
-  uint8_t spare[8];     // 319: left unchanged
-  ParamView();          // zero, label "В"
+  uint32_t view;       // 0
+  int32_t layer;       // 4
+  char label[255];     // 8
+  double value;        // 263: plan elevation (mm) or section angle
+  int32_t kind;        // 271: 0 exhaust, 1 supply, -1 none
+  int32_t number;      // 275
+  int32_t dirSign;     // 279
+  int32_t section;     // 283: 0 plan, nonzero section
+  int32_t linked;      // 287
+  double coefficient;  // 291
+  float velocity[3];   // 299
+  float footX, footY;  // 311, 315
+  uint8_t spare[8];    // 319: left unchanged
+  ParamView();         // zero, label "В"
 };
 static_assert(sizeof(ParamView) == 327);
 

@@ -136,8 +136,8 @@ bool CGlobalVent::ChooseDatabase() {
   if (!candidate.empty()) {
     std::string name = FileNamePart(candidate);
     char lookup[255] = {};
-    if (ListAllBD && ListAllBD->FindInDocument(name.c_str(), lookup, true) ==
-                         1 &&
+    if (ListAllBD &&
+        ListAllBD->FindInDocument(name.c_str(), lookup, true) == 1 &&
         DatabaseFileExists(lookup)) {
       candidate = std::string(lookup) + ".pbd";
       found = true;
@@ -151,13 +151,12 @@ bool CGlobalVent::ChooseDatabase() {
     }
   }
   if (!found) {
-    std::string text = vcl::AnsiString::Format(
-                           "%s \n( %s.pbd ) ", Dic->GetStr(664),
-                           FieldText(projConfig_.database).c_str())
-                           .c_str();
+    std::string text =
+        vcl::AnsiString::Format("%s \n( %s.pbd ) ", Dic->GetStr(664),
+                                FieldText(projConfig_.database).c_str())
+            .c_str();
     HostErrorMessage(text.c_str());
-    std::string filter =
-        std::string(Dic->GetStr(665)) + " (*.pbd)|*.pbd|";
+    std::string filter = std::string(Dic->GetStr(665)) + " (*.pbd)|*.pbd|";
     char picked[255] = {};
     if (!BrowseFile("libs", "brisora\\dbase", filter.c_str(), "", picked))
       return false;

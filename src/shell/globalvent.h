@@ -36,8 +36,8 @@ class CGlobalVent {
   void StoreTypeDefaults(int type, ElementParams params);
   void LoadTypeDefaults(int type, ElementParams* record);
   void GetMenuWindow(int32_t* out) const;
-  void SetMenuWindow(int32_t spare, int32_t left, int32_t top,
-                     int32_t height, int32_t width);
+  void SetMenuWindow(int32_t spare, int32_t left, int32_t top, int32_t height,
+                     int32_t width);
 
   // File search, databases and document kind.
   bool LocateFile(char* path) const;

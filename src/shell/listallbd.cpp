@@ -130,8 +130,7 @@ bool CListAllBD::CreateDocumentType() {
   return HostCreateAttribute(doc, &d, kAttrDatabaseList, lib) != 0;
 }
 
-int16_t CListAllBD::FindInDocument(const char* name, char* path,
-                                   bool lookup) {
+int16_t CListAllBD::FindInDocument(const char* name, char* path, bool lookup) {
   HostRef attr = 0;
   int r = FindListAttribute(attr);
   if (r < 0) return static_cast<int16_t>(r);
@@ -184,8 +183,8 @@ void CListAllBD::WriteToDocument() {
   if (!attr) return;
   int n = RowCount(attr);
   for (int i = 0; i < paths_.Count(); ++i) {
-    Row row = MakeRow(vcl::ExtractFileName(paths_[i]).c_str(),
-                      paths_[i].c_str());
+    Row row =
+        MakeRow(vcl::ExtractFileName(paths_[i]).c_str(), paths_[i].c_str());
     if (i < n)
       HostAttrWriteRow(attr, i, kFlags, &row, kRow, "");
     else

@@ -257,7 +257,6 @@ HostRef CMainVent::RestoreGroupTarget() {
   return taken;
 }
 
-void CMainVent::BuildSystem(int mode) { (void)mode; }
 // Re-places the handed-over element (placing one element of the type when
 // nothing is handed over) as the active document's kind asks.
 void CMainVent::EditElementByCode(int type) {

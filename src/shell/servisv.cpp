@@ -152,8 +152,8 @@ int AuxCallback(int command, double* x, double* y, RequestInfo* info,
 }  // namespace
 
 LIBEXPORT int CallBackCL(int command, double* x, double* y, RequestInfo* info,
-                         void* preview, int dynamic)
-    __asm__("\"CServisV::CallBackCL\"");
+                         void* preview,
+                         int dynamic) __asm__("\"CServisV::CallBackCL\"");
 LIBEXPORT int CallBackCL(int command, double* x, double* y, RequestInfo* info,
                          void* preview, int dynamic) {
   return AuxCallback(command, x, y, info, preview, dynamic);

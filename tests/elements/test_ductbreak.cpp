@@ -54,8 +54,8 @@ class DuctBreak : public ShellTest {
     for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
          m = HostIteratorNext(it, 'N')) {
       ElementParams p;
-      GlobalVent->ReadElementParams(GlobalVent->GetElementType(m), m, &p,
-                                    true, false);
+      GlobalVent->ReadElementParams(GlobalVent->GetElementType(m), m, &p, true,
+                                    false);
       out.push_back(std::round(p.L * 10) / 10);
       if (ids) ids->push_back(CAttr().ReadId(m));
     }
@@ -105,7 +105,8 @@ TEST_F(DuctBreak, WrongDuctsAreRefusedWithTheirMessages) {
   round.SetParams(Rect(200, 0, 300));
   // Near the duct's side, where a narrow element finds it.
   EXPECT_FALSE(Insert(round, 400, 200));
-  EXPECT_EQ(CountJournal("error", 712), 1) << "a round element on a rectangular duct";
+  EXPECT_EQ(CountJournal("error", 712), 1)
+      << "a round element on a rectangular duct";
   Inline nowhere;
   nowhere.SetParams(Rect(200, 0, 300));
   nowhere.Params().inDuct = 1;

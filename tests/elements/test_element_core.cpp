@@ -42,8 +42,7 @@ class Elements : public ShellTest {
   int Macros() {
     int n = 0;
     for (auto& [r, o] : host::TheModel().objects)
-      if (o.doc == doc && !o.parent && !o.temporary && o.kind == HOK_MACRO)
-        ++n;
+      if (o.doc == doc && !o.parent && !o.temporary && o.kind == HOK_MACRO) ++n;
     return n;
   }
   void Push(hostdrv::ScriptItem::Kind k, double x = 0, double y = 0) {
@@ -58,7 +57,8 @@ class Elements : public ShellTest {
 };
 
 TEST_F(Elements, FactoryKnowsTheStraightDuctsAndNothingOutsideTheCodes) {
-  for (uint32_t t : {0u, 31u, 100u}) EXPECT_EQ(GlobalVent->CreateElement(t), nullptr);
+  for (uint32_t t : {0u, 31u, 100u})
+    EXPECT_EQ(GlobalVent->CreateElement(t), nullptr);
   CElement* e = GlobalVent->CreateElement(6);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->Type(), 6u);
@@ -114,7 +114,8 @@ TEST_F(Elements, DataBlockRoundTripsInsulatedSizes) {
   int number = 0;
   ASSERT_TRUE(HostGetMacroOwner(m, path, 255, title, 80, &number));
   EXPECT_STREQ(path, "Brisora\\Brisora.rtw");
-  EXPECT_EQ(hostdrv::ToUtf8(title), "Библиотека проектирования систем вентиляции");
+  EXPECT_EQ(hostdrv::ToUtf8(title),
+            "Библиотека проектирования систем вентиляции");
   EXPECT_EQ(number, 1);
 
   ElementParams back;

@@ -147,6 +147,25 @@ TEST_F(Placement, ContextCommandsChangeTheOrientation) {
   EXPECT_NEAR(duct.Params().angle, 210, 1e-9);
 }
 
+TEST_F(Placement, AngleModeViewsAndResetCommands) {
+  ScriptedDuct duct(Duct());
+  duct.Params() = Duct();
+  duct.Params().placeMode = 0;
+  EXPECT_EQ(duct.OnPlacementMenu(3), 0) << "the request restarts";
+  EXPECT_EQ(duct.Params().placeMode, 1);
+  ParamMac stored;
+  GlobalVent->GetTypeDefaults(0, &stored);
+  EXPECT_EQ(stored.placeMode, 1) << "the chosen mode is remembered";
+  EXPECT_EQ(duct.OnPlacementMenu(4), 0);
+  EXPECT_EQ(duct.Params().placeMode, 0);
+  duct.OnPlacementMenu(17);
+  EXPECT_EQ(duct.Params().binding, 1);
+  EXPECT_EQ(duct.Params().rotation, 2);
+  duct.OnPlacementMenu(20);
+  EXPECT_EQ(duct.Params().binding, 0);
+  EXPECT_EQ(duct.Params().rotation, 0);
+}
+
 TEST_F(Placement, ARiserGivesVerticalEndCodes) {
   ScriptedDuct duct(Duct());
   duct.Params() = Duct();

@@ -19,9 +19,9 @@ class HostCore : public ::testing::Test {
     doc = hostdrv::NewDocument(HOST_DOC_MODEL);
   }
   int LayerObjectCount() {
-    return static_cast<int>(
-        host::TheModel().layers[HostGetCurrent(HOST_CURRENT_LAYER)]
-            .objects.size());
+    return static_cast<int>(host::TheModel()
+                                .layers[HostGetCurrent(HOST_CURRENT_LAYER)]
+                                .objects.size());
   }
   HostRef doc = 0;
 };
@@ -69,11 +69,12 @@ TEST_F(HostCore, MacroKeepsItsBlockOwnerAndPlacement) {
   EXPECT_EQ(HostGetObjParams(m, nullptr, 0, 0), HOK_MACRO);
 
   std::vector<uint8_t> block(100);
-  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 7);
+  for (size_t i = 0; i < block.size(); ++i)
+    block[i] = static_cast<uint8_t>(i * 7);
   block[3] = 0;
   block[4] = 0xFF;
-  HostWriteMacroDataEx(m, block.data(), 100, "Brisora\\Brisora.rtw", "title",
-                       1, 4);
+  HostWriteMacroDataEx(m, block.data(), 100, "Brisora\\Brisora.rtw", "title", 1,
+                       4);
   HostPlaceMacro(m, 1000, 2000, 90, 0);
 
   EXPECT_EQ(HostMacroDataSize(m), 100);
@@ -247,7 +248,9 @@ TEST_F(HostCore, DocumentLayerAndViewRecordsRoundTrip) {
   EXPECT_EQ(HostLayerByNumber(8), 0);
   l.state = 3;
   l.colour = 0x00FF00;
-  std::strcpy(l.name, "\xcf" "1 - 1");
+  std::strcpy(l.name,
+              "\xcf"
+              "1 - 1");
   HostSetObjParams(layer, &l, sizeof l, -1);
   HostLayerRecord back{};
   HostGetObjParams(layer, &back, sizeof back, -1);

@@ -50,8 +50,8 @@ struct Case {
 
 TEST_F(Dispatch, EachCommandMakesItsObjectAndLeavesNone) {
   const std::vector<std::string> main = {"+CMainVent", "-CMainVent"};
-  const std::vector<std::string> doc = {"+CMainVent", "+CDocVent",
-                                        "-CDocVent", "-CMainVent"};
+  const std::vector<std::string> doc = {"+CMainVent", "+CDocVent", "-CDocVent",
+                                        "-CMainVent"};
   const std::vector<Case> cases = {
       {101, {}},
       {110, {}},

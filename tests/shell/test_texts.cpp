@@ -58,10 +58,9 @@ TEST_F(DictionaryFile, InItsSubfolderAndDamagedOnes) {
 
   CDic longLines;
   std::string big(5000, 'z');
-  WriteDic("Brisora",
-           "\"" + big + "\" \"v\"\n" + std::string(3000, '\xff') + "\n\"" +
-               hostdrv::To1251("Фамилия") + "\" \"" + std::string(400, 'w') +
-               "\"\n");
+  WriteDic("Brisora", "\"" + big + "\" \"v\"\n" + std::string(3000, '\xff') +
+                          "\n\"" + hostdrv::To1251("Фамилия") + "\" \"" +
+                          std::string(400, 'w') + "\"\n");
   EXPECT_EQ(std::string(longLines.GetStr(668)), std::string(254, 'w'))
       << "cut to the buffer, and the long lines before did not stall it";
 
@@ -118,8 +117,8 @@ TEST_F(Texts, MessagesLandInTheJournalWithTheirIds) {
 }
 
 TEST_F(Texts, NormalizeAngleFoldsIntoTheCircle) {
-  const double cases[][2] = {{359.95, 0}, {360.05, 0},  {-0.05, 0},
-                             {-90, 270},  {725, 5},     {0.05, 0.05},
+  const double cases[][2] = {{359.95, 0}, {360.05, 0}, {-0.05, 0},
+                             {-90, 270},  {725, 5},    {0.05, 0.05},
                              {1e300, -1}, {-1e18, -1}};
   for (const auto& c : cases) {
     double a = c[0];

@@ -132,21 +132,21 @@ static_assert(sizeof(HostDocumentRecord) == 788);
 
 // View record, 166 bytes.
 struct HostViewRecord {
-  int16_t state;       // 0
-  double x;            // 2: origin x on the sheet
-  double y;            // 10: origin y
-  double scale;        // 18
-  double angle;        // 26
-  int32_t number;      // 34: view number (read only)
-  char name[128];      // 38
+  int16_t state;   // 0
+  double x;        // 2: origin x on the sheet
+  double y;        // 10: origin y
+  double scale;    // 18
+  double angle;    // 26
+  int32_t number;  // 34: view number (read only)
+  char name[128];  // 38
 };
 static_assert(sizeof(HostViewRecord) == 166);
 
 // Layer record, 134 bytes.
 struct HostLayerRecord {
-  int16_t state;     // 0: 0..3, see HostSelectByFrame
-  int32_t colour;    // 2: parameter word (RGB)
-  char name[128];    // 6
+  int16_t state;   // 0: 0..3, see HostSelectByFrame
+  int32_t colour;  // 2: parameter word (RGB)
+  char name[128];  // 6
 };
 static_assert(sizeof(HostLayerRecord) == 134);
 
@@ -199,8 +199,8 @@ struct HostEllipseArc {
 // callback may change the prompt, menu, cursor or the callback itself.
 struct RequestInfo;
 typedef int(HOSTCALLBACK* RequestCallback)(int command, double* x, double* y,
-                                            RequestInfo* info, void* preview,
-                                            int dynamic);
+                                           RequestInfo* info, void* preview,
+                                           int dynamic);
 struct RequestInfo {
   const char* title;         // title of the request
   int32_t menu;              // context-menu resource of the library, 0 none
@@ -213,12 +213,12 @@ struct RequestInfo {
 
 // Attribute descriptor for HostCreateAttribute (in memory only).
 struct AttrDescriptor {
-  int32_t key[4];             // search keys (key[3] is 0)
-  const uint8_t* flags;       // one byte per column, all 1
-  const void* defaultRow;     // initial row
-  int32_t rowSize;            // bytes per row
-  char title[10];             // ""
-  int32_t reserved;           // 0
+  int32_t key[4];          // search keys (key[3] is 0)
+  const uint8_t* flags;    // one byte per column, all 1
+  const void* defaultRow;  // initial row
+  int32_t rowSize;         // bytes per row
+  char title[10];          // ""
+  int32_t reserved;        // 0
 };
 
 // Free callback of kind-6 dynamic arrays: releases one heap item.
@@ -262,8 +262,7 @@ HOSTAPI int HostObjectExists(HostRef ref);
 HOSTAPI int HostRotateObject(HostRef obj, double x, double y, double angle);
 // mode -1: writes the record back (layer state/colour/name, view, document
 // type/flags).  (doc, 0, 0, 1): makes doc the active document.
-HOSTAPI int HostSetObjParams(HostRef obj, const void* rec, int size,
-                             int mode);
+HOSTAPI int HostSetObjParams(HostRef obj, const void* rec, int size, int mode);
 HOSTAPI int HostSetObjectNumber(HostRef obj, int number);
 
 // ---------------------------------------------------------------------------
@@ -301,7 +300,8 @@ HOSTAPI HostRef HostOpenGroup(int temporary);
 HOSTAPI int HostReleaseGroup(HostRef group);
 HOSTAPI int HostRemoveFromGroup(HostRef group, HostRef obj);
 // Adds the objects found by a frame to a group (0 = the selection).  mode 1:
-// inside, 2: outside (not wholly inside), 3: crossing.  Only layers in state 0 or 1 count.
+// inside, 2: outside (not wholly inside), 3: crossing.  Only layers in state 0
+// or 1 count.
 HOSTAPI int HostSelectByFrame(HostRef group, int mode, double x1, double y1,
                               double x2, double y2);
 
@@ -331,8 +331,7 @@ HOSTAPI int HostPlaceMacro(HostRef macro, double x, double y, double angle,
 // number of bytes copied.
 HOSTAPI int HostReadMacroData(HostRef macro, void* buffer, int size);
 HOSTAPI int HostWriteMacroData(HostRef macro, const void* block, int size,
-                               const char* path, const char* title,
-                               int number);
+                               const char* path, const char* title, int number);
 HOSTAPI int HostWriteMacroDataEx(HostRef macro, const void* block, int size,
                                  const char* path, const char* title,
                                  int number, int flags);
@@ -346,8 +345,7 @@ HOSTAPI int HostWriteMacroDataEx(HostRef macro, const void* block, int size,
 // A paragraph: items are added with HostAddParagraphItem and the object is
 // made by HostEndParagraph.  item kind 0 text, 1 special symbol (text holds
 // its code).
-HOSTAPI int HostBeginParagraph(double x, double y, double angle,
-                               double height);
+HOSTAPI int HostBeginParagraph(double x, double y, double angle, double height);
 HOSTAPI int HostAddParagraphItem(int kind, const char* font, double height,
                                  const char* text);
 HOSTAPI HostRef HostEndParagraph();
@@ -416,8 +414,7 @@ HOSTAPI int HostEndSpecRow();
 // ---------------------------------------------------------------------------
 
 HOSTAPI double HostAtanDeg(double value);
-HOSTAPI int HostBeginLocalFrame(double x, double y, double angle,
-                                double scale);
+HOSTAPI int HostBeginLocalFrame(double x, double y, double angle, double scale);
 HOSTAPI int HostEndLocalFrame();
 HOSTAPI double HostCosDeg(double deg);
 HOSTAPI double HostSinDeg(double deg);
@@ -438,13 +435,11 @@ HOSTAPI int HostIntersectCircleLine(double xc, double yc, double r, double x,
                                     double* y1, double* x2, double* y2);
 // Segment and arc (centre, radius, angles a1->a2 counter-clockwise):
 // number of intersections, the first one returned.
-HOSTAPI int HostIntersectSegmentArc(double x1, double y1, double x2,
-                                    double y2, double xc, double yc, double r,
-                                    double a1, double a2, double* x,
-                                    double* y);
+HOSTAPI int HostIntersectSegmentArc(double x1, double y1, double x2, double y2,
+                                    double xc, double yc, double r, double a1,
+                                    double a2, double* x, double* y);
 HOSTAPI int HostPerpendicularFoot(double px, double py, double ax, double ay,
-                                  double bx, double by, double* fx,
-                                  double* fy);
+                                  double bx, double by, double* fx, double* fy);
 HOSTAPI int HostPointFromLocal(double* x, double* y);
 HOSTAPI int HostPointToLocal(double* x, double* y);
 // 2.0 inside, 1.0 on the contour (within tol), 0.0 outside.
@@ -503,8 +498,7 @@ HOSTAPI int HostAttrWriteRow(HostRef attr, int row, const void* flags,
                              const void* record, int size, const char* extra);
 // Inserts a row before `row`; row -1 or >= count appends.
 HOSTAPI int HostAttrInsertRow(HostRef attr, int row, const void* flags,
-                              const void* record, int size,
-                              const char* extra);
+                              const void* record, int size, const char* extra);
 // Creates an attribute of a type of the attribute library on target, with
 // the descriptor's keys and one row (the default row).
 HOSTAPI HostRef HostCreateAttribute(HostRef target, const AttrDescriptor* d,
@@ -557,8 +551,7 @@ HOSTAPI int HostGetCursorPos(double* x, double* y, int flag);
 HOSTAPI HostRef HostArrayCreate(int kind, HostArrayFreeFn freeItem);
 // Appends (index -1 or >= count) or inserts; for kind 6 `item` is the heap
 // block itself and the array takes it over.  Returns the new count.
-HOSTAPI int HostArrayAdd(HostRef array, int index, const void* item,
-                         int size);
+HOSTAPI int HostArrayAdd(HostRef array, int index, const void* item, int size);
 HOSTAPI int HostArrayCount(HostRef array);
 HOSTAPI int HostArrayGet(HostRef array, int index, void* buffer, int size);
 HOSTAPI int HostArraySet(HostRef array, int index, const void* buffer,

@@ -23,14 +23,14 @@ namespace hostdrv {
 // and a script error is recorded.
 struct ScriptItem {
   enum Kind {
-    Move,     // cursor moved to (x, y)
-    Pick,     // point given at (x, y) (a move to it first)
-    Menu,     // context-menu command `number`
-    Cancel,   // cursor process cancelled
-    Dialog,   // answers to one modal form: name + actions
-    Answer,   // question answer: text "yes", "no", "cancel", "ok"
-    File,     // file picked: text = path, empty = cancelled
-    Folder,   // folder picked: text = path, empty = cancelled
+    Move,    // cursor moved to (x, y)
+    Pick,    // point given at (x, y) (a move to it first)
+    Menu,    // context-menu command `number`
+    Cancel,  // cursor process cancelled
+    Dialog,  // answers to one modal form: name + actions
+    Answer,  // question answer: text "yes", "no", "cancel", "ok"
+    File,    // file picked: text = path, empty = cancelled
+    Folder,  // folder picked: text = path, empty = cancelled
   };
   Kind kind = Cancel;
   double x = 0, y = 0;

@@ -34,11 +34,11 @@ struct Affine {
 
 // A line of a leader text or a paragraph item.
 struct TextItem {
-  int kind = 0;        // 0 text, 1 special symbol
-  int sign = 0;        // sign code (leaders)
+  int kind = 0;  // 0 text, 1 special symbol
+  int sign = 0;  // sign code (leaders)
   double height = 0;
-  std::string font;    // Windows-1251
-  std::string text;    // Windows-1251
+  std::string font;  // Windows-1251
+  std::string text;  // Windows-1251
 };
 
 // One object of a document.  Geometry is in the coordinates of its
@@ -62,10 +62,10 @@ struct Object {
   //  LEVEL_MARK x y shelfX shelfY | LEADER textX textY (+ branches)
   //  PARAGRAPH x y angle height
   std::vector<double> g;
-  std::string text;                       // Windows-1251
-  std::vector<TextItem> items;            // leader lines, paragraph items
+  std::string text;                           // Windows-1251
+  std::vector<TextItem> items;                // leader lines, paragraph items
   std::vector<std::vector<double>> branches;  // leader branch points x,y,...
-  std::vector<HostRef> parts;             // macro / compound / contour parts
+  std::vector<HostRef> parts;  // macro / compound / contour parts
   // Macro objects
   double px = 0, py = 0, pangle = 0;  // placement
   std::vector<uint8_t> data;          // data block
@@ -182,8 +182,7 @@ Affine PlacementOf(const Object& macro);
 // Removes a top-level object (and its parts) from everything.
 void EraseObject(HostRef ref);
 // Deep copy of an object tree into document/layer, returns the new root.
-HostRef CopyObjectTree(HostRef ref, HostRef doc, HostRef layer,
-                       bool temporary);
+HostRef CopyObjectTree(HostRef ref, HostRef doc, HostRef layer, bool temporary);
 
 // Bounding box of an object in drawing coordinates; false when empty.
 struct Box {

@@ -297,8 +297,7 @@ void TransformObject(Object& o, const Affine& t) {
     o.pangle = p.AngleDeg();
     return;
   }
-  if (o.kind == HOK_MACRO || o.kind == HOK_COMPOUND ||
-      o.kind == HOK_CONTOUR) {
+  if (o.kind == HOK_MACRO || o.kind == HOK_COMPOUND || o.kind == HOK_CONTOUR) {
     // A mirrored macro: its parts take the whole transform, the placement
     // becomes the identity.
     Affine whole = t * PlacementOf(o);
@@ -393,8 +392,8 @@ void Outline(const Object& o, const Affine& t,
   };
   auto addPolyline = [&](const std::vector<std::pair<double, double>>& p) {
     for (size_t i = 0; i + 1 < p.size(); ++i)
-      segs.push_back({p[i].first, p[i].second, p[i + 1].first,
-                      p[i + 1].second});
+      segs.push_back(
+          {p[i].first, p[i].second, p[i + 1].first, p[i + 1].second});
     for (auto& q : p) pts.push_back(q);
   };
   const auto& g = o.g;
@@ -524,7 +523,8 @@ double DistanceTo(HostRef ref, double x, double y) {
   OutlineTree(ref, Affine(), pts, segs);
   double best = std::numeric_limits<double>::infinity();
   for (auto& s : segs) best = std::min(best, SegDist(x, y, s));
-  for (auto& p : pts) best = std::min(best, std::hypot(x - p.first, y - p.second));
+  for (auto& p : pts)
+    best = std::min(best, std::hypot(x - p.first, y - p.second));
   return best;
 }
 

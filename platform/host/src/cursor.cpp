@@ -114,8 +114,8 @@ int HostCursorProcess(RequestInfo* request, double* x, double* y,
         continue;
       }
       double px = c.x, py = c.y;
-      int r = info->callback ? Call(info, item.number, &px, &py, preview, 0)
-                             : 0;
+      int r =
+          info->callback ? Call(info, item.number, &px, &py, preview, 0) : 0;
       c.x = px;
       c.y = py;
       if (r == 0) {

@@ -101,9 +101,7 @@ void ClearBuffer() {
   s.bufferDoc = 0;
 }
 
-bool Selectable(const Layer& l) {
-  return l.rec.state == 0 || l.rec.state == 1;
-}
+bool Selectable(const Layer& l) { return l.rec.state == 0 || l.rec.state == 1; }
 
 }  // namespace
 
@@ -237,8 +235,7 @@ HostRef HostDrawArc3Points(double x1, double y1, double x2, double y2,
                            double x3, double y3, int style) {
   double d = 2 * (x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2));
   if (std::fabs(d) < 1e-12) return HostDrawLine(x1, y1, x3, y3, style);
-  double s1 = x1 * x1 + y1 * y1, s2 = x2 * x2 + y2 * y2,
-         s3 = x3 * x3 + y3 * y3;
+  double s1 = x1 * x1 + y1 * y1, s2 = x2 * x2 + y2 * y2, s3 = x3 * x3 + y3 * y3;
   double xc = (s1 * (y2 - y3) + s2 * (y3 - y1) + s3 * (y1 - y2)) / d;
   double yc = (s1 * (x3 - x2) + s2 * (x1 - x3) + s3 * (x2 - x1)) / d;
   double r = std::hypot(x1 - xc, y1 - yc);
@@ -473,8 +470,7 @@ int HostFillMacroFromGroup(HostRef macro, HostRef group) {
   return 1;
 }
 
-int HostPlaceMacro(HostRef macro, double x, double y, double angle,
-                   int mode) {
+int HostPlaceMacro(HostRef macro, double x, double y, double angle, int mode) {
   (void)mode;
   Object* o = FindObject(macro);
   if (!o || o->kind != HOK_MACRO) return 0;
@@ -484,8 +480,7 @@ int HostPlaceMacro(HostRef macro, double x, double y, double angle,
   return 1;
 }
 
-int HostGetMacroPlacement(HostRef macro, double* x, double* y,
-                          double* angle) {
+int HostGetMacroPlacement(HostRef macro, double* x, double* y, double* angle) {
   Object* o = FindObject(macro);
   if (!o || o->kind != HOK_MACRO) return 0;
   if (x) *x = o->px;
@@ -498,8 +493,7 @@ static int WriteBlock(HostRef macro, const void* block, int size,
                       const char* path, const char* title, int number,
                       int flags) {
   Object* o = FindObject(macro);
-  if (!o || o->kind != HOK_MACRO || size < 0 || (size > 0 && !block))
-    return 0;
+  if (!o || o->kind != HOK_MACRO || size < 0 || (size > 0 && !block)) return 0;
   const uint8_t* b = static_cast<const uint8_t*>(block);
   o->data.assign(b, b + size);
   o->hasOwner = true;
@@ -602,8 +596,7 @@ int HostReleaseGroup(HostRef group) {
   auto& st = S().stack;
   st.erase(std::remove_if(st.begin(), st.end(),
                           [&](const Container& c) {
-                            return c.type == Container::Group &&
-                                   c.ref == group;
+                            return c.type == Container::Group && c.ref == group;
                           }),
            st.end());
   TheModel().groups.erase(group);
@@ -624,8 +617,7 @@ int HostAddToGroup(HostRef group, HostRef obj) {
   for (HostRef r : add) {
     Object* o = FindObject(r);
     if (!o || o->parent) continue;
-    if (std::find(g->members.begin(), g->members.end(), r) ==
-        g->members.end())
+    if (std::find(g->members.begin(), g->members.end(), r) == g->members.end())
       g->members.push_back(r);
   }
   return 1;
@@ -744,8 +736,8 @@ int HostCopyGroupInto(HostRef target, HostRef source, int mode) {
   return 1;
 }
 
-int HostSelectByFrame(HostRef group, int mode, double x1, double y1,
-                      double x2, double y2) {
+int HostSelectByFrame(HostRef group, int mode, double x1, double y1, double x2,
+                      double y2) {
   Document* doc = ActiveDocument();
   if (!doc) return 0;
   double fx0 = std::min(x1, x2), fx1 = std::max(x1, x2);
@@ -797,8 +789,7 @@ int HostRotateObject(HostRef obj, double x, double y, double angle) {
   return TransformMembers(obj, Affine::Rotate(x, y, angle));
 }
 
-int HostMirrorObject(HostRef obj, double x1, double y1, double x2,
-                     double y2) {
+int HostMirrorObject(HostRef obj, double x1, double y1, double x2, double y2) {
   return TransformMembers(obj, Affine::Mirror(x1, y1, x2, y2));
 }
 

@@ -10,9 +10,9 @@
 #include "arrays.h"
 #include "attributes.h"
 #include "hostinternal.h"
+#include "rtwres_host.h"
 #include "styles_stamp.h"
 #include "textdb.h"
-#include "rtwres_host.h"
 
 using namespace host;
 
@@ -40,14 +40,22 @@ char gMainWindow;
 const char* KindName(hostdrv::ScriptItem::Kind k) {
   using K = hostdrv::ScriptItem;
   switch (k) {
-    case K::Move: return "move";
-    case K::Pick: return "pick";
-    case K::Menu: return "menu";
-    case K::Cancel: return "cancel";
-    case K::Dialog: return "dialog";
-    case K::Answer: return "answer";
-    case K::File: return "file";
-    case K::Folder: return "folder";
+    case K::Move:
+      return "move";
+    case K::Pick:
+      return "pick";
+    case K::Menu:
+      return "menu";
+    case K::Cancel:
+      return "cancel";
+    case K::Dialog:
+      return "dialog";
+    case K::Answer:
+      return "answer";
+    case K::File:
+      return "file";
+    case K::Folder:
+      return "folder";
   }
   return "?";
 }
@@ -168,8 +176,8 @@ bool TakeInput(ScriptItem::Kind kind, ScriptItem& out, const std::string& what,
   }
   if (in.front().kind != kind) {
     if (required)
-      AddScriptError("line " + std::to_string(in.front().line) + ": " +
-                     what + " is waiting for '" + KindName(kind) +
+      AddScriptError("line " + std::to_string(in.front().line) + ": " + what +
+                     " is waiting for '" + KindName(kind) +
                      "' but the script has '" + KindName(in.front().kind) +
                      "'; it was cancelled");
     return false;
@@ -193,8 +201,8 @@ void ScriptDriver(FormAccess& form) {
   auto& in = D().input;
   if (!in.empty() && in.front().kind == ScriptItem::Dialog &&
       in.front().text != name && in.front().text != cls) {
-    AddScriptError("line " + std::to_string(in.front().line) + ": the " +
-                   what + " is shown, but the script answers dialog " +
+    AddScriptError("line " + std::to_string(in.front().line) + ": the " + what +
+                   " is shown, but the script answers dialog " +
                    in.front().text + "; it was cancelled");
     form.CancelForm();
     return;
@@ -216,8 +224,8 @@ void ScriptDriver(FormAccess& form) {
                      a.control + ": " + err);
   }
   if (form.ModalResult() == 0) {
-    AddScriptError("line " + std::to_string(item.line) + ": the answers leave " +
-                   what + " open; it was cancelled");
+    AddScriptError("line " + std::to_string(item.line) +
+                   ": the answers leave " + what + " open; it was cancelled");
     form.CancelForm();
   }
 }
@@ -256,8 +264,8 @@ void SetJournalListener(std::function<void(const JournalEntry&)> listener) {
 std::string AskMessageBox(const std::string& caption1251,
                           const std::string& text1251,
                           const std::string& buttons) {
-  JournalEntry e = Entry(buttons == "ok" ? "messagebox" : "question",
-                         caption1251, text1251);
+  JournalEntry e =
+      Entry(buttons == "ok" ? "messagebox" : "question", caption1251, text1251);
   if (buttons == "ok") {
     e.answer = "ok";
     Record(e);
@@ -265,8 +273,7 @@ std::string AskMessageBox(const std::string& caption1251,
   }
   ScriptItem item;
   std::string answer = "no";
-  if (TakeInput(ScriptItem::Answer, item, "question \"" + e.text + "\"",
-                true))
+  if (TakeInput(ScriptItem::Answer, item, "question \"" + e.text + "\"", true))
     answer = item.text;
   e.answer = answer;
   Record(e);

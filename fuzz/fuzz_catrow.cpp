@@ -1,0 +1,62 @@
+// Catalogue rows of any content: a straight-duct table written from the
+// input and read back through the library's readers, with guard bytes
+// after each row record.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "catalogue.h"
+#include "constduct.h"
+#include "globalvent.h"
+#include "harness.h"
+#include "mainvent.h"
+#include "textbuf.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::SetUp();
+  return 0;
+}
+
+namespace {
+template <class Row>
+void ReadAll(int type, bool rect) {
+  struct Guarded {
+    Row row;
+    uint8_t guard[64];
+  } g;
+  std::memset(g.guard, 0xA5, sizeof g.guard);
+  int source = 0, relation = 0;
+  bool open = rect ? OpenConstRectCatalogue(type, &source, &relation)
+                   : OpenConstCirCatalogue(type, &source, &relation);
+  if (!open) return;
+  for (int i = 0; i < 10000 && ReadCatalogueRow(source, relation, &g.row); ++i)
+    for (uint8_t b : g.guard) FUZZ_CHECK(b == 0xA5);
+  CloseCatalogue(source, relation);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshHost();
+  hostdrv::NewDocument(HOST_DOC_MODEL);
+  const std::string base = (fuzz::Root() / "Fuzz").string();
+  std::ofstream(base + ".pbd") << "fuzz\n";
+  for (const char* ext : {".l01", ".l06"}) {
+    std::ofstream out(base + ext, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data),
+              static_cast<std::streamsize>(size));
+  }
+  CopyText(GlobalVent->ProjConfig().database, base.c_str());
+  CMainVent cmd;
+  CurrentCommand = &cmd;
+  ReadAll<CSHconR>(1, true);
+  ReadAll<CSHconC>(6, false);
+  CConstRect rect;
+  rect.Params().end[0].A = 500;
+  rect.Params().end[0].B = 300;
+  rect.FindCatalogueRecord(1);
+  CConstCir round;
+  round.Params().end[0].A = 200;
+  round.FindCatalogueRecord(1);
+  CurrentCommand = nullptr;
+  return 0;
+}

@@ -1,0 +1,54 @@
+// A macro object's data block read back as an element: any block of any
+// size, tagged as any element type, must never crash the reader or write
+// past the element's record.
+#include <cstring>
+
+#include "constduct.h"
+#include "element.h"
+#include "globalvent.h"
+#include "harness.h"
+#include "mainvent.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::SetUp();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  fuzz::FreshHost();
+  HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+  FUZZ_CHECK(doc);
+  // First byte: the stored number; second: whether the size is a class's.
+  int number = data[0] % 34;
+  bool exact = data[1] & 1;
+  const uint8_t* block = data + 2;
+  size_t n = size - 2;
+  std::vector<uint8_t> bytes(block, block + n);
+  if (exact)
+    bytes.resize(ElementBlockSize(number) ? ElementBlockSize(number) : n);
+  HostBeginMacro(0);
+  HostDrawLine(0, 0, 1, 0, 1);
+  HostRef m = HostEndCompound();
+  FUZZ_CHECK(m);
+  HostWriteMacroDataEx(m, bytes.data(), static_cast<int>(bytes.size()),
+                       "Brisora\\Brisora.rtw", "t", number, 4);
+  CMainVent cmd;
+  CurrentCommand = &cmd;
+  int type = GlobalVent->GetElementType(m);
+  FUZZ_CHECK(type >= 0 && type <= 30);
+  ElementParams record;
+  GlobalVent->ReadElementParams(type, m, &record, true, false);
+  FUZZ_CHECK(memchr(record.database, 0, sizeof record.database));
+  for (uint32_t t : {1u, 6u}) {
+    CElement* e = GlobalVent->CreateElement(t);
+    FUZZ_CHECK(e);
+    e->LoadFromObject(m);
+    e->ComputeEnds(-1);
+    delete e;
+  }
+  cmd.RescanAllConnections();
+  CurrentCommand = nullptr;
+  hostdrv::CloseDocument(doc);
+  return 0;
+}

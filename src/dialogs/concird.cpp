@@ -1,0 +1,125 @@
+#include "concird.h"
+
+#include <memory>
+#include <vector>
+
+#include "catalogue.h"
+#include "constduct.h"
+#include "globalvent.h"
+#include "lifetime.h"
+
+using vcl::AnsiString;
+
+namespace {
+constexpr int kRoundDuctType = 6;
+constexpr int kRoundDuctTopic = 2020;
+constexpr double kDefaultLength = 2002.0;
+}  // namespace
+
+TConCirDlg::TConCirDlg(vcl::TComponent* owner, int mode,
+                       const ElementParams* record)
+    : TCirDialog(owner, mode, record) {
+  SetName("ConCirDlg");
+  SetClientWidth(422);
+  SetClientHeight(298);
+  ElementType = kRoundDuctType;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRoundDuctType, &Params);
+  SetHelpTopic(kRoundDuctTopic);
+  DuctControls c = BuildDuctControls(this, "LabelDistL", &spin_,
+                                     [this] { MeasureLength(); });
+  LabelDistL = c.lengthLabel;
+  pEditL = c.pEditL;
+  pButtonDist = c.pButtonDist;
+  GroupBox1 = c.GroupBox1;
+  Label1 = c.Label1;
+  pEditRashod = c.pEditRashod;
+  pEditRashodBak = c.pEditRashodBak;
+  pUpDownRashod = c.pUpDownRashod;
+  pButtonWork = c.pButtonWork;
+  pCheckBoxRotor->SetEnabled(false);
+  pCheckBoxRotor->SetVisible(false);
+  pGrid->SetScrollBars(vcl::ssNone);
+}
+
+void TConCirDlg::InitControls() {
+  TCirDialog::InitControls();
+  SelectFromCatalogue(0);
+  DuctControls c;
+  c.pEditL = pEditL;
+  c.pButtonDist = pButtonDist;
+  c.pEditRashod = pEditRashod;
+  InitDuctControls(this, c);
+  ShowCalculation();
+  DrawPreview();
+  if (Mode == 4) pComboBoxS1->SetEnabled(false);
+}
+
+bool TConCirDlg::ApplyMode() {
+  TCirDialog::ApplyMode();
+  if (pButtonDist->Enabled()) pButtonDist->SetEnabled(Editable != 0);
+  pEditL->SetEnabled(Editable != 0);
+  pEditRashod->SetEnabled(Editable != 0);
+  return true;
+}
+
+void TConCirDlg::MeasureLength() { CloseForMeasure(this); }
+
+void TConCirDlg::DrawPreview() {
+  CConstCir duct;
+  ShowPreviewObject(duct.BuildPreview(Params));
+}
+
+void TConCirDlg::ShowCalculation() {
+  CConstCir duct;
+  duct.CalcAreaMass(&Params);
+  ShowMaterialAndMass(0, 1, 0);
+}
+
+void TConCirDlg::SelectFromCatalogue(int) {
+  int source = 0, relation = 0;
+  if (!OpenConstCirCatalogue(kRoundDuctType, &source, &relation)) return;
+  std::vector<CSHconC> rows;
+  for (CSHconC row{}; ReadCatalogueRow(source, relation, &row); row = {})
+    rows.push_back(row);
+  CloseCatalogue(source, relation);
+
+  double& D = Params.end[0].A;
+  // The rows of diameter `d` give the length (to a duct without one) and
+  // the catalogue values, the last such row's remaining.
+  auto takeRows = [&](double d) {
+    bool found = false;
+    for (const CSHconC& r : rows)
+      if (SameSize(r.d, d)) {
+        if (Params.L < 0.1) Params.L = r.l;
+        SetCatalogueData(&Params, r.Mk, r.t, r.m, r.p);
+        found = true;
+      }
+    return found;
+  };
+  pComboBoxS1->Items()->Clear();
+  for (const CSHconC& r : rows) {
+    if (D < 0.1) D = r.d;
+    AddComboItemStr(pComboBoxS1, vcl::IntToStr(static_cast<int>(r.d)));
+  }
+  bool found = takeRows(D);
+  SelectComboNumber(pComboBoxS1, &D);
+  // A diameter the table does not list gives way to the one chosen in the
+  // box, which takes that diameter's catalogue values as well.
+  if (!found) takeRows(D);
+  Params.end[1].A = D;
+  if (Params.L < 0.1) Params.L = kDefaultLength;
+  pEditL->SetText(vcl::IntToStr(static_cast<int>(Params.L)));
+  ShowCalculation();
+}
+
+bool RunConCirDialog(int, ElementParams* record, int* mode) {
+  if (!record || !mode) return false;
+  auto dialog = std::make_unique<TConCirDlg>(vcl::Application, *mode, record);
+  if (!dialog->RunUntilValid()) {
+    *mode = 0;
+    return false;
+  }
+  dialog->GetParams(record);
+  *mode = dialog->Mode;
+  return true;
+}

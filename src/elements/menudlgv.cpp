@@ -1,0 +1,342 @@
+#include "menudlgv.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "catalogue.h"
+#include "cdic.h"
+#include "configrec.h"
+#include "convert.h"
+#include "gdraft5.h"
+#include "globalvent.h"
+#include "layerattr.h"
+#include "lifetime.h"
+#include "rtwwin.h"
+#include "servisv.h"
+#include "textbuf.h"
+
+using vcl::AnsiString;
+
+namespace {
+
+constexpr int kHelpTopic = 2005;
+constexpr unsigned kGroupNode = 31;
+constexpr unsigned kLastType = 30;
+constexpr int kGrilleType = 21;
+constexpr int kInsertRect = 18;
+constexpr int kInsertRound = 19;
+
+struct MenuEntry {
+  int text;
+  unsigned type;
+};
+struct MenuGroup {
+  int text;
+  std::initializer_list<MenuEntry> entries;
+};
+
+// The groups and their element types, in the order shown.
+const MenuGroup kMenu[] = {
+    {506, {{1801, 15}, {1951, 23}, {2001, 24}, {2551, 25}, {2576, 26}}},
+    {507, {{2151, 16}, {2201, 17}}},
+    {502,
+     {{1001, 1},
+      {1701, 13},
+      {1051, 2},
+      {2451, 20},
+      {2351, kInsertRect},
+      {1101, 3},
+      {1251, 4},
+      {1301, 5}}},
+    {503,
+     {{1351, 6},
+      {1751, 14},
+      {1401, 7},
+      {2401, kInsertRound},
+      {1451, 8},
+      {1501, 9}}},
+    {504, {{1600, 11}, {1650, 12}, {2600, 27}, {2625, 28}}},
+    {3008, {{505, 10}, {2475, kGrilleType}, {2525, 22}}},
+    {2652, {{2651, 29}, {2676, 30}}},
+};
+
+void* NodeData(unsigned number) {
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(number));
+}
+unsigned NodeNumber(const vcl::TTreeNode* node) {
+  return node ? static_cast<unsigned>(reinterpret_cast<uintptr_t>(node->Data))
+              : 0;
+}
+
+bool TypeOffered(unsigned type) {
+  if (!CatalogueFileExists(static_cast<int>(type))) return false;
+  if (type == kInsertRect || type == kInsertRound)
+    return StraightDuctsPresent();
+  if (type == kGrilleType) return HasGrilleForSystemFlow();
+  return true;
+}
+
+// The library's picture of an element type in the host's libraries folder;
+// false when the file is not there.
+bool PicturePath(unsigned type, char* out, int size) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%sPicture_%u.jpg", "Brisora\\", type);
+  return HostFolderFilePath(name, out, size, HOST_FOLDER_LIBRARIES) > 0 &&
+         FileIsPresent(out);
+}
+
+#pragma pack(push, 1)
+// A row of the grille table (type 21), 467 bytes; only the flow kind is
+// used here.
+struct GrilleRow {
+  char Marka[30];
+  double s, h, s1, h1, s2, h2, dL;
+  char Potok[10];
+  char Set[10];
+  char WP[10];
+  char Cam[30];
+  double Smin, Smax, dAr;
+  char IdMt[10];
+  double Qmin, Qmax;
+  char JPG[255];
+  double m, p;
+  static constexpr CatalogueField kFields[] = {
+      {"Marka", 'c', 30}, {"s", 'd', 0},    {"h", 'd', 0},
+      {"s1", 'd', 0},     {"h1", 'd', 0},   {"s2", 'd', 0},
+      {"h2", 'd', 0},     {"dL", 'd', 0},   {"Potok", 'c', 10},
+      {"Set", 'c', 10},   {"WP", 'c', 10},  {"Cam", 'c', 30},
+      {"Smin", 'd', 0},   {"Smax", 'd', 0}, {"dAr", 'd', 0},
+      {"IdMt", 'c', 10},  {"Qmin", 'd', 0}, {"Qmin", 'd', 0},
+      {"JPG", 'c', 255},  {"m", 'd', 0},    {"p", 'd', 0}};
+  static constexpr const char* kColumns = "";
+};
+#pragma pack(pop)
+static_assert(sizeof(GrilleRow) == 467);
+static_assert(CatalogueRowSize(GrilleRow::kFields) == sizeof(GrilleRow));
+static_assert(offsetof(GrilleRow, Potok) ==
+              CatalogueFieldOffset(GrilleRow::kFields, 8));
+
+}  // namespace
+
+bool HasGrilleForSystemFlow() {
+  char path[255] = {};
+  if (!LookupCatalogueFile(kGrilleType, path)) return false;
+  ParamView layer;
+  int kind = -1;
+  if (PeekLayerRow(HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER)), &layer))
+    kind = layer.kind;
+  CatalogueQuery<GrilleRow> table(path);
+  GrilleRow row{};
+  while (table.Next(&row)) {
+    row.Potok[sizeof row.Potok - 1] = 0;
+    const int flow = TextToInt(vcl::Trim(AnsiString(row.Potok)));
+    if (flow == kind || flow == 2) return true;
+  }
+  return false;
+}
+
+TMenuDlg::TMenuDlg(vcl::TComponent* owner, unsigned* type)
+    : TChoiceBD(owner), type_(type) {
+  // The dialog base keeps the host's main window disabled meanwhile.
+  BuildForm();
+  PlaceWindow();
+  BuildTree();
+  SetHelpTopic(kHelpTopic);
+}
+
+TMenuDlg::~TMenuDlg() = default;
+
+void TMenuDlg::BuildForm() {
+  SetName("MenuDlg");
+  SetCaption(FormText("Элементы систем вентиляции"));
+  SetBorderStyle(vcl::bsSizeable);
+  SetClientWidth(573);
+  SetClientHeight(255);
+
+  pPanelPreview = Make<vcl::TPanel>("pPanelPreview", this, 371, 0, 202, 255);
+  pPanelPreview->SetAlign(vcl::alRight);
+  pPanelPreview->SetBevelOuter(0);
+  pPreviewPanel =
+      Make<vcl::TPanel>("pPreviewPanel", pPanelPreview, 1, 1, 200, 200);
+  pPreviewPanel->SetColor(vcl::clWhite);
+  pImage = Make<vcl::TImage>("pImage", pPreviewPanel, 0, 0, 200, 200);
+  pImage->SetCenter(true);
+
+  pGroupBD->SetParent(pPanelPreview);
+  const int groupTop = pPreviewPanel->Top() + pPreviewPanel->Height() + 3;
+  pGroupBD->SetBounds(pPreviewPanel->Left(), groupTop, pPreviewPanel->Width(),
+                      50);
+  pLabelBD->SetBounds(8, 4, 60, 13);
+  pLabelBD->SetCaption(FormText("Название"));
+  pComboBoxBD->SetBounds(8, 20, pPreviewPanel->Width() - 8 - 5, 21);
+  pButtonBD->SetVisible(false);
+  pButtonBD->SetEnabled(false);
+
+  pTreeViewMenu = Make<vcl::TTreeView>("pTreeViewMenu", this, 0, 0, 371, 255);
+  pTreeViewMenu->SetAlign(vcl::alClient);
+  pTreeViewMenu->SetReadOnly(true);
+  pTreeViewMenu->SetHideSelection(false);
+
+  pPanelButtons = Make<vcl::TPanel>("pPanelButtons", this, 0, 220, 240, 33);
+  pPanelButtons->SetVisible(false);
+  pPanelButtons->SetEnabled(false);
+  for (vcl::TButton* b : {pButtonOk, pButtonCancel, pButtonHelp})
+    b->SetParent(pPanelButtons);
+  pButtonOk->SetBounds(2, 4, 75, 25);
+  pButtonOk->SetCaption(FormText("ОК"));
+  pButtonOk->SetEnabled(false);
+  pButtonCancel->SetBounds(82, 4, 75, 25);
+  pButtonHelp->SetBounds(162, 4, 75, 25);
+
+  // The form's own key handling replaces the dialog base's.
+  OnKeyUp = nullptr;
+  OnKeyDown = [this](vcl::TObject*, uint16_t& key, vcl::TShiftState) {
+    HandleMenuKey(key);
+  };
+  OnCreate = [this](vcl::TObject*) { Dic->TranslateComponent(this); };
+  OnShow = [this](vcl::TObject*) { ShowStep(); };
+  OnPaint = [this](vcl::TObject*) { DrawPreview(); };
+  OnHide = [this](vcl::TObject*) {
+    GlobalVent->SetMenuWindow(0, Left(), Top(), Height(), Width());
+  };
+  pTreeViewMenu->OnChange = [this](vcl::TObject*, vcl::TTreeNode*) {
+    SelectionChanged();
+  };
+  pTreeViewMenu->OnExpanding = [this](vcl::TObject*, vcl::TTreeNode* node,
+                                      bool&) {
+    pTreeViewMenu->SetSelected(node);
+  };
+  pTreeViewMenu->OnDblClick = [this](vcl::TObject*) {
+    const unsigned t = Chosen();
+    if (t >= 1 && t <= kLastType && !TreeEmpty()) pButtonOk->Click();
+  };
+  pComboBoxBD->OnChange = [this](vcl::TObject*) { DatabaseChanged(); };
+}
+
+void TMenuDlg::PlaceWindow() {
+  int32_t window[5];
+  GlobalVent->GetMenuWindow(window);
+  const int left = window[1], top = window[2], height = window[3],
+            width = window[4];
+  if (height == -1) {
+    SetPosition(vcl::poMainFormCenter);
+    SetHeight(285);
+  } else {
+    SetPosition(vcl::poDesigned);
+    if (width > 0) SetWidth(width);
+    if (height > 0) SetHeight(height);
+    const int w = Width(), h = Height();
+    SetLeft(left >= vcl::Screen->Width() || left <= -w ? 20 : left);
+    SetTop(top >= vcl::Screen->Height() || top <= -h ? 20 : top);
+  }
+  // The form keeps its size limits and shows the whole database group.
+  if (Width() < 350) SetWidth(350);
+  if (Width() > 715) SetWidth(715);
+  if (Height() > 500) SetHeight(500);
+  const int groupBottom = pGroupBD->Top() + pGroupBD->Height() + 3;
+  const int minimum = std::max(
+      {284, static_cast<int>(pGroupBD->Top() + 1.6 * pGroupBD->Height()),
+       groupBottom + 27});
+  if (Height() < minimum) SetHeight(minimum);
+}
+
+void TMenuDlg::BuildTree() {
+  vcl::TTreeNodes* nodes = pTreeViewMenu->Items();
+  nodes->Clear();  // no selection left, and no change event
+  for (const MenuGroup& group : kMenu) {
+    vcl::TTreeNode* g = nodes->AddObject(nullptr, Dic->GetText(group.text),
+                                         NodeData(kGroupNode));
+    for (const MenuEntry& e : group.entries)
+      if (TypeOffered(e.type))
+        nodes->AddChildObject(g, Dic->GetText(e.text), NodeData(e.type));
+    if (!g->HasChildren()) nodes->Delete(g);
+  }
+}
+
+void TMenuDlg::ShowStep() {
+  vcl::TTreeNodes* nodes = pTreeViewMenu->Items();
+  vcl::TTreeNode* match = nullptr;
+  vcl::TTreeNode* last = nullptr;
+  for (vcl::TTreeNode* n = nodes->GetFirstNode(); n; n = n->GetNext()) {
+    if (reselect_) {
+      SetChosen(NodeNumber(n));
+      reselect_ = 0;
+    }
+    if (!match && NodeNumber(n) == Chosen()) match = n;
+    last = n;
+  }
+  vcl::TTreeNode* target = match ? match : last;
+  if (target && target != pTreeViewMenu->Selected())
+    pTreeViewMenu->SetSelected(target);
+  else
+    SelectionChanged();
+}
+
+void TMenuDlg::SelectionChanged() {
+  vcl::TTreeNode* node = pTreeViewMenu->Selected();
+  if (node) {
+    const unsigned number = NodeNumber(node);
+    SetChosen(number > kLastType ? 0 : number);
+    pButtonOk->SetEnabled(number <= kLastType && number >= 1);
+  } else {
+    SetChosen(0);
+    pButtonOk->SetEnabled(false);
+  }
+  DrawPreview();
+}
+
+void TMenuDlg::DrawPreview() {
+  unsigned shown = Chosen();
+  if (shown > kLastType || TreeEmpty()) shown = 0;
+  char path[255] = {};
+  pImage->Canvas->ClearOps();
+  if (!PicturePath(shown, path, sizeof path) &&
+      !PicturePath(0, path, sizeof path))
+    return;
+  vcl::TJPEGImage picture;
+  AnsiString error;
+  if (!picture.TryLoadFromFile(path, &error)) {
+    MessageBeep(MB_OK);
+    return;
+  }
+  pImage->Canvas->Draw(0, 0, &picture);
+}
+
+void TMenuDlg::HandleMenuKey(uint16_t& key) {
+  switch (key) {
+    case vcl::VK_RETURN:
+    case vcl::VK_SPACE: {
+      // A group node confirms nothing: the menu stays open.
+      const unsigned t = Chosen();
+      if (t >= 1 && t <= kLastType && !TreeEmpty()) pButtonOk->Click();
+      key = 0;
+      break;
+    }
+    case vcl::VK_ESCAPE:
+      SetChosen(0);
+      pButtonCancel->Click();
+      key = 0;
+      break;
+    case vcl::VK_F1:
+      pButtonHelp->Click();
+      key = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void TMenuDlg::DatabaseChanged() {
+  TakeDatabaseChoice();
+  CopyText(GlobalVent->ProjConfig().database, dbPath_);
+  BuildTree();
+  reselect_ = 1;
+  ShowStep();
+}
+
+void ChooseElementType(unsigned* type) {
+  auto menu = std::make_unique<TMenuDlg>(vcl::Application, type);
+  if (menu->ShowModal() != vcl::mrOk) *type = 0;
+}

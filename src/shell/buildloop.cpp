@@ -1,0 +1,144 @@
+// The system-building loop of commands 103 and 104 and the placement step
+// it shares with the editing of handed-over objects.
+#include <memory>
+
+#include "element.h"
+#include "globalvent.h"
+#include "layerattr.h"
+#include "lifetime.h"
+#include "listallbd.h"
+#include "mainvent.h"
+#include "menudlgv.h"
+#include "newvdlg.h"
+#include "revdlg.h"
+#include "servisv.h"
+#include "textbuf.h"
+
+namespace {
+
+constexpr int kOk = 1;
+constexpr int kNoSystem = -111;
+constexpr int kSectionPlane = 2;
+constexpr int kLastElementType = 30;
+
+// The project database joins the drawing's database list.
+void RegisterProjectDatabase() {
+  char name[20] = {};
+  // A name the records cannot hold has been reported; nothing to register.
+  if (!GlobalVent->GetDatabaseName(name)) return;
+  char path[255];
+  CopyText(path, GlobalVent->ProjConfig().database);
+  if (ListAllBD->FindInDocument(name, path, false) == -1 &&
+      ListAllBD->CreateDocumentType()) {
+    CopyText(path, GlobalVent->ProjConfig().database);
+    ListAllBD->FindInDocument(name, path, false);
+  }
+}
+
+}  // namespace
+
+bool CMainVent::ProjectDatabaseExists() {
+  return DatabaseFileExists(
+      vcl::AnsiString(FieldText(GlobalVent->ProjConfig().database).c_str()));
+}
+
+bool CMainVent::BuildSystem(int mode) {
+  if (!CheckDocumentKind(0, true)) return false;
+  GlobalVent->connectionsPresent = static_cast<int16_t>(mode);
+  if (!PrepareBuild(mode)) return false;
+  if (GlobalVent->connectionsPresent == 1) RescanAllConnections();
+  RegisterProjectDatabase();
+  for (;;) {
+    if (GlobalVent->lastElementType > kLastElementType)
+      GlobalVent->lastElementType = 1;
+    unsigned type = GlobalVent->lastElementType > 0
+                        ? static_cast<unsigned>(GlobalVent->lastElementType)
+                        : 1u;
+    ChooseElementType(&type);
+    if (type == 0) return true;
+    GlobalVent->lastElementType = static_cast<int16_t>(type);
+    PlaceElement(static_cast<int>(type));
+  }
+}
+
+bool CMainVent::PrepareBuild(int mode) {
+  ProjectConfig& project = GlobalVent->ProjConfig();
+  const std::string database = FieldText(project.database);
+  if (database.size() > 1 &&
+      ListAllBD->IndexOfPath(vcl::AnsiString(database.c_str())) < 0)
+    ListAllBD->Add(vcl::AnsiString(database.c_str()));
+
+  int layer = HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER));
+  short isPlan = 0;
+  double value = 0, coefficient = 0;
+  if (ReadLayerPlane(&layer, &isPlan, &value, &coefficient) == kSectionPlane) {
+    // A section layer is continued as it is: no system dialog.
+    GlobalVent->connectionsPresent = 1;
+  } else {
+    int result = kNoSystem;
+    if (mode != 0) {
+      int state = 0;
+      result = RunContinueBuildDialog(project.database,
+                                      &GlobalVent->referenceElevation, &state);
+      if (result == kOk && state <= 0) return false;
+    }
+    if (result == kNoSystem)
+      result =
+          RunNewSystemDialog(project.database, &GlobalVent->referenceElevation);
+    if (result != kOk) return false;
+  }
+  return ProjectDatabaseExists() || GlobalVent->ChooseDatabase();
+}
+
+bool CMainVent::PlaceElement(int type) {
+  DocKindAttr kindRow{};
+  const int16_t kind = GlobalVent->AccessDocKind(&kindRow, true);
+  std::unique_ptr<CElement> element(
+      GlobalVent->CreateElement(static_cast<uint32_t>(type)));
+  if (!element) return false;
+  const bool edited = HostEditedMacro() != 0;
+  switch (kind) {
+    case 0:
+      if (edited) {
+        element->LoadFromCurrentObject();
+        if (element->CanBeInsulated(-1, 3)) {
+          // The dialog offers the element's own insulation again.
+          insulationOn_ = element->IsInsulated() ? 1 : 0;
+          insulationThickness_ = element->InsulationThickness();
+          insulationCode_ = element->InsulationCode();
+        }
+      }
+      element->PlaceNew();
+      break;
+    case 1:
+      if (edited) element->LoadFromCurrentObject();
+      element->RunParamsDialog(10);
+      break;
+    case 2: {
+      ElementParams record;
+      record.Clear();
+      HostRef object = HostEditedMacro();
+      // Only a whole stored record is taken.
+      if (object &&
+          HostMacroDataSize(object) == static_cast<int>(sizeof record)) {
+        ElementParams stored;
+        if (HostReadMacroData(object, &stored, sizeof stored) ==
+            static_cast<int>(sizeof stored))
+          record = stored;
+      }
+      record.database[sizeof record.database - 1] = 0;
+      char path[255];
+      if (GlobalVent->FindDatabase(record.database, path))
+        CopyText(GlobalVent->ProjConfig().database, path);
+      element->SetParams(record);
+      if (type == 15 || type == 23 || type == 24)
+        element->LoadEquipmentParams(&record);
+      else
+        element->RunParamsDialog(10);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
