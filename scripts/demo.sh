@@ -11,6 +11,6 @@ mkdir -p "$OUT/Libs/Brisora" "$OUT/Bin" "$OUT/System"
 cp -R data/. "$OUT/Libs/Brisora/"
 cp build/bin/Brisora.rtw "$OUT/Libs/Brisora/"
 build/bin/sketra --libraries "$OUT/Libs" --program "$OUT/Bin" \
-  --system "$OUT/System" --set OUT="$OUT" --set DATA="$ROOT/data" \
+  --system "$OUT/System" --set OUT="$OUT" --set WORK="$OUT" \
   --library "$OUT/Libs/Brisora/Brisora.rtw" tests/scenarios/demo.sks
 echo "Demo done: see $OUT"

@@ -261,56 +261,7 @@ HostRef CMainVent::RestoreGroupTarget() {
 // nothing is handed over) as the active document's kind asks.
 void CMainVent::EditElementByCode(int type) {
   GlobalVent->connectionsPresent = 1;
-  DocKindAttr row{};
-  int16_t kind = GlobalVent->AccessDocKind(&row, true);
-  std::unique_ptr<CElement> element(
-      GlobalVent->CreateElement(static_cast<uint32_t>(type)));
-  if (!element) return;
-  bool edited = HostEditedMacro() != 0;
-  switch (kind) {
-    case 0:
-      if (edited) {
-        element->LoadFromCurrentObject();
-        if (element->CanBeInsulated(-1, 3)) {
-          // The dialog offers the element's own insulation again, and the
-          // element keeps it when the dialog leaves it as it is.
-          insulationOn_ = element->IsInsulated() ? 1 : 0;
-          insulationThickness_ = element->InsulationThickness();
-          insulationCode_ = element->InsulationCode();
-        }
-      }
-      element->PlaceNew();
-      break;
-    case 1:
-      if (edited) element->LoadFromCurrentObject();
-      element->RunParamsDialog(10);
-      break;
-    case 2: {
-      ElementParams record;
-      record.Clear();
-      HostRef object = HostEditedMacro();
-      // Only a whole stored record is taken.
-      if (object && HostMacroDataSize(object) ==
-                        static_cast<int>(sizeof record)) {
-        ElementParams stored;
-        if (HostReadMacroData(object, &stored, sizeof stored) ==
-            static_cast<int>(sizeof stored))
-          record = stored;
-      }
-      record.database[sizeof record.database - 1] = 0;
-      char path[255];
-      if (GlobalVent->FindDatabase(record.database, path))
-        CopyText(GlobalVent->ProjConfig().database, path);
-      element->SetParams(record);
-      if (type == 15 || type == 23 || type == 24)
-        element->LoadEquipmentParams(&record);
-      else
-        element->RunParamsDialog(10);
-      break;
-    }
-    default:
-      break;
-  }
+  PlaceElement(type);
 }
 
 bool CMainVent::RunLibraryConfigDialog() {

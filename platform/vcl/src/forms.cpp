@@ -484,10 +484,21 @@ std::string TForm::DoAct(const std::string& verb, TControl* c, TControl*,
       lb->PersonSelect(i);
     } else if (auto* tv = dynamic_cast<TTreeView*>(c)) {
       TTreeNode* n = nullptr;
-      AnsiString t = Utf8ToCp1251(arg);
+      // "Parent/Child" names a node under a parent of that text.
+      std::string parentText, childText = arg;
+      size_t slash = arg.find('/');
+      if (slash != std::string::npos) {
+        parentText = arg.substr(0, slash);
+        childText = arg.substr(slash + 1);
+      }
+      AnsiString t = Utf8ToCp1251(childText);
+      AnsiString pt = Utf8ToCp1251(parentText);
       for (TTreeNode* x = tv->Items()->GetFirstNode(); x && !n;
            x = x->GetNext())
-        if (SameText(x->Text(), t)) n = x;
+        if (SameText(x->Text(), t) &&
+            (parentText.empty() ||
+             (x->Parent() && SameText(x->Parent()->Text(), pt))))
+          n = x;
       int k;
       if (!n && ParseInt(arg, k)) n = tv->Items()->Item(k);
       if (!n) return "tree " + name + " has no node " + arg;
