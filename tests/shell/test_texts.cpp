@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "cdic.h"
+#include "hostmodel.h"
 #include "servisv.h"
 #include "shellfixture.h"
 
@@ -131,6 +132,36 @@ TEST_F(Texts, NormalizeAngleFoldsIntoTheCircle) {
   double nan = std::nan("");
   NormalizeAngle(&nan);
   EXPECT_EQ(nan, 0);
+}
+
+TEST_F(Texts, AuxiliaryLinePickReleasesItsPreviewOnEveryWayOut) {
+  hostdrv::NewDocument(HOST_DOC_MODEL);
+  auto push = [](hostdrv::ScriptItem::Kind k, double x, double y) {
+    hostdrv::ScriptItem i;
+    i.kind = k;
+    i.x = x;
+    i.y = y;
+    hostdrv::PushInput(i);
+  };
+  auto noTemporaryGroup = [] {
+    for (auto& [r, g] : host::TheModel().groups)
+      if (g.temporary) return false;
+    return true;
+  };
+  AuxLinePick state;
+  double x = 0, y = 0, angle = 0;
+  push(hostdrv::ScriptItem::Pick, 10, 10);
+  push(hostdrv::ScriptItem::Move, 50, 10);
+  push(hostdrv::ScriptItem::Cancel, 0, 0);
+  EXPECT_FALSE(PickAuxLine(&state, &x, &y, &angle)) << "cancelled";
+  EXPECT_TRUE(noTemporaryGroup());
+  push(hostdrv::ScriptItem::Pick, 10, 10);
+  push(hostdrv::ScriptItem::Move, 10, 40);
+  push(hostdrv::ScriptItem::Pick, 10, 60);
+  ASSERT_TRUE(PickAuxLine(&state, &x, &y, &angle));
+  EXPECT_DOUBLE_EQ(x, 10);
+  EXPECT_NEAR(angle, 90, 1e-9);
+  EXPECT_TRUE(noTemporaryGroup());
 }
 
 TEST_F(Texts, FindDataFileSearchesTheHostFolders) {
