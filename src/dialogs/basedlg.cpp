@@ -354,7 +354,7 @@ void TBaseDlg::ShowRotorCaption() {
 
 void TBaseDlg::OnTurnSection() {
   OnRotate(false);
-  for (int i = 0; i < 2; ++i) std::swap(Params.end[i].A, Params.end[i].B);
+  for (int i = 0; i < 2; ++i) PACKED_SWAP(Params.end[i].A, Params.end[i].B);
   OrderEnd1Sides(&Params);
   OrderEnd2Sides(&Params);
   DrawPreview();
@@ -420,7 +420,7 @@ void TBaseDlg::OrderSizeSides() {
   EndParams& e = Params.end[0];
   if (std::fabs(e.A - e.B) < 0.1) return;
   bool smallFirst = Params.rotation == 1 || Params.rotation == 3;
-  if (smallFirst ? !(e.B > e.A + 0.1) : e.B >= e.A + 0.1) std::swap(e.A, e.B);
+  if (smallFirst ? !(e.B > e.A + 0.1) : e.B >= e.A + 0.1) PACKED_SWAP(e.A, e.B);
 }
 
 void TBaseDlg::OnSize1Change(vcl::TComboBox* box) {

@@ -47,7 +47,7 @@ void TRectDialog::OnRotate(bool redraw) {
   bool before = Turned(Params.rotation);
   TBaseDlg::OnRotate(false);
   if (before != Turned(Params.rotation))
-    std::swap(Params.end[0].A, Params.end[0].B);
+    PACKED_SWAP(Params.end[0].A, Params.end[0].B);
   DrawPreview();
 }
 

@@ -146,7 +146,12 @@ void CConstRect::UnpackClassData() {
 }
 
 bool CConstRect::ReadUserData(HostRef object) {
-  return ReadBlock(object, &block_, sizeof block_);
+  Block stored;
+  if (!ReadBlock(object, &stored, sizeof stored)) return false;
+  for (float v : {stored.A3, stored.L, stored.thickness, stored.density})
+    if (!std::isfinite(v) || std::fabs(v) > 1e7) return false;
+  block_ = stored;
+  return true;
 }
 
 void CConstRect::WriteUserData(HostRef object, uint8_t flag) {

@@ -337,8 +337,8 @@ int CElement::ComputeEnds(int view) {
 void CElement::TransformEnds() {
   ElementParams& p = params_;
   HostBeginLocalFrame(p.x, p.y, p.angle, 1.0);
-  for (auto& e : p.end) HostPointFromLocal(&e.x, &e.y);
-  HostPointFromLocal(&p.x4, &p.y4);
+  for (auto& e : p.end) ON_PACKED_PAIR(e, x, y, HostPointFromLocal);
+  ON_PACKED_PAIR(p, x4, y4, HostPointFromLocal);
   HostEndLocalFrame();
   for (auto& e : p.end) {
     e.z += p.z;

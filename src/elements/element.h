@@ -249,6 +249,17 @@ class CElement2 : public CElement {
   HostRef ownGroup_ = 0;
 };
 
+// Runs f(double*, double*) on two doubles of a packed record through
+// copies: a packed field is never passed on by address.
+#define ON_PACKED_PAIR(record, a, b, f) \
+  do {                                  \
+    double u_ = (record).a;             \
+    double v_ = (record).b;             \
+    f(&u_, &v_);                        \
+    (record).a = u_;                    \
+    (record).b = v_;                    \
+  } while (0)
+
 // The library's own macro objects.
 bool IsOwnMacroObject(HostRef object, int type);
 int OwnMacroObjectType(HostRef object);

@@ -66,6 +66,15 @@ static_assert(sizeof(ElementParams) == 1065);
 
 #pragma pack(pop)
 
+// Exchanges two fields of a packed record (std::swap would bind references
+// to fields that may lie at odd addresses).
+#define PACKED_SWAP(a, b) \
+  do {                    \
+    auto t_ = (a);        \
+    (a) = (b);            \
+    (b) = t_;             \
+  } while (0)
+
 // Side ordering of rectangular sections by the rotation index: rotations 0
 // and 2 put the larger side first, 1 and 3 the smaller; round sections
 // (B < 0.1) and other rotations are left as they are.

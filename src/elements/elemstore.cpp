@@ -51,11 +51,26 @@ bool IsOwnMacroObject(HostRef object, int type) {
 // ---------------------------------------------------------------------------
 // Data block
 // ---------------------------------------------------------------------------
+namespace {
+// Sizes and coordinates a stored head can hold; anything else is damage.
+bool Sound(double v, double limit) {
+  return std::isfinite(v) && std::fabs(v) < limit;
+}
+bool HeadIsSound(const ElementDataHeader& h) {
+  return Sound(h.x, 1e9) && Sound(h.y, 1e9) && Sound(h.z, 1e9) &&
+         Sound(h.angle, 1e6) && Sound(h.A, 1e6) && Sound(h.B, 1e6) &&
+         Sound(h.thickness, 1e6) && Sound(h.mass, 1e9) && Sound(h.p, 1e12);
+}
+}  // namespace
+
 bool CElement::ReadBlock(HostRef object, void* block, int size) {
   int stored = HostMacroDataSize(object);
   if (stored != size) return false;  // a short or foreign block
   if (HostReadMacroData(object, block, size) != size) return false;
-  std::memcpy(&head_, block, sizeof head_);
+  ElementDataHeader head;
+  std::memcpy(&head, block, sizeof head);
+  if (!HeadIsSound(head)) return false;
+  head_ = head;
   return true;
 }
 
@@ -308,9 +323,9 @@ bool CElement::FindOrientation(ElementParams target) {
 
 void SwapEndsByBindingPoint(ElementParams* r) {
   auto swapPoints = [&]() {
-    std::swap(r->end[0].x, r->end[1].x);
-    std::swap(r->end[0].y, r->end[1].y);
-    std::swap(r->end[0].z, r->end[1].z);
+    PACKED_SWAP(r->end[0].x, r->end[1].x);
+    PACKED_SWAP(r->end[0].y, r->end[1].y);
+    PACKED_SWAP(r->end[0].z, r->end[1].z);
   };
   if (r->bindPoint == 1) {
     r->x = r->end[1].x;
@@ -341,9 +356,9 @@ bool CElement::RebuildObject(HostRef old, ElementParams* record, bool keep,
         turned.bindPoint = 2;
         turned.x = turned.end[1].x;
         turned.y = turned.end[1].y;
-        std::swap(turned.end[0].x, turned.end[2].x);
-        std::swap(turned.end[0].y, turned.end[2].y);
-        std::swap(turned.end[0].z, turned.end[2].z);
+        PACKED_SWAP(turned.end[0].x, turned.end[2].x);
+        PACKED_SWAP(turned.end[0].y, turned.end[2].y);
+        PACKED_SWAP(turned.end[0].z, turned.end[2].z);
         break;
       case 20:
         turned.end[2].x = turned.x4;
@@ -391,9 +406,9 @@ bool CElement::RebuildObject(HostRef old, ElementParams* record, bool keep,
         } else {
           params_.bindPoint = params_.bindPoint == 1 ? 3 : 1;
           moveInsertion(params_.bindPoint - 1);
-          std::swap(params_.end[0].x, params_.end[2].x);
-          std::swap(params_.end[0].y, params_.end[2].y);
-          std::swap(params_.end[0].z, params_.end[2].z);
+          PACKED_SWAP(params_.end[0].x, params_.end[2].x);
+          PACKED_SWAP(params_.end[0].y, params_.end[2].y);
+          PACKED_SWAP(params_.end[0].z, params_.end[2].z);
         }
         break;
       default:

@@ -471,7 +471,7 @@ void CElement::Rotate() {
     return;
   }
   for (int i = 0; i < 2; ++i)
-    if (params_.end[i].B > 0.1) std::swap(params_.end[i].A, params_.end[i].B);
+    if (params_.end[i].B > 0.1) PACKED_SWAP(params_.end[i].A, params_.end[i].B);
   params_.rotation = static_cast<int16_t>(
       params_.rotation >= lastRotation_ ? 0 : params_.rotation + 1);
   OnOrientationChanged(6);

@@ -254,31 +254,34 @@ void CElement::RotatePoint(double* u, double* v, double angle) {
 }
 
 void CElement::RotateEndsXY(double angle) {
-  for (auto& e : params_.end) RotatePoint(&e.x, &e.y, angle);
-  RotatePoint(&params_.x4, &params_.y4, angle);
+  auto turn = [&](double* u, double* v) { RotatePoint(u, v, angle); };
+  for (auto& e : params_.end) ON_PACKED_PAIR(e, x, y, turn);
+  ON_PACKED_PAIR(params_, x4, y4, turn);
 }
 
 void CElement::RotateEndsXZ(double angle) {
-  for (auto& e : params_.end) RotatePoint(&e.x, &e.z, angle);
-  RotatePoint(&params_.x4, &params_.z4, angle);
+  auto turn = [&](double* u, double* v) { RotatePoint(u, v, angle); };
+  for (auto& e : params_.end) ON_PACKED_PAIR(e, x, z, turn);
+  ON_PACKED_PAIR(params_, x4, z4, turn);
 }
 
 void CElement::RotateEndsYZ(double angle) {
-  for (auto& e : params_.end) RotatePoint(&e.y, &e.z, angle);
-  RotatePoint(&params_.y4, &params_.z4, angle);
+  auto turn = [&](double* u, double* v) { RotatePoint(u, v, angle); };
+  for (auto& e : params_.end) ON_PACKED_PAIR(e, y, z, turn);
+  ON_PACKED_PAIR(params_, y4, z4, turn);
 }
 
 void CElement::TransformEndsXZ(double angle) {
   HostBeginLocalFrame(0, 0, angle, 1.0);
-  for (auto& e : params_.end) HostPointFromLocal(&e.x, &e.z);
-  HostPointFromLocal(&params_.x4, &params_.z4);
+  for (auto& e : params_.end) ON_PACKED_PAIR(e, x, z, HostPointFromLocal);
+  ON_PACKED_PAIR(params_, x4, z4, HostPointFromLocal);
   HostEndLocalFrame();
 }
 
 void CElement::TransformEndsYZ(double angle) {
   HostBeginLocalFrame(0, 0, angle, 1.0);
-  for (auto& e : params_.end) HostPointFromLocal(&e.y, &e.z);
-  HostPointFromLocal(&params_.y4, &params_.z4);
+  for (auto& e : params_.end) ON_PACKED_PAIR(e, y, z, HostPointFromLocal);
+  ON_PACKED_PAIR(params_, y4, z4, HostPointFromLocal);
   HostEndLocalFrame();
 }
 

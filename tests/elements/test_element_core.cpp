@@ -168,6 +168,20 @@ TEST_F(Elements, ShortForeignAndUnownedBlocksAreNotReadable) {
     EXPECT_FALSE(duct.LoadFromObject(m)) << c.name;
     EXPECT_EQ(duct.Params().end[0].A, 0) << c.name;
   }
+  // A block of the right size whose head holds no sizes a duct can have.
+  {
+    HostBeginMacro(0);
+    HostDrawLine(0, 0, 1, 0, 1);
+    HostRef m = HostEndCompound();
+    std::vector<uint8_t> block(100, 0);
+    ElementDataHeader head;
+    head.A = std::nanf("");
+    std::memcpy(block.data(), &head, sizeof head);
+    HostWriteMacroDataEx(m, block.data(), 100, "Brisora\\Brisora.rtw", "x",
+                         1, 4);
+    CConstRect duct;
+    EXPECT_FALSE(duct.LoadFromObject(m)) << "damaged head";
+  }
   // A macro whose owner the host cannot report is nobody's element.
   HostBeginMacro(0);
   HostRef bare = HostEndCompound();
