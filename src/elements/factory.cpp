@@ -4,8 +4,13 @@
 #include <cstring>
 
 #include "constduct.h"
+#include "cutrect.h"
 #include "element.h"
 #include "globalvent.h"
+#include "insert.h"
+#include "shift.h"
+#include "threecir.h"
+#include "threerect.h"
 
 namespace {
 ElementMaker gMaker = nullptr;
@@ -19,8 +24,22 @@ CElement* CGlobalVent::CreateElement(uint32_t type) {
   switch (type) {
     case 1:
       return new CConstRect();
+    case 3:
+      return new CThreeRect();
     case 6:
       return new CConstCir();
+    case 8:
+      return new CThreeCir();
+    case 11:
+      return new CShiftRect();
+    case 12:
+      return new CShiftCir();
+    case 16:
+      return new CInsertRect();
+    case 17:
+      return new CInsertCir();
+    case 18:
+      return new CCutRect();
     default:
       // Classes still to come give no object, as codes outside 1..30 do.
       return nullptr;

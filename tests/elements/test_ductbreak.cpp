@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "cattr.h"
+#include "commandfixture.h"
 #include "constduct.h"
 #include "globalvent.h"
 #include "mainvent.h"
-#include "shellfixture.h"
 
 namespace {
 
@@ -19,26 +19,10 @@ class Inline : public CConstRect {
   }
 };
 
-class DuctBreak : public ShellTest {
+class DuctBreak : public CommandTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
-    command = new CMainVent();
-    CurrentCommand = command;
-  }
-  void TearDown() override {
-    delete command;
-    CurrentCommand = nullptr;
-    ShellTest::TearDown();
-  }
   static ElementParams Rect(double A, double B, double L) {
-    ElementParams p;
-    p.end[0].A = A;
-    p.end[0].B = B;
-    p.L = L;
-    p.bindPoint = 1;
-    return p;
+    return DuctRecord(A, B, L);
   }
   HostRef Duct(double A, double B, double L, double id) {
     CConstRect d;
@@ -68,8 +52,6 @@ class DuctBreak : public ShellTest {
     e.SetCurrentPoint(footX, y);
     return e.BreakDuctAt(footX, y);
   }
-  HostRef doc = 0;
-  CMainVent* command = nullptr;
 };
 
 TEST_F(DuctBreak, PiecesOutsideTheElementAreDrawnAgain) {

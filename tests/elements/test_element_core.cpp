@@ -3,41 +3,26 @@
 #include <cmath>
 #include <cstring>
 
+#include "commandfixture.h"
 #include "constduct.h"
 #include "element.h"
 #include "factory.h"
 #include "globalvent.h"
 #include "hostmodel.h"
 #include "mainvent.h"
-#include "shellfixture.h"
 #include "textbuf.h"
 
 namespace {
 
-class Elements : public ShellTest {
+class Elements : public CommandTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    CommandTest::SetUp();
     CopyText(GlobalVent->ProjConfig().database,
              (fs::path(DATA_DIR) / "DBase" / "Typical").c_str());
-    command = new CMainVent();
-    CurrentCommand = command;
-  }
-  void TearDown() override {
-    delete command;
-    CurrentCommand = nullptr;
-    ShellTest::TearDown();
   }
   static ElementParams Duct(double A, double B, double L) {
-    ElementParams p;
-    p.end[0].A = A;
-    p.end[0].B = B;
-    p.L = L;
-    p.bindPoint = 1;
-    p.mat.thickness = 0.7f;
-    p.mat.density = 7.85f;
-    return p;
+    return DuctRecord(A, B, L);
   }
   int Macros() {
     int n = 0;
@@ -52,8 +37,6 @@ class Elements : public ShellTest {
     i.y = y;
     hostdrv::PushInput(i);
   }
-  HostRef doc = 0;
-  CMainVent* command = nullptr;
 };
 
 TEST_F(Elements, FactoryKnowsTheStraightDuctsAndNothingOutsideTheCodes) {
@@ -177,8 +160,8 @@ TEST_F(Elements, ShortForeignAndUnownedBlocksAreNotReadable) {
     ElementDataHeader head;
     head.A = std::nanf("");
     std::memcpy(block.data(), &head, sizeof head);
-    HostWriteMacroDataEx(m, block.data(), 100, "Brisora\\Brisora.rtw", "x",
-                         1, 4);
+    HostWriteMacroDataEx(m, block.data(), 100, "Brisora\\Brisora.rtw", "x", 1,
+                         4);
     CConstRect duct;
     EXPECT_FALSE(duct.LoadFromObject(m)) << "damaged head";
   }

@@ -2,11 +2,11 @@
 // next ones snapped to a free end by one pick.
 #include <cmath>
 
+#include "commandfixture.h"
 #include "constduct.h"
 #include "globalvent.h"
 #include "hostmodel.h"
 #include "mainvent.h"
-#include "shellfixture.h"
 #include "textbuf.h"
 
 namespace {
@@ -35,29 +35,9 @@ class ScriptedDuct : public CConstRect {
   ElementParams answer_;
 };
 
-class Placement : public ShellTest {
+class Placement : public CommandTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
-    command = new CMainVent();
-    CurrentCommand = command;
-  }
-  void TearDown() override {
-    delete command;
-    CurrentCommand = nullptr;
-    ShellTest::TearDown();
-  }
-  static ElementParams Duct() {
-    ElementParams p;
-    p.end[0].A = 500;
-    p.end[0].B = 300;
-    p.L = 1000;
-    p.bindPoint = 1;
-    p.mat.thickness = 0.7f;
-    p.mat.density = 7.85f;
-    return p;
-  }
+  static ElementParams Duct() { return DuctRecord(500, 300, 1000); }
   void Push(hostdrv::ScriptItem::Kind k, double x = 0, double y = 0,
             int n = 0) {
     hostdrv::ScriptItem i;
@@ -79,8 +59,6 @@ class Placement : public ShellTest {
     HostDeleteIterator(it);
     return out;
   }
-  HostRef doc = 0;
-  CMainVent* command = nullptr;
   using K = hostdrv::ScriptItem;
 };
 

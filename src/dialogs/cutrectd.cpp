@@ -1,0 +1,376 @@
+#include "cutrectd.h"
+
+#include <cmath>
+
+#include "catalogue.h"
+#include "cdic.h"
+#include "convert.h"
+#include "globalvent.h"
+#include "lifetime.h"
+#include "mainvent.h"
+
+using vcl::AnsiString;
+
+namespace {
+constexpr int kTapType = 18;
+constexpr int kTapTopic = 2048;
+constexpr int kLengthText = 564;
+constexpr int kRadiusText = 662;
+constexpr int kMassText = 602;
+constexpr int kAreaText = 603;
+constexpr int kLargerSideText = 550;
+constexpr int kSmallerSideText = 551;
+constexpr int kMaxPasses = 5;
+
+AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
+AnsiString IntText(double v) { return vcl::IntToStr(static_cast<int>(v)); }
+bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
+bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
+}  // namespace
+
+TCutRectDlg::TCutRectDlg(vcl::TComponent* owner, int mode,
+                         ElementParams* record)
+    : TRectDialog(owner, mode, record) {
+  SetName("CutRectDlg");
+  SetCaption("CutRectDlg");
+  SetClientWidth(421);
+  SetClientHeight(328);
+  ElementType = kTapType;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kTapType, &Params);
+  OrderEnd2Sides(&Params);
+  SetHelpTopic(kTapTopic);
+  UnpackExecutionCode(Params.variant, &partA_, &partB_, &partC_);
+
+  pLabelS1->SetCaption(FormText("Большая сторона А, мм"));
+  pLabelH1->SetCaption(FormText("Меньшая сторона B, мм"));
+  pComboBoxS1->SetSorted(false);
+  pComboBoxH1->SetSorted(false);
+  pComboBoxS1->OnChange = [this](vcl::TObject*) { pComboBoxS1Change(); };
+  pComboBoxH1->OnChange = [this](vcl::TObject*) { pComboBoxH1Change(); };
+  vcl::TGroupBox* g = pGroupPar;
+  Label2 = Make<vcl::TLabel>("Label2", g, 8, 68, 150, 13);
+  Label2->SetCaption(FormText("Присоединительный"));
+  Label3 = Make<vcl::TLabel>("Label3", g, 8, 82, 150, 13);
+  Label3->SetCaption(FormText("размер, мм"));
+  pComboBoxS3 = Make<vcl::TComboBox>("pComboBoxS3", g, 160, 70, 92, 21);
+  pComboBoxS3->SetStyle(vcl::csDropDownList);
+  pComboBoxS3->OnChange = [this](vcl::TObject*) { pComboBoxS3Change(); };
+  pLabelIsp = Make<vcl::TLabel>("pLabelIsp", g, 8, 104, 100, 13);
+  pLabelIsp->SetCaption(FormText("Исполнение"));
+  auto speed = [&](const char* name, int left, int top, int group,
+                   const char* hint) {
+    auto* b = Make<vcl::TSpeedButton>(name, g, left, top, 40, 24);
+    b->SetGroupIndex(group);
+    b->SetHint(FormText(hint));
+    b->OnClick = [this](vcl::TObject*) { pSpeedButtonClick(); };
+    return b;
+  };
+  pSpeedButton010 = speed("pSpeedButton010", 160, 100, 1, "Исполнение AxB");
+  pSpeedButton10 = speed("pSpeedButton10", 204, 100, 1, "Исполнение BxA");
+  Label1 = Make<vcl::TLabel>("Label1", g, 8, 132, 100, 13);
+  Label1->SetCaption(FormText("Способ монтажа"));
+  pSpeedButton0100 =
+      speed("pSpeedButton0100", 160, 128, 2, "На круглое сечение");
+  pSpeedButton100 =
+      speed("pSpeedButton100", 204, 128, 2, "На прямоугольное сечение");
+  pCheckBoxIsp =
+      Make<vcl::TCheckBox>("pCheckBoxIsp", pGroupVid, 8, 40, 120, 17);
+  pCheckBoxIsp->SetCaption(FormText("Повернуть"));
+  pCheckBoxIsp->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
+                                   vcl::TShiftState, int,
+                                   int) { pCheckBoxIspMouseUp(); };
+  pGrid->SetColCount(4);
+  for (int i = 0; i < 4; ++i) pGrid->SetColWidths(i, 100);
+  pCheckBoxPkr->SetEnabled(true);
+  pCheckBoxPkr->SetVisible(true);
+  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pGroupPriv),
+                           static_cast<vcl::TControl*>(pCheckBoxNos),
+                           static_cast<vcl::TControl*>(pCheckBoxRotor)}) {
+    c->SetEnabled(false);
+    c->SetVisible(false);
+  }
+
+  previousView_ = HostViewNumber(HostGetCurrent(HOST_CURRENT_VIEW));
+  int n = HostFreeViewNumber();
+  HostViewRecord view{};
+  view.scale = 1.0;
+  tempView_ = HostCreateView(&view, &n);
+  HostSetCurrentView(n);
+}
+
+TCutRectDlg::~TCutRectDlg() {
+  HostSetCurrentView(previousView_);
+  if (tempView_) HostDeleteObject(tempView_);
+  sizes_.clear();
+}
+
+void TCutRectDlg::InitControls() {
+  SetGridCaption(0, DicText(kLengthText));
+  SetGridCaption(1, DicText(kRadiusText));
+  SetGridCaption(2, DicText(kMassText));
+  SetGridCaption(3, DicText(kAreaText));
+  TRectDialog::InitControls();
+  bool editing = HostEditedMacro() != 0;
+  if (Mode == 4 || editing || Mode == 10) {
+    bool keep = true;
+    if (editing && GlobalVent && GlobalVent->LibConfig().askNewPosition &&
+        CurrentCommand && CurrentCommand->CheckDocumentKind(0, false))
+      keep = false;
+    pComboBoxS3->SetEnabled(false);
+    if (keep) {
+      if (partB_ != 0) pSpeedButton010->SetEnabled(false);
+      if (partB_ != 1) pSpeedButton10->SetEnabled(false);
+    }
+    if (partC_ != 0) pSpeedButton0100->SetEnabled(false);
+    if (partC_ != 1) pSpeedButton100->SetEnabled(false);
+  }
+  pCheckBoxIsp->SetChecked(partA_ != 0);
+  if (Mode == 10) pButtonOk->SetEnabled(pComboBoxS3->Enabled());
+}
+
+void TCutRectDlg::TakeLengthForDiameter(double d) {
+  for (const Cs3dL& s : sizes_)
+    if (Near(s.D, d)) {
+      Params.L = s.L;
+      return;
+    }
+}
+
+void TCutRectDlg::SelectFromCatalogue(int) {
+  ElementParams& P = Params;
+  const bool turned = Turned(P.rotation);
+  double s = turned ? P.end[1].B : P.end[1].A;
+  double h = turned ? P.end[1].A : P.end[1].B;
+  bool sizeFromRow = false, bFromRow = false, cFromRow = false;
+  if (s < 0.1) sizeFromRow = bFromRow = cFromRow = true;
+  const bool fixedDuct = Mode == 4 || HostEditedMacro() != 0;
+  const bool editing = HostEditedMacro() != 0;
+
+  for (int pass = 0;; ++pass) {
+    bool retry = false;
+    pComboBoxS1->Items()->Clear();
+    pComboBoxH1->Items()->Clear();
+    std::vector<CSHCut> kept;
+    bool kindSeen[2] = {false, false};
+    bool ispSeen[2] = {false, false};
+    pLabelS1->SetCaption(DicText(kLargerSideText));
+    pLabelH1->SetCaption(DicText(kSmallerSideText));
+    int source = 0, relation = 0;
+    if (!OpenCutRectCatalogue(ElementType, &source, &relation)) return;
+    CSHCut row{};
+    while (ReadCatalogueRow(source, relation, &row)) {
+      if (!(row.L >= 0.1)) continue;
+      int isp = CutRowExecution(row);
+      int kind = row.D <= 0.1 ? 1 : 0;
+      // A row of execution "either" cannot set the execution: it is
+      // taken as "AxB".
+      if (bFromRow) {
+        partB_ = static_cast<int16_t>(isp == 1 ? 1 : 0);
+        bFromRow = false;
+      }
+      if (cFromRow) {
+        partC_ = static_cast<int16_t>(kind);
+        cFromRow = false;
+      }
+      // A row of execution "either" (2) fits both executions, as the
+      // grille's scan takes it.
+      const bool fitsB = isp == partB_ || isp == 2;
+      if ((sizeFromRow || s < 0.1) && fitsB && kind == partC_) {
+        s = row.S;
+        h = row.H;
+        sizeFromRow = false;
+      }
+      kindSeen[kind] = true;
+      if (kind != partC_) continue;
+      if (isp == 0 || isp == 1) ispSeen[isp] = true;
+      if (isp == 2) ispSeen[0] = ispSeen[1] = true;
+      if (!fitsB) continue;
+      if (fixedDuct && partC_ == 0 && std::fabs(row.D - P.end[2].A) > 0.1)
+        continue;
+      AddComboItemStr(pComboBoxS1, IntText(row.S));
+      if (std::fabs(row.S - s) < 0.1) {
+        kept.push_back(row);
+        AddComboItemStr(pComboBoxH1, IntText(row.H));
+      }
+    }
+    SortComboDescending(pComboBoxS1);
+    AnsiString text = IntText(s);
+    SelectComboText(pComboBoxS1, text);
+    if (pComboBoxS1->Items()->Count() == 0) {
+      sizeFromRow = true;
+      retry = true;
+    } else {
+      s = TextToDouble(text);
+    }
+    SortComboDescending(pComboBoxH1);
+    text = IntText(h);
+    SelectComboText(pComboBoxH1, text);
+    if (pComboBoxH1->Items()->Count() == 0)
+      retry = true;
+    else
+      h = TextToDouble(text);
+
+    pComboBoxS3->Items()->Clear();
+    sizes_.clear();
+    P.L = 0;
+    P.R = 0;
+    const CSHCut* fallback = nullptr;
+    const CSHCut* taken = nullptr;
+    for (const CSHCut& r : kept) {
+      if (std::fabs(r.S - s) >= 0.1 || std::fabs(r.H - h) >= 0.1) continue;
+      if (!fallback) fallback = &r;
+      if (partC_ == 0) {
+        bool seen = false;
+        for (const Cs3dL& e : sizes_)
+          if (e.D == r.D) seen = true;
+        if (!seen) {
+          AddComboItemStr(pComboBoxS3, IntText(r.D));
+          sizes_.push_back({r.D, r.L});
+        }
+      }
+      if (taken) continue;
+      if (partC_ == 1) {
+        taken = &r;
+      } else {
+        if (P.end[2].A < 0.1) P.end[2].A = r.D;
+        if (std::fabs(P.end[2].A - r.D) < 0.1) taken = &r;
+      }
+      if (taken) {
+        P.L = r.L;
+        P.R = r.R;
+        SetCatalogueData(&P, r.Mk, r.t, r.m, r.p);
+      }
+    }
+    if (P.L < 0.1 && fallback) {
+      P.L = fallback->L;
+      P.R = fallback->R;
+      SetCatalogueData(&P, fallback->Mk, fallback->t, fallback->m, fallback->p);
+    }
+    if (!taken) retry = true;
+
+    if (partC_ == 1) {
+      pComboBoxS3->SetEnabled(false);
+      pComboBoxS3->Items()->Clear();
+      sizes_.clear();
+      if (fixedDuct && P.end[2].B > 0.1)
+        AddComboItemStr(pComboBoxS3, IntText(P.end[2].B));
+    } else {
+      SortComboDescending(pComboBoxS3);
+      text = IntText(P.end[2].A);
+      SelectComboText(pComboBoxS3, text);
+      if (pComboBoxS3->Items()->Count() > 0) P.end[2].A = TextToDouble(text);
+      TakeLengthForDiameter(P.end[2].A);
+      pComboBoxS3->SetEnabled(!(Mode == 10 || Mode == 4 || editing));
+    }
+    CloseCatalogue(source, relation);
+    SetGridNumber(0, AnsiString::Format("%g", P.L));
+    SetGridNumber(1, AnsiString::Format("%g", P.R));
+    ShowCalculation();
+
+    (partB_ == 1 ? pSpeedButton10 : pSpeedButton010)->SetDown(true);
+    (partC_ == 1 ? pSpeedButton100 : pSpeedButton0100)->SetDown(true);
+    if (!editing)
+      for (auto* b :
+           {pSpeedButton010, pSpeedButton10, pSpeedButton0100, pSpeedButton100})
+        b->SetEnabled(true);
+    if (!kindSeen[0]) {
+      if (partC_ == 0) {
+        partC_ = 1;
+        retry = true;
+        pSpeedButton100->SetDown(true);
+      }
+      pSpeedButton0100->SetEnabled(false);
+    }
+    if (!kindSeen[1]) {
+      if (partC_ == 1) {
+        partC_ = 0;
+        retry = true;
+        pSpeedButton0100->SetDown(true);
+      }
+      pSpeedButton100->SetEnabled(false);
+    }
+    if (!ispSeen[0]) {
+      if (partB_ == 0) {
+        partB_ = 1;
+        retry = true;
+        pSpeedButton10->SetDown(true);
+      }
+      pSpeedButton010->SetEnabled(false);
+    }
+    if (!ispSeen[1]) {
+      if (partB_ == 1) {
+        partB_ = 0;
+        retry = true;
+        pSpeedButton010->SetDown(true);
+      }
+      pSpeedButton10->SetEnabled(false);
+    }
+    if (pass + 1 >= kMaxPasses || !retry) break;
+  }
+
+  if (turned) {
+    P.end[1].A = h;
+    P.end[1].B = s;
+  } else {
+    P.end[1].A = s;
+    P.end[1].B = h;
+  }
+  P.end[0].A = P.end[1].A;
+  P.end[0].B = P.end[1].B;
+  PackExecutionCode(&P, partA_, partB_, partC_);
+  DrawPreview();
+  bool lockTurn =
+      Mode == 4 || Mode == 10 ||
+      (editing && GlobalVent && !GlobalVent->LibConfig().askNewPosition &&
+       CurrentCommand && CurrentCommand->CheckDocumentKind(0, false));
+  pCheckBoxTurn->SetEnabled(!lockTurn);
+  pCheckBoxIsp->SetEnabled(Mode != 10);
+}
+
+void TCutRectDlg::DrawPreview() {
+  CCutRect tap;
+  ShowPreviewObject(tap.BuildPreview(Params));
+}
+
+void TCutRectDlg::ShowCalculation() {
+  CCutRect tap;
+  tap.CalcAreaMass(&Params);
+  ShowMaterialAndMass(2, 3, 4);
+}
+
+void TCutRectDlg::pComboBoxS1Change() {
+  double v = TextToDouble(pComboBoxS1->Text());
+  if (Turned(Params.rotation))
+    Params.end[1].B = v;
+  else
+    Params.end[1].A = v;
+  SelectFromCatalogue(1);
+}
+
+void TCutRectDlg::pComboBoxH1Change() {
+  double v = TextToDouble(pComboBoxH1->Text());
+  if (Turned(Params.rotation))
+    Params.end[1].A = v;
+  else
+    Params.end[1].B = v;
+  SelectFromCatalogue(2);
+}
+
+void TCutRectDlg::pCheckBoxIspMouseUp() {
+  partA_ = static_cast<int16_t>(pCheckBoxIsp->Checked() ? 1 : 0);
+  PackExecutionCode(&Params, partA_, partB_, partC_);
+  DrawPreview();
+}
+
+void TCutRectDlg::pComboBoxS3Change() {
+  Params.end[2].A = static_cast<int>(TextToDouble(pComboBoxS3->Text()));
+  TakeLengthForDiameter(Params.end[2].A);
+}
+
+void TCutRectDlg::pSpeedButtonClick() {
+  int16_t old = Params.variant;
+  partB_ = static_cast<int16_t>(pSpeedButton010->Down() ? 0 : 1);
+  partC_ = static_cast<int16_t>(pSpeedButton0100->Down() ? 0 : 1);
+  PackExecutionCode(&Params, partA_, partB_, partC_);
+  if (Params.variant != old) SelectFromCatalogue(0);
+}

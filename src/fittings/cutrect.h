@@ -1,0 +1,180 @@
+// The rectangular tap (type 18): a short rectangular branch mounted on the
+// wall of a straight duct, rectangular or round, without breaking it.  One
+// side of the neck runs straight into the duct, the other turns into the
+// duct wall with a radius.  It is the base of the round tap (type 19).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "catalogue.h"
+#include "element.h"
+
+class TCutRectDlg;
+
+// One round-duct diameter the catalogue offers for a neck, with the neck
+// length of that row.
+struct Cs3dL {
+  double D = 0;
+  double L = 0;
+};
+
+#pragma pack(push, 1)
+// Tap table (types 18 and 19), 84 bytes.
+struct CSHCut {
+  double S;      // 0: neck side A
+  double H;      // 8: neck side B
+  double D;      // 16: round duct the row fits; below 0.1 rectangular ducts
+  double R;      // 24: radius of the turned side
+  double L;      // 32: neck length; rows below 0.1 are not used
+  char Isp[10];  // 40: execution: 0 "AxB", 1 "BxA", 2 either
+  char Mk[10];   // 50: mark
+  double t;      // 60: sheet thickness
+  double m;      // 68: mass
+  double p;      // 76: value "p"
+  static constexpr CatalogueField kFields[] = {
+      {"S", 'd', 0}, {"H", 'd', 0},    {"D", 'd', 0},   {"R", 'd', 0},
+      {"L", 'd', 0}, {"Isp", 'c', 10}, {"Mk", 'c', 10}, {"t", 'd', 0},
+      {"m", 'd', 0}, {"p", 'd', 0}};
+  static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10 11";
+};
+#pragma pack(pop)
+static_assert(sizeof(CSHCut) == 84);
+static_assert(CatalogueRowSize(CSHCut::kFields) == sizeof(CSHCut));
+static_assert(CatalogueFieldsValid(CSHCut::kFields));
+static_assert(offsetof(CSHCut, D) == CatalogueFieldOffset(CSHCut::kFields, 2));
+static_assert(offsetof(CSHCut, L) == CatalogueFieldOffset(CSHCut::kFields, 4));
+static_assert(offsetof(CSHCut, Isp) ==
+              CatalogueFieldOffset(CSHCut::kFields, 5));
+static_assert(offsetof(CSHCut, Mk) == CatalogueFieldOffset(CSHCut::kFields, 6));
+static_assert(offsetof(CSHCut, t) == CatalogueFieldOffset(CSHCut::kFields, 7));
+static_assert(offsetof(CSHCut, p) == CatalogueFieldOffset(CSHCut::kFields, 9));
+
+// Opens the tap table of the type; false, without host calls, when the
+// table file is missing.
+bool OpenCutRectCatalogue(int type, int* source, int* relation);
+// The execution "Isp" of a row as a number (0 when it is no number).
+int CutRowExecution(const CSHCut& row);
+
+// The packed execution code: a (1 turned) + 10 b (1 "BxA") + 100 c (1 on a
+// rectangular duct).  Parts b and c are 0 or 1.
+void PackExecutionCode(ElementParams* record, int16_t a, int16_t b, int16_t c);
+void UnpackExecutionCode(int16_t code, int16_t* a, int16_t* b, int16_t* c);
+
+class CCutRect : public CElement {
+ public:
+  CCutRect();
+  ~CCutRect() override;
+
+  // --- Overrides, in slot order. -------------------------------------------
+  int OnCursorMove(double x, double y, double angle, RequestInfo* info,
+                   CursorPreview* preview) override;
+  // The phantom; when it is saved on a duct, the tap takes the duct's
+  // element identifier (the duct gets one first when it has none).
+  HostRef GetPhantom(int view, double x, double y, double angle, bool place,
+                     bool save) override;
+  int Draw(int view) override;
+  void UnpackClassData() override;
+  bool ReadUserData(HostRef object) override;
+  void WriteUserData(HostRef object, uint8_t flag) override;
+  bool CanInsertIntoDuct() override;
+  bool FindOrientation(ElementParams target) override;
+  bool BreakDuctAt(double x, double y) override;
+  int FindCatalogueRecord(int flag) override;
+  int OnOrientationChanged(int command) override;
+  void SetEndDirections() override;
+  bool AddInsulationToSizes(int sign) override;
+  bool AcceptsEnd(ParamTest end) override;
+  bool SnapToDuct(double x, double y) override;
+  void PrepareRequest() override;
+  void CalcAreaMass(ElementParams* record) override;
+  int RegenerateFromObject(HostRef object) override;
+  HostRef BuildPreview(ElementParams record) override;
+  bool RunParamsDialog(int mode) override;
+  // --- Added after the element's slots. ------------------------------------
+  // 1 when the neck does not fit the end given (see the body), else 0.
+  virtual int CheckNeckFit(ParamTest end);
+  virtual int EndCount() { return 2; }
+
+  // --- Non-virtual operations. --------------------------------------------
+  // The grille's execution: parts set, the tap may mount on either duct.
+  void SetExecution(int16_t a, int16_t b, int16_t c);
+  // Scans the table for a neck a x b of execution isp: 0 nothing, +2 a row
+  // for rectangular ducts, +1 a row for round ducts (with `list` every
+  // round row joins the size list).
+  int16_t FindTapsForNeck(double a, double b, int16_t isp, bool list);
+  void RestoreRectDuctParams();
+  void RestoreRoundDuctParams();
+  // Ends, fourth point, branch and foot angles in element coordinates.
+  void ComputeEndAngles();
+  bool LocateOnDuct(double x, double y);
+  bool PlaceOnDuct(double x, double y);
+  void BuildEnds(double h, double tilt);
+  void UnpackExecution();
+
+  // Accessors.
+  int16_t PartA() const { return partA_; }
+  int16_t PartB() const { return partB_; }
+  int16_t PartC() const { return partC_; }
+  void SetParts(int16_t a, int16_t b, int16_t c) {
+    partA_ = a;
+    partB_ = b;
+    partC_ = c;
+  }
+  int16_t SavedSide() const { return savedSide_; }
+  double MountX() const { return mountX_; }
+  double MountY() const { return mountY_; }
+  double BranchAngle() const { return branchAngle_; }
+  double FootAngle() const { return footAngle_; }
+  std::vector<Cs3dL>& Sizes() { return sizes_; }
+  const ElementParams& RectDuctSet() const { return rectSet_; }
+  const ElementParams& RoundDuctSet() const { return roundSet_; }
+  bool RectSetValid() const { return rectValid_ != 0; }
+  bool RoundSetValid() const { return roundValid_ != 0; }
+  bool MountOnAnyDuct() const { return anyDuct_ != 0; }
+  uint8_t Flag1() const { return flag1_; }
+  uint8_t Flag2() const { return flag2_; }
+
+ protected:
+  // The parameter dialog of the class (the round tap has its own).
+  virtual TCutRectDlg* MakeParamsDialog(int mode);
+  bool PartsUnset() const {
+    return partA_ == -1 || partB_ == -1 || partC_ == -1;
+  }
+  // Outlines of Draw, one pass each.
+  void DrawRiser(bool full);
+  void DrawOnTop(bool full);
+  void DrawLevel(bool full);
+  void DrawTilted(bool full);
+
+#pragma pack(push, 1)
+  struct Block {
+    ElementDataHeader head;
+    float A2;         // 84: neck side A
+    float B2;         // 88: neck side B
+    float A3;         // 92: duct diameter or side
+    float B3;         // 96
+    float R;          // 100
+    float L;          // 104
+    int16_t code;     // 108: execution code
+    float thickness;  // 110
+    float density;    // 114
+  };
+#pragma pack(pop)
+  static_assert(sizeof(Block) == 118);
+  static_assert(offsetof(Block, code) == 108);
+  static_assert(offsetof(Block, density) == 114);
+
+  double mountX_ = 0, mountY_ = 0;
+  double branchAngle_ = 0;
+  double footAngle_ = 0;
+  uint8_t anyDuct_ = 0;
+  std::vector<Cs3dL> sizes_;
+  Block block_;
+  int16_t savedSide_ = -1;
+  ElementParams rectSet_;
+  ElementParams roundSet_;
+  int16_t partA_ = -1, partB_ = -1, partC_ = -1;
+  uint8_t rectValid_ = 0;
+  uint8_t roundValid_ = 0;
+};

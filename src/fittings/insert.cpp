@@ -1,0 +1,289 @@
+#include "insert.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "lifetime.h"
+#include "mainvent.h"
+#include "shift.h"
+
+namespace {
+
+bool Within(double a, double b, double tolerance) {
+  return std::fabs(a - b) < tolerance;
+}
+
+bool Finite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+bool TablePath(int type, char (&path)[255]) {
+  path[0] = 0;
+  return CurrentCommand && CurrentCommand->GetCatalogueFile(type, path);
+}
+
+template <class Row>
+bool OpenInsertTable(int type, int* source, int* relation) {
+  char path[255];
+  if (!TablePath(type, path)) return false;
+  return OpenCatalogueRows<Row>(path, source, relation);
+}
+
+// Whether a row's fan number is the record's variant code.
+bool SameFan(const char* text, size_t width, int variant) {
+  std::optional<int16_t> n = FanNumberOf(text, width);
+  return n && std::abs(variant - *n) < 0.1;
+}
+
+bool SoundTail(const InsertBlock& b) {
+  for (float v : {b.airFlow, b.L})
+    if (!std::isfinite(v) || std::fabs(v) > 1e7f) return false;
+  return true;
+}
+
+void FillInsertTail(const ElementParams& p, InsertBlock* b) {
+  StoreDesignation(p.mat.name, b->designation);
+  b->fanNumber = p.variant;
+  b->airFlow = static_cast<float>(p.end[2].A);
+  b->L = static_cast<float>(p.L);
+}
+
+void UnpackInsertTail(const InsertBlock& b, ElementParams* p) {
+  TakeDesignation(b.designation, p);
+  p->variant = b.fanNumber;
+  p->L = b.L;
+  p->end[1].A = p->end[0].A;
+  p->end[1].B = p->end[0].B;
+  p->end[2].A = b.airFlow;
+}
+
+// Only the end of a fan of the same number with a section of the insert's
+// kind.
+bool FanEndFits(const ParamTest& n, int variant, bool rectangular) {
+  switch (n.ownerType) {
+    case 15:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+      break;
+    default:
+      return false;
+  }
+  if (std::abs(n.ownerVariant - variant) > 1.1) return false;
+  return rectangular ? n.B >= 0.1 : n.B <= 0.1;
+}
+
+void TakeRow(ElementParams* p, const char* mark, size_t width, double L,
+             double m, double value) {
+  TakeCatalogueText(mark, width, p);
+  p->L = L;
+  p->mass = static_cast<float>(m);
+  p->p = static_cast<float>(value);
+}
+
+// The sketch record: the live record with the insert's fixed sizes.
+void FixSketchRecord(ElementParams* p, double B) {
+  p->bindPoint = 1;
+  if (p->L < 0.1) p->L = 0.1;
+  p->end[0].A = p->end[1].A = 100;
+  p->end[0].B = p->end[1].B = B;
+  p->L = 50;
+}
+
+}  // namespace
+
+std::optional<int16_t> FanNumberOf(const char* text, size_t width) {
+  if (!text) return std::nullopt;
+  size_t n = strnlen(text, width), i = 0;
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  double value = 0, scale = 1;
+  bool digits = false, fraction = false;
+  for (; i < n; ++i) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+      if (fraction) {
+        scale /= 10;
+        value += (c - '0') * scale;
+      } else {
+        value = value * 10 + (c - '0');
+      }
+      if (value > 1e6) return std::nullopt;
+    } else if ((c == '.' || c == ',') && !fraction) {
+      fraction = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return std::nullopt;
+  double code = value * 100 + 0.5;
+  if (code > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(code);
+}
+
+bool OpenInsertRectCatalogue(int type, int* source, int* relation) {
+  return OpenInsertTable<CSHInsertRect>(type, source, relation);
+}
+
+bool OpenInsertCirCatalogue(int type, int* source, int* relation) {
+  return OpenInsertTable<CSHInsertCir>(type, source, relation);
+}
+
+// ---------------------------------------------------------------------------
+// CInsertRect
+// ---------------------------------------------------------------------------
+CInsertRect::CInsertRect() {
+  std::memset(static_cast<void*>(&insert_), 0, sizeof insert_);
+  type_ = 16;
+  SetTypeName();
+}
+
+int CInsertRect::Draw(int view) {
+  CConstRect::Draw(-1);
+  if (view < 0) return 2;
+  DrawFlexInsert(view);
+  for (const EndParams& e : {params_.end[0], params_.end[1]})
+    HostDrawCircle(e.x, e.y, 0.01, 1);
+  return 2;
+}
+
+void CInsertRect::UnpackClassData() { UnpackInsertTail(insert_, &params_); }
+
+bool CInsertRect::ReadUserData(HostRef object) {
+  InsertBlock stored;
+  if (!ReadBlock(object, &stored, sizeof stored) || !SoundTail(stored))
+    return false;
+  insert_ = stored;
+  return true;
+}
+
+void CInsertRect::WriteUserData(HostRef object, uint8_t flag) {
+  FillInsertTail(params_, &insert_);
+  WriteBlock(object, &insert_, sizeof insert_, flag);
+}
+
+bool CInsertRect::BreakDuctAt(double x, double y) {
+  return InsertIntoDuct(x, y, 2, 0, params_.L, 0, 0);
+}
+
+int CInsertRect::FindCatalogueRecord(int) {
+  char path[255];
+  if (!TablePath(static_cast<int>(type_), path)) return 0;
+  double a1, b1, a2, b2;
+  GetSectionSizes(&a1, &b1, &a2, &b2);
+  CatalogueQuery<CSHInsertRect> table(path);
+  CSHInsertRect row;
+  while (table.Next(&row)) {
+    if (!Finite({row.s, row.h, row.L, row.m, row.p})) continue;
+    if (!Within(a1, row.s, joinTolerance_) ||
+        !Within(b1, row.h, joinTolerance_) ||
+        !SameFan(row.Nv, sizeof row.Nv, params_.variant))
+      continue;
+    SetSectionSizes(row.s, row.h, row.s, row.h);
+    TakeRow(&params_, row.MK, sizeof row.MK, row.L, row.m, row.p);
+    return 1;
+  }
+  return 0;
+}
+
+bool CInsertRect::AcceptsEnd(ParamTest end) {
+  return FanEndFits(end, params_.variant, true);
+}
+
+void CInsertRect::CalcAreaMass(ElementParams* record) { record->ratio = 0.1f; }
+
+int CInsertRect::RegenerateFromObject(HostRef) { return 0; }
+
+bool CInsertRect::AttachTo(int, ElementParams record) {
+  return AttachToEnd(static_cast<int>(type_), record, true, true);
+}
+
+HostRef CInsertRect::BuildPreview(ElementParams record) {
+  params_ = record;
+  FixSketchRecord(&params_, 100);
+  const bool turned = params_.rotation != 0;
+  return BuildRectInlineSketch(this, turned ? "B" : "A", turned ? "A" : "B");
+}
+
+bool CInsertRect::RunParamsDialog(int mode) {
+  short m = static_cast<short>(mode);
+  return RunInsertRectDialog(0, &params_, &m);
+}
+
+// ---------------------------------------------------------------------------
+// CInsertCir
+// ---------------------------------------------------------------------------
+CInsertCir::CInsertCir() {
+  std::memset(static_cast<void*>(&insert_), 0, sizeof insert_);
+  type_ = 17;
+  SetTypeName();
+}
+
+int CInsertCir::Draw(int view) {
+  CConstCir::Draw(-1);
+  if (view < 0) return 2;
+  DrawFlexInsert(view);
+  return 2;
+}
+
+void CInsertCir::UnpackClassData() { UnpackInsertTail(insert_, &params_); }
+
+bool CInsertCir::ReadUserData(HostRef object) {
+  InsertBlock stored;
+  if (!ReadBlock(object, &stored, sizeof stored) || !SoundTail(stored))
+    return false;
+  insert_ = stored;
+  return true;
+}
+
+void CInsertCir::WriteUserData(HostRef object, uint8_t flag) {
+  FillInsertTail(params_, &insert_);
+  WriteBlock(object, &insert_, sizeof insert_, flag);
+}
+
+int CInsertCir::FindCatalogueRecord(int) {
+  char path[255];
+  if (!TablePath(static_cast<int>(type_), path)) return 0;
+  ElementParams& p = params_;
+  CatalogueQuery<CSHInsertCir> table(path);
+  CSHInsertCir row;
+  while (table.Next(&row)) {
+    if (!Finite({row.s, row.L, row.m, row.p})) continue;
+    if (!Within(p.end[0].A, row.s, joinTolerance_) ||
+        !SameFan(row.Nv, sizeof row.Nv, p.variant))
+      continue;
+    p.end[0].A = p.end[1].A = row.s;
+    TakeRow(&p, row.MK, sizeof row.MK, row.L, row.m, row.p);
+    return 1;
+  }
+  return 0;
+}
+
+bool CInsertCir::AcceptsEnd(ParamTest end) {
+  return FanEndFits(end, params_.variant, false);
+}
+
+void CInsertCir::CalcAreaMass(ElementParams* record) { record->ratio = 0.1f; }
+
+int CInsertCir::RegenerateFromObject(HostRef) { return 0; }
+
+bool CInsertCir::AttachTo(int, ElementParams record) {
+  return AttachToEnd(static_cast<int>(type_), record, true, true);
+}
+
+HostRef CInsertCir::BuildPreview(ElementParams record) {
+  params_ = record;
+  if (params_.binding != 0) params_.binding = 1;
+  FixSketchRecord(&params_, 0);
+  return BuildRoundInlineSketch(this, 3);
+}
+
+bool CInsertCir::RunParamsDialog(int mode) {
+  short m = static_cast<short>(mode);
+  return RunInsertCirDialog(0, &params_, &m);
+}

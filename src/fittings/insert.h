@@ -1,0 +1,142 @@
+// The flexible inserts: rectangular (type 16) and round (type 17).  Short
+// flexible duct pieces chosen by the fan number and the section; they join
+// only to fans, which attach one to each of their ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "catalogue.h"
+#include "constduct.h"
+
+#pragma pack(push, 1)
+
+// Rectangular insert table (type 16), 120 bytes.
+struct CSHInsertRect {
+  char MK[40];  // 0: designation
+  double s;     // 40: side A
+  double h;     // 48: side B
+  double L;     // 56: length
+  char Nv[40];  // 64: fan number as decimal text
+  double m;     // 104: mass
+  double p;     // 112: value "p"
+  static constexpr CatalogueField kFields[] = {
+      {"MK", 'c', 40}, {"s", 'd', 0}, {"h", 'd', 0}, {"L", 'd', 0},
+      {"Nv", 'c', 40}, {"m", 'd', 0}, {"p", 'd', 0}};
+  static constexpr const char* kColumns = "";
+};
+
+// Round insert table (type 17), 77 bytes.
+struct CSHInsertCir {
+  char MK[40];  // 0: designation
+  double s;     // 40: diameter
+  double L;     // 48: length
+  char Nv[5];   // 56: fan number as decimal text
+  double m;     // 61: mass
+  double p;     // 69: value "p"
+  static constexpr CatalogueField kFields[] = {{"MK", 'c', 40}, {"s", 'd', 0},
+                                               {"L", 'd', 0},   {"Nv", 'c', 5},
+                                               {"m", 'd', 0},   {"p", 'd', 0}};
+  static constexpr const char* kColumns = "";
+};
+
+// The insert's stored block: the head, then the insert's own data.
+struct InsertBlock {
+  ElementDataHeader head;  // 0
+  char designation[40];    // 84: NUL-terminated
+  int16_t fanNumber;       // 124: fan number x 100 (the variant code)
+  float airFlow;           // 126: m3/h (end-3 A of the record)
+  float L;                 // 130: length
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(CSHInsertRect) == 120);
+static_assert(CatalogueRowSize(CSHInsertRect::kFields) ==
+              sizeof(CSHInsertRect));
+static_assert(CatalogueFieldsValid(CSHInsertRect::kFields));
+static_assert(offsetof(CSHInsertRect, s) ==
+              CatalogueFieldOffset(CSHInsertRect::kFields, 1));
+static_assert(offsetof(CSHInsertRect, Nv) ==
+              CatalogueFieldOffset(CSHInsertRect::kFields, 4));
+static_assert(offsetof(CSHInsertRect, m) ==
+              CatalogueFieldOffset(CSHInsertRect::kFields, 5));
+static_assert(offsetof(CSHInsertRect, p) ==
+              CatalogueFieldOffset(CSHInsertRect::kFields, 6));
+static_assert(sizeof(CSHInsertRect::Nv) == CSHInsertRect::kFields[4].width);
+
+static_assert(sizeof(CSHInsertCir) == 77);
+static_assert(CatalogueRowSize(CSHInsertCir::kFields) == sizeof(CSHInsertCir));
+static_assert(CatalogueFieldsValid(CSHInsertCir::kFields));
+static_assert(offsetof(CSHInsertCir, Nv) ==
+              CatalogueFieldOffset(CSHInsertCir::kFields, 3));
+static_assert(offsetof(CSHInsertCir, m) ==
+              CatalogueFieldOffset(CSHInsertCir::kFields, 4));
+static_assert(offsetof(CSHInsertCir, p) ==
+              CatalogueFieldOffset(CSHInsertCir::kFields, 5));
+static_assert(sizeof(CSHInsertCir::Nv) == CSHInsertCir::kFields[3].width);
+
+static_assert(sizeof(InsertBlock) == 134);
+static_assert(offsetof(InsertBlock, fanNumber) == 124);
+static_assert(offsetof(InsertBlock, airFlow) == 126);
+static_assert(offsetof(InsertBlock, L) == 130);
+
+class CInsertRect : public CConstRect {
+ public:
+  CInsertRect();
+  int Draw(int view) override;
+  void UnpackClassData() override;
+  bool ReadUserData(HostRef object) override;
+  void WriteUserData(HostRef object, uint8_t flag) override;
+  bool BreakDuctAt(double x, double y) override;
+  int FindCatalogueRecord(int flag) override;
+  bool AcceptsEnd(ParamTest end) override;
+  void CalcAreaMass(ElementParams* record) override;
+  int RegenerateFromObject(HostRef object) override;
+  // Attaches the insert to the fan end that the fan's record names by its
+  // binding point and commits it there; the caller's type is not read.
+  // False, after a warning, when the insert does not fit that end.
+  using CElement::AttachTo;
+  bool AttachTo(int type, ElementParams record);
+  HostRef BuildPreview(ElementParams record) override;
+  bool RunParamsDialog(int mode) override;
+
+ protected:
+  InsertBlock insert_;
+};
+
+class CInsertCir : public CConstCir {
+ public:
+  CInsertCir();
+  int Draw(int view) override;
+  void UnpackClassData() override;
+  bool ReadUserData(HostRef object) override;
+  void WriteUserData(HostRef object, uint8_t flag) override;
+  int FindCatalogueRecord(int flag) override;
+  bool AcceptsEnd(ParamTest end) override;
+  void CalcAreaMass(ElementParams* record) override;
+  int RegenerateFromObject(HostRef object) override;
+  using CElement::AttachTo;
+  bool AttachTo(int type, ElementParams record);
+  HostRef BuildPreview(ElementParams record) override;
+  bool RunParamsDialog(int mode) override;
+
+ protected:
+  InsertBlock insert_;
+};
+
+// The fan number x 100 of a catalogue text ("3.15" and "3,15" give 315);
+// empty when the text holds no number or its value does not fit 16 bits.
+// Reads at most `width` bytes.
+std::optional<int16_t> FanNumberOf(const char* text, size_t width);
+
+// Catalogue openers of the insert tables: false, without any host call,
+// when the table file does not exist (or no command runs).
+bool OpenInsertRectCatalogue(int type, int* source, int* relation);
+bool OpenInsertCirCatalogue(int type, int* source, int* relation);
+
+// Parameter dialogs of the inserts (the mode is read from *mode): true on
+// OK, the record then replaced by the dialog's result; false on cancel.
+bool RunInsertRectDialog(int unused, ElementParams* record, short* mode);
+bool RunInsertCirDialog(int unused, ElementParams* record, short* mode);

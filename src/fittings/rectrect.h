@@ -1,0 +1,120 @@
+// The transitions: rectangular-to-rectangular (type 4, CRectRect), the base
+// of the rectangular-to-round (type 5, CCirRect) and round-to-round (type 9,
+// CCirCir) transitions and of the S-offset (type 20).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "catalogue.h"
+#include "element.h"
+
+#pragma pack(push, 1)
+// Rectangular transition table (type 4), 74 bytes.
+struct CSH6 {
+  double s1;    // 0: end-1 side A
+  double h1;    // 8: end-1 side B
+  double s2;    // 16: end-2 side A
+  double h2;    // 24: end-2 side B
+  double dL;    // 32: length
+  char Mk[10];  // 40: mark
+  double t;     // 50: sheet thickness
+  double m;     // 58: mass
+  double p;     // 66: value "p"
+  static constexpr CatalogueField kFields[] = {
+      {"s1", 'd', 0}, {"h1", 'd', 0}, {"s2", 'd', 0},
+      {"h2", 'd', 0}, {"dL", 'd', 0}, {"Mk", 'c', 10},
+      {"t", 'd', 0},  {"m", 'd', 0},  {"p", 'd', 0}};
+  static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10";
+};
+#pragma pack(pop)
+static_assert(sizeof(CSH6) == 74);
+static_assert(CatalogueRowSize(CSH6::kFields) == sizeof(CSH6));
+static_assert(CatalogueFieldsValid(CSH6::kFields));
+static_assert(offsetof(CSH6, dL) == CatalogueFieldOffset(CSH6::kFields, 4));
+static_assert(offsetof(CSH6, Mk) == CatalogueFieldOffset(CSH6::kFields, 5));
+static_assert(sizeof(CSH6::Mk) == CSH6::kFields[5].width);
+static_assert(offsetof(CSH6, t) == CatalogueFieldOffset(CSH6::kFields, 6));
+static_assert(offsetof(CSH6, p) == CatalogueFieldOffset(CSH6::kFields, 8));
+
+// Opens the transition table of the type for CSH6 rows; false, without any
+// host call, when the table file does not exist.
+bool OpenRectRectCatalogue(int type, int* source, int* relation);
+
+class CRectRect : public CElement {
+ public:
+  CRectRect();
+  ~CRectRect() override = default;
+
+  int Draw(int view) override;
+  void UnpackClassData() override;
+  bool ReadUserData(HostRef object) override;
+  void WriteUserData(HostRef object, uint8_t flag) override;
+  int FindCatalogueRecord(int mode) override;
+  int OnOrientationChanged(int command) override;
+  void SetEndDirections() override;
+  bool AcceptsEnd(ParamTest end) override;
+  void PrepareRequest() override;
+  void CalcAreaMass(ElementParams* record) override;
+  int FitToNeighbor(ParamTest end) override;
+  int RegenerateFromObject(HostRef object) override;
+  // The dimensioned sketch of the transition dialogs, in a temporary group
+  // the caller owns.  The element keeps the scaled record afterwards.
+  HostRef BuildPreview(ElementParams record) override;
+  // Plan outline between end 1 (width a) and end 2 (width b) along x, with
+  // straight parts c after end 1 and d before end 2.
+  void DrawBody(double a, double b, double c, double d, bool diagonals,
+                bool ends) override;
+  bool RunParamsDialog(int mode) override;
+
+  // --- Operations added by the transitions, in slot order. ---------------
+  // Hands the end sections to CalcGeometryFor in rotation order.
+  virtual void CalcGeometry();
+  // End points, end angles and the reference point (end 3) of the record
+  // in element coordinates; returns 2.
+  virtual int CalcGeometryFor(double a1, double b1, double a2, double b2,
+                              int16_t base);
+  // The transition seen along a vertical axis; returns 1.
+  virtual int DrawOutline(bool full);
+  virtual void Reserved() {}
+  // Type code and defaults.  The constructor runs this class's own; a
+  // subclass that overrides it calls its override from its constructor.
+  virtual void InitType();
+
+  void ChooseContextMenu();
+  void AdoptNeighbourDirection(ElementParams* record, ParamTest end);
+  // Rotation index += step, kept within 0..3.
+  void StepRotation(int16_t step);
+
+ protected:
+  // Lookup tolerance that MatchCatalogueToEnd set.
+  double JoinTolerance() const { return joinTolerance_; }
+
+#pragma pack(push, 1)
+  struct Block {
+    ElementDataHeader head;
+    int16_t variant;  // 84: execution
+    float A2;         // 86: end-2 A (S-offset: its offset)
+    float B2;         // 90
+    float L;          // 94
+    float thickness;  // 98: material sheet thickness
+    float density;    // 102: material density factor
+  };
+#pragma pack(pop)
+  static_assert(sizeof(Block) == 106);
+
+  int16_t classWord_ = 0;
+  Block block_;
+};
+
+// Transition dialogs: run modally on the record; on OK the record takes
+// the dialog's result and true is returned, on cancel it stays as it was.
+bool RunRectRectDialog(int mode, ElementParams* record);
+bool RunCirRectDialog(int mode, ElementParams* record);
+bool RunCirCirDialog(int mode, ElementParams* record);
+
+// Until the transition dialogs are part of the library a handler given
+// here answers the runners (type 4, 5 or 9); without one they cancel.
+using TransitionDialogHandler = bool (*)(int type, int mode,
+                                         ElementParams* record);
+void SetTransitionDialogHandler(TransitionDialogHandler handler);

@@ -1,0 +1,154 @@
+// The control dampers: rectangular (type 11) and round (type 12).  A damper
+// is a short straight duct of its catalogue length with a damper mark; it
+// is placed like a straight duct, on a free end or into a duct it breaks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "catalogue.h"
+#include "constduct.h"
+
+#pragma pack(push, 1)
+
+// Rectangular damper table (type 11), 90 bytes.
+struct CSHShiftRect {
+  char MK[40];  // 0: designation
+  double s;     // 40: side A
+  double h;     // 48: side B
+  double L;     // 56: length
+  char Pr[10];  // 64: drive index as text
+  double m;     // 74: mass
+  double p;     // 82: value "p"
+  static constexpr CatalogueField kFields[] = {
+      {"MK", 'c', 40}, {"s", 'd', 0}, {"h", 'd', 0}, {"L", 'd', 0},
+      {"Pr", 'c', 10}, {"m", 'd', 0}, {"p", 'd', 0}};
+  static constexpr const char* kColumns = "";
+};
+
+// Round damper table (type 12), 92 bytes.
+struct CSHShiftCir {
+  char Mk[40];   // 0: designation
+  double s;      // 40: diameter
+  double L;      // 48: length
+  char Pr[10];   // 56: drive index as text
+  char Con[10];  // 66: connection index as text
+  double m;      // 76: mass
+  double p;      // 84: value "p"
+  static constexpr CatalogueField kFields[] = {
+      {"Mk", 'c', 40},  {"s", 'd', 0}, {"L", 'd', 0}, {"Pr", 'c', 10},
+      {"Con", 'c', 10}, {"m", 'd', 0}, {"p", 'd', 0}};
+  static constexpr const char* kColumns = "";
+};
+
+// The damper's stored block: the head, then the damper's own data.
+struct DamperBlock {
+  ElementDataHeader head;  // 0
+  char designation[40];    // 84: NUL-terminated
+  int16_t execution;       // 124: the record's variant code
+  float L;                 // 126: length
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(CSHShiftRect) == 90);
+static_assert(CatalogueRowSize(CSHShiftRect::kFields) == sizeof(CSHShiftRect));
+static_assert(CatalogueFieldsValid(CSHShiftRect::kFields));
+static_assert(offsetof(CSHShiftRect, s) ==
+              CatalogueFieldOffset(CSHShiftRect::kFields, 1));
+static_assert(offsetof(CSHShiftRect, L) ==
+              CatalogueFieldOffset(CSHShiftRect::kFields, 3));
+static_assert(offsetof(CSHShiftRect, Pr) ==
+              CatalogueFieldOffset(CSHShiftRect::kFields, 4));
+static_assert(offsetof(CSHShiftRect, m) ==
+              CatalogueFieldOffset(CSHShiftRect::kFields, 5));
+static_assert(offsetof(CSHShiftRect, p) ==
+              CatalogueFieldOffset(CSHShiftRect::kFields, 6));
+static_assert(sizeof(CSHShiftRect::MK) == CSHShiftRect::kFields[0].width);
+static_assert(sizeof(CSHShiftRect::Pr) == CSHShiftRect::kFields[4].width);
+
+static_assert(sizeof(CSHShiftCir) == 92);
+static_assert(CatalogueRowSize(CSHShiftCir::kFields) == sizeof(CSHShiftCir));
+static_assert(CatalogueFieldsValid(CSHShiftCir::kFields));
+static_assert(offsetof(CSHShiftCir, s) ==
+              CatalogueFieldOffset(CSHShiftCir::kFields, 1));
+static_assert(offsetof(CSHShiftCir, Pr) ==
+              CatalogueFieldOffset(CSHShiftCir::kFields, 3));
+static_assert(offsetof(CSHShiftCir, Con) ==
+              CatalogueFieldOffset(CSHShiftCir::kFields, 4));
+static_assert(offsetof(CSHShiftCir, m) ==
+              CatalogueFieldOffset(CSHShiftCir::kFields, 5));
+static_assert(offsetof(CSHShiftCir, p) ==
+              CatalogueFieldOffset(CSHShiftCir::kFields, 6));
+static_assert(sizeof(CSHShiftCir::Mk) == CSHShiftCir::kFields[0].width);
+static_assert(sizeof(CSHShiftCir::Con) == CSHShiftCir::kFields[4].width);
+
+static_assert(sizeof(DamperBlock) == 130);
+static_assert(offsetof(DamperBlock, designation) == 84);
+static_assert(offsetof(DamperBlock, execution) == 124);
+static_assert(offsetof(DamperBlock, L) == 126);
+
+class CShiftRect : public CConstRect {
+ public:
+  CShiftRect();
+  int Draw(int view) override;
+  void UnpackClassData() override;
+  bool ReadUserData(HostRef object) override;
+  void WriteUserData(HostRef object, uint8_t flag) override;
+  bool BreakDuctAt(double x, double y) override;
+  int FindCatalogueRecord(int flag) override;
+  void CalcAreaMass(ElementParams* record) override;
+  int RegenerateFromObject(HostRef object) override;
+  HostRef BuildPreview(ElementParams record) override;
+  bool RunParamsDialog(int mode) override;
+
+ protected:
+  DamperBlock damper_;
+};
+
+class CShiftCir : public CConstCir {
+ public:
+  CShiftCir();
+  int Draw(int view) override;
+  void UnpackClassData() override;
+  bool ReadUserData(HostRef object) override;
+  void WriteUserData(HostRef object, uint8_t flag) override;
+  bool BreakDuctAt(double x, double y) override;
+  int FindCatalogueRecord(int flag) override;
+  void CalcAreaMass(ElementParams* record) override;
+  int RegenerateFromObject(HostRef object) override;
+  HostRef BuildPreview(ElementParams record) override;
+  bool RunParamsDialog(int mode) override;
+
+ protected:
+  DamperBlock damper_;
+};
+
+// Catalogue openers of the damper tables: false, without any host call,
+// when the table file does not exist (or no command runs).
+bool OpenShiftRectCatalogue(int type, int* source, int* relation);
+bool OpenShiftCirCatalogue(int type, int* source, int* relation);
+
+// Parameter dialogs of the dampers: true on OK, the record then replaced
+// by the dialog's result; false on cancel, the record left as it was.
+bool RunShiftRectDialog(int mode, ElementParams* record);
+bool RunShiftCirDialog(int mode, ElementParams* record);
+
+// Services shared by the in-line elements built on the straight ducts.
+//
+// A designation of a stored block: the material name field cut to 39
+// bytes, NUL-terminated and NUL-padded.
+void StoreDesignation(const char* name, char (&out)[40]);
+// The designation of a stored block into the material name field; reads
+// at most 40 bytes whatever the block holds.
+void TakeDesignation(const char (&stored)[40], ElementParams* record);
+// A catalogue text into the material name field, read to its width.
+void TakeCatalogueText(const char* text, size_t width, ElementParams* record);
+// The dimensioned sketches of the rectangular and round in-line elements
+// on a record already brought to sketch scale (end 1 section, L): the end
+// view at the origin, then the side view laid by the binding variant.
+// `vertical` and `horizontal` are the letters of the section dimensions.
+// The group is returned.
+HostRef BuildRectInlineSketch(CConstRect* element, const char* vertical,
+                              const char* horizontal);
+HostRef BuildRoundInlineSketch(CConstRect* element, int endView);

@@ -1,0 +1,155 @@
+// The rectangular tee (type 3): a straight main run with two ends of one
+// section and a branch leaving it at a right angle.  It carries the
+// geometry, joining, storage and branch-run machinery of the round tee
+// (threecir.h) as well; what is rectangular only tests the type code.
+#pragma once
+
+#include <cstdint>
+
+#include "catalogue.h"
+#include "element.h"
+
+#pragma pack(push, 1)
+// Tee catalogue table (type 3), 64 bytes.
+struct CSH33 {
+  double s;     // 0: main-run side A
+  double h;     // 8: main-run side B
+  double s2;    // 16: branch size
+  double dR;    // 24: fillet radius of the branch root
+  char Isp[4];  // 32: execution "0", "1" or "2" (both)
+  char Mk[4];   // 36: mark
+  double t;     // 40: sheet thickness
+  double m;     // 48: mass
+  double p;     // 56: value "p"
+  static constexpr CatalogueField kFields[] = {
+      {"s", 'd', 0},  {"h", 'd', 0},   {"s2", 'd', 0},
+      {"dR", 'd', 0}, {"Isp", 'c', 4}, {"Mk", 'c', 4},
+      {"t", 'd', 0},  {"m", 'd', 0},   {"p", 'd', 0}};
+  static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10";
+};
+#pragma pack(pop)
+static_assert(sizeof(CSH33) == 64);
+static_assert(CatalogueRowSize(CSH33::kFields) == sizeof(CSH33));
+static_assert(CatalogueFieldsValid(CSH33::kFields));
+static_assert(offsetof(CSH33, dR) == CatalogueFieldOffset(CSH33::kFields, 3));
+static_assert(offsetof(CSH33, Isp) == CatalogueFieldOffset(CSH33::kFields, 4));
+static_assert(offsetof(CSH33, Mk) == CatalogueFieldOffset(CSH33::kFields, 5));
+static_assert(offsetof(CSH33, t) == CatalogueFieldOffset(CSH33::kFields, 6));
+static_assert(offsetof(CSH33, p) == CatalogueFieldOffset(CSH33::kFields, 8));
+
+// Opens the tee table of the type; false, without host calls, when the
+// table file does not exist.
+bool OpenThreeRectCatalogue(int type, int* source, int* relation);
+
+// The execution of a rectangular record: 0 for a round end 1 or code 20,
+// 1 for code 21, else the variant code.
+int16_t RectVariantCode(const ElementParams* record);
+// The rotation index, inverted (0 -> 1, other -> 0) when the execution is
+// not 0 and the binding variant is not 1.
+int16_t VariantRotation(const ElementParams* record);
+
+// The tee dialog runners: true on OK with the record replaced by the
+// dialog's result; false on cancel, the record unchanged.  The round one
+// gives mode 33 back when the branch run was asked for.
+bool RunThreeRectDialog(int mode, ElementParams* record);
+bool RunThreeCirDialog(int16_t* mode, ElementParams* record);
+// Until the dialogs are linked in, the runners ask these (a test answers
+// them); without one they cancel.
+using ThreeRectDialogRunner = bool (*)(int mode, ElementParams* record);
+using ThreeCirDialogRunner = bool (*)(int16_t* mode, ElementParams* record);
+void SetThreeRectDialogRunner(ThreeRectDialogRunner runner);
+void SetThreeCirDialogRunner(ThreeCirDialogRunner runner);
+
+class CThreeRect : public CElement {
+ public:
+  CThreeRect();
+  ~CThreeRect() override = default;
+
+  // --- Overrides, in slot order. ----------------------------------------
+  int Draw(int view) override;
+  void UnpackClassData() override;
+  bool ReadUserData(HostRef object) override;
+  void WriteUserData(HostRef object, uint8_t flag) override;
+  void SetEnd2Size(double a, ElementParams* record) override;
+  double GetEnd2Size(ElementParams* record) override;
+  bool BreakDuctAt(double x, double y) override;
+  int FindCatalogueRecord(int mode) override;
+  int OnOrientationChanged(int command) override;
+  void SetEndDirections() override;
+  bool AddInsulationToSizes(int sign) override;
+  bool AcceptsEnd(ParamTest end) override;
+  bool SnapToDuct(double x, double y) override;
+  void PrepareRequest() override;
+  void CalcAreaMass(ElementParams* record) override;
+  int FitToNeighbor(ParamTest end) override;
+  void RealignOnDuct(double angle, double distance) override;
+  double GetPlacementAngle() override;
+  void GetSectionSizes(double* a1, double* b1, double* a2, double* b2) override;
+  void SetSectionSizes(double a1, double b1, double a2, double b2) override;
+  int RegenerateFromObject(HostRef object) override;
+  bool CommitPlacement(CursorPreview* preview) override;
+  bool RunParamsDialog(int mode) override;
+  // Turns the branch towards the side of the duct axis where the point is.
+  virtual void CalcBranch(double x, double y);
+  // The run length W: branch size + 2 R.
+  virtual double BranchSpan();
+
+  // --- Non-virtual operations. ------------------------------------------
+  // The tee geometry in element coordinates; 3.
+  int CalcEnds(double* W, double* H);
+  double RunLength();
+  double BranchOffset();
+  // The dimensioned sketch of the tee dialog, in a temporary group.
+  HostRef BuildTeePreview(ElementParams record, double branchSize);
+  // Routes a branch from the tee on a duct to a picked connection point.
+  void BuildBranchRun();
+  // The branch run's cursor callback, exported by name.
+  static int CallBackC333(int command, double* x, double* y, RequestInfo* info,
+                          void* preview, int dynamic);
+  int OnCallBackC333(int command, double x, double y, RequestInfo* info,
+                     CursorPreview* preview, int dynamic);
+
+  int16_t RememberedSide() const { return rememberedSide_; }
+  const ParamTest& PickedEnd() const { return picked_; }
+
+ protected:
+  void CalcTeeEnds(double W, double H);
+  void CalcRiserEnds(double W, double H);
+  void FaceBranchSquare(double x, double y);
+  // Foot F on the cached duct axis, and the directions fourth point -> end
+  // 2 (alpha) and F -> (x, y) (beta), ends taken in a frame at (x, y).
+  void BranchDirections(double x, double y, double* fx, double* fy,
+                        double* alpha, double* beta);
+  void DrawPass(bool closed, int view);
+  void DrawPlanOutline(double R, bool closed, int view);
+  void DrawUpBranchPlan(bool closed, int view);
+  void DrawRiserPlan(double a, double b, double H, bool closed, int view);
+  void DrawSlopedPlan(int view);
+  void DrawAxisBand(double width, bool closed);
+  void ToggleRememberedSide();
+
+#pragma pack(push, 1)
+  struct Block {
+    ElementDataHeader head;
+    int16_t execution;  // 84
+    float branch;       // 86
+    float L;            // 90: round tee only
+    float R;            // 94
+    float thickness;    // 98
+    float density;      // 102
+  };
+#pragma pack(pop)
+  static_assert(sizeof(Block) == 106);
+
+  int16_t rememberedSide_ = -1;
+  ParamTest picked_;
+  Block block_;
+  int16_t savedBindPoint_ = 0;
+  uint8_t firstPick_ = 0;
+  uint8_t rescan_ = 0;
+};
+
+// Copies the record into the element, runs its catalogue lookup with the
+// mode and copies the record back on success; false when no row fits.
+bool FillParamsFromCatalogue(CElement* element, int mode,
+                             ElementParams* record);

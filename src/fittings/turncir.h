@@ -1,0 +1,67 @@
+// The round elbows: 90° (type 7) and 45° (type 14).  In plan a round elbow
+// is drawn mitred, of straight pieces; seen from above while it turns up
+// or down, with its end circle and seam arcs.
+#pragma once
+
+#include "turn.h"
+
+#pragma pack(push, 1)
+// Row of the round elbow tables (types 7 and 14), 50 bytes.
+struct CSHturnC {
+  double s;     // 0: diameter
+  double dR;    // 8: centre-line bend radius
+  char Mk[10];  // 16: mark
+  double t2;    // 26: sheet thickness
+  double m;     // 34: mass
+  double p;     // 42: value "p"
+  static constexpr CatalogueField kFields[] = {{"s", 'd', 0},   {"dR", 'd', 0},
+                                               {"Mk", 'c', 10}, {"t2", 'd', 0},
+                                               {"m", 'd', 0},   {"p", 'd', 0}};
+  // File column 4 (the angle) is not read.
+  static constexpr const char* kColumns = "2 3 5 6 7 8";
+};
+#pragma pack(pop)
+static_assert(sizeof(CSHturnC) == 50);
+static_assert(CatalogueRowSize(CSHturnC::kFields) == sizeof(CSHturnC));
+static_assert(CatalogueFieldsValid(CSHturnC::kFields));
+static_assert(offsetof(CSHturnC, Mk) ==
+              CatalogueFieldOffset(CSHturnC::kFields, 2));
+static_assert(offsetof(CSHturnC, t2) ==
+              CatalogueFieldOffset(CSHturnC::kFields, 3));
+static_assert(offsetof(CSHturnC, p) ==
+              CatalogueFieldOffset(CSHturnC::kFields, 5));
+
+// Opens the round elbow table of the type; false, without any host call,
+// when the table file does not exist.
+bool OpenTurnCirCatalogue(int type, int* source, int* relation);
+
+class CTurn90Cir : public CTurn {
+ public:
+  CTurn90Cir();
+  int Draw(int view) override;
+  int DrawAltView(bool firstPass) override;
+  int FindCatalogueRecord(int flag) override;
+  bool AcceptsEnd(ParamTest end) override;
+  void CalcAreaMass(ElementParams* record) override;
+  HostRef BuildPreview(ElementParams record) override;
+  bool RunParamsDialog(int mode) override;
+  void DrawView(int view) override;
+  void CalcGeometry() override;
+  // The elbow in plan as straight pieces about (cx, cy); side 1 mirrors it
+  // across the x axis.  The first pass adds end and joint lines and the
+  // axis.
+  virtual void DrawSegments(double cx, double cy, double D, double R, int side,
+                            bool firstPass);
+};
+
+class CTurn45Cir : public CTurn90Cir {
+ public:
+  CTurn45Cir();
+  int RegenerateFromObject(HostRef object) override;
+  void DrawView(int view) override;
+  void CalcGeometry() override;
+  void DrawSegments(double cx, double cy, double D, double R, int side,
+                    bool firstPass) override;
+  // A seam arc across the duct between end 1 and end 2.
+  void DrawCrossArc(double theta, double L, double f1, double f2);
+};

@@ -1,0 +1,35 @@
+// A model drawing with a command object running, as during a command, and
+// the record of a plain duct.
+#pragma once
+
+#include "elemparams.h"
+#include "mainvent.h"
+#include "shellfixture.h"
+
+class CommandTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    command = new CMainVent();
+    CurrentCommand = command;
+  }
+  void TearDown() override {
+    delete command;
+    CurrentCommand = nullptr;
+    ShellTest::TearDown();
+  }
+  // A duct record: section A x B (B 0 for round), length L, bound at end 1.
+  static ElementParams DuctRecord(double A, double B, double L) {
+    ElementParams p;
+    p.end[0].A = A;
+    p.end[0].B = B;
+    p.L = L;
+    p.bindPoint = 1;
+    p.mat.thickness = 0.7f;
+    p.mat.density = 7.85f;
+    return p;
+  }
+  HostRef doc = 0;
+  CMainVent* command = nullptr;
+};
