@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "constduct.h"
+#include "cirrect.h"
 #include "cutrect.h"
 #include "element.h"
 #include "globalvent.h"
 #include "insert.h"
+#include "rectrect.h"
 #include "shift.h"
 #include "threecir.h"
 #include "threerect.h"
@@ -26,10 +28,16 @@ CElement* CGlobalVent::CreateElement(uint32_t type) {
       return new CConstRect();
     case 3:
       return new CThreeRect();
+    case 4:
+      return new CRectRect();
+    case 5:
+      return new CCirRect();
     case 6:
       return new CConstCir();
     case 8:
       return new CThreeCir();
+    case 9:
+      return new CCirCir();
     case 11:
       return new CShiftRect();
     case 12:
