@@ -13,6 +13,8 @@
 #include "shift.h"
 #include "threecir.h"
 #include "threerect.h"
+#include "turncir.h"
+#include "turnrect.h"
 
 namespace {
 ElementMaker gMaker = nullptr;
@@ -26,6 +28,8 @@ CElement* CGlobalVent::CreateElement(uint32_t type) {
   switch (type) {
     case 1:
       return new CConstRect();
+    case 2:
+      return new CTurn90Rect();
     case 3:
       return new CThreeRect();
     case 4:
@@ -34,6 +38,8 @@ CElement* CGlobalVent::CreateElement(uint32_t type) {
       return new CCirRect();
     case 6:
       return new CConstCir();
+    case 7:
+      return new CTurn90Cir();
     case 8:
       return new CThreeCir();
     case 9:
@@ -42,6 +48,10 @@ CElement* CGlobalVent::CreateElement(uint32_t type) {
       return new CShiftRect();
     case 12:
       return new CShiftCir();
+    case 13:
+      return new CTurn45Rect();
+    case 14:
+      return new CTurn45Cir();
     case 16:
       return new CInsertRect();
     case 17:

@@ -7,6 +7,7 @@
 #include "arrvent.h"
 #include "servisv.h"
 #include "turncir.h"
+#include "turndlg.h"
 #include "turnrect.h"
 
 namespace {
@@ -28,9 +29,6 @@ void SetPoint(EndParams& e, double x, double y, double z) {
   e.y = y;
   e.z = z;
 }
-
-TurnRectForm gRectForm = nullptr;
-TurnCirForm gCirForm = nullptr;
 
 }  // namespace
 
@@ -99,33 +97,6 @@ void FillElbowFromCatalogue(ElementParams* record, int16_t code) {
   if (!elbow) return;
   elbow->FillFromCatalogue(record);
   delete elbow;
-}
-
-void SetTurnDialogForms(TurnRectForm rect, TurnCirForm cir) {
-  gRectForm = rect;
-  gCirForm = cir;
-}
-
-bool RunTurnRectDialog(int mode, ElementParams* record, char* other) {
-  if (!record || !gRectForm) return false;
-  ElementParams edited = *record;
-  char flag = other ? *other : 0;
-  if (!gRectForm(mode, &edited, &flag)) return false;
-  if (edited.bindPoint == 2 && edited.rotation == 0)
-    RebindElbowToFirstEnd(&edited);
-  *record = edited;
-  if (other) *other = flag;
-  return true;
-}
-
-bool RunTurnCirDialog(int mode, ElementParams* record) {
-  if (!record || !gCirForm) return false;
-  ElementParams edited = *record;
-  if (!gCirForm(mode, &edited)) return false;
-  if (edited.bindPoint == 2 && edited.rotation == 0)
-    RebindElbowToFirstEnd(&edited);
-  *record = edited;
-  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -565,7 +536,10 @@ int CTurn::RegenerateFromObject(HostRef object) {
   ElementParams read;
   ReadElementFromObject(&read, this, object, true, true);
   params_ = read;
-  if (params_.binding == 0 && params_.rotation == 1 && params_.side == 1)
+  // A rectangular elbow draws nothing into an existing object: redrawing it
+  // would leave the object without a drawing, so it keeps the one it has.
+  if (params_.binding == 0 && params_.rotation == 1 && params_.side == 1 &&
+      IsRoundType(type_))
     RedrawObject(object);
   return 1;
 }

@@ -67,20 +67,6 @@ int16_t RebindElbowToFirstEnd(ElementParams* record);
 // nothing.
 void FillElbowFromCatalogue(ElementParams* record, int16_t angleCode);
 
-// The elbow parameter dialogs.  The forms come from the dialogs module
-// (SetTurnDialogForms); while none is installed a dialog reads as
-// cancelled.  A form edits *record and returns true on OK; the rectangular
-// form also says whether the catalogue holds the chosen size in the other
-// execution.
-using TurnRectForm = bool (*)(int mode, ElementParams* record,
-                              char* otherExecution);
-using TurnCirForm = bool (*)(int mode, ElementParams* record);
-void SetTurnDialogForms(TurnRectForm rect, TurnCirForm cir);
-// Run the form; on OK an elbow in plan left bound at end 2 is rebound to
-// end 1.  Cancel: false, record and flag unchanged.
-bool RunTurnRectDialog(int mode, ElementParams* record, char* otherExecution);
-bool RunTurnCirDialog(int mode, ElementParams* record);
-
 class CTurn : public CElement {
  public:
   CTurn();

@@ -7,6 +7,7 @@
 #include "arrvent.h"
 #include "sectiondraw.h"
 #include "servisv.h"
+#include "turndlg.h"
 
 namespace {
 constexpr double kSin45 = 0.70710678118654752;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -49,7 +50,6 @@ class Elbows : public ShellTest {
     CopyText(GlobalVent->ProjConfig().database, base.c_str());
   }
   void TearDown() override {
-    SetTurnDialogForms(nullptr, nullptr);
     SetElementMaker(nullptr);
     delete command;
     CurrentCommand = nullptr;
@@ -701,41 +701,6 @@ TEST_F(Elbows, NextElbowSnapsToTheFreeEndAndFollowsItsDirection) {
   EXPECT_NEAR(ends[1].y, -700, 1e-6);
 }
 
-TEST_F(Elbows, DialogRunnersRebindAnElbowInPlan) {
-  ElementParams p = With(Rect(500, 300, 150), 0, 0);
-  char other = 0;
-  EXPECT_FALSE(RunTurnRectDialog(1, &p, &other)) << "no form: cancelled";
-  SetTurnDialogForms(
-      [](int, ElementParams* r, char* o) {
-        r->bindPoint = 2;
-        r->angle = 30;
-        *o = 1;
-        return true;
-      },
-      [](int, ElementParams* r) {
-        r->end[0].A = 315;
-        return r->end[0].B < 0.1;
-      });
-  ASSERT_TRUE(RunTurnRectDialog(1, &p, &other));
-  EXPECT_EQ(p.bindPoint, 1);
-  EXPECT_EQ(p.side, 1);
-  EXPECT_NEAR(p.angle, 120, 1e-9);
-  EXPECT_EQ(other, 1);
-  CTurn90Rect e;
-  e.Params() = With(Rect(500, 300, 150), 0, 0);
-  EXPECT_TRUE(e.RunParamsDialog(2));
-  EXPECT_TRUE(e.OtherExecutionAvailable());
-  CTurn45Cir c;
-  c.Params() = Round(200, 100, 45);
-  EXPECT_TRUE(c.RunParamsDialog(1));
-  EXPECT_EQ(c.Params().end[0].A, 315);
-  // A cancelled form leaves the record as it was.
-  c.Params().end[0].B = 5;
-  c.Params().end[0].A = 200;
-  EXPECT_FALSE(c.RunParamsDialog(1));
-  EXPECT_EQ(c.Params().end[0].A, 200);
-}
-
 TEST_F(Elbows, RoutingEntryPlacesTheElbowWhenItsTableExists) {
   CTurn90Rect e;
   ElementParams p = With(Rect(500, 300, 0, 270), 0, 0);
@@ -749,4 +714,19 @@ TEST_F(Elbows, RoutingEntryPlacesTheElbowWhenItsTableExists) {
   EXPECT_GE(drawcheck::Count(HOK_MACRO), 1u);
 }
 
+TEST_F(Elbows, RegeneratedElbowKeepsItsDrawing) {
+  for (int type : {2, 7}) {
+    std::unique_ptr<CElement> maker(MakeElbow(type));
+    auto* e = static_cast<CTurn*>(maker.get());
+    ElementParams p = type == 2 ? With(Rect(300, 500, 150), 1, 1)
+                                : With(Round(200, 200), 1, 1);
+    HostRef o = e->PlaceFromParams(p);
+    size_t before = host::TheModel().objects.at(o).parts.size();
+    ASSERT_GT(before, 0u);
+    std::unique_ptr<CElement> other(MakeElbow(type));
+    EXPECT_EQ(other->RegenerateFromObject(o), 1);
+    EXPECT_EQ(other->Params().side, 1);
+    EXPECT_GT(host::TheModel().objects.at(o).parts.size(), 0u) << type;
+  }
+}
 }  // namespace

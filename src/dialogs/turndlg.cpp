@@ -1,0 +1,383 @@
+#include "turndlg.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "catalogue.h"
+#include "cdic.h"
+#include "globalvent.h"
+#include "lifetime.h"
+#include "turncir.h"
+#include "turnrect.h"
+
+using vcl::AnsiString;
+
+namespace {
+constexpr int kRadiusText = 3051;
+constexpr int kMassText = 602;
+constexpr int kAreaText = 603;
+constexpr int kRectTopic = 2052;
+constexpr int kRect45Topic = 2016;
+constexpr int kCirTopic = 2053;
+constexpr int kCir45Topic = 2021;
+// Passes of the rectangular selection: the record's execution, the other
+// one, then the first usable row, then the first row of its S.
+constexpr int kMaxSelectionPasses = 5;
+
+AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
+AnsiString IntText(double v) { return vcl::IntToStr(static_cast<int>(v)); }
+bool Is45(int16_t code) { return code == kElbow45 || code == kElbow45Mirrored; }
+
+// A temporary elbow of the angle code and section, for the preview and the
+// area and mass.
+std::unique_ptr<CTurn> RectElbow(int16_t code) {
+  if (Is45(code)) return std::make_unique<CTurn45Rect>();
+  return std::make_unique<CTurn90Rect>();
+}
+std::unique_ptr<CTurn> CirElbow(int16_t code) {
+  if (code == kElbow45) return std::make_unique<CTurn45Cir>();
+  return std::make_unique<CTurn90Cir>();
+}
+
+void ShowRadiusColumn(TBaseDlg* d) {
+  d->SetGridCaption(0, DicText(kRadiusText));
+  d->SetGridCaption(1, DicText(kMassText));
+  d->SetGridCaption(2, DicText(kAreaText));
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TTurnRectDlg
+// ---------------------------------------------------------------------------
+TTurnRectDlg::TTurnRectDlg(vcl::TComponent* owner, int mode,
+                           const ElementParams* record)
+    : TRectDialog(owner, mode, record) {
+  SetName("TurnRectDlg");
+  SetClientWidth(439);
+  SetClientHeight(303);
+  pLabelS1->SetCaption(FormText("Большая сторона А, мм"));
+  pLabelH1->SetCaption(FormText("Меньшая сторона В, мм"));
+  Label1 = Make<vcl::TLabel>("Label1", pGroupPar, 8, 72, 80, 13);
+  Label1->SetCaption(FormText("Исполнение"));
+  pSpeedButton0 =
+      Make<vcl::TSpeedButton>("pSpeedButton0", pGroupPar, 160, 66, 44, 25);
+  pSpeedButton0->SetGroupIndex(1);
+  pSpeedButton0->SetHint(FormText("Исполнение AxB"));
+  pSpeedButton0->OnClick = [this](vcl::TObject* s) { pSpeedButtonChange(s); };
+  pSpeedButton1 =
+      Make<vcl::TSpeedButton>("pSpeedButton1", pGroupPar, 208, 66, 44, 25);
+  pSpeedButton1->SetGroupIndex(1);
+  pSpeedButton1->SetHint(FormText("Исполнение BxA"));
+  pSpeedButton1->OnClick = [this](vcl::TObject* s) { pSpeedButtonChange(s); };
+  images_ = std::make_unique<vcl::TImageList>();
+  images_->Name = "pImageList";
+  images_->AddNamed("turn45_AxB");
+  images_->AddNamed("turn45_BxA");
+  pImageList = images_.get();
+  // The material boxes move down below the execution buttons.
+  pLabelMat->SetTop(98);
+  pComboBoxMarka->SetTop(114);
+  pLabelS->SetTop(142);
+  pComboBoxT->SetTop(138);
+  pGroupPar->SetHeight(170);
+  pCheckBoxNos->SetEnabled(false);
+  pCheckBoxNos->SetVisible(false);
+  pCheckBoxPkr->SetEnabled(true);
+  pCheckBoxPkr->SetVisible(true);
+  InitType();
+}
+
+void TTurnRectDlg::SetTypeByAngle() {
+  ElementType = Is45(Params.variant) ? 13 : 2;
+}
+
+int16_t TTurnRectDlg::BaseAngleCode() const {
+  return ElementType == 13 ? kElbow45 : kElbow90;
+}
+
+void TTurnRectDlg::InitType() {
+  SetTypeByAngle();
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(ElementType, &Params);
+  const int16_t code = Params.variant;
+  if (ElementType == 2 && code != kElbow90 && code != kElbow90Mirrored)
+    Params.variant = kElbow90;
+  if (ElementType == 13 && code != kElbow45 && code != kElbow45Mirrored)
+    Params.variant = kElbow45;
+  SetHelpTopic(ElementType == 13 ? kRect45Topic : kRectTopic);
+}
+
+void TTurnRectDlg::InitControls() {
+  if (Params.variant == 0) Params.variant = BaseAngleCode();
+  SetTypeByAngle();
+  TRectDialog::InitControls();
+  ShowRadiusColumn(this);
+  EnableRotateAndCalc();
+  if (Mode == 4) {
+    pComboBoxS1->SetEnabled(false);
+    pComboBoxH1->SetEnabled(false);
+  }
+  if (ElementType == 13) {
+    vcl::TBitmap glyph;
+    if (pImageList->GetBitmap(0, &glyph)) pSpeedButton0->SetGlyph(&glyph);
+    if (pImageList->GetBitmap(1, &glyph)) pSpeedButton1->SetGlyph(&glyph);
+  }
+  OrderEnd1Sides(&Params);
+  OrderEnd2Sides(&Params);
+}
+
+bool TTurnRectDlg::ApplyMode() {
+  TRectDialog::ApplyMode();
+  if (!pRadioButtonPoint1->Enabled())
+    (Params.variant >= 180 ? pSpeedButton0 : pSpeedButton1)->SetEnabled(false);
+  return true;
+}
+
+void TTurnRectDlg::DrawPreview() {
+  auto elbow = RectElbow(Params.variant);
+  ShowPreviewObject(elbow->BuildPreview(Params));
+}
+
+void TTurnRectDlg::ShowCalculation() {
+  auto elbow = RectElbow(Params.variant);
+  elbow->CalcAreaMass(&Params);
+  SetGridNumber(0, AnsiString::Format("%.0f", Params.R));
+  ShowMaterialAndMass(1, 2, 0);
+}
+
+void TTurnRectDlg::OnRotate(bool redraw) { TRectDialog::OnRotate(redraw); }
+
+void TTurnRectDlg::SetRowLength(double value) { Params.R = value; }
+
+void TTurnRectDlg::ToggleExecution() {
+  Params.variant = static_cast<int16_t>(
+      Params.variant < 181 ? Params.variant + 180 : Params.variant - 180);
+}
+
+void TTurnRectDlg::pSpeedButtonChange(vcl::TObject* sender) {
+  int pressed = sender == pSpeedButton1 ? 1 : 0;
+  int current = Params.variant > 180 ? 1 : 0;
+  if (pressed == current) return;
+  Params.variant = static_cast<int16_t>(BaseAngleCode() + 180 * pressed);
+  SelectFromCatalogue(0);
+  DrawPreview();
+}
+
+bool TTurnRectDlg::RetrySelection(int* retried, double* S) {
+  if (HostEditedMacro()) return false;
+  if (pComboBoxS1->Items()->Count() == 0) {
+    if (*retried == 0) {
+      *retried = 1;
+    } else {
+      *S = 0;
+    }
+    ToggleExecution();
+    return true;
+  }
+  if (pComboBoxH1->Items()->Count() == 0) {
+    *S = 0;
+    return true;
+  }
+  return false;
+}
+
+void TTurnRectDlg::UpdateExecutionButtons(double, double H, int execution,
+                                          const vcl::TStringList& otherH,
+                                          bool seenOther) {
+  pSpeedButton0->SetDown(execution == 0);
+  pSpeedButton1->SetDown(execution == 1);
+  OtherExecutionAvailable = otherH.IndexOf(IntText(H)) >= 0 ? 1 : 0;
+  bool enabled = pRadioButtonPoint1->Enabled();
+  pSpeedButton0->SetEnabled(enabled);
+  pSpeedButton1->SetEnabled(enabled);
+  if (enabled) {
+    vcl::TSpeedButton* other = execution == 0 ? pSpeedButton1 : pSpeedButton0;
+    other->SetEnabled(seenOther && OtherExecutionAvailable);
+  }
+}
+
+void TTurnRectDlg::SelectFromCatalogue(int reason) {
+  if (reason == 0) OrderSizeSides();
+  int source = 0, relation = 0;
+  if (!OpenTurnRectCatalogue(ElementType, &source, &relation)) return;
+  std::vector<CSHturnR> rows;
+  for (CSHturnR row{}; ReadCatalogueRow(source, relation, &row); row = {})
+    if (row.l >= 0.1) rows.push_back(row);
+  CloseCatalogue(source, relation);
+
+  vcl::TStringList otherH;
+  bool seenOther = false;
+  double radius = 0;
+  double S, H;
+  GetSidesSH(&S, &H);
+  int retried = 0;
+  int execution = 0;
+  std::vector<CSHturnR> kept;
+  // A table without a usable row has nothing to retry with.
+  for (int pass = 0; pass < kMaxSelectionPasses; ++pass) {
+    execution = Params.variant > 180 ? 1 : 0;
+    kept.clear();
+    pComboBoxS1->Items()->Clear();
+    pComboBoxH1->Items()->Clear();
+    otherH.Clear();
+    for (const CSHturnR& r : rows) {
+      bool square = SameSize(r.s, r.h);
+      bool mark = square;
+      if (S < 0.1) {
+        S = r.s;
+        H = r.h;
+        execution = CatalogueMarkNumber(r.Isp, sizeof r.Isp);
+      }
+      int isp = CatalogueMarkNumber(r.Isp, sizeof r.Isp);
+      if (isp == execution || square) {
+        AddComboItemStr(pComboBoxS1, IntText(r.s));
+        if (SameSize(r.s, S)) {
+          kept.push_back(r);
+          AddComboItemStr(pComboBoxH1, IntText(r.h));
+        }
+      } else {
+        mark = SameSize(r.s, S);
+      }
+      if (mark) {
+        seenOther = true;
+        if (otherH.IndexOf(IntText(r.h)) < 0) otherH.Add(IntText(r.h));
+      }
+    }
+    if (rows.empty() || !RetrySelection(&retried, &S)) break;
+  }
+  SelectComboNumber(pComboBoxS1, &S);
+  SelectComboNumber(pComboBoxH1, &H);
+  for (const CSHturnR& r : kept)
+    if (SameSize(r.s, S) && SameSize(r.h, H)) {
+      radius = r.l;
+      SetCatalogueData(&Params, r.Mk, r.t, r.m, r.p);
+      break;
+    }
+  SetSidesSH(S, H);
+  Params.end[1].A = Params.end[0].A;
+  Params.end[1].B = Params.end[0].B;
+  SetRowLength(radius);
+  UpdateExecutionButtons(S, H, execution, otherH, seenOther);
+  Params.variant = static_cast<int16_t>(BaseAngleCode() + execution * 180);
+  UpdateRotateBox();
+  ShowCalculation();
+}
+
+// ---------------------------------------------------------------------------
+// TTurnCirDlg
+// ---------------------------------------------------------------------------
+TTurnCirDlg::TTurnCirDlg(vcl::TComponent* owner, int mode,
+                         const ElementParams* record)
+    : TCirDialog(owner, mode, record) {
+  SetName("TurnCirDlg");
+  SetClientWidth(422);
+  SetClientHeight(296);
+  pGrid->SetColCount(3);
+  pGrid->SetScrollBars(vcl::ssNone);
+  for (int i = 0; i < 3; ++i) pGrid->SetColWidths(i, 200);
+  pCheckBoxRotor->SetCaption(FormText("Повернуть"));
+  pLabelIsp = Make<vcl::TLabel>("pLabelIsp", pGroupPar, 8, 64, 120, 13);
+  pLabelIsp->SetCaption(FormText("Исполнение"));
+  pLabelIsp->SetEnabled(false);
+  pComboBoxIsp =
+      Make<vcl::TComboBox>("pComboBoxIsp", pGroupPar, 8, 80, 120, 21);
+  pComboBoxIsp->SetStyle(vcl::csDropDownList);
+  pComboBoxIsp->SetEnabled(false);
+  pComboBoxIsp->OnChange = [](vcl::TObject*) {};
+  pCheckBoxNos->SetEnabled(false);
+  pCheckBoxNos->SetVisible(false);
+  pCheckBoxPkr->SetEnabled(true);
+  pCheckBoxPkr->SetVisible(true);
+  CatalogueRadius = 0;
+  SetTypeByAngle();
+  const int16_t code = Params.variant;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(ElementType, &Params);
+  Params.variant = code;
+  SetHelpTopic(ElementType == 14 ? kCir45Topic : kCirTopic);
+}
+
+void TTurnCirDlg::SetTypeByAngle() {
+  ElementType = Params.variant == kElbow45 ? 14 : 7;
+}
+
+void TTurnCirDlg::InitControls() {
+  TCirDialog::InitControls();
+  if (Params.variant != kElbow45 && Params.variant != kElbow90)
+    Params.variant = kElbow90;
+  SetTypeByAngle();
+  ShowRadiusColumn(this);
+  SelectFromCatalogue(0);
+  pComboBoxIsp->Items()->Clear();
+  pComboBoxIsp->SetEnabled(false);
+  EnableRotateAndCalc();
+  if (Mode == 4) pComboBoxS1->SetEnabled(false);
+}
+
+bool TTurnCirDlg::ApplyMode() {
+  TCirDialog::ApplyMode();
+  return true;
+}
+
+void TTurnCirDlg::DrawPreview() {
+  auto elbow = CirElbow(Params.variant);
+  ShowPreviewObject(elbow->BuildPreview(Params));
+}
+
+void TTurnCirDlg::ShowCalculation() {
+  auto elbow = CirElbow(Params.variant);
+  elbow->CalcAreaMass(&Params);
+  SetGridNumber(0, AnsiString::Format("%.0f", Params.R));
+  ShowMaterialAndMass(1, 2, 0);
+}
+
+void TTurnCirDlg::SelectFromCatalogue(int) {
+  int source = 0, relation = 0;
+  if (!OpenTurnCirCatalogue(ElementType, &source, &relation)) return;
+  pComboBoxS1->Items()->Clear();
+  double D = Params.end[0].A;
+  for (CSHturnC r{}; ReadCatalogueRow(source, relation, &r); r = {}) {
+    if (r.dR < 0.1) continue;
+    if (D < 0.1) D = r.s;
+    AddComboItemStr(pComboBoxS1, IntText(r.s));
+    if (SameSize(r.s, D)) {
+      CatalogueRadius = r.dR;
+      Params.R = r.dR - D * 0.5;
+      SetCatalogueData(&Params, r.Mk, r.t2, r.m, r.p);
+    }
+  }
+  CloseCatalogue(source, relation);
+  SortComboDescending(pComboBoxS1);
+  int i = pComboBoxS1->Items()->IndexOf(IntText(D));
+  if (i < 0 && pComboBoxS1->Items()->Count() > 0) i = 0;
+  if (i >= 0) {
+    pComboBoxS1->SetItemIndex(i);
+    D = ControlNumber(pComboBoxS1);
+  }
+  Params.end[0].A = D;
+  Params.end[1].A = D;
+  ShowCalculation();
+}
+
+// ---------------------------------------------------------------------------
+// Runners
+// ---------------------------------------------------------------------------
+bool RunTurnRectDialog(int mode, ElementParams* record, char* other) {
+  if (!record) return false;
+  auto dialog = std::make_unique<TTurnRectDlg>(vcl::Application, mode, record);
+  if (!dialog->RunUntilValid()) return false;
+  dialog->GetParams(record);
+  if (other) *other = static_cast<char>(dialog->OtherExecutionAvailable);
+  if (record->bindPoint == 2 && record->rotation == 0)
+    RebindElbowToFirstEnd(record);
+  return true;
+}
+
+bool RunTurnCirDialog(int mode, ElementParams* record) {
+  if (!record) return false;
+  auto dialog = std::make_unique<TTurnCirDlg>(vcl::Application, mode, record);
+  if (!dialog->RunUntilValid()) return false;
+  dialog->GetParams(record);
+  if (record->bindPoint == 2 && record->rotation == 0)
+    RebindElbowToFirstEnd(record);
+  return true;
+}
