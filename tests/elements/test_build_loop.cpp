@@ -247,12 +247,13 @@ TEST_F(BuildLoop, MenuStartsOnTypeOneForAStoredTypeOutOfRange) {
 
 TEST_F(BuildLoop, ATypeWithoutAClassOffersTheMenuAgain) {
   MakeSectionCurrent();
-  GlobalVent->lastElementType = 2;
+  // A plenum chamber: its table exists, its class is not built.
+  GlobalVent->lastElementType = 22;
   FormScript script(
       {Lines({"key pTreeViewMenu Enter"}), Lines({"key pTreeViewMenu Esc"})});
   LIBRARYENTRY(104);
   EXPECT_EQ(script.shown, (std::vector<std::string>{"MenuDlg", "MenuDlg"}));
-  EXPECT_EQ(GlobalVent->lastElementType, 2);
+  EXPECT_EQ(GlobalVent->lastElementType, 22);
   EXPECT_EQ(CountJournal("error", -1), 0);
 }
 

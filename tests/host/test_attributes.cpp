@@ -1,5 +1,6 @@
 // Attributes: creation from the attribute library, searches, row access.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -23,7 +24,10 @@ class Attributes : public ::testing::Test {
  protected:
   void SetUp() override {
     hostdrv::Reset();
-    lib_ = (fs::temp_directory_path() / "attributes_test.lat").string();
+    // One file per test process: tests run side by side.
+    lib_ = (fs::temp_directory_path() /
+            ("attributes_test_" + std::to_string(::getpid()) + ".lat"))
+               .string();
     std::ofstream f(lib_, std::ios::binary);
     f << "; type\tk1\tk2\tk3\trow size\ttitle\tcolumns\r\n"
       << "\n"

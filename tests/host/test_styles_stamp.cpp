@@ -1,5 +1,6 @@
 // Styles, style libraries, title-block cells and specification rows.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -19,7 +20,10 @@ class StylesStamp : public ::testing::Test {
  protected:
   void SetUp() override {
     hostdrv::Reset();
-    lib_ = (fs::temp_directory_path() / "styles_test.lyt").string();
+    // One file per test process: tests run side by side.
+    lib_ = (fs::temp_directory_path() /
+            ("styles_test_" + std::to_string(::getpid()) + ".lyt"))
+               .string();
     std::ofstream f(lib_, std::ios::binary);
     f << "; number\tname\n"
       << "300\t\xD1\xEF\xE5\xF6\xE8\xF4\xE8\xEA\xE0\xF6\xE8\xFF\r\n"  // cp1251
