@@ -23,17 +23,7 @@ void SetTransitionDialogHandler(TransitionDialogHandler handler) {
   gDialogHandler = handler;
 }
 
-bool RunRectRectDialog(int mode, ElementParams* record) {
-  return gDialogHandler && record && gDialogHandler(4, mode, record);
-}
-
-bool RunCirRectDialog(int mode, ElementParams* record) {
-  return gDialogHandler && record && gDialogHandler(5, mode, record);
-}
-
-bool RunCirCirDialog(int mode, ElementParams* record) {
-  return gDialogHandler && record && gDialogHandler(9, mode, record);
-}
+TransitionDialogHandler GetTransitionDialogHandler() { return gDialogHandler; }
 
 bool OpenRectRectCatalogue(int type, int* source, int* relation) {
   char path[255] = "";

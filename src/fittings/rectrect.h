@@ -113,8 +113,9 @@ bool RunRectRectDialog(int mode, ElementParams* record);
 bool RunCirRectDialog(int mode, ElementParams* record);
 bool RunCirCirDialog(int mode, ElementParams* record);
 
-// Until the transition dialogs are part of the library a handler given
-// here answers the runners (type 4, 5 or 9); without one they cancel.
+// A handler given here answers the runners (type 4, 5 or 9) in place of
+// the dialogs, as a test wants; nullptr brings the dialogs back.
 using TransitionDialogHandler = bool (*)(int type, int mode,
                                          ElementParams* record);
 void SetTransitionDialogHandler(TransitionDialogHandler handler);
+TransitionDialogHandler GetTransitionDialogHandler();

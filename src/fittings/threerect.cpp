@@ -18,9 +18,6 @@
 
 namespace {
 
-ThreeRectDialogRunner rectRunner = nullptr;
-ThreeCirDialogRunner cirRunner = nullptr;
-
 bool Square(double a, double b) { return std::fabs(a - b) < 0.1; }
 
 // Difference of two directions in degrees, folded into [0, 180].
@@ -51,21 +48,6 @@ int16_t RectVariantCode(const ElementParams* r) {
 int16_t VariantRotation(const ElementParams* r) {
   if (r->binding == 1 || RectVariantCode(r) == 0) return r->rotation;
   return r->rotation == 0 ? 1 : 0;
-}
-
-void SetThreeRectDialogRunner(ThreeRectDialogRunner runner) {
-  rectRunner = runner;
-}
-void SetThreeCirDialogRunner(ThreeCirDialogRunner runner) {
-  cirRunner = runner;
-}
-
-bool RunThreeRectDialog(int mode, ElementParams* record) {
-  return rectRunner ? rectRunner(mode, record) : false;
-}
-
-bool RunThreeCirDialog(int16_t* mode, ElementParams* record) {
-  return cirRunner ? cirRunner(mode, record) : false;
 }
 
 bool FillParamsFromCatalogue(CElement* element, int mode,

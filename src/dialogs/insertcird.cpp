@@ -1,0 +1,290 @@
+#include "insertcird.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "catalogue.h"
+#include "cdic.h"
+#include "globalvent.h"
+#include "lifetime.h"
+#include "mainvent.h"
+#include "shift.h"
+
+using vcl::AnsiString;
+
+namespace {
+constexpr int kRoundInsertType = 17;
+constexpr int kRoundInsertTopic = 2047;
+constexpr int kLengthText = 564;
+constexpr int kMassText = 661;
+
+AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
+
+AnsiString IntText(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > 1e9) v = 0;
+  return vcl::IntToStr(static_cast<int>(v));
+}
+
+bool Finite(const CSHInsertCir& r) {
+  return std::isfinite(r.s) && std::isfinite(r.L) && std::isfinite(r.m) &&
+         std::isfinite(r.p);
+}
+}  // namespace
+
+TInsertCirDlg::TInsertCirDlg(vcl::TComponent* owner, int mode,
+                             const ElementParams* record)
+    : TBaseDlg(owner, mode, record) {
+  BuildForm(kRoundInsertType, kRoundInsertTopic);
+}
+
+TInsertCirDlg::TInsertCirDlg(vcl::TComponent* owner, int mode,
+                             const ElementParams* record, int type, int topic)
+    : TBaseDlg(owner, mode, record) {
+  BuildForm(type, topic);
+}
+
+void TInsertCirDlg::BuildForm(int type, int topic) {
+  SetName("InsertCirDlg");
+  SetClientWidth(427);
+  SetClientHeight(293);
+  ElementType = type;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(type, &Params);
+  SetHelpTopic(topic);
+
+  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelMat),
+                           static_cast<vcl::TControl*>(pComboBoxMarka),
+                           static_cast<vcl::TControl*>(pLabelS),
+                           static_cast<vcl::TControl*>(pComboBoxT),
+                           static_cast<vcl::TControl*>(pCheckBoxRotor)}) {
+    c->SetEnabled(false);
+    c->SetVisible(false);
+  }
+  vcl::TGroupBox* g = pGroupPar;
+  Label2 = Make<vcl::TLabel>("Label2", g, 8, 20, 140, 13);
+  Label2->SetCaption(FormText("Номер вентилятора"));
+  pComboBoxNV = Make<vcl::TComboBox>("pComboBoxNV", g, 160, 16, 92, 21);
+  pComboBoxNV->SetStyle(vcl::csDropDownList);
+  pComboBoxNV->OnChange = [this](vcl::TObject*) { pComboBoxNVChange(); };
+  pLabelS1 = Make<vcl::TLabel>("pLabelS1", g, 8, 46, 150, 13);
+  pLabelS1->SetCaption(FormText("Диаметр D, мм"));
+  pComboBoxS1 = Make<vcl::TComboBox>("pComboBoxS1", g, 160, 42, 92, 21);
+  pComboBoxS1->SetStyle(vcl::csDropDownList);
+  pComboBoxS1->SetSorted(true);
+  pComboBoxS1->OnChange = [this](vcl::TObject*) { pComboBoxS1Change(); };
+  GroupBox2 = Make<vcl::TGroupBox>("GroupBox2", g, 8, 94, 244, 46);
+  GroupBox2->SetCaption(FormText("Обозначение"));
+  pEditMarka = Make<vcl::TEdit>("pEditMarka", GroupBox2, 8, 16, 228, 21);
+  pEditMarka->SetReadOnly(true);
+
+  GroupBox1 = Make<vcl::TGroupBox>("GroupBox1", this, 8, 158, 260, 48);
+  Label1 = Make<vcl::TLabel>("Label1", GroupBox1, 8, 20, 100, 13);
+  Label1->SetCaption(FormText("Расход воздуха"));
+  pEditRashod = Make<vcl::TEdit>("pEditRashod", GroupBox1, 110, 16, 70, 21);
+  pEditRashod->SetMaxLength(7);
+  pEditRashod->SetText("0");
+  pEditRashod->OnEnter = [this](vcl::TObject* s) { pEditEnter(s); };
+  pEditRashod->OnExit = [this](vcl::TObject* s) { pEditRashodExit(s); };
+  pEditRashod->OnKeyPress = [this](vcl::TObject* s, char& k) {
+    pEditKeyPress(s, k);
+  };
+  pEditRashodBak =
+      Make<vcl::TEdit>("pEditRashodBak", GroupBox1, 110, 16, 70, 21);
+  pEditRashodBak->SetText("1");
+  pEditRashodBak->OnChange = [this](vcl::TObject*) { pEditRashodBakChange(); };
+  pUpDownRashod =
+      Make<vcl::TUpDown>("pUpDownRashod", GroupBox1, 180, 16, 16, 21);
+  pUpDownRashod->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
+                                    vcl::TShiftState, int,
+                                    int) { pUpDownRashodMouseUp(); };
+  pButtonWork = Make<vcl::TButton>("pButtonWork", GroupBox1, 200, 14, 52, 25);
+  pButtonWork->SetCaption(FormText("м3/ч"));
+  pButtonWork->SetTabStop(false);
+  pButtonWork->OnClick = [this](vcl::TObject*) { pButtonWorkClick(); };
+  spin_.Attach(pEditRashod, pEditRashodBak, pUpDownRashod);
+  spin_.SetLimits(false, 0, 500000, 1, 1.0f);
+
+  pGroupVid->SetTop(210);
+  pCheckBoxNos->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
+                                   vcl::TShiftState, int,
+                                   int) { pCheckBoxNosMouseUp(); };
+  pCheckBoxTurn->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
+                                    vcl::TShiftState, int,
+                                    int) { pCheckBoxTurnMouseUp(); };
+  pGrid->SetColCount(2);
+  pGrid->SetColWidths(0, 200);
+  pGrid->SetColWidths(1, 200);
+}
+
+void TInsertCirDlg::InitControls() {
+  TBaseDlg::InitControls();
+  if (pComboBoxNV->Items()->Count() == 0) SelectFromCatalogue(0);
+  if (Mode == 4) pComboBoxS1->SetEnabled(false);
+  pCheckBoxNos->SetChecked(Params.binding != 0);
+  // The direction is changed only with the axis.
+  pCheckBoxTurn->SetChecked(Params.binding == 2);
+  pCheckBoxTurn->SetEnabled(Params.binding != 0);
+  SetGridCaption(0, DicText(kLengthText));
+  SetGridCaption(1, DicText(kMassText));
+  double flow = Params.end[2].A;
+  if (!std::isfinite(flow) || std::fabs(flow) > 1e9) flow = 0;
+  pEditRashod->SetText(IntText(std::trunc(flow)));
+}
+
+bool TInsertCirDlg::ApplyMode() {
+  bool result = TBaseDlg::ApplyMode();
+  for (vcl::TComboBox* box : {pComboBoxNV, pComboBoxS1})
+    if (box->Enabled()) box->SetEnabled(pCheckBoxNos->Enabled());
+  if (CurrentCommand && CurrentCommand->CheckDocumentKind(0, false) &&
+      !pButtonOk->Enabled())
+    pButtonOk->SetEnabled(true);
+  return result;
+}
+
+void TInsertCirDlg::DrawPreview() {
+  CInsertCir insert;
+  ShowPreviewObject(insert.BuildPreview(Params));
+}
+
+void TInsertCirDlg::ShowCalculation() {
+  SetGridNumber(0, AnsiString::Format("%.0f", Params.L));
+  SetGridNumber(1,
+                AnsiString::Format("%.1f", static_cast<double>(Params.mass)));
+  pEditMarka->SetText(AnsiString(
+      Params.mat.name,
+      static_cast<int>(strnlen(Params.mat.name, sizeof Params.mat.name))));
+}
+
+void TInsertCirDlg::LoadCatalogueRows() {
+  Rows.clear();
+  int source = 0, relation = 0;
+  if (!OpenInsertCirCatalogue(ElementType, &source, &relation)) return;
+  for (CSHInsertCir row{}; ReadCatalogueRow(source, relation, &row); row = {})
+    if (Finite(row)) Rows.push_back(row);
+  CloseCatalogue(source, relation);
+}
+
+int TInsertCirDlg::FanCode(const char* text, size_t width) {
+  std::optional<int16_t> n = FanNumberOf(text, width);
+  return n ? *n : -1;
+}
+
+bool TInsertCirDlg::SameFan(const char* text, size_t width) const {
+  int code = FanCode(text, width);
+  return code >= 0 && std::abs(code - Params.variant) < 10;
+}
+
+void TInsertCirDlg::SelectFromCatalogue(int) {
+  ElementParams& P = Params;
+  if (Rows.empty()) LoadCatalogueRows();
+  if (Rows.empty()) return;
+  if (P.end[0].A < 0.1) {
+    // A new insert: the first row of its fan number, else the first row.
+    const CSHInsertCir* first = &Rows[0];
+    for (const CSHInsertCir& r : Rows)
+      if (SameFan(r.Nv, sizeof r.Nv)) {
+        first = &r;
+        break;
+      }
+    P.end[0].A = first->s;
+    P.variant =
+        static_cast<int16_t>(std::max(0, FanCode(first->Nv, sizeof first->Nv)));
+  }
+  pComboBoxS1->Items()->Clear();
+  pEditMarka->SetText("");
+  AnsiString chosen;
+  std::vector<const CSHInsertCir*> kept;
+  for (const CSHInsertCir& r : Rows) {
+    AnsiString nv(r.Nv, static_cast<int>(strnlen(r.Nv, sizeof r.Nv)));
+    AddComboItemStr(pComboBoxNV, nv);
+    if (!SameFan(r.Nv, sizeof r.Nv)) continue;
+    chosen = nv;
+    AnsiString size = IntText(std::trunc(r.s));
+    if (pComboBoxS1->Items()->IndexOf(size) >= 0) continue;
+    pComboBoxS1->Items()->Add(size);
+    kept.push_back(&r);
+  }
+  SelectComboText(pComboBoxNV, chosen);
+
+  double D = P.end[0].A;
+  SortComboDescending(pComboBoxS1);
+  AnsiString size = IntText(std::trunc(D));
+  SelectComboText(pComboBoxS1, size);
+  D = pComboBoxS1->Items()->Count() > 0 ? TextToDouble(size) : 0;
+  P.end[0].A = D;
+  for (const CSHInsertCir* r : kept)
+    if (std::fabs(r->s - D) < 0.1) {
+      P.L = r->L;
+      P.mass = static_cast<float>(r->m);
+      P.p = static_cast<float>(r->p);
+      TakeCatalogueText(r->MK, sizeof r->MK, &P);
+      break;
+    }
+  P.variant = static_cast<int16_t>(
+      std::max(0, FanCode(chosen.c_str(), chosen.Length())));
+  P.end[1].A = D;
+  P.end[0].B = P.end[1].B = 0;
+  ShowCalculation();
+}
+
+void TInsertCirDlg::pComboBoxNVChange() {
+  AnsiString text = pComboBoxNV->Text();
+  Params.variant =
+      static_cast<int16_t>(std::max(0, FanCode(text.c_str(), text.Length())));
+  SelectFromCatalogue(0);
+}
+
+void TInsertCirDlg::pComboBoxS1Change() { OnSize1Change(pComboBoxS1); }
+
+void TInsertCirDlg::pCheckBoxNosMouseUp() {
+  Params.binding = pCheckBoxNos->Checked() ? 1 : 0;
+  // The direction is changed only with the axis.
+  pCheckBoxTurn->SetEnabled(Params.binding != 0);
+  if (Params.binding == 0) pCheckBoxTurn->SetChecked(false);
+  DrawPreview();
+}
+
+void TInsertCirDlg::pCheckBoxTurnMouseUp() {
+  if (pCheckBoxNos->Checked()) {
+    int16_t b = Params.binding;
+    if (pCheckBoxTurn->Checked())
+      b = static_cast<int16_t>(2 * b);
+    else
+      b = static_cast<int16_t>(b > 0 ? 1 : (b < 0 ? -1 : 0));
+    Params.binding = b;
+    DrawPreview();
+  } else {
+    Params.binding = 0;
+    pCheckBoxTurn->SetChecked(false);
+    pCheckBoxTurn->SetEnabled(false);
+  }
+}
+
+void TInsertCirDlg::EditFlow(bool read) {
+  // Through a copy: the record's fields are packed.
+  double flow = Params.end[2].A;
+  EditDouble(pEditRashod, &flow, read);
+  Params.end[2].A = flow;
+}
+
+void TInsertCirDlg::pUpDownRashodMouseUp() {
+  spin_.ResetStep();
+  EditFlow(true);
+}
+
+void TInsertCirDlg::pEditRashodBakChange() { spin_.Step(); }
+
+void TInsertCirDlg::pButtonWorkClick() {
+  ConvertFlowEdit(pEditRashod);
+  if (InputValid()) EditFlow(true);
+}
+
+bool RunInsertCirDialog(int, ElementParams* record, short* mode) {
+  if (!record || !mode) return false;
+  auto dialog =
+      std::make_unique<TInsertCirDlg>(vcl::Application, *mode, record);
+  if (dialog->ShowModal() != vcl::mrOk) return false;
+  dialog->GetParams(record);
+  return true;
+}

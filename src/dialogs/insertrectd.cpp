@@ -1,0 +1,190 @@
+#include "insertrectd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "catalogue.h"
+#include "cdic.h"
+#include "lifetime.h"
+#include "shift.h"
+
+using vcl::AnsiString;
+
+namespace {
+constexpr int kRectInsertType = 16;
+constexpr int kRectInsertTopic = 2046;
+constexpr int kLargerSideText = 550;
+constexpr int kSmallerSideText = 551;
+// Whole-section and smaller-side passes, at most one each, and the first.
+constexpr int kMaxPasses = 4;
+
+AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
+
+AnsiString IntText(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > 1e9) v = 0;
+  return vcl::IntToStr(static_cast<int>(v));
+}
+
+bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
+
+bool Finite(const CSHInsertRect& r) {
+  return std::isfinite(r.s) && std::isfinite(r.h) && std::isfinite(r.L) &&
+         std::isfinite(r.m) && std::isfinite(r.p);
+}
+
+bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
+}  // namespace
+
+TInsertRectDlg::TInsertRectDlg(vcl::TComponent* owner, int mode,
+                               const ElementParams* record)
+    : TInsertCirDlg(owner, mode, record, kRectInsertType, kRectInsertTopic) {
+  SetName("InsertRectDlg");
+  SetClientWidth(426);
+  SetClientHeight(319);
+  pCheckBoxRotor->SetEnabled(true);
+  pCheckBoxRotor->SetVisible(true);
+  pCheckBoxRotor->SetCaption(FormText("Повернуть"));
+  pLabelS1->SetCaption(FormText("А"));
+  pLabelH1 = Make<vcl::TLabel>("pLabelH1", pGroupPar, 8, 72, 150, 13);
+  pLabelH1->SetCaption("B");
+  pComboBoxH1 = Make<vcl::TComboBox>("pComboBoxH1", pGroupPar, 160, 68, 92, 21);
+  pComboBoxH1->SetStyle(vcl::csDropDownList);
+  pComboBoxH1->OnChange = [this](vcl::TObject*) { pComboBoxH1Change(); };
+}
+
+void TInsertRectDlg::LoadCatalogueRows() {
+  RectRows.clear();
+  int source = 0, relation = 0;
+  if (!OpenInsertRectCatalogue(ElementType, &source, &relation)) return;
+  for (CSHInsertRect row{}; ReadCatalogueRow(source, relation, &row); row = {})
+    if (Finite(row)) RectRows.push_back(row);
+  CloseCatalogue(source, relation);
+}
+
+void TInsertRectDlg::SelectFromCatalogue(int reason) {
+  ElementParams& P = Params;
+  if (RectRows.empty()) LoadCatalogueRows();
+  if (reason == 0) OrderSizeSides();
+  const bool turned = Turned(P.rotation);
+  double S = turned ? P.end[0].B : P.end[0].A;
+  double H = turned ? P.end[0].A : P.end[0].B;
+  if (RectRows.empty()) return;
+  if (S < 0.1 || H < 0.1) {
+    // A new insert: the first row of its fan number, else the first row.
+    const CSHInsertRect* first = &RectRows[0];
+    for (const CSHInsertRect& r : RectRows)
+      if (SameFan(r.Nv, sizeof r.Nv)) {
+        first = &r;
+        break;
+      }
+    S = first->s;
+    H = first->h;
+    P.variant =
+        static_cast<int16_t>(std::max(0, FanCode(first->Nv, sizeof first->Nv)));
+  }
+
+  AnsiString chosen;
+  std::vector<const CSHInsertRect*> kept;
+  int sectionRetry = 0, sideRetry = 0;
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    pComboBoxS1->Items()->Clear();
+    pComboBoxH1->Items()->Clear();
+    pEditMarka->SetText("");
+    kept.clear();
+    for (const CSHInsertRect& r : RectRows) {
+      AnsiString nv(r.Nv, static_cast<int>(strnlen(r.Nv, sizeof r.Nv)));
+      AddComboItemStr(pComboBoxNV, nv);
+      if (!SameFan(r.Nv, sizeof r.Nv)) continue;
+      chosen = nv;
+      if (sectionRetry == 1) {
+        S = r.s;
+        H = r.h;
+        sectionRetry = 2;
+      }
+      if (sideRetry == 1 && Near(r.s, S)) {
+        H = r.h;
+        sideRetry = 2;
+      }
+      AddComboItemStr(pComboBoxS1, IntText(std::trunc(r.s)));
+      AnsiString side = IntText(std::trunc(r.h));
+      if (Near(r.s, S) && pComboBoxH1->Items()->IndexOf(side) < 0) {
+        pComboBoxH1->Items()->Add(side);
+        kept.push_back(&r);
+      }
+    }
+    SelectComboText(pComboBoxNV, chosen);
+    if (pComboBoxS1->Items()->Count() > 0 || sectionRetry != 0) {
+      SortComboDescending(pComboBoxS1);
+      AnsiString text = IntText(std::trunc(S));
+      SelectComboText(pComboBoxS1, text);
+      if (pComboBoxS1->Items()->Count() > 0) S = TextToDouble(text);
+      if (pComboBoxH1->Items()->Count() > 0 || sideRetry != 0) break;
+      sideRetry = 1;
+    } else {
+      sectionRetry = 1;
+    }
+  }
+  SortComboDescending(pComboBoxH1);
+  AnsiString text = IntText(std::trunc(H));
+  SelectComboText(pComboBoxH1, text);
+  if (pComboBoxH1->Items()->Count() > 0) H = TextToDouble(text);
+  for (const CSHInsertRect* r : kept)
+    if (Near(r->s, S) && Near(r->h, H)) {
+      P.L = r->L;
+      P.mass = static_cast<float>(r->m);
+      P.p = static_cast<float>(r->p);
+      TakeCatalogueText(r->MK, sizeof r->MK, &P);
+      break;
+    }
+  P.variant = static_cast<int16_t>(
+      std::max(0, FanCode(chosen.c_str(), chosen.Length())));
+  P.end[0].A = turned ? H : S;
+  P.end[0].B = turned ? S : H;
+  P.end[1].A = P.end[0].A;
+  P.end[1].B = P.end[0].B;
+
+  UpdateRotateBox();
+  ShowCalculation();
+  if (P.end[0].B > 0.01) {
+    pLabelS1->SetCaption(DicText(kLargerSideText));
+    pLabelH1->SetCaption(DicText(kSmallerSideText));
+  }
+  pComboBoxH1->SetEnabled(pComboBoxH1->Items()->Count() > 1);
+  // A mode that fixes the section keeps the box fixed.
+  if (pComboBoxH1->Enabled())
+    pComboBoxH1->SetEnabled(Editable != 0 && Mode != 4 &&
+                            pCheckBoxNos->Enabled());
+}
+
+bool TInsertRectDlg::ApplyMode() {
+  TInsertCirDlg::ApplyMode();
+  if (pComboBoxH1->Enabled()) pComboBoxH1->SetEnabled(pCheckBoxNos->Enabled());
+  return true;
+}
+
+void TInsertRectDlg::DrawPreview() {
+  CInsertRect insert;
+  ShowPreviewObject(insert.BuildPreview(Params));
+}
+
+void TInsertRectDlg::OnRotate(bool) {
+  const bool before = Turned(Params.rotation);
+  TBaseDlg::OnRotate(false);
+  if (before != Turned(Params.rotation)) {
+    for (int i = 0; i < 2; ++i) PACKED_SWAP(Params.end[i].A, Params.end[i].B);
+  }
+  DrawPreview();
+}
+
+void TInsertRectDlg::pComboBoxH1Change() { OnSize2Change(pComboBoxH1); }
+
+bool RunInsertRectDialog(int, ElementParams* record, short* mode) {
+  if (!record || !mode) return false;
+  auto dialog =
+      std::make_unique<TInsertRectDlg>(vcl::Application, *mode, record);
+  if (dialog->ShowModal() != vcl::mrOk) return false;
+  dialog->GetParams(record);
+  return true;
+}

@@ -1,0 +1,300 @@
+#include "rectrectd.h"
+
+#include <memory>
+
+#include "cdic.h"
+#include "globalvent.h"
+#include "lifetime.h"
+#include "transdlg.h"
+
+using transdlg::AddAbsent;
+using transdlg::SizeText;
+using transdlg::SoundSize;
+using vcl::AnsiString;
+
+namespace {
+constexpr int kRectRectType = 4;
+constexpr int kRectRectTopic = 2018;
+constexpr int kLengthText = 564;
+constexpr int kMassText = 602;
+constexpr int kAreaText = 603;
+constexpr int kLargerSideText = 550;
+constexpr int kSmallerSideText = 551;
+constexpr int kLargerSide2Text = 659;
+constexpr int kSmallerSide2Text = 660;
+// Stored code words 81..84 are executions 0..3.
+constexpr int16_t kStoredBase = 81;
+constexpr double kNoLength = 100.0;
+
+AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
+bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
+}  // namespace
+
+TRectRectDlg::TRectRectDlg(vcl::TComponent* owner, int mode,
+                           const ElementParams* record)
+    : TBaseDlg(owner, mode, record) {
+  SetName("RectRectDlg");
+  SetClientWidth(432);
+  SetClientHeight(356);
+  RotationPositions = 3;
+
+  vcl::TGroupBox* g = pGroupPar;
+  g->SetBounds(8, 4, 260, 224);
+  auto sizeBox = [&](const char* label, const char* box, int top,
+                     vcl::TLabel** l, vcl::TComboBox** b) {
+    *l = Make<vcl::TLabel>(label, g, 8, top + 4, 150, 13);
+    (*l)->SetCaption(label[6] == 'S' ? "S" : "H");
+    *b = Make<vcl::TComboBox>(box, g, 160, top, 92, 21);
+    (*b)->SetStyle(vcl::csDropDown);
+  };
+  sizeBox("pLabelS1", "pComboBoxS1", 16, &pLabelS1, &pComboBoxS1);
+  sizeBox("pLabelH1", "pComboBoxH1", 42, &pLabelH1, &pComboBoxH1);
+  sizeBox("pLabelS2", "pComboBoxS2", 68, &pLabelS2, &pComboBoxS2);
+  sizeBox("pLabelH2", "pComboBoxH2", 94, &pLabelH2, &pComboBoxH2);
+  pComboBoxS1->OnChange = [this](vcl::TObject*) { pComboBoxS1Change(); };
+  pComboBoxH1->OnChange = [this](vcl::TObject*) { pComboBoxH1Change(); };
+  pComboBoxS2->OnChange = [this](vcl::TObject*) { pComboBoxS2Change(); };
+  pComboBoxH2->OnChange = [this](vcl::TObject*) { pComboBoxH2Change(); };
+  pLabelIsp = Make<vcl::TLabel>("pLabelIsp", g, 8, 128, 70, 13);
+  pLabelIsp->SetCaption(FormText("Исполнение"));
+  const char* hints[] = {"Исполнение 1", "Исполнение 2", "Исполнение 3",
+                         "Исполнение 4"};
+  vcl::TSpeedButton** buttons[] = {&pSpeedButton1, &pSpeedButton2,
+                                   &pSpeedButton3, &pSpeedButton4};
+  for (int16_t i = 0; i < 4; ++i) {
+    AnsiString name = AnsiString::Format("pSpeedButton%i", i + 1);
+    auto* b =
+        Make<vcl::TSpeedButton>(name.c_str(), g, 84 + 42 * i, 122, 40, 26);
+    b->SetGroupIndex(1);
+    b->SetHint(FormText(hints[i]));
+    b->OnMouseUp = [this, i](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState,
+                             int, int) { pSpeedButtonMouseUp(i); };
+    *buttons[i] = b;
+  }
+  pLabelMat->SetTop(152);
+  pComboBoxMarka->SetTop(168);
+  pLabelS->SetTop(198);
+  pComboBoxT->SetTop(194);
+
+  pGroupVid->SetBounds(8, 232, 260, 48);
+  pButtonRotor->SetBounds(8, 16, 139, 21);
+  pButtonRotor->SetVisible(true);
+  pButtonRotor->SetEnabled(true);
+  pButtonRotor->OnClick = [this](vcl::TObject*) { pRotor2Click(); };
+  pCheckBoxRotor->SetEnabled(false);
+  pCheckBoxRotor->SetVisible(false);
+  pCheckBoxTurn->SetTop(44);
+  pCheckBoxNos->SetTop(44);
+  pGroupPriv->SetBounds(8, 282, 260, 44);
+  pShowPanel->SetBounds(276, 8, 148, 148);
+  pCheckBoxPkr->SetBounds(276, 162, 120, 17);
+  pCheckBoxPkr->SetEnabled(true);
+  pCheckBoxPkr->SetVisible(true);
+  pGrid->SetBounds(8, 330, 416, 36);
+  pGrid->SetColCount(3);
+  pGrid->SetScrollBars(vcl::ssNone);
+  for (int i = 0; i < 3; ++i) pGrid->SetColWidths(i, 200);
+  pButtonOk->SetTop(232);
+  pButtonCancel->SetTop(262);
+  pButtonHelp->SetTop(292);
+  for (vcl::TButton* b : {pButtonOk, pButtonCancel, pButtonHelp})
+    b->SetLeft(340);
+
+  CatalogueRows.clear();
+  LoadCatalogueRows();
+}
+
+TRectRectDlg::~TRectRectDlg() { CatalogueRows.clear(); }
+
+void TRectRectDlg::LoadCatalogueRows() {
+  ElementType = kRectRectType;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectRectType, &Params);
+  SetHelpTopic(kRectRectTopic);
+  CatalogueRows.clear();
+  auto sound = [](const CSH6& r) {
+    return SoundSize(r.s1) && SoundSize(r.h1) && SoundSize(r.s2) &&
+           SoundSize(r.h2) && transdlg::AllFinite(r.dL, r.t, r.m, r.p);
+  };
+  transdlg::ReadTableRows(OpenRectRectCatalogue, kRectRectType, &CatalogueRows,
+                          sound);
+}
+
+vcl::TSpeedButton* TRectRectDlg::ExecutionButton(int code) const {
+  switch (code) {
+    case 0:
+      return pSpeedButton1;
+    case 1:
+      return pSpeedButton2;
+    case 2:
+      return pSpeedButton3;
+    case 3:
+      return pSpeedButton4;
+    default:
+      return nullptr;
+  }
+}
+
+void TRectRectDlg::InitControls() {
+  TBaseDlg::InitControls();
+  ShowRotorCaption();
+  SetGridCaption(0, DicText(kLengthText));
+  SetGridCaption(1, DicText(kMassText));
+  SetGridCaption(2, DicText(kAreaText));
+  if (Params.variant > 10) Params.variant -= kStoredBase;
+  // A code word of no execution opens as execution 1.
+  if (Params.variant < 0 || Params.variant > 3) Params.variant = 0;
+  ExecutionButton(Params.variant)->SetDown(true);
+  SelectFromCatalogue(0);
+  if (Mode == 4) {
+    bool end1 = Params.bindPoint == 1;
+    (end1 ? pComboBoxS1 : pComboBoxS2)->SetEnabled(false);
+    (end1 ? pComboBoxH1 : pComboBoxH2)->SetEnabled(false);
+  }
+}
+
+void TRectRectDlg::SelectFromCatalogue(int) {
+  const std::vector<CSH6>& rows = CatalogueRows;
+  if (rows.empty()) return;
+  ElementParams& P = Params;
+  const bool turned = Turned(P.rotation);
+  // side[end][0] is S, side[end][1] H.
+  double side[2][2];
+  for (int e = 0; e < 2; ++e) {
+    side[e][0] = turned ? P.end[e].B : P.end[e].A;
+    side[e][1] = turned ? P.end[e].A : P.end[e].B;
+  }
+  pLabelS1->SetCaption(DicText(kLargerSideText));
+  pLabelH1->SetCaption(DicText(kSmallerSideText));
+  pLabelS2->SetCaption(DicText(kLargerSide2Text));
+  pLabelH2->SetCaption(DicText(kSmallerSide2Text));
+  if (P.bindPoint == 0) P.bindPoint = 1;
+  // A new transition without sizes starts from the first row.
+  if (side[0][0] < 0.1 || side[0][1] < 0.1 || side[1][0] < 0.1 ||
+      side[1][1] < 0.1) {
+    side[0][0] = rows[0].s1;
+    side[0][1] = rows[0].h1;
+    side[1][0] = rows[0].s2;
+    side[1][1] = rows[0].h2;
+    P.L = rows[0].dL;
+  }
+  auto rowSide = [](const CSH6& r, int e, int k) {
+    return e == 0 ? (k == 0 ? r.s1 : r.h1) : (k == 0 ? r.s2 : r.h2);
+  };
+  vcl::TComboBox* boxes[2][2] = {{pComboBoxS1, pComboBoxH1},
+                                 {pComboBoxS2, pComboBoxH2}};
+  // The anchored end's S, then its H, then the other end's S and H: each
+  // list holds the sides of the rows that fit every side chosen before it.
+  const int first = P.bindPoint == 2 ? 1 : 0;
+  const int order[4][2] = {
+      {first, 0}, {first, 1}, {1 - first, 0}, {1 - first, 1}};
+  for (int step = 0; step < 4; ++step) {
+    auto fitsChosen = [&](const CSH6& r) {
+      for (int j = 0; j < step; ++j) {
+        int e = order[j][0], k = order[j][1];
+        if (!SameSize(rowSide(r, e, k), side[e][k])) return false;
+      }
+      return true;
+    };
+    int e = order[step][0], k = order[step][1];
+    vcl::TStringList list;
+    for (const CSH6& r : rows)
+      if (fitsChosen(r)) AddAbsent(&list, SizeText(rowSide(r, e, k)));
+    FillSortedCombo(&list, boxes[e][k], &side[e][k]);
+  }
+  for (const CSH6& r : rows)
+    if (SameSize(r.s1, side[0][0]) && SameSize(r.h1, side[0][1]) &&
+        SameSize(r.s2, side[1][0]) && SameSize(r.h2, side[1][1])) {
+      P.L = r.dL;
+      SetCatalogueData(&P, r.Mk, r.t, r.m, r.p);
+      break;
+    }
+  for (int e = 0; e < 2; ++e) {
+    P.end[e].A = turned ? side[e][1] : side[e][0];
+    P.end[e].B = turned ? side[e][0] : side[e][1];
+  }
+  if (P.L < 0.1) P.L = kNoLength;
+  ShowCalculation();
+}
+
+bool TRectRectDlg::ApplyMode() {
+  TBaseDlg::ApplyMode();
+  for (vcl::TComboBox* box :
+       {pComboBoxS1, pComboBoxH1, pComboBoxS2, pComboBoxH2})
+    EnableIfEditable(box);
+  for (int code = 0; code < 4; ++code)
+    if (code != Params.variant)
+      ExecutionButton(code)->SetEnabled(Editable != 0);
+  EnableIfEditable(pButtonRotor);
+  return true;
+}
+
+void TRectRectDlg::DrawPreview() {
+  EnableRotateButton();
+  CRectRect element;
+  ShowPreviewObject(element.BuildPreview(Params));
+}
+
+void TRectRectDlg::ShowCalculation() {
+  CRectRect element;
+  element.CalcAreaMass(&Params);
+  SetGridNumber(0, AnsiString::Format("%.0f", Params.L));
+  ShowMaterialAndMass(1, 2, 0);
+}
+
+bool TRectRectDlg::OnPoint1() {
+  bool r = TBaseDlg::OnPoint1();
+  SelectFromCatalogue(1);
+  return r;
+}
+
+bool TRectRectDlg::OnPoint2() {
+  bool r = TBaseDlg::OnPoint2();
+  SelectFromCatalogue(3);
+  return r;
+}
+
+void TRectRectDlg::SetSide(int end, bool larger, double value) {
+  bool inB = Turned(Params.rotation) == larger;
+  if (inB)
+    Params.end[end].B = value;
+  else
+    Params.end[end].A = value;
+}
+
+void TRectRectDlg::OnSideChange(vcl::TComboBox* box, int end, bool larger,
+                                int reason) {
+  // Typing that names no item is not a choice.
+  if (box->ItemIndex() < 0) return;
+  SetSide(end, larger, ControlNumber(box));
+  SelectFromCatalogue(reason);
+}
+
+void TRectRectDlg::pComboBoxS1Change() {
+  OnSideChange(pComboBoxS1, 0, true, 1);
+}
+void TRectRectDlg::pComboBoxH1Change() {
+  OnSideChange(pComboBoxH1, 0, false, 2);
+}
+void TRectRectDlg::pComboBoxS2Change() {
+  OnSideChange(pComboBoxS2, 1, true, 3);
+}
+void TRectRectDlg::pComboBoxH2Change() {
+  OnSideChange(pComboBoxH2, 1, false, 4);
+}
+
+void TRectRectDlg::pSpeedButtonMouseUp(int16_t code) {
+  Params.variant = code;
+  DrawPreview();
+}
+
+void TRectRectDlg::pRotor2Click() { OnTurnSection(); }
+
+bool RunRectRectDialog(int mode, ElementParams* record) {
+  if (!record) return false;
+  if (TransitionDialogHandler handler = GetTransitionDialogHandler())
+    return handler(kRectRectType, mode, record);
+  auto dialog = std::make_unique<TRectRectDlg>(vcl::Application, mode, record);
+  if (!dialog->RunUntilValid()) return false;
+  dialog->GetParams(record);
+  return true;
+}

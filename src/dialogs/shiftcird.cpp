@@ -1,0 +1,300 @@
+#include "shiftcird.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "catalogue.h"
+#include "cdic.h"
+#include "globalvent.h"
+#include "lifetime.h"
+#include "shift.h"
+
+using vcl::AnsiString;
+
+namespace {
+constexpr int kRoundDamperType = 12;
+constexpr int kRoundDamperTopic = 2025;
+constexpr int kLengthText = 564;
+constexpr int kMassText = 661;
+constexpr int kPneumaticText = 1608;
+constexpr int kElectricText = 1607;
+constexpr int kNippleText = 1610;
+constexpr double kDefaultLength = 200.0;
+
+AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
+
+AnsiString IntText(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > 1e9) v = 0;
+  return vcl::IntToStr(static_cast<int>(v));
+}
+
+bool Finite(const CSHShiftCir& r) {
+  return std::isfinite(r.s) && std::isfinite(r.L) && std::isfinite(r.m) &&
+         std::isfinite(r.p);
+}
+
+AnsiString SelectedItem(const vcl::TComboBox* box) {
+  int i = box->ItemIndex();
+  return i >= 0 && i < box->Items()->Count() ? box->Items()->Strings(i)
+                                             : AnsiString();
+}
+
+// The drive and connection a variant code asks for.
+void SplitVariant(int16_t variant, int* drive, int* connection) {
+  *drive = variant < 10 ? variant : variant - 10;
+  *connection = variant >= 10 ? 1 : 0;
+}
+
+// The item of `text`, for `keepEmpty` none when it is not listed, else the
+// first item (none in an empty box).
+int ItemOrFirst(const vcl::TComboBox* box, const AnsiString& text,
+                bool keepEmpty) {
+  int i = text.IsEmpty() ? -1 : box->Items()->IndexOf(text);
+  if (i < 0 && !keepEmpty && box->Items()->Count() > 0) i = 0;
+  return i;
+}
+}  // namespace
+
+TShiftCirDlg::TShiftCirDlg(vcl::TComponent* owner, int mode,
+                           const ElementParams* record)
+    : TCirDialog(owner, mode, record) {
+  SetName("ShiftCirDlg");
+  SetClientWidth(391);
+  SetClientHeight(294);
+  ElementType = kRoundDamperType;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRoundDamperType, &Params);
+  SetHelpTopic(kRoundDamperTopic);
+
+  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelMat),
+                           static_cast<vcl::TControl*>(pLabelS),
+                           static_cast<vcl::TControl*>(pComboBoxT),
+                           static_cast<vcl::TControl*>(pCheckBoxRotor)}) {
+    c->SetEnabled(false);
+    c->SetVisible(false);
+  }
+  pLabelS1->SetCaption(FormText("Диаметр D, мм"));
+  vcl::TGroupBox* g = pGroupPar;
+  g->SetHeight(170);
+  Label1 = Make<vcl::TLabel>("Label1", g, 8, 66, 100, 13);
+  Label1->SetCaption(FormText("Привод"));
+  pComboBoxPr = Make<vcl::TComboBox>("pComboBoxPr", g, 120, 62, 112, 21);
+  pComboBoxPr->SetStyle(vcl::csDropDownList);
+  pComboBoxPr->OnChange = [this](vcl::TObject*) { pComboBoxPrChange(); };
+  Label2 = Make<vcl::TLabel>("Label2", g, 8, 92, 100, 13);
+  Label2->SetCaption(FormText("Соединение"));
+  pComboBoxCon = Make<vcl::TComboBox>("pComboBoxCon", g, 120, 88, 112, 21);
+  pComboBoxCon->SetStyle(vcl::csDropDownList);
+  pComboBoxCon->OnChange = [this](vcl::TObject*) { pComboBoxConChange(); };
+  GroupBox1 = Make<vcl::TGroupBox>("GroupBox1", g, 8, 114, 225, 48);
+  GroupBox1->SetCaption(FormText("Обозначение"));
+  pComboBoxMarka->SetParent(GroupBox1);
+  pComboBoxMarka->SetBounds(8, 18, 209, 21);
+  pComboBoxMarka->SetSorted(false);
+
+  pCheckBoxCut = BuildDamperViewBoxes(this, [this] { pCheckBoxNosMouseUp2(); });
+  pGrid->SetColCount(2);
+  pGrid->SetColWidths(0, 198);
+  pGrid->SetColWidths(1, 200);
+}
+
+TShiftCirDlg::~TShiftCirDlg() { Designations.clear(); }
+
+void TShiftCirDlg::InitControls() {
+  TCirDialog::InitControls();
+  SetGridCaption(0, DicText(kLengthText));
+  SetGridCaption(1, DicText(kMassText));
+  SelectFromCatalogue(0);
+  pCheckBoxCut->SetEnabled(Params.binding == 0);
+  UpdateInDuctBox(pCheckBoxCut);
+  DrawPreview();
+}
+
+bool TShiftCirDlg::ApplyMode() {
+  TCirDialog::ApplyMode();
+  pComboBoxMarka->SetEnabled(Editable != 0);
+  pComboBoxPr->SetEnabled(Editable != 0);
+  pComboBoxCon->SetEnabled(Editable != 0);
+  EnableIfEditable(pCheckBoxCut);
+  return true;
+}
+
+void TShiftCirDlg::DrawPreview() {
+  CShiftCir damper;
+  ShowPreviewObject(damper.BuildPreview(Params));
+}
+
+void TShiftCirDlg::ShowCalculation() { ShowLengthAndMass(); }
+
+int16_t TShiftCirDlg::DriveCode() const {
+  AnsiString text = SelectedItem(pComboBoxPr);
+  if (text.IsEmpty()) return 0;
+  if (text == DicText(kPneumaticText)) return 2;
+  if (text == DicText(kElectricText)) return 1;
+  return 0;
+}
+
+int16_t TShiftCirDlg::ConnectionCode() const {
+  AnsiString text = SelectedItem(pComboBoxCon);
+  return !text.IsEmpty() && text == DicText(kNippleText) ? 1 : 0;
+}
+
+void TShiftCirDlg::pComboBoxPrChange() {
+  Params.variant = static_cast<int16_t>(DriveCode() + 10 * ConnectionCode());
+  SelectFromCatalogue(3);
+}
+
+void TShiftCirDlg::pComboBoxConChange() {
+  Params.variant = static_cast<int16_t>(DriveCode() + 10 * ConnectionCode());
+  SelectFromCatalogue(4);
+}
+
+void TShiftCirDlg::pCheckBoxNosMouseUp2() {
+  DamperAxisChanged(this, pCheckBoxCut);
+}
+
+void TShiftCirDlg::OnMaterialChange() {
+  int i = pComboBoxMarka->ItemIndex();
+  if (i < 0 || i >= static_cast<int>(Designations.size())) return;
+  AnsiString text = pComboBoxMarka->Items()->Strings(i);
+  TakeCatalogueText(text.c_str(), text.Length(), &Params);
+  const CSHsr& e = Designations[i];
+  Params.L = e.L;
+  Params.variant = static_cast<int16_t>(10 * e.connection + e.drive);
+  SelectFromCatalogue(-i);
+}
+
+void TShiftCirDlg::SelectFromCatalogue(int reason) {
+  ElementParams& P = Params;
+  bool retried[4] = {false, false, false, false};
+  for (;;) {
+    int source = 0, relation = 0;
+    if (!OpenShiftCirCatalogue(ElementType, &source, &relation)) return;
+    pComboBoxMarka->Items()->Clear();
+    pComboBoxS1->Items()->Clear();
+    pComboBoxPr->Items()->Clear();
+    pComboBoxCon->Items()->Clear();
+    Designations.clear();
+
+    int drive = 0, connection = 0;
+    SplitVariant(P.variant, &drive, &connection);
+    CSHShiftCir row{};
+    while (ReadCatalogueRow(source, relation, &row)) {
+      if (!Finite(row)) continue;
+      const int16_t pr = CatalogueMarkNumber(row.Pr, sizeof row.Pr);
+      const int16_t con = CatalogueMarkNumber(row.Con, sizeof row.Con);
+      if (P.end[0].A < 0.1) {
+        P.end[0].A = P.end[1].A = row.s;
+        P.end[0].B = P.end[1].B = 0;
+        P.L = row.L;
+        P.variant = static_cast<int16_t>(pr + 10 * con);
+        TakeCatalogueText(row.Mk, sizeof row.Mk, &P);
+      }
+      AddComboItemStr(pComboBoxS1, IntText(row.s));
+      if (std::fabs(row.s - P.end[0].A) > 0.1) continue;
+      AddComboItemStr(pComboBoxPr, DamperDriveText(pr));
+      if (con == 0 || con == 1)
+        AddComboItemStr(pComboBoxCon, DamperConnectionText(con));
+      SplitVariant(P.variant, &drive, &connection);
+      if (pr != drive || con != connection) continue;
+      // A repeated designation with the same length and execution is
+      // listed once.
+      AnsiString mark(row.Mk, static_cast<int>(strnlen(row.Mk, sizeof row.Mk)));
+      int at = pComboBoxMarka->Items()->IndexOf(mark);
+      if (at >= 0) {
+        const CSHsr& e = Designations[at];
+        if (std::fabs(e.L - row.L) < 0.1 && e.drive == pr &&
+            e.connection == con)
+          continue;
+      }
+      pComboBoxMarka->Items()->Add(mark);
+      Designations.push_back({row.L, pr, con, row.m, row.p});
+    }
+    SortComboDescending(pComboBoxS1);
+    pComboBoxS1->SetItemIndex(
+        pComboBoxS1->Items()->IndexOf(IntText(P.end[0].A)));
+
+    const int count = static_cast<int>(Designations.size());
+    int index = -1;
+    for (int i = 0; i < count && index < 0; ++i)
+      if (Designations[i].drive == drive &&
+          Designations[i].connection == connection)
+        index = i;
+    for (int i = 0; i < count && index < 0; ++i)
+      if (reason == 3 ? Designations[i].drive == drive
+                      : Designations[i].connection == connection)
+        index = i;
+    if (reason < 0) index = -reason;
+    if (index < 0) index = 0;
+    const CSHsr* chosen = index < count ? &Designations[index] : nullptr;
+    if (chosen) {
+      P.L = chosen->L;
+      P.mass = static_cast<float>(chosen->m);
+      P.p = static_cast<float>(chosen->p);
+      pComboBoxMarka->SetItemIndex(index);
+      AnsiString text = pComboBoxMarka->Items()->Strings(index);
+      TakeCatalogueText(text.c_str(), text.Length(), &P);
+    }
+
+    // A drive or connection no designation has stays unselected for the
+    // pass of its own change; otherwise the chosen designation's, or the
+    // first listed.
+    const bool none = Designations.empty();
+    int d =
+        reason == 3 && none
+            ? ItemOrFirst(pComboBoxPr, DamperDriveText(drive), true)
+            : ItemOrFirst(pComboBoxPr,
+                          chosen ? DamperDriveText(chosen->drive) : "", false);
+    pComboBoxPr->SetItemIndex(d);
+    if (d >= 0) drive = DriveCode();
+    int c =
+        reason == 4 && none
+            ? ItemOrFirst(pComboBoxCon, DamperConnectionText(connection), true)
+            : ItemOrFirst(
+                  pComboBoxCon,
+                  chosen ? DamperConnectionText(chosen->connection) : "",
+                  false);
+    pComboBoxCon->SetItemIndex(c);
+    if (c >= 0) connection = ConnectionCode();
+    if (d >= 0 && c >= 0)
+      P.variant = static_cast<int16_t>(10 * connection + drive);
+    if (P.L < 0.1) P.L = kDefaultLength;
+    CloseCatalogue(source, relation);
+
+    // Once each: a pass again on the boxes' first items.
+    const bool driveSet = d >= 0, connectionSet = c >= 0;
+    const bool drives = pComboBoxPr->Items()->Count() > 0;
+    const bool connections = pComboBoxCon->Items()->Count() > 0;
+    auto firstItems = [&](bool driveToo, bool connectionToo) {
+      if (driveToo) pComboBoxPr->SetItemIndex(0);
+      if (connectionToo) pComboBoxCon->SetItemIndex(0);
+      P.variant = static_cast<int16_t>(DriveCode() + 10 * ConnectionCode());
+    };
+    if (!retried[0] && driveSet && connectionSet && none) {
+      retried[0] = true;
+    } else if (!retried[1] && driveSet && !connectionSet && connections) {
+      retried[1] = true;
+      firstItems(false, true);
+    } else if (!retried[2] && connectionSet && !driveSet && drives) {
+      retried[2] = true;
+      firstItems(true, false);
+    } else if (!retried[3] && !driveSet && !connectionSet && drives &&
+               connections) {
+      retried[3] = true;
+      firstItems(true, true);
+    } else {
+      break;
+    }
+  }
+  pButtonOk->SetEnabled(!Designations.empty() &&
+                        pComboBoxMarka->ItemIndex() >= 0);
+  ShowCalculation();
+}
+
+bool RunShiftCirDialog(int mode, ElementParams* record) {
+  if (!record) return false;
+  auto dialog = std::make_unique<TShiftCirDlg>(vcl::Application, mode, record);
+  if (dialog->ShowModal() != vcl::mrOk) return false;
+  dialog->GetParams(record);
+  return true;
+}

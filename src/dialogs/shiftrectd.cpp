@@ -1,0 +1,304 @@
+#include "shiftrectd.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "catalogue.h"
+#include "cdic.h"
+#include "convert.h"
+#include "globalvent.h"
+#include "lifetime.h"
+#include "shift.h"
+
+using vcl::AnsiString;
+
+namespace {
+constexpr int kRectDamperType = 11;
+constexpr int kRectDamperTopic = 2024;
+constexpr int kLargerSideText = 550;
+constexpr int kSmallerSideText = 551;
+constexpr int kLengthText = 564;
+constexpr int kMassText = 661;
+constexpr int kManualText = 1606;
+constexpr int kElectricText = 1607;
+constexpr int kPneumaticText = 1608;
+constexpr int kFlangeText = 1609;
+constexpr int kNippleText = 1610;
+constexpr double kDefaultLength = 200.0;
+
+AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
+
+// A size of a table row as the integer text of the size boxes; a number
+// that is no size reads as 0.
+AnsiString IntText(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > 1e9) v = 0;
+  return vcl::IntToStr(static_cast<int>(v));
+}
+
+bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
+
+bool Finite(const CSHShiftRect& r) {
+  return std::isfinite(r.s) && std::isfinite(r.h) && std::isfinite(r.L) &&
+         std::isfinite(r.m) && std::isfinite(r.p);
+}
+
+AnsiString SelectedItem(const vcl::TComboBox* box) {
+  int i = box->ItemIndex();
+  return i >= 0 && i < box->Items()->Count() ? box->Items()->Strings(i)
+                                             : AnsiString();
+}
+}  // namespace
+
+AnsiString DamperDriveText(int code) {
+  switch (code) {
+    case 1:
+      return DicText(kElectricText);
+    case 2:
+      return DicText(kPneumaticText);
+    default:
+      return DicText(kManualText);
+  }
+}
+
+AnsiString DamperConnectionText(int code) {
+  if (code == 0) return DicText(kFlangeText);
+  if (code == 1) return DicText(kNippleText);
+  return AnsiString();
+}
+
+vcl::TCheckBox* BuildDamperViewBoxes(TBaseDlg* d,
+                                     std::function<void()> axisChanged) {
+  d->pCheckBoxNos->SetCaption(FormText("Сменить ось"));
+  d->pCheckBoxNos->OnMouseUp = [axisChanged](vcl::TObject*, vcl::TMouseButton,
+                                             vcl::TShiftState, int,
+                                             int) { axisChanged(); };
+  d->pCheckBoxTurn->SetEnabled(false);
+  d->pCheckBoxTurn->SetVisible(false);
+  auto* cut =
+      d->Make<vcl::TCheckBox>("pCheckBoxCut", d->pGroupVid, 8, 40, 240, 17);
+  cut->SetCaption(FormText("Вставка с разрывом воздуховода"));
+  cut->OnMouseUp = [d](vcl::TObject* s, vcl::TMouseButton, vcl::TShiftState,
+                       int, int) { d->pCheckBoxCutMouseUp(s); };
+  return cut;
+}
+
+void DamperAxisChanged(TBaseDlg* d, vcl::TCheckBox* cut) {
+  ElementParams& P = d->Params;
+  P.binding = d->pCheckBoxNos->Checked() ? 1 : 0;
+  cut->SetEnabled(P.binding == 0);
+  d->UpdateInDuctBox(cut);
+  if (P.binding == 1 && P.inDuct) {
+    P.inDuct = 0;
+    cut->SetChecked(false);
+  }
+  d->DrawPreview();
+}
+
+TShiftRectDlg::TShiftRectDlg(vcl::TComponent* owner, int mode,
+                             const ElementParams* record)
+    : TRectDialog(owner, mode, record) {
+  SetName("ShiftRectDlg");
+  SetClientWidth(399);
+  SetClientHeight(305);
+  ElementType = kRectDamperType;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectDamperType, &Params);
+  SetHelpTopic(kRectDamperTopic);
+
+  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelMat),
+                           static_cast<vcl::TControl*>(pLabelS),
+                           static_cast<vcl::TControl*>(pComboBoxT)}) {
+    c->SetEnabled(false);
+    c->SetVisible(false);
+  }
+  vcl::TGroupBox* g = pGroupPar;
+  Label1 = Make<vcl::TLabel>("Label1", g, 8, 72, 100, 13);
+  Label1->SetCaption(FormText("Привод"));
+  pComboBoxPr = Make<vcl::TComboBox>("pComboBoxPr", g, 160, 68, 92, 21);
+  pComboBoxPr->SetStyle(vcl::csDropDownList);
+  pComboBoxPr->OnChange = [this](vcl::TObject*) { pComboBoxPrChange(); };
+  GroupBox1 = Make<vcl::TGroupBox>("GroupBox1", g, 8, 94, 244, 48);
+  GroupBox1->SetCaption(FormText("Обозначение"));
+  pComboBoxMarka->SetParent(GroupBox1);
+  pComboBoxMarka->SetBounds(8, 18, 228, 21);
+  pComboBoxMarka->SetSorted(false);
+
+  pCheckBoxCut = BuildDamperViewBoxes(this, [this] { pCheckBoxNosMouseUp2(); });
+  pGrid->SetColCount(2);
+  pGrid->SetColWidths(0, 200);
+  pGrid->SetColWidths(1, 200);
+}
+
+TShiftRectDlg::~TShiftRectDlg() { Designations.clear(); }
+
+void TShiftRectDlg::InitControls() {
+  TRectDialog::InitControls();
+  pCheckBoxCut->SetEnabled(Params.binding == 0);
+  UpdateInDuctBox(pCheckBoxCut);
+  SetGridCaption(0, DicText(kLengthText));
+  SetGridCaption(1, DicText(kMassText));
+}
+
+bool TShiftRectDlg::ApplyMode() {
+  TRectDialog::ApplyMode();
+  pComboBoxMarka->SetEnabled(Editable != 0);
+  pComboBoxPr->SetEnabled(Editable != 0);
+  EnableIfEditable(pCheckBoxCut);
+  return true;
+}
+
+void TShiftRectDlg::DrawPreview() {
+  CShiftRect damper;
+  ShowPreviewObject(damper.BuildPreview(Params));
+}
+
+void TShiftRectDlg::ShowCalculation() { ShowLengthAndMass(); }
+
+int16_t TShiftRectDlg::DriveCode() const {
+  AnsiString text = SelectedItem(pComboBoxPr);
+  if (text.IsEmpty()) return 0;
+  if (text == DicText(kPneumaticText)) return 2;
+  if (text == DicText(kElectricText)) return 1;
+  return 0;
+}
+
+void TShiftRectDlg::pComboBoxPrChange() {
+  Params.variant = DriveCode();
+  SelectFromCatalogue(4);
+}
+
+void TShiftRectDlg::pCheckBoxNosMouseUp2() {
+  DamperAxisChanged(this, pCheckBoxCut);
+}
+
+void TShiftRectDlg::OnMaterialChange() {
+  int i = pComboBoxMarka->ItemIndex();
+  if (i < 0 || i >= static_cast<int>(Designations.size())) return;
+  AnsiString text = pComboBoxMarka->Items()->Strings(i);
+  TakeCatalogueText(text.c_str(), text.Length(), &Params);
+  const CSHsc& e = Designations[i];
+  if (Turned(Params.rotation))
+    Params.end[0].A = e.h;
+  else
+    Params.end[0].B = e.h;
+  Params.L = e.L;
+  Params.variant = e.drive;
+  SelectFromCatalogue(-i);
+}
+
+void TShiftRectDlg::SelectFromCatalogue(int reason) {
+  ElementParams& P = Params;
+  pLabelS1->SetCaption(DicText(kLargerSideText));
+  pLabelH1->SetCaption(DicText(kSmallerSideText));
+  bool sizeRetried = false, designationRetried = false;
+  for (;;) {
+    double S, H;
+    GetSidesSH(&S, &H);
+    int source = 0, relation = 0;
+    if (!OpenShiftRectCatalogue(ElementType, &source, &relation)) return;
+    pComboBoxMarka->Items()->Clear();
+    pComboBoxS1->Items()->Clear();
+    pComboBoxH1->Items()->Clear();
+    pComboBoxPr->Items()->Clear();
+    Designations.clear();
+
+    // The rows of side S give the H list and are kept for the second pass.
+    std::vector<CSHShiftRect> kept;
+    CSHShiftRect row{};
+    while (ReadCatalogueRow(source, relation, &row)) {
+      if (!Finite(row)) continue;
+      if (S < 0.1) {
+        S = row.s;
+        H = row.h;
+        P.L = row.L;
+        P.variant = CatalogueMarkNumber(row.Pr, sizeof row.Pr);
+        TakeCatalogueText(row.MK, sizeof row.MK, &P);
+      }
+      AddComboItemStr(pComboBoxS1, IntText(row.s));
+      if (std::fabs(row.s - S) >= 0.1) continue;
+      AddComboItemStr(pComboBoxH1, IntText(row.h));
+      kept.push_back(row);
+    }
+    // The rows of S x H list their drives; those of the record's drive are
+    // the designations, a repeated one with the same length, H and drive
+    // once.
+    for (const CSHShiftRect& r : kept) {
+      if (std::fabs(r.h - H) > 0.1) continue;
+      int16_t drive = CatalogueMarkNumber(r.Pr, sizeof r.Pr);
+      AddComboItemStr(pComboBoxPr, DamperDriveText(drive));
+      if (drive != P.variant) continue;
+      AnsiString mark(r.MK, static_cast<int>(strnlen(r.MK, sizeof r.MK)));
+      int at = pComboBoxMarka->Items()->IndexOf(mark);
+      if (at >= 0) {
+        const CSHsc& e = Designations[at];
+        if (std::fabs(e.L - r.L) < 0.1 && std::fabs(e.h - r.h) < 0.1 &&
+            e.drive == drive)
+          continue;
+      }
+      pComboBoxMarka->Items()->Add(mark);
+      Designations.push_back({r.h, r.L, drive, r.m, r.p});
+    }
+
+    SortComboDescending(pComboBoxS1);
+    SortComboDescending(pComboBoxH1);
+    pComboBoxS1->SetItemIndex(pComboBoxS1->Items()->IndexOf(IntText(S)));
+    pComboBoxH1->SetItemIndex(pComboBoxH1->Items()->IndexOf(IntText(H)));
+
+    int drive = pComboBoxPr->Items()->IndexOf(DamperDriveText(P.variant));
+    if (drive < 0 && reason != 4 && pComboBoxPr->Items()->Count() > 0)
+      drive = 0;
+    pComboBoxPr->SetItemIndex(drive);
+    if (drive >= 0) P.variant = DriveCode();
+
+    AnsiString name(P.mat.name,
+                    static_cast<int>(strnlen(P.mat.name, sizeof P.mat.name)));
+    int index = pComboBoxMarka->Items()->IndexOf(name);
+    if (reason < 0) index = -reason;
+    if (index < 0) index = 0;
+    if (index < static_cast<int>(Designations.size())) {
+      const CSHsc& e = Designations[index];
+      H = e.h;
+      P.L = e.L;
+      P.mass = static_cast<float>(e.m);
+      P.p = static_cast<float>(e.p);
+      pComboBoxMarka->SetItemIndex(index);
+      AnsiString text = pComboBoxMarka->Items()->Strings(index);
+      TakeCatalogueText(text.c_str(), text.Length(), &P);
+    }
+    SetSidesSH(S, H);
+    if (P.L < 0.1) P.L = kDefaultLength;
+    CloseCatalogue(source, relation);
+
+    const int sizes = pComboBoxS1->Items()->Count();
+    const int sidesH = pComboBoxH1->Items()->Count();
+    if (!sizeRetried && sizes > 0 && sidesH > 0 &&
+        pComboBoxH1->ItemIndex() < 0) {
+      // An H the rows of S do not have: the largest H of that S.
+      sizeRetried = true;
+      if (pComboBoxS1->ItemIndex() >= 0) S = ControlNumber(pComboBoxS1);
+      H = TextToDouble(pComboBoxH1->Items()->Strings(0));
+      SetSidesSH(S, H);
+      continue;
+    }
+    bool sizesChosen =
+        pComboBoxS1->ItemIndex() >= 0 && pComboBoxH1->ItemIndex() >= 0;
+    if (!designationRetried && Designations.empty() &&
+        (pComboBoxPr->ItemIndex() >= 0 || sizesChosen)) {
+      designationRetried = true;
+      continue;
+    }
+    break;
+  }
+  pButtonOk->SetEnabled(!Designations.empty() &&
+                        pComboBoxMarka->ItemIndex() >= 0);
+  ShowCalculation();
+  UpdateRotateBox();
+}
+
+bool RunShiftRectDialog(int mode, ElementParams* record) {
+  if (!record) return false;
+  auto dialog = std::make_unique<TShiftRectDlg>(vcl::Application, mode, record);
+  if (dialog->ShowModal() != vcl::mrOk) return false;
+  dialog->GetParams(record);
+  return true;
+}

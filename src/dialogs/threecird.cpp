@@ -1,0 +1,301 @@
+#include "threecird.h"
+
+#include <map>
+#include <memory>
+
+#include "catalogue.h"
+#include "cdic.h"
+#include "globalvent.h"
+#include "lifetime.h"
+#include "threerectd.h"
+
+using vcl::AnsiString;
+
+namespace {
+constexpr int kTeeType = 8;
+constexpr int kTeeTopic = 2022;
+constexpr int kRotateText = 555;
+constexpr int kMmText = 601;
+constexpr int kMassText = 602;
+constexpr int kAreaText = 603;
+constexpr int kRotorSteps = 4;
+constexpr int16_t kBranchRunMode = 33;
+
+ThreeCirDialogRunner cirHook = nullptr;
+
+AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
+AnsiString IntText(double v) { return vcl::IntToStr(static_cast<int>(v)); }
+
+// Adds the text when absent; true when it was new.
+bool AddAbsent(vcl::TStringList* list, const AnsiString& text) {
+  if (list->IndexOf(text) >= 0) return false;
+  list->Add(text);
+  return true;
+}
+}  // namespace
+
+TThreeCirDlg::TThreeCirDlg(vcl::TComponent* owner, int mode,
+                           const ElementParams* record)
+    : TCirDialog(owner, mode, record) {
+  SetName("ThreeCirDlg");
+  SetClientWidth(425);
+  SetClientHeight(306);
+  ElementType = kTeeType;
+  Initialising = 1;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kTeeType, &Params);
+  SetHelpTopic(kTeeTopic);
+  BranchRunAsked = 0;
+  RotorStep = 0;
+
+  pLabelS1->SetCaption(FormText("Диаметр D, мм"));
+  pLabelS2 = Make<vcl::TLabel>("pLabelS2", pGroupPar, 8, 62, 160, 13);
+  pLabelS2->SetCaption(FormText("Диaмeтр d, мм"));
+  pComboBoxS2 = Make<vcl::TComboBox>("pComboBoxS2", pGroupPar, 8, 78, 120, 21);
+  pComboBoxS2->SetStyle(vcl::csDropDownList);
+  pComboBoxS2->OnChange = [this](vcl::TObject*) { pComboBoxS2Change(); };
+  pGroupPar->SetHeight(190);
+  pLabelMat->SetTop(104);
+  pComboBoxMarka->SetTop(120);
+  pLabelS->SetTop(152);
+  pComboBoxT->SetTop(148);
+  pGroupVid->SetTop(198);
+  pGroupPriv->SetTop(198);
+  pGroupPriv->SetLeft(280);
+  pGroupPriv->SetHeight(110);
+
+  pCheckBoxNos->SetCaption(FormText("Сменить ось"));
+  pCheckBoxNos->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
+                                   vcl::TShiftState, int, int) {
+    OnBranchAxis(this, pCheckBoxCut);
+    UpdateRotateControls();
+  };
+  pCheckBoxTurn->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
+                                    vcl::TShiftState, int, int) {
+    OnChangeDirection();
+    ShowRotorStep();
+  };
+  pButtonRotor->SetCaption(FormText("Повернуть "));
+  pButtonRotor->SetBounds(pCheckBoxRotor->Left(), pCheckBoxRotor->Top(), 141,
+                          22);
+  pButtonRotor->SetVisible(false);
+  pButtonRotor->SetEnabled(false);
+  pButtonRotor->OnClick = [this](vcl::TObject*) { pButtonRotorClick(); };
+
+  auto point = [this](vcl::TObject* s, vcl::TMouseButton, vcl::TShiftState, int,
+                      int) {
+    OnBranchPoint(dynamic_cast<vcl::TRadioButton*>(s), pCheckBoxCut);
+    UpdateRotateControls();
+  };
+  pRadioButtonPoint1->OnMouseUp = point;
+  pRadioButtonPoint2->OnMouseUp = point;
+  pRadioButtonPoint3 = Make<vcl::TRadioButton>("pRadioButtonPoint3", pGroupPriv,
+                                               180, 18, 70, 17);
+  pRadioButtonPoint3->SetCaption(FormText("Точка 3"));
+  pRadioButtonPoint3->OnMouseUp = point;
+  pCheckBoxCut =
+      Make<vcl::TCheckBox>("pCheckBoxCut", pGroupPriv, 8, 86, 240, 17);
+  pCheckBoxCut->SetCaption(FormText("Вставка с разрывом воздуховода"));
+  pCheckBoxCut->OnMouseUp = [this](vcl::TObject* s, vcl::TMouseButton,
+                                   vcl::TShiftState, int, int) {
+    pCheckBoxCutMouseUp(s);
+    UpdateRotateControls();
+  };
+  Button1 = Make<vcl::TButton>("Button1", this, 8, 316, 33, 17);
+  Button1->SetCaption("");
+  Button1->SetEnabled(false);
+  Button1->SetVisible(false);
+  Button1->SetModalResult(vcl::mrOk);
+  Button1->OnClick = [this](vcl::TObject*) { BranchRunAsked = 1; };
+
+  pCheckBoxPkr->SetEnabled(true);
+  pCheckBoxPkr->SetVisible(true);
+  pGrid->SetColCount(4);
+  pGrid->SetScrollBars(vcl::ssNone);
+  for (int i = 0; i < 4; ++i) pGrid->SetColWidths(i, 200);
+}
+
+void TThreeCirDlg::OnDiameterChange() {
+  Params.end[0].A = ControlNumber(pComboBoxS1);
+  SelectFromCatalogue(1);
+}
+
+void TThreeCirDlg::pComboBoxS2Change() {
+  Params.end[1].A = ControlNumber(pComboBoxS2);
+  SelectFromCatalogue(2);
+}
+
+void TThreeCirDlg::pButtonRotorClick() {
+  RotorStep = static_cast<int16_t>((RotorStep + 1) % kRotorSteps);
+  Params.rotation = RotorSteps[RotorStep][SideIndex()];
+  UpdateRotateControls();
+  DrawPreview();
+}
+
+void TThreeCirDlg::ShowRotorStep() {
+  for (int step = 0; step < kRotorSteps; ++step)
+    if (RotorSteps[step][SideIndex()] == Params.rotation) {
+      RotorStep = static_cast<int16_t>(step);
+      break;
+    }
+  AnsiString text = DicText(kRotateText);
+  AnsiString caption;
+  caption.sprintf("%s (%i)", text.c_str(), static_cast<int>(RotorStep));
+  pButtonRotor->SetCaption(caption);
+}
+
+void TThreeCirDlg::UpdateRotateControls() {
+  ElementParams& p = Params;
+  const int16_t rotation = p.rotation;
+  const int16_t side = p.side;
+  bool buttonOn = false, boxVisible = true, boxEnabled = true;
+  const bool mainFirst = MainFirst(p);
+  if (p.binding == 0) {
+    if (mainFirst) {
+      buttonOn = true;
+      boxVisible = boxEnabled = false;
+    } else if (p.rotation == 2 || p.rotation == 3) {
+      p.rotation = 0;
+    }
+  } else if (p.binding == 1) {
+    if (!mainFirst) {
+      if (p.rotation > 2) p.rotation = 0;
+      if (p.rotation != 0) {
+        pCheckBoxTurn->SetEnabled(true);
+      } else {
+        pCheckBoxTurn->SetChecked(false);
+        pCheckBoxTurn->SetEnabled(false);
+        p.side = 0;
+      }
+    } else {
+      p.side = 0;
+      p.rotation = 0;
+      boxEnabled = false;
+      pCheckBoxTurn->SetEnabled(false);
+      pCheckBoxTurn->SetChecked(false);
+      pCheckBoxRotor->SetChecked(false);
+    }
+  }
+  pCheckBoxRotor->SetVisible(boxVisible);
+  pCheckBoxRotor->SetEnabled(boxEnabled);
+  ShowRotorStep();
+  if (p.rotation != rotation || p.side != side) DrawPreview();
+  bool buttonEnabled = buttonOn;
+  if (pCheckBoxCut->Enabled() && pCheckBoxCut->Checked() && !Initialising)
+    buttonEnabled = false;
+  pButtonRotor->SetVisible(buttonOn);
+  pButtonRotor->SetEnabled(buttonEnabled);
+}
+
+void TThreeCirDlg::InitControls() {
+  TCirDialog::InitControls();
+  pRadioButtonPoint3->SetChecked(Params.bindPoint == 3);
+  SetGridCaption(0, "L, " + DicText(kMmText));
+  SetGridCaption(1, "S, " + DicText(kMmText));
+  SetGridCaption(2, DicText(kMassText));
+  SetGridCaption(3, DicText(kAreaText));
+  SelectFromCatalogue(0);
+  if (Mode == 4)
+    (MainFirst(Params) ? pComboBoxS1 : pComboBoxS2)->SetEnabled(false);
+  UpdateBranchBoxes(pCheckBoxCut);
+  UpdateRotateControls();
+  Initialising = 0;
+}
+
+bool TThreeCirDlg::ApplyMode() {
+  bool r = TCirDialog::ApplyMode();
+  pRadioButtonPoint3->SetEnabled(r);
+  EnableIfEditable(pComboBoxS2);
+  if (pCheckBoxCut->Enabled()) pCheckBoxCut->SetEnabled(Editable != 0);
+  if (!r) {
+    if (pCheckBoxCut->Enabled()) pCheckBoxCut->SetEnabled(false);
+    if (pComboBoxS1->Enabled()) pComboBoxS1->SetEnabled(false);
+  }
+  if (!pCheckBoxCut->Enabled() && pCheckBoxCut->Checked() &&
+      !pRadioButtonPoint1->Enabled())
+    pCheckBoxNos->SetEnabled(false);
+  // Editing a placed tee leaves the direction open; a view-only dialog
+  // keeps everything locked.
+  if (!pCheckBoxTurn->Enabled() && HostEditedMacro() != 0 && Editable &&
+      MainFirst(Params) && Params.binding == 0)
+    pCheckBoxTurn->SetEnabled(true);
+  if (pCheckBoxCut->Enabled() && pCheckBoxCut->Checked() &&
+      pButtonRotor->Enabled())
+    pButtonRotor->SetEnabled(false);
+  return true;
+}
+
+void TThreeCirDlg::DrawPreview() {
+  SyncTurnBox(false);
+  CThreeCir tee;
+  ShowPreviewObject(tee.BuildPreview(Params));
+}
+
+void TThreeCirDlg::ShowCalculation() {
+  CThreeCir tee;
+  tee.CalcAreaMass(&Params);
+  SetGridNumber(0, AnsiString::Format("%.0f", Params.L));
+  SetGridNumber(1, AnsiString::Format("%.0f", Params.R));
+  ShowMaterialAndMass(2, 3, 0);
+  DrawPreview();
+}
+
+void TThreeCirDlg::SelectFromCatalogue(int reason) {
+  (void)reason;
+  int source = 0, relation = 0;
+  if (!OpenThreeCirCatalogue(kTeeType, &source, &relation)) return;
+  const bool mainFirst = MainFirst(Params);
+  double D = Params.end[0].A, d = Params.end[1].A;
+  vcl::TStringList dMain, dBranch;
+  // The first row of each text of the secondary list, that is the first
+  // row in file order holding the chosen size with it.
+  std::map<std::string, CSHThreeCir> rowFor;
+  for (CSHThreeCir r{}; ReadCatalogueRow(source, relation, &r);
+       r = CSHThreeCir{}) {
+    if (D < 0.1) {
+      D = r.D;
+      d = r.d;
+      Params.end[0].B = Params.end[1].B = 0;
+    }
+    if (mainFirst) {
+      AddAbsent(&dMain, IntText(r.D));
+      if (SameSize(r.D, D) && AddAbsent(&dBranch, IntText(r.d)))
+        rowFor[IntText(r.d).c_str()] = r;
+    } else {
+      AddAbsent(&dBranch, IntText(r.d));
+      if (SameSize(r.d, d) && AddAbsent(&dMain, IntText(r.D)))
+        rowFor[IntText(r.D).c_str()] = r;
+    }
+  }
+  FillSortedCombo(&dMain, pComboBoxS1, &D);
+  FillSortedCombo(&dBranch, pComboBoxS2, &d);
+  vcl::TComboBox* secondary = mainFirst ? pComboBoxS2 : pComboBoxS1;
+  auto it = rowFor.find(secondary->Text().c_str());
+  if (secondary->ItemIndex() >= 0 && it != rowFor.end()) {
+    const CSHThreeCir& r = it->second;
+    Params.L = r.L;
+    Params.R = r.S;
+    SetCatalogueData(&Params, r.Mk, r.t, r.m, r.p);
+  }
+  Params.end[0].A = D;
+  Params.end[1].A = d;
+  Params.end[0].B = Params.end[1].B = 0;
+  Params.end[2].A = D;
+  Params.end[2].B = 0;
+  CloseCatalogue(source, relation);
+  ShowCalculation();
+}
+
+// ---------------------------------------------------------------------------
+// Runner
+// ---------------------------------------------------------------------------
+void SetThreeCirDialogRunner(ThreeCirDialogRunner runner) { cirHook = runner; }
+
+bool RunThreeCirDialog(int16_t* mode, ElementParams* record) {
+  if (cirHook) return cirHook(mode, record);
+  if (!mode || !record) return false;
+  auto dialog = std::make_unique<TThreeCirDlg>(vcl::Application, *mode, record);
+  if (!dialog->RunUntilValid()) return false;
+  dialog->GetParams(record);
+  if (dialog->BranchRunAsked) *mode = kBranchRunMode;
+  return true;
+}

@@ -1,0 +1,397 @@
+#include "threerectd.h"
+
+#include <cmath>
+#include <memory>
+
+#include "catalogue.h"
+#include "cdic.h"
+#include "globalvent.h"
+#include "lifetime.h"
+
+using vcl::AnsiString;
+
+namespace {
+constexpr int kTeeType = 3;
+constexpr int kTeeTopic = 2017;
+constexpr int kLargerSideText = 550;
+constexpr int kSmallerSideText = 551;
+constexpr int kMmText = 601;
+constexpr int kMassText = 602;
+constexpr int kAreaText = 603;
+constexpr double kDefaultBranchSide = 100.0;
+
+ThreeRectDialogRunner rectHook = nullptr;
+
+AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
+AnsiString IntText(double v) { return vcl::IntToStr(static_cast<int>(v)); }
+
+void AddAbsent(vcl::TStringList* list, const AnsiString& text) {
+  if (list->IndexOf(text) < 0) list->Add(text);
+}
+
+int16_t RowKind(const CSH33& row) {
+  return CatalogueMarkNumber(row.Isp, sizeof row.Isp);
+}
+
+bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Execution code words
+// ---------------------------------------------------------------------------
+bool VariantMatches(ElementParams* record, int16_t kind) {
+  if (record->variant == 2) record->variant = 20;
+  int16_t code = record->variant;
+  return kind == 2 || kind == code || (code == 20 && kind == 0) ||
+         (code == 21 && kind == 1);
+}
+
+int16_t SetRectVariant(ElementParams* record, int16_t execution) {
+  int16_t code = record->variant;
+  if (code == 20 || code == 21)
+    record->variant = execution == 1 ? 21 : 20;
+  else
+    record->variant = execution;
+  return record->variant;
+}
+
+bool MainFirst(const ElementParams& r) {
+  return r.bindPoint != 2 || r.inDuct != 0;
+}
+
+void OnBranchAxis(TBaseDlg* d, vcl::TCheckBox* box) {
+  ElementParams& p = d->Params;
+  ElementParams copy = p;
+  bool turned = Turned(copy.rotation);
+  double larger = turned ? copy.end[0].B : copy.end[0].A;
+  double smaller = turned ? copy.end[0].A : copy.end[0].B;
+  CThreeRect tee;
+  double branch = tee.GetEnd2Size(&copy);
+
+  d->pCheckBoxRotor->SetChecked(false);
+  d->pCheckBoxTurn->SetChecked(false);
+  p.rotation = 0;
+  p.side = 0;
+  if (p.binding == 0) d->SavedInDuct = p.inDuct;
+  if (d->pCheckBoxNos->Checked()) {
+    if (box) box->SetChecked(false);
+    p.inDuct = 0;
+    p.binding = 1;
+  } else {
+    p.binding = 0;
+  }
+  d->pCheckBoxRotor->SetEnabled(p.binding == 0);
+  d->pCheckBoxTurn->SetEnabled(p.binding == 0);
+
+  copy.rotation = p.rotation;
+  copy.inDuct = p.inDuct;
+  copy.binding = p.binding;
+  copy.side = p.side;
+  copy.end[0].A = larger;
+  copy.end[0].B = smaller;
+  tee.SetEnd2Size(branch, &copy);
+  if (d->ElementType == kTeeType) p = copy;
+
+  if (box) box->SetEnabled(p.binding == 0 && d->InDuctPossible != 0);
+  if (p.binding == 0) p.inDuct = d->SavedInDuct;
+  if (box) box->SetChecked(p.inDuct != 0);
+  d->SyncTurnBox(true);
+  d->DrawPreview();
+}
+
+// ---------------------------------------------------------------------------
+// TThreeRectDlg
+// ---------------------------------------------------------------------------
+TThreeRectDlg::TThreeRectDlg(vcl::TComponent* owner, int mode,
+                             const ElementParams* record)
+    : TRectDialog(owner, mode, record) {
+  SetName("ThreeRectDlg");
+  SetClientWidth(430);
+  SetClientHeight(350);
+  CatalogueRows.clear();
+  BranchSide = 0;
+  ElementType = kTeeType;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kTeeType, &Params);
+  SetHelpTopic(kTeeTopic);
+  ExecutionPressed = 0;
+
+  pLabelS2 = Make<vcl::TLabel>("pLabelS2", pGroupPar, 8, 72, 150, 13);
+  pLabelS2->SetCaption(FormText("Сторона А2, мм"));
+  pComboBoxS2 = Make<vcl::TComboBox>("pComboBoxS2", pGroupPar, 160, 68, 92, 21);
+  pComboBoxS2->SetStyle(vcl::csDropDown);
+  pComboBoxS2->OnChange = [this](vcl::TObject*) { pComboBoxS2Change(); };
+
+  Label1 = Make<vcl::TLabel>("Label1", pGroupPar, 8, 98, 80, 13);
+  Label1->SetCaption(FormText("Исполнение"));
+  auto speed = [this](const char* name, int left, const char* hint,
+                      int16_t execution) {
+    auto* b = Make<vcl::TSpeedButton>(name, pGroupPar, left, 92, 44, 25);
+    b->SetGroupIndex(1);
+    b->SetHint(FormText(hint));
+    b->OnClick = [this](vcl::TObject*) { ExecutionPressed = 1; };
+    b->OnMouseDown = [this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState,
+                            int, int) { ExecutionPressed = 1; };
+    b->OnMouseUp = [this, execution](vcl::TObject*, vcl::TMouseButton,
+                                     vcl::TShiftState, int, int) {
+      OnExecutionButton(execution);
+      ExecutionPressed = 0;
+    };
+    return b;
+  };
+  pSpeedButton0 = speed("pSpeedButton0", 160, "Исполнение AxB", 0);
+  pSpeedButton1 = speed("pSpeedButton1", 208, "Исполнение BxA", 1);
+
+  // The material boxes move down below the branch and execution rows.
+  pLabelMat->SetTop(124);
+  pComboBoxMarka->SetTop(140);
+  pLabelS->SetTop(168);
+  pComboBoxT->SetTop(164);
+  pGroupPar->SetHeight(194);
+  pGroupVid->SetTop(202);
+  pGroupPriv->SetTop(202);
+  pGroupPriv->SetLeft(280);
+  pGroupPriv->SetHeight(110);
+
+  pCheckBoxNos->SetCaption(FormText("Сменить ось"));
+  pCheckBoxNos->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
+                                   vcl::TShiftState, int,
+                                   int) { OnBranchAxis(this, pCheckBoxCut); };
+  auto point = [this](vcl::TObject* s, vcl::TMouseButton, vcl::TShiftState, int,
+                      int) {
+    OnBranchPoint(dynamic_cast<vcl::TRadioButton*>(s), pCheckBoxCut);
+  };
+  pRadioButtonPoint1->OnMouseUp = point;
+  pRadioButtonPoint2->OnMouseUp = point;
+  pRadioButtonPoint3 = Make<vcl::TRadioButton>("pRadioButtonPoint3", pGroupPriv,
+                                               180, 18, 70, 17);
+  pRadioButtonPoint3->SetCaption(FormText("Точка 3"));
+  pRadioButtonPoint3->OnMouseUp = point;
+  pCheckBoxCut =
+      Make<vcl::TCheckBox>("pCheckBoxCut", pGroupPriv, 8, 86, 240, 17);
+  pCheckBoxCut->SetCaption(FormText("Вставка с разрывом воздуховода"));
+  pCheckBoxCut->OnMouseUp = [this](vcl::TObject* s, vcl::TMouseButton,
+                                   vcl::TShiftState, int,
+                                   int) { pCheckBoxCutMouseUp(s); };
+  pCheckBoxPkr->SetEnabled(true);
+  pCheckBoxPkr->SetVisible(true);
+  pButtonRotor->SetVisible(false);
+  // The branch side goes into end 2 as the form hides; an invalid result
+  // is left to GetParams.
+  OnHide = [this](vcl::TObject*) { FormHide(); };
+}
+
+TThreeRectDlg::~TThreeRectDlg() { CatalogueRows.clear(); }
+
+void TThreeRectDlg::FormHide() { ApplyBranchSize(); }
+
+void TThreeRectDlg::ApplyBranchSize() {
+  CThreeRect tee;
+  tee.SetEnd2Size(BranchSide, &Params);
+}
+
+void TThreeRectDlg::pComboBoxS2Change() {
+  // Only a chosen item counts; a typed text is no size.
+  if (pComboBoxS2->ItemIndex() < 0) return;
+  BranchSide = ControlNumber(pComboBoxS2);
+  SelectFromCatalogue(3);
+}
+
+void TThreeRectDlg::OnExecutionButton(int16_t execution) {
+  if (!FormCreated || !ExecutionPressed) return;
+  if (RectVariantCode(&Params) == execution) return;
+  SetRectVariant(&Params, execution);
+  SelectFromCatalogue(0);
+  DrawPreview();
+}
+
+void TThreeRectDlg::InitControls() {
+  if (Params.end[1].A > 0.1 && Params.end[1].B > 0.1) {
+    CThreeRect tee;
+    BranchSide = tee.GetEnd2Size(&Params);
+  }
+  TRectDialog::InitControls();
+  pRadioButtonPoint3->SetChecked(Params.bindPoint == 3);
+  SetGridCaption(0, "R, " + DicText(kMmText));
+  SetGridCaption(1, DicText(kMassText));
+  SetGridCaption(2, DicText(kAreaText));
+  if (Mode == 4) {
+    pComboBoxH1->SetEnabled(false);
+    (MainFirst(Params) ? pComboBoxS1 : pComboBoxS2)->SetEnabled(false);
+  }
+  UpdateBranchBoxes(pCheckBoxCut);
+  (RectVariantCode(&Params) == 0 ? pSpeedButton0 : pSpeedButton1)
+      ->SetDown(true);
+}
+
+bool TThreeRectDlg::ApplyMode() {
+  bool r = TRectDialog::ApplyMode();
+  pRadioButtonPoint3->SetEnabled(r);
+  EnableIfEditable(pComboBoxS2);
+  if (pCheckBoxCut->Enabled()) pCheckBoxCut->SetEnabled(Editable != 0);
+  if (!r) {
+    if (pCheckBoxCut->Enabled()) pCheckBoxCut->SetEnabled(false);
+    if (pComboBoxS1->Enabled()) {
+      pComboBoxS1->SetEnabled(false);
+      pComboBoxH1->SetEnabled(false);
+    }
+  }
+  if (!pCheckBoxCut->Enabled() && pCheckBoxCut->Checked() &&
+      !pRadioButtonPoint1->Enabled()) {
+    pCheckBoxNos->SetEnabled(false);
+    if (std::fabs(Params.end[0].A - Params.end[0].B) > 0.1)
+      pCheckBoxRotor->SetEnabled(false);
+  }
+  if (pCheckBoxTurn->Enabled())
+    pCheckBoxTurn->SetEnabled(pComboBoxS2->Enabled());
+  // Editing a placed tee leaves some view changes open; a view-only dialog
+  // keeps everything locked.
+  if (HostEditedMacro() != 0 && Editable) {
+    if (MainFirst(Params) && Params.binding == 0 && !pCheckBoxTurn->Enabled())
+      pCheckBoxTurn->SetEnabled(true);
+    if (Params.bindPoint == 2 && !Params.inDuct && !pCheckBoxNos->Enabled() &&
+        SameSize(Params.end[1].A, Params.end[1].B))
+      pCheckBoxNos->SetEnabled(true);
+    for (vcl::TSpeedButton* b : {pSpeedButton0, pSpeedButton1})
+      if (!b->Down()) b->SetEnabled(pCheckBoxRotor->Enabled());
+  }
+  return r;
+}
+
+void TThreeRectDlg::DrawPreview() {
+  SyncTurnBox(false);
+  CThreeRect tee;
+  ShowPreviewObject(tee.BuildTeePreview(Params, BranchSide));
+}
+
+void TThreeRectDlg::ShowCalculation() {
+  CThreeRect tee;
+  tee.SetEnd2Size(BranchSide, &Params);
+  tee.CalcAreaMass(&Params);
+  SetGridNumber(0, AnsiString::Format("%.0f", Params.R));
+  ShowMaterialAndMass(1, 2, 0);
+}
+
+void TThreeRectDlg::SelectFromCatalogue(int reason) {
+  (void)reason;
+  int source = 0, relation = 0;
+  if (!OpenThreeRectCatalogue(kTeeType, &source, &relation)) return;
+  double S, H;
+  GetSidesSH(&S, &H);
+  double A2 = BranchSide;
+  pLabelS1->SetCaption(DicText(kLargerSideText));
+  pLabelH1->SetCaption(DicText(kSmallerSideText));
+  if (Params.bindPoint == 0) Params.bindPoint = 1;
+  CatalogueRows.clear();
+  for (CSH33 row{}; ReadCatalogueRow(source, relation, &row); row = CSH33{})
+    CatalogueRows.push_back(row);
+  CloseCatalogue(source, relation);
+
+  const bool mainFirst = MainFirst(Params);
+  // A row gives the record its sizes, radius and execution.
+  auto takeRow = [&](const CSH33& r) {
+    S = r.s;
+    H = r.h;
+    A2 = r.s2;
+    Params.R = r.dR;
+    Params.variant = RowKind(r);
+    if (Params.variant == 2) Params.variant = 20;
+  };
+  vcl::TStringList sList, hList, a2List;
+  std::vector<const CSH33*> kept;
+  bool otherMet = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    sList.Clear();
+    hList.Clear();
+    a2List.Clear();
+    kept.clear();
+    otherMet = false;
+    const CSH33* fallback = nullptr;
+    for (const CSH33& r : CatalogueRows) {
+      if (S < 0.1 || H < 0.1 || A2 < 0.1) takeRow(r);
+      if (!VariantMatches(&Params, RowKind(r))) {
+        otherMet = true;
+        continue;
+      }
+      if (!fallback) fallback = &r;
+      double free = mainFirst ? r.s : r.s2;
+      AddAbsent(mainFirst ? &sList : &a2List, IntText(free));
+      if (!SameSize(free, mainFirst ? S : A2)) continue;
+      kept.push_back(&r);
+      if (mainFirst || RectVariantCode(&Params) == 0)
+        AddAbsent(&hList, IntText(r.h));
+      else
+        AddAbsent(&sList, IntText(r.s));
+    }
+    if (!kept.empty() || !fallback || pass == 1) break;
+    // No row of the execution fits the sizes: start again from the first
+    // row of the execution, which keeps the execution chosen.
+    int16_t execution = RectVariantCode(&Params);
+    takeRow(*fallback);
+    if (Params.variant == 20 && execution == 1) Params.variant = 21;
+  }
+
+  pComboBoxS1->Items()->Clear();
+  pComboBoxH1->Items()->Clear();
+  pComboBoxS2->Items()->Clear();
+  const bool byH = mainFirst || RectVariantCode(&Params) == 0;
+  if (mainFirst)
+    FillSortedCombo(&sList, pComboBoxS1, &S);
+  else
+    FillSortedCombo(&a2List, pComboBoxS2, &A2);
+  if (byH)
+    FillSortedCombo(&hList, pComboBoxH1, &H);
+  else
+    FillSortedCombo(&sList, pComboBoxS1, &S);
+
+  vcl::TStringList last;
+  for (const CSH33* r : kept) {
+    if (mainFirst) {
+      if (SameSize(r->s, S) && SameSize(r->h, H))
+        AddAbsent(&last, IntText(r->s2));
+    } else if (!byH) {
+      if (SameSize(r->s2, A2) && SameSize(r->s, S))
+        AddAbsent(&last, IntText(r->h));
+    } else if (SameSize(r->s2, A2) && SameSize(r->h, H)) {
+      AddAbsent(&last, IntText(r->s));
+    }
+  }
+  if (mainFirst)
+    FillSortedCombo(&last, pComboBoxS2, &A2);
+  else if (!byH)
+    FillSortedCombo(&last, pComboBoxH1, &H);
+  else
+    FillSortedCombo(&last, pComboBoxS1, &S);
+
+  for (const CSH33* r : kept)
+    if (SameSize(r->s, S) && SameSize(r->h, H) && SameSize(r->s2, A2)) {
+      Params.R = r->dR;
+      SetCatalogueData(&Params, r->Mk, r->t, r->m, r->p);
+      break;
+    }
+  SetSidesSH(S, H);
+  BranchSide = A2 < 0.1 ? kDefaultBranchSide : A2;
+  ShowCalculation();
+  if (!otherMet) {
+    int16_t execution = RectVariantCode(&Params);
+    vcl::TSpeedButton* other = execution == 0   ? pSpeedButton1
+                               : execution == 1 ? pSpeedButton0
+                                                : nullptr;
+    if (other && other->Enabled()) other->SetEnabled(false);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Runner
+// ---------------------------------------------------------------------------
+void SetThreeRectDialogRunner(ThreeRectDialogRunner runner) {
+  rectHook = runner;
+}
+
+bool RunThreeRectDialog(int mode, ElementParams* record) {
+  if (rectHook) return rectHook(mode, record);
+  if (!record) return false;
+  auto dialog = std::make_unique<TThreeRectDlg>(vcl::Application, mode, record);
+  if (!dialog->RunUntilValid()) return false;
+  dialog->GetParams(record);
+  return true;
+}
