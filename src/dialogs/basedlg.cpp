@@ -537,7 +537,9 @@ void TBaseDlg::OnLengthEdit(vcl::TWinControl* control, bool read) {
   if (!control) return;
   if (std::fabs(TextToDouble(control->Text())) > kMaxLength)
     control->SetText(AnsiString::Format("%.0f", Params.L));
-  EditDouble(control, &Params.L, read);
+  double length = Params.L;  // a packed field is not passed by address
+  EditDouble(control, &length, read);
+  Params.L = length;
   ShowCalculation();
 }
 

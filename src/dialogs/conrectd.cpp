@@ -76,7 +76,9 @@ DuctControls BuildDuctControls(TBaseDlg* d, const char* lengthLabelName,
   c.pUpDownRashod->OnMouseUp = [d, spin, flow](vcl::TObject*, vcl::TMouseButton,
                                                vcl::TShiftState, int, int) {
     spin->ResetStep();
-    d->EditDouble(flow, &d->Params.end[2].A, true);
+    double v = d->Params.end[2].A;
+    d->EditDouble(flow, &v, true);
+    d->Params.end[2].A = v;
   };
   c.pButtonWork =
       d->Make<vcl::TButton>("pButtonWork", c.GroupBox1, 200, 14, 52, 25);
@@ -85,7 +87,11 @@ DuctControls BuildDuctControls(TBaseDlg* d, const char* lengthLabelName,
   c.pButtonWork->OnClick = [d, flow](vcl::TObject*) {
     d->ConvertFlowEdit(flow);
     // The converted flow counts at once, not only when the box is left.
-    if (d->InputValid()) d->EditDouble(flow, &d->Params.end[2].A, true);
+    if (d->InputValid()) {
+      double v = d->Params.end[2].A;
+      d->EditDouble(flow, &v, true);
+      d->Params.end[2].A = v;
+    }
   };
   spin->Attach(c.pEditRashod, c.pEditRashodBak, c.pUpDownRashod);
   spin->SetLimits(false, 0, 500000, 1, 1.0f);

@@ -285,8 +285,9 @@ bool CCutRect::LocateOnDuct(double x, double y) {
   if (!HostIntersectLines(ductX1_, ductY1_, dir, x, y, dir + 90, &fx, &fy))
     return false;
   if (HostDistance(x, y, fx, fy) > ductA_ / 2 + 2.0) return false;
-  p.angle = dir + 90;
-  NormalizeAngle(&p.angle);
+  double angle = dir + 90;  // a packed field is not passed by address
+  NormalizeAngle(&angle);
+  p.angle = angle;
   p.z = ductZ_;
   return PlaceOnDuct(x, y);
 }
