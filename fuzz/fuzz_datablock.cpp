@@ -40,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ElementParams record;
   GlobalVent->ReadElementParams(type, m, &record, true, false);
   FUZZ_CHECK(memchr(record.database, 0, sizeof record.database));
-  for (uint32_t t : {1u, 6u}) {
+  // Every element class reads the block as its own.
+  for (uint32_t t = 1; t <= 30; ++t) {
     CElement* e = GlobalVent->CreateElement(t);
-    FUZZ_CHECK(e);
-    e->LoadFromObject(m);
-    e->ComputeEnds(-1);
+    if (!e) continue;
+    if (e->LoadFromObject(m)) e->ComputeEnds(-1);
     delete e;
   }
   cmd.RescanAllConnections();
