@@ -40,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hostdrv::NewDocument(HOST_DOC_MODEL);
   const std::string base = (fuzz::Root() / "Fuzz").string();
   std::ofstream(base + ".pbd") << "fuzz\n";
-  for (const char* ext : {".l01", ".l06"}) {
+  // The same rows stand as every element type's table.
+  for (int t = 1; t <= 30; ++t) {
+    char ext[8];
+    std::snprintf(ext, sizeof ext, t < 10 ? ".l0%i" : ".l%i", t);
     std::ofstream out(base + ext, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data),
               static_cast<std::streamsize>(size));
@@ -57,6 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CConstCir round;
   round.Params().end[0].A = 200;
   round.FindCatalogueRecord(1);
+  // Every element class looks its row up in the same rows.
+  for (uint32_t t = 1; t <= 30; ++t) {
+    CElement* e = GlobalVent->CreateElement(t);
+    if (!e) continue;
+    for (int16_t rotation : {0, 1}) {
+      ElementParams& p = e->Params();
+      p.end[0].A = p.end[1].A = p.end[2].A = 400;
+      p.end[0].B = p.end[1].B = p.end[2].B = t == 6 ? 0 : 200;
+      p.L = 500;
+      p.rotation = rotation;
+      p.variant = 90;
+      e->FindCatalogueRecord(1);
+    }
+    delete e;
+  }
   CurrentCommand = nullptr;
   return 0;
 }
