@@ -9,6 +9,7 @@
 #include "cattr.h"
 #include "concird.h"
 #include "conrectd.h"
+#include "crubconst.h"
 #include "ductsketch.h"
 #include "globalvent.h"
 #include "sectiondraw.h"
@@ -247,8 +248,10 @@ bool CConstRect::RunParamsDialog(int mode) {
 }
 
 int CConstRect::RouteDuctRun() {
-  // The duct-run routing tool is not part of the library yet: the run is
-  // laid once it is; until then measuring returns to the dialog.
+  CRubConst tool(static_cast<int>(type_));
+  tool.ApplyDefaultInsulation();
+  tool.Run(&params_);
+  flag2_ = tool.FirstCallbackFlag();
   return 1;
 }
 

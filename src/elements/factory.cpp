@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#include "constduct.h"
 #include "cirrect.h"
+#include "constduct.h"
+#include "cutcir.h"
 #include "cutrect.h"
 #include "element.h"
 #include "globalvent.h"
@@ -15,6 +16,7 @@
 #include "threerect.h"
 #include "turncir.h"
 #include "turnrect.h"
+#include "turnsrect.h"
 
 namespace {
 ElementMaker gMaker = nullptr;
@@ -58,6 +60,10 @@ CElement* CGlobalVent::CreateElement(uint32_t type) {
       return new CInsertCir();
     case 18:
       return new CCutRect();
+    case 19:
+      return new CCutCir();
+    case 20:
+      return new CTurnSRect();
     default:
       // Classes still to come give no object, as codes outside 1..30 do.
       return nullptr;

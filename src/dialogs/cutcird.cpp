@@ -1,0 +1,228 @@
+#include "cutcird.h"
+
+#include <cmath>
+#include <vector>
+
+#include "catalogue.h"
+#include "cdic.h"
+#include "convert.h"
+#include "cutcir.h"
+#include "globalvent.h"
+#include "lifetime.h"
+#include "mainvent.h"
+
+using vcl::AnsiString;
+
+namespace {
+constexpr int kTapType = 19;
+constexpr int kTapTopic = 2049;
+constexpr int kMmText = 601;
+constexpr int kMassText = 602;
+constexpr int kAreaText = 603;
+constexpr int kMaxPasses = 5;
+
+AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
+AnsiString IntText(double v) {
+  return AnsiString::Format("%i", static_cast<int>(v));
+}
+bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
+bool HasItem(vcl::TComboBox* box, const AnsiString& text) {
+  return box->Items()->IndexOf(text) >= 0;
+}
+void AddOnce(vcl::TComboBox* box, const AnsiString& text) {
+  if (!HasItem(box, text)) TDlg::AddComboItemStr(box, text);
+}
+// L and R of the record from a row: the row's "R" is the tap length and
+// its "L" the size R.
+void TakeRow(ElementParams* P, const CSHCut2& row) {
+  P->L = row.R;
+  P->R = row.L;
+  SetCatalogueData(P, row.Mk, row.t, row.m, row.p);
+}
+}  // namespace
+
+TCutCirDlg::TCutCirDlg(vcl::TComponent* owner, int mode, ElementParams* record)
+    : TCutRectDlg(owner, mode, record) {
+  SetName("CutCirDlg");
+  SetCaption("CutCirDlg");
+  SetClientWidth(401);
+  SetClientHeight(301);
+  ElementType = kTapType;
+  // The rectangular tap's constructor filled a new record with its own
+  // remembered sizes; a round tap starts from its own.
+  Params = InParams;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kTapType, &Params);
+  SetHelpTopic(kTapTopic);
+  UnpackExecutionCode(Params.variant, &partA_, &partB_, &partC_);
+
+  pLabelS1->SetCaption(FormText("Диаметр d, мм"));
+  pComboBoxS1->OnChange = [this](vcl::TObject*) { pComboBoxS1Change(); };
+  HideRectangularControls();
+  pCheckBoxPkr->SetEnabled(true);
+  pCheckBoxPkr->SetVisible(true);
+  pShowPanel->SetBounds(pShowPanel->Left(), pShowPanel->Top(), 174, 174);
+}
+
+void TCutCirDlg::HideRectangularControls() {
+  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelH1),
+                           static_cast<vcl::TControl*>(pComboBoxH1),
+                           static_cast<vcl::TControl*>(pLabelIsp),
+                           static_cast<vcl::TControl*>(pSpeedButton010),
+                           static_cast<vcl::TControl*>(pSpeedButton10),
+                           static_cast<vcl::TControl*>(pCheckBoxIsp)}) {
+    c->SetEnabled(false);
+    c->SetVisible(false);
+  }
+}
+
+void TCutCirDlg::InitControls() {
+  TCutRectDlg::InitControls();
+  SetGridCaption(0, AnsiString("L, ") + DicText(kMmText));
+  SetGridCaption(1, AnsiString("R, ") + DicText(kMmText));
+  SetGridCaption(2, DicText(kMassText));
+  SetGridCaption(3, DicText(kAreaText));
+  HideRectangularControls();
+}
+
+void TCutCirDlg::SelectFromCatalogue(int) {
+  ElementParams& P = Params;
+  double v = P.end[1].A;
+  bool fresh = v < 0.1;
+  bool kindTaken = false;
+  const bool editing = HostEditedMacro() != 0;
+  const bool fixedDuct = Mode == 4 || editing;
+
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    bool retry = false;
+    bool rowTaken = false;
+    bool kindSeen[2] = {false, false};
+    std::vector<CSHCut2> kept;
+    pComboBoxS1->Items()->Clear();
+    pComboBoxH1->Items()->Clear();
+    pComboBoxS3->Items()->Clear();
+    sizes_.clear();
+    int source = 0, relation = 0;
+    if (!OpenCutCirCatalogue(kTapType, &source, &relation)) return;
+    CSHCut2 row{};
+    while (ReadCatalogueRow(source, relation, &row)) {
+      if (!CutCirRowValid(row)) continue;
+      const int kind = row.D > 0.1 ? 0 : 1;
+      if (fresh && !kindTaken) {
+        partC_ = static_cast<int16_t>(kind);
+        kindTaken = true;
+      }
+      if (((fresh && !rowTaken) || v < 0.1) && kind == partC_) {
+        v = row.d;
+        rowTaken = true;
+      }
+      kindSeen[kind] = true;
+      if (kind != partC_) continue;
+      if (partC_ == 0 && fixedDuct && std::fabs(row.D - P.end[2].A) > 0.1)
+        continue;
+      AddOnce(pComboBoxS1, IntText(row.d));
+      if (!Near(row.d, v)) continue;
+      if (partC_ == 1) {
+        TakeRow(&P, row);
+      } else {
+        kept.push_back(row);
+        AddOnce(pComboBoxS3, IntText(row.D));
+        sizes_.push_back({row.D, row.R});
+      }
+    }
+    CloseCatalogue(source, relation);
+
+    SortComboDescending(pComboBoxS1);
+    AnsiString text = IntText(v);
+    if (SelectComboText(pComboBoxS1, text) < 0) {
+      retry = true;
+      fresh = true;
+      v = 0;
+    } else {
+      const double chosen = TextToDouble(text);
+      // Another diameter than the one wanted: its row is read next pass.
+      if (!Near(chosen, v)) retry = true;
+      v = chosen;
+    }
+
+    if (partC_ == 0) {
+      SortComboDescending(pComboBoxS3);
+      text = IntText(P.end[2].A);
+      if (SelectComboText(pComboBoxS3, text) < 0)
+        retry = true;
+      else
+        P.end[2].A = TextToDouble(text);
+      pComboBoxS3->SetEnabled(!(Mode == 4 || Mode == 10 || editing));
+      const bool lockTurn =
+          Mode == 4 || Mode == 10 ||
+          (editing && GlobalVent && !GlobalVent->LibConfig().askNewPosition &&
+           CurrentCommand && CurrentCommand->CheckDocumentKind(0, false));
+      pCheckBoxTurn->SetEnabled(!lockTurn);
+      if (Mode == 10) pButtonOk->SetEnabled(false);
+      if (pComboBoxS3->Items()->Count() > 0)
+        for (const CSHCut2& r : kept)
+          if (Near(r.D, P.end[2].A) && Near(r.d, v)) TakeRow(&P, r);
+    } else {
+      pComboBoxS3->SetEnabled(false);
+      pComboBoxS3->Items()->Clear();
+      sizes_.clear();
+      if (P.end[2].A > 0.1 && fixedDuct) {
+        pComboBoxS3->Items()->Add(IntText(P.end[2].A));
+        pComboBoxS3->SetItemIndex(0);
+      }
+    }
+
+    SetGridNumber(0, IntText(P.L));
+    SetGridNumber(1, IntText(P.R));
+    ShowCalculation();
+
+    (partC_ == 0 ? pSpeedButton0100 : pSpeedButton100)->SetDown(true);
+    // The round tap has no execution: the hidden "AxB" button stays down so
+    // that the mounting buttons' handler keeps b at 0.
+    partB_ = 0;
+    pSpeedButton010->SetDown(true);
+    pSpeedButton010->SetEnabled(false);
+    pSpeedButton10->SetEnabled(false);
+    pSpeedButton0100->SetEnabled(!editing);
+    pSpeedButton100->SetEnabled(!editing);
+    if (!kindSeen[0]) {
+      if (partC_ == 0) {
+        partC_ = 1;
+        pSpeedButton100->SetDown(true);
+        retry = true;
+      }
+      pSpeedButton0100->SetEnabled(false);
+    }
+    if (!kindSeen[1]) {
+      if (partC_ == 1) {
+        partC_ = 0;
+        pSpeedButton0100->SetDown(true);
+        retry = true;
+      }
+      pSpeedButton100->SetEnabled(false);
+    }
+    if (!retry) break;
+  }
+
+  P.end[0].A = P.end[1].A = v;
+  P.end[0].B = P.end[1].B = 0;
+  PackExecutionCode(&P, partA_, partB_, partC_);
+  DrawPreview();
+}
+
+void TCutCirDlg::DrawPreview() {
+  CCutCir tap;
+  ShowPreviewObject(tap.BuildPreview(Params));
+}
+
+void TCutCirDlg::ShowCalculation() {
+  CCutCir tap;
+  tap.CalcAreaMass(&Params);
+  ShowMaterialAndMass(2, 3, 0);
+}
+
+void TCutCirDlg::pComboBoxS1Change() {
+  const double v = TextToDouble(pComboBoxS1->Text());
+  Params.end[0].A = v;
+  Params.end[1].A = v;
+  SelectFromCatalogue(1);
+}

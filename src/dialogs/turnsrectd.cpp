@@ -1,0 +1,2 @@
+#include "turnsrect.h"
+bool RunTurnSRectDialog(int, ElementParams*, uint8_t*) { return false; }

@@ -1,0 +1,76 @@
+// The round tap (type 19): a short round branch of diameter d set onto the
+// wall of a straight duct, round (diameter D) or rectangular, without
+// breaking it.  Everything but its outline, its area and mass and its
+// dialog pictogram comes from the rectangular tap.
+#pragma once
+
+#include <cstdint>
+
+#include "catalogue.h"
+#include "cutrect.h"
+
+#pragma pack(push, 1)
+// Round-tap table (type 19), 66 bytes.  The column declared "L" holds the
+// size R of the tap and the column declared "R" its length L.
+struct CSHCut2 {
+  double d;     // 0: tap diameter
+  double D;     // 8: round duct the row fits; below 0.1 rectangular ducts
+  double L;     // 16: size R of the tap
+  double R;     // 24: tap length L
+  char Mk[10];  // 32: material code as text
+  double t;     // 42: sheet thickness
+  double m;     // 50: mass
+  double p;     // 58: value "p"
+  static constexpr CatalogueField kFields[] = {
+      {"d", 'd', 0},   {"D", 'd', 0}, {"L", 'd', 0}, {"R", 'd', 0},
+      {"Mk", 'c', 10}, {"t", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
+  static constexpr const char* kColumns = "2 3 4 5 7 8 9 10";
+};
+#pragma pack(pop)
+static_assert(sizeof(CSHCut2) == 66);
+static_assert(CatalogueRowSize(CSHCut2::kFields) == sizeof(CSHCut2));
+static_assert(CatalogueFieldsValid(CSHCut2::kFields));
+static_assert(offsetof(CSHCut2, L) ==
+              CatalogueFieldOffset(CSHCut2::kFields, 2));
+static_assert(offsetof(CSHCut2, R) ==
+              CatalogueFieldOffset(CSHCut2::kFields, 3));
+static_assert(offsetof(CSHCut2, Mk) ==
+              CatalogueFieldOffset(CSHCut2::kFields, 4));
+static_assert(sizeof(CSHCut2::Mk) == CSHCut2::kFields[4].width);
+static_assert(offsetof(CSHCut2, t) ==
+              CatalogueFieldOffset(CSHCut2::kFields, 5));
+static_assert(offsetof(CSHCut2, p) ==
+              CatalogueFieldOffset(CSHCut2::kFields, 7));
+
+// Opens the round-tap table of the type; false, without host calls, when
+// the table file is missing.
+bool OpenCutCirCatalogue(int type, int* source, int* relation);
+// Every number of the row is finite (a damaged row is skipped).
+bool CutCirRowValid(const CSHCut2& row);
+
+class CCutCir : public CCutRect {
+ public:
+  CCutCir();
+  ~CCutCir() override;
+
+  int Draw(int view) override;
+  void CalcAreaMass(ElementParams* record) override;
+  HostRef BuildPreview(ElementParams record) override;
+
+  // Depth of the cut into a round duct, set by every Draw.
+  double CutDepth = 0;
+
+  // Half the chord of the circle (c, r) through p perpendicular to the
+  // direction from c to p; 0 when the line misses the circle.
+  static double ChordHalfWidth(double cx, double cy, double r, double px,
+                               double py);
+
+ protected:
+  TCutRectDlg* MakeParamsDialog(int mode) override;
+
+  void DrawOnRoundDuct(bool outline, int view);
+  void DrawOnRoundDuctPlan(bool outline, double incline);
+  void DrawOnRoundDuctTop(bool outline);
+  void DrawOnRoundDuctAcross(bool outline);
+  void DrawOnRectDuct(bool outline, int view);
+};

@@ -1,0 +1,379 @@
+// Laying a duct run along picked points: the picks and cursor moves go
+// through the host stand-in, the run is built into the drawing as ducts and
+// elbows, and the markers of the accepted segments are gone afterwards.
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "constduct.h"
+#include "crubconst.h"
+#include "globalvent.h"
+#include "hostmodel.h"
+#include "mainvent.h"
+#include "shellfixture.h"
+#include "textbuf.h"
+
+namespace {
+
+using K = hostdrv::ScriptItem;
+
+struct Placed {
+  int type;
+  ElementParams p;
+};
+
+class Routing : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    command = new CMainVent();
+    CurrentCommand = command;
+    base = MakeDatabase("Cat");
+    CopyText(GlobalVent->ProjConfig().database, base.c_str());
+    // Rectangular 500 x 300 and round 200 ducts; elbows R 150 (rect) and
+    // centre-line 200 (round).
+    Table(1, {"D\t500\t300\t1000\tM\t0.7\t3\t1"});
+    Table(2, {"E\t500\t300\t150\t0\tM\t0.7\t3\t1",
+              "E\t500\t300\t150\t1\tM\t0.7\t3\t1"});
+    Table(13, {"E\t500\t300\t150\t0\tM\t0.7\t3\t1",
+               "E\t500\t300\t150\t1\tM\t0.7\t3\t1"});
+    Table(6, {"D\t200\t1000\tM\t0.5\t2\t1"});
+    Table(7, {"E\t200\t200\t90\tM\t0.5\t1\t1"});
+    Table(14, {"E\t200\t200\t45\tM\t0.5\t1\t1"});
+  }
+  void TearDown() override {
+    delete command;
+    CurrentCommand = nullptr;
+    ShellTest::TearDown();
+  }
+  void Table(int type, const std::vector<std::string>& rows) {
+    char ext[8];
+    std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
+    std::ofstream out(base + ext, std::ios::binary);
+    out << "; test table\n";
+    for (const auto& r : rows) out << r << "\n";
+  }
+  static ElementParams Record(double A, double B) {
+    ElementParams p;
+    p.end[0].A = p.end[1].A = A;
+    p.end[0].B = p.end[1].B = B;
+    p.L = 1000;
+    p.bindPoint = 1;
+    p.mat.thickness = 0.7f;
+    p.mat.density = 7.85f;
+    return p;
+  }
+  static void Push(K::Kind k, double x = 0, double y = 0) {
+    K i;
+    i.kind = k;
+    i.x = x;
+    i.y = y;
+    hostdrv::PushInput(i);
+  }
+  // A pick as a person makes it: the cursor moves there, then clicks.
+  static void Pick(double x, double y) {
+    Push(K::Move, x, y);
+    Push(K::Pick, x, y);
+  }
+  // The library's elements of the drawing, read back from their blocks.
+  std::vector<Placed> Elements() {
+    std::vector<Placed> out;
+    HostRef it = HostCreateIterator(HIK_MACROS, 0);
+    for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
+         m = HostIteratorNext(it, 'N')) {
+      int type = GlobalVent->GetElementType(m);
+      std::unique_ptr<CElement> e(
+          GlobalVent->CreateElement(static_cast<uint32_t>(type)));
+      if (!e) continue;
+      ElementParams p;
+      ReadElementFromObject(&p, e.get(), m, true, false);
+      out.push_back({type, p});
+    }
+    HostDeleteIterator(it);
+    return out;
+  }
+  std::vector<Placed> OfType(int type) {
+    std::vector<Placed> out;
+    for (const auto& e : Elements())
+      if (e.type == type) out.push_back(e);
+    return out;
+  }
+  // Macro objects stored under the run-marker number.
+  static int Markers() {
+    int n = 0;
+    for (auto& [ref, o] : host::TheModel().objects) {
+      char path[255] = {}, name[80] = {};
+      int number = 0;
+      if (o.kind == HOK_MACRO &&
+          HostGetMacroOwner(ref, path, sizeof path, name, sizeof name,
+                            &number) &&
+          number == kRoutingMarker)
+        ++n;
+    }
+    return n;
+  }
+  static int TemporaryGroups() {
+    int n = 0;
+    for (auto& [r, g] : host::TheModel().groups) n += g.temporary ? 1 : 0;
+    return n;
+  }
+  static bool Near(double x, double y, double ex, double ey) {
+    return std::fabs(x - ex) < 0.01 && std::fabs(y - ey) < 0.01;
+  }
+  // Whether some duct of the drawing has an end at (x, y).
+  bool DuctEndAt(double x, double y) {
+    for (const auto& d : OfType(1))
+      for (int i = 0; i < 2; ++i)
+        if (Near(d.p.end[i].x, d.p.end[i].y, x, y)) return true;
+    return false;
+  }
+  HostRef doc = 0;
+  CMainVent* command = nullptr;
+  std::string base;
+};
+
+const double kT90 = 150 + 250;  // R + A/2
+const double kT45 = std::tan(22.5 * M_PI / 180) * (250 + 150);
+
+// ---------------------------------------------------------------------------
+// A whole run from the straight duct's "Измерить"
+// ---------------------------------------------------------------------------
+TEST_F(Routing, DuctRunWithLeftAndRightTurnsIsBuiltFromTheStraightDuct) {
+  CConstRect duct;
+  duct.Params() = Record(500, 300);
+  Pick(0, 0);
+  Pick(3000, 0);
+  Pick(3010, 2000);  // left: snapped to 90°, the foot is (3000, 2000)
+  Pick(4500, 3400);  // right of 90° by 47°: snapped to 45°
+  Push(K::Cancel);
+  EXPECT_EQ(duct.RouteDuctRun(), 1);
+  EXPECT_TRUE(hostdrv::PendingInput().empty());
+
+  auto ducts = OfType(1);
+  ASSERT_EQ(ducts.size(), 3u);
+  auto e90 = OfType(2);
+  auto e45 = OfType(13);
+  ASSERT_EQ(e90.size(), 1u);
+  ASSERT_EQ(e45.size(), 1u);
+  const double last = (1500 + 1400) / std::sqrt(2.0);  // along 45°
+  std::vector<double> lengths;
+  for (const auto& d : ducts) lengths.push_back(d.p.L);
+  std::sort(lengths.begin(), lengths.end());
+  EXPECT_NEAR(lengths[0], 2000 - kT90 - kT45, 0.01);
+  EXPECT_NEAR(lengths[1], last - kT45, 0.01);
+  EXPECT_NEAR(lengths[2], 3000 - kT90, 0.01);
+  // Every elbow joins the ducts on both its ends.
+  for (const auto& e : {e90[0], e45[0]}) {
+    EXPECT_TRUE(DuctEndAt(e.p.end[0].x, e.p.end[0].y))
+        << "type " << e.type << " end 1 " << e.p.end[0].x << ","
+        << e.p.end[0].y;
+    EXPECT_TRUE(DuctEndAt(e.p.end[1].x, e.p.end[1].y))
+        << "type " << e.type << " end 2 " << e.p.end[1].x << ","
+        << e.p.end[1].y;
+  }
+  EXPECT_TRUE(Near(e90[0].p.end[0].x, e90[0].p.end[0].y, 3000 - kT90, 0));
+  EXPECT_TRUE(Near(e90[0].p.end[1].x, e90[0].p.end[1].y, 3000, kT90));
+  // The dialog gets the last duct's record back.
+  EXPECT_NEAR(duct.Params().angle, 45, 1e-6);
+  EXPECT_NEAR(duct.Params().L, last - kT45, 0.01);
+  EXPECT_EQ(duct.Params().end[0].A, 500);
+  // No marker, phantom or preview is left; the ends are registered.
+  EXPECT_EQ(Markers(), 0);
+  EXPECT_EQ(TemporaryGroups(), 0);
+  EXPECT_EQ(command->Registry().Ends().size(), 2u);
+}
+
+TEST_F(Routing, RoundRunTurnsDownThenLeftWithRoundElbows) {
+  CRubConst tool(6);
+  ElementParams rec = Record(200, 0);
+  Pick(0, 0);
+  Pick(0, -2000);     // down (270°)
+  Pick(2000, -2005);  // left of 270°: snapped to 360°
+  Push(K::Cancel);
+  EXPECT_EQ(tool.Run(&rec), 1);
+  ASSERT_EQ(OfType(6).size(), 2u);
+  auto elbows = OfType(7);
+  ASSERT_EQ(elbows.size(), 1u);
+  const double t = 200;  // the centre-line radius: R 100 + D/2
+  // End 1 on the first duct's end, end 2 on the next duct's start.
+  const auto& e = elbows[0].p;
+  bool joined1 = false, joined2 = false;
+  for (const auto& d : OfType(6)) {
+    joined1 |= Near(d.p.end[1].x, d.p.end[1].y, e.end[0].x, e.end[0].y);
+    joined2 |= Near(d.p.end[0].x, d.p.end[0].y, e.end[1].x, e.end[1].y);
+  }
+  EXPECT_TRUE(Near(e.end[0].x, e.end[0].y, 0, -2000 + t));
+  EXPECT_TRUE(Near(e.end[1].x, e.end[1].y, t, -2000));
+  EXPECT_TRUE(joined1);
+  EXPECT_TRUE(joined2);
+  EXPECT_NEAR(rec.L, 2000 - t, 0.01);
+}
+
+// ---------------------------------------------------------------------------
+// Direction snapping of the next segment
+// ---------------------------------------------------------------------------
+struct SnapCase {
+  double cursor;    // cursor direction relative to the previous segment
+  double expected;  // direction of the next segment
+  int elbow;        // elbow type placed, 0 none
+};
+
+class RoutingSnap : public Routing,
+                    public ::testing::WithParamInterface<SnapCase> {};
+
+TEST_P(RoutingSnap, NextDirectionSnapsToFortyFiveDegreeSteps) {
+  const SnapCase c = GetParam();
+  CRubConst tool(1);
+  ElementParams rec = Record(500, 300);
+  Pick(0, 0);
+  Pick(3000, 0);
+  const double a = c.cursor * M_PI / 180;
+  Pick(3000 + 2000 * std::cos(a), 2000 * std::sin(a));
+  Push(K::Cancel);
+  ASSERT_EQ(tool.Run(&rec), 1);
+  EXPECT_NEAR(std::remainder(rec.angle - c.expected, 360), 0, 1e-6);
+  for (int type : {2, 13})
+    EXPECT_EQ(OfType(type).size(), type == c.elbow ? 1u : 0u) << type;
+  EXPECT_EQ(OfType(1).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoutingSnap,
+    ::testing::Values(SnapCase{30, 45, 13}, SnapCase{100, 90, 2},
+                      SnapCase{200, 270, 2}, SnapCase{310, 315, 13},
+                      SnapCase{320, 0, 0}, SnapCase{10, 0, 0}));
+
+// ---------------------------------------------------------------------------
+// First point
+// ---------------------------------------------------------------------------
+TEST_F(Routing, WithDuctsInTheDrawingTheRunStartsOnlyOnAFreeEnd) {
+  CConstRect existing;
+  existing.SetParams(Record(500, 300));
+  existing.CreateObject(0, 0, 0, 0);  // (0,0)-(1000,0)
+  command->RescanConnections();
+  CRubConst tool(1);
+  ElementParams rec = Record(400, 200);  // the end's section wins
+  Pick(5000, 5000);                      // refused: "Нет привязки"
+  Pick(1003, 2);                         // on the free end (1000, 0)
+  Pick(2000, 300);  // from an end the first segment keeps its direction
+  Push(K::Cancel);
+  ASSERT_EQ(tool.Run(&rec), 1);
+  EXPECT_EQ(CountJournal("error", 1009), 1);
+  auto ducts = OfType(1);
+  ASSERT_EQ(ducts.size(), 2u);
+  const auto& d = ducts[1].p;
+  EXPECT_TRUE(Near(d.end[0].x, d.end[0].y, 1000, 0));
+  EXPECT_TRUE(Near(d.end[1].x, d.end[1].y, 2000, 0));
+  EXPECT_EQ(d.end[0].A, 500);
+  EXPECT_EQ(d.end[0].B, 300);
+}
+
+TEST_F(Routing, EndWithoutCatalogueRowIsRefusedAndTheRunKeepsWaiting) {
+  CConstRect existing;
+  existing.SetParams(Record(700, 700));  // no such row in table 1
+  existing.CreateObject(0, 0, 0, 0);
+  command->RescanConnections();
+  CRubConst tool(1);
+  ElementParams rec = Record(500, 300);
+  Pick(1000, 0);  // refused: 1008, sizes restored
+  Push(K::Cancel);
+  EXPECT_EQ(tool.Run(&rec), 0);
+  EXPECT_EQ(CountJournal("error", 1008), 1);
+  EXPECT_EQ(tool.RunRecord().end[0].A, 500);
+  EXPECT_EQ(tool.RunRecord().end[0].B, 300);
+  EXPECT_EQ(OfType(1).size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Ends of a run
+// ---------------------------------------------------------------------------
+TEST_F(Routing, SegmentShorterThanTheElbowStopsTheBuild) {
+  CRubConst tool(1);
+  ElementParams rec = Record(500, 300);
+  const ElementParams before = rec;
+  Pick(0, 0);
+  Pick(3000, 0);
+  Pick(3000, 2000);
+  Pick(3300, 2000);  // 300 after the turn: shorter than R + A/2
+  Push(K::Cancel);
+  EXPECT_EQ(tool.Run(&rec), 0);
+  EXPECT_EQ(CountJournal("error", 1012), 1);
+  EXPECT_EQ(std::memcmp(&rec, &before, sizeof rec), 0) << "record unchanged";
+  // What was built for the first turn stays; no marker is left.
+  EXPECT_EQ(OfType(2).size(), 1u);
+  ASSERT_EQ(OfType(1).size(), 1u);
+  EXPECT_NEAR(OfType(1)[0].p.L, 3000 - kT90, 0.01);
+  EXPECT_EQ(Markers(), 0);
+}
+
+TEST_F(Routing, ShortAndMissingRunsBuildNothing) {
+  {
+    // One point only.
+    CRubConst tool(1);
+    ElementParams rec = Record(500, 300);
+    Pick(0, 0);
+    Push(K::Cancel);
+    EXPECT_EQ(tool.Run(&rec), 0);
+  }
+  {
+    // A pick on the first point is ignored; a duct of 2.1 is not made.
+    CRubConst tool(1);
+    ElementParams rec = Record(500, 300);
+    Pick(0, 0);
+    Pick(0, 0);
+    Pick(2.1, 0);
+    Push(K::Cancel);
+    EXPECT_EQ(tool.Run(&rec), 1);
+    EXPECT_NEAR(rec.L, 2.1, 1e-9);
+  }
+  EXPECT_TRUE(Elements().empty());
+  EXPECT_EQ(Markers(), 0);
+  EXPECT_EQ(TemporaryGroups(), 0);
+}
+
+TEST_F(Routing, IncompleteMaterialEndsTheRequestAfterOneSegment) {
+  CRubConst tool(1);
+  ElementParams rec = Record(500, 300);
+  rec.mat.density = 0;
+  Pick(0, 0);
+  Pick(2000, 0);
+  Pick(2000, 2000);  // never asked for
+  Push(K::Cancel);
+  EXPECT_EQ(tool.Run(&rec), 1);
+  EXPECT_EQ(hostdrv::PendingInput().size(), 3u);
+  hostdrv::ClearInput();
+  ASSERT_EQ(OfType(1).size(), 1u);
+  EXPECT_NEAR(rec.L, 2000, 1e-9);
+}
+
+// The build pass removes every run marker of the layer, and nothing that
+// only shares the number.
+TEST_F(Routing, BuildRemovesRunMarkersOnly) {
+  auto macro = [](const char* path) {
+    HostBeginMacro(0);
+    HostDrawLine(0, 0, 10, 0, 2);
+    HostRef m = HostEndCompound();
+    DuctRunRecord r{1, 2};
+    HostWriteMacroData(m, &r, sizeof r, path, "t", kRoutingMarker);
+    return m;
+  };
+  HostRef stale = macro("Brisora\\Brisora.rtw");
+  HostRef foreign = macro("Other\\Other.rtw");
+  ASSERT_EQ(Markers(), 2);
+  CRubConst tool(1);
+  ElementParams rec = Record(500, 300);
+  Pick(0, 0);
+  Pick(1500, 0);
+  Push(K::Cancel);
+  EXPECT_EQ(tool.Run(&rec), 1);
+  EXPECT_FALSE(HostObjectExists(stale));
+  EXPECT_TRUE(HostObjectExists(foreign));
+  EXPECT_EQ(tool.FirstCallbackFlag(), 0);
+  EXPECT_EQ(OfType(1).size(), 1u);
+}
+
+}  // namespace
