@@ -25,6 +25,8 @@ constexpr int kLibraryTitleText = 3038;
 constexpr int kRunCursor = 4001;
 constexpr int kPointsMenu = 836;         // 1: points
 constexpr int kPointsSOffsetMenu = 875;  // 1: points, 2: S-offset
+constexpr int kSOffsetMenu = 874;        // 3: no S-offset
+constexpr int kSOffsetTable = 20;
 constexpr double kShortestDuct = 2.1;
 
 int Connections() {
@@ -92,6 +94,7 @@ CRubConst::CRubConst(int ductType) : ductType_(ductType) {
   flag2_ = 1;
   rect_.ApplyDefaultInsulation();
   cir_.ApplyDefaultInsulation();
+  sOffset_.ApplyDefaultInsulation();
 }
 
 CRubConst::~CRubConst() {
@@ -122,6 +125,17 @@ bool CRubConst::AcceptsEnd(ParamTest end) { return Template().AcceptsEnd(end); }
 
 bool CRubConst::MaterialComplete() const {
   return run_.mat.density != 0 && run_.mat.thickness != 0;
+}
+
+bool CRubConst::OffersSOffsets() {
+  char path[255] = "";
+  return RunIsRect() && MaterialComplete() &&
+         LookupCatalogueFile(kSOffsetTable, path);
+}
+
+bool CRubConst::SOffsetShown() {
+  const HostRef phantom = sOffset_.PhantomObject();
+  return phantom && HostObjectExists(phantom) && !sOffset_.MatchingRows.empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -214,9 +228,9 @@ int CRubConst::Run(ElementParams* record) {
   request_.cursor = kRunCursor;
   request_.callback = ExportCallBackC31;
   request_.user = this;
-  // S-offsets are offered once the library has the S-offset element; until
-  // then every bend of the run is an elbow.
-  sOffsetOffered_ = 0;
+  sOffsetOffered_ = OffersSOffsets() ? 1 : 0;
+  // The run's S-offsets are of the run's material.
+  sOffset_.Params().mat = run_.mat;
   request_.menu = (sOffsetOffered_ && Connections() != 0) ? kPointsSOffsetMenu
                                                           : kPointsMenu;
 
@@ -243,7 +257,7 @@ int CRubConst::OnCallBackC31(int command, double x, double y, RequestInfo* info,
   }
   int result = 1;
   if (dynamic) {
-    result = OnCursorMoved(x, y);
+    result = OnCursorMoved(x, y, info);
   } else if (command == 1 || command == 3) {
     mode_ = kStraight;
     SetMenu(info, (sOffsetOffered_ && sOffsetFits_ != 0) ? kPointsSOffsetMenu
@@ -251,9 +265,14 @@ int CRubConst::OnCallBackC31(int command, double x, double y, RequestInfo* info,
     SetPrompt(info, kNextPrompt);
     HostUpdateRequest(info, &preview_);
   } else if (command == 2) {
-    // No S-offset can be placed: the run goes on with straight ducts.
-    mode_ = kStraight;
-    SetMenu(info, kPointsMenu);
+    if (sOffsetFits_ != 0) {
+      mode_ = kSOffset;
+      SetMenu(info, kSOffsetMenu);
+    } else {
+      // No S-offset fits the run: it goes on with straight ducts.
+      mode_ = kStraight;
+      SetMenu(info, kPointsMenu);
+    }
   } else if (command == -1) {
     result = drawingFlag_ ? OnFirstPoint(x, y, info) : OnNextPoint(x, y, info);
   }
@@ -277,12 +296,19 @@ int CRubConst::OnFirstPoint(double x, double y, RequestInfo* info) {
     const double oldA = run_.end[0].A, oldB = run_.end[0].B;
     run_.end[0].A = end.A;
     run_.end[0].B = end.B;
-    sOffsetFits_ = 0;
+    sOffsetFits_ = sOffset_.FitToEnd(end) ? 1 : 0;
     sOffsetStart_ = end.angle;
+    bool told = false;
+    if (mode_ == kSOffset && !sOffsetFits_) {
+      ShowLibraryMessage(kNoFittingText);
+      told = true;
+      mode_ = kStraight;
+      SetMenu(info, kPointsMenu);
+    }
     if (!MatchCatalogueToEnd(end, 1, end.A, end.B)) {
       run_.end[0].A = oldA;
       run_.end[0].B = oldB;
-      ShowLibraryMessage(kNoFittingText);
+      if (!told) ShowLibraryMessage(kNoFittingText);
       drawingFlag_ = 1;
       return 1;
     }
@@ -310,7 +336,50 @@ int CRubConst::OnFirstPoint(double x, double y, RequestInfo* info) {
 }
 
 int CRubConst::OnNextPoint(double x, double y, RequestInfo* info) {
-  if (phantomLength_ < 1.0) return 1;
+  CParamElem segment;
+  if (mode_ == kSOffset) {
+    // The S-offset ends at the cursor; it stays in the drawing as a run
+    // marker until the run is built.
+    if (!SOffsetShown()) return 1;
+    sOffset_.TakeFarEnd(&segment, info, &preview_);
+    lastX_ = sOffset_.FarEnd[0];
+    lastY_ = sOffset_.FarEnd[1];
+    previousKind_ = kSOffset;
+    mode_ = kStraight;
+    SetMenu(info, kPointsSOffsetMenu);
+  } else {
+    if (phantomLength_ < 1.0) return 1;
+    TakeStraight(x, y);
+    segment.kind = kStraight;
+  }
+
+  AddPoint(lastX_, lastY_);
+  AddPoint(lastX_, lastY_);
+  elements_.push_back(segment);
+  counter_ += 2;
+  if (Connections() == 0 && counter_ == 2 && sOffsetOffered_) {
+    // A free run learns after its first segment whether S-offsets of its
+    // section exist.
+    ParamTest own;
+    own.A = run_.end[0].A;
+    own.B = run_.end[0].B;
+    own.angle = direction_;
+    own.z = run_.z;
+    sOffsetFits_ = sOffset_.FitToEnd(own) ? 1 : 0;
+    if (sOffsetFits_) {
+      SetMenu(info, kPointsSOffsetMenu);
+      HostUpdateRequest(info, &preview_);
+      sOffsetStart_ = direction_;
+    }
+  }
+  SetPrompt(info, kNextPrompt);
+  HostUpdateRequest(info, &preview_);
+  // Without a complete material, or while the host edits one of the
+  // library's objects, the run is one segment.
+  return (MaterialComplete() && !editing_) ? 1 : 0;
+}
+
+void CRubConst::TakeStraight(double x, double y) {
   // The accepted segment's phantom stays in the drawing as a run marker.
   DuctRunRecord marker{x, y};
   std::string library = Dic->GetText(kLibraryTitleText).c_str();
@@ -341,21 +410,9 @@ int CRubConst::OnNextPoint(double x, double y, RequestInfo* info) {
   sOffsetStart_ = direction_;
   previousKind_ = kStraight;
   mode_ = kStraight;
-  CParamElem segment;
-  segment.kind = kStraight;
-
-  AddPoint(lastX_, lastY_);
-  AddPoint(lastX_, lastY_);
-  elements_.push_back(segment);
-  counter_ += 2;
-  SetPrompt(info, kNextPrompt);
-  HostUpdateRequest(info, &preview_);
-  // Without a complete material, or while the host edits one of the
-  // library's objects, the run is one segment.
-  return (MaterialComplete() && !editing_) ? 1 : 0;
 }
 
-int CRubConst::OnCursorMoved(double x, double y) {
+int CRubConst::OnCursorMoved(double x, double y, RequestInfo* info) {
   if (drawingFlag_) {
     ParamTest end;
     if (CurrentCommand && CurrentCommand->SnapToConnection(&end, x, y) &&
@@ -363,6 +420,13 @@ int CRubConst::OnCursorMoved(double x, double y) {
       ShowSnapMark(end.x, end.y);
     else
       DeleteSnapMark();
+    return 1;
+  }
+  if (mode_ == kSOffset) {
+    double cx = x, cy = y;
+    sOffset_.TrackPhantom(sOffsetStart_, lastX_, lastY_, &cx, &cy, info,
+                          &preview_);
+    HostUpdateRequest(info, &preview_);
     return 1;
   }
   if (!(startOnEnd_ && counter_ == 0))
@@ -447,6 +511,11 @@ void CRubConst::EmitStraight(ElementParams* duct, double x0, double y0,
   if (duct->L > kShortestDuct) CreateDuct(*duct, -1.0);
 }
 
+void CRubConst::EmitSOffset(const CParamElem& entry) {
+  sOffset_.Params().mat = entry.material;
+  sOffset_.PlaceAt(entry);
+}
+
 int CRubConst::BuildRun(ElementParams* record) {
   if (counter_ == 0) {
     FreePoints();
@@ -467,6 +536,11 @@ int CRubConst::BuildRun(ElementParams* record) {
   double x0, y0, x1, y1;
   GetPoint(0, &x0, &y0);
   GetPoint(1, &x1, &y1);
+  if (elements_.size() == 1 && elements_.front().kind == kSOffset) {
+    // The S-offset alone: the template still holds it as it was picked.
+    sOffset_.PlaceStored();
+    return FinishRun(record, duct);
+  }
   CParamElem previous = elements_.front();
   for (size_t k = 1; k < elements_.size(); ++k) {
     double x2, y2, x3, y3;
@@ -503,15 +577,26 @@ int CRubConst::BuildRun(ElementParams* record) {
       elbow.variant = code;
       BuildElbow(&elbow, code);
     }
-    if (previous.kind == kStraight) EmitStraight(&duct, x0, y0, x1, y1);
+    EmitSegment(previous, &duct, x0, y0, x1, y1);
     x0 = x2;
     y0 = y2;
     x1 = x3;
     y1 = y3;
     previous = current;
   }
-  if (previous.kind == kStraight) EmitStraight(&duct, x0, y0, x1, y1);
+  EmitSegment(previous, &duct, x0, y0, x1, y1);
+  return FinishRun(record, duct);
+}
 
+void CRubConst::EmitSegment(const CParamElem& segment, ElementParams* duct,
+                            double x0, double y0, double x1, double y1) {
+  if (segment.kind == kSOffset)
+    EmitSOffset(segment);
+  else
+    EmitStraight(duct, x0, y0, x1, y1);
+}
+
+int CRubConst::FinishRun(ElementParams* record, const ElementParams& duct) {
   RescanConnections();
   *record = duct;
   FreePoints();

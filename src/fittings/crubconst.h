@@ -1,7 +1,8 @@
 // CRubConst: lays a duct run along points picked in the drawing.  A point
 // request collects the points (each new direction snapped to 45° steps,
 // with a rubber phantom of the next duct); afterwards the build pass turns
-// them into straight ducts with a 45° or 90° elbow at every turn.  It is
+// them into straight ducts with a 45° or 90° elbow at every turn, and the
+// S-offsets picked on request through the S-offset template.  It is
 // started from the straight duct's dialog ("Измерить") and lives for one
 // Run on its caller's stack.
 #pragma once
@@ -85,6 +86,9 @@ class CRubConst : public CElement {
   // callback of a run.
   uint8_t FirstCallbackFlag() const { return flag2_; }
   const ElementParams& RunRecord() const { return run_; }
+  // The S-offset template: measures, stores and places the run's S-offsets.
+  CTurnSRect& SOffsetTemplate() { return sOffset_; }
+  bool SOffsetOffered() const { return sOffsetOffered_ != 0; }
 
  private:
   bool RunIsRect() const { return run_.end[0].B > 0.1; }
@@ -97,7 +101,12 @@ class CRubConst : public CElement {
   void DropPreviewGroup();
   int OnFirstPoint(double x, double y, RequestInfo* info);
   int OnNextPoint(double x, double y, RequestInfo* info);
-  int OnCursorMoved(double x, double y);
+  int OnCursorMoved(double x, double y, RequestInfo* info);
+  // Whether the run may offer S-offsets: a rectangular section of a
+  // complete material, and the S-offset table in the database.
+  bool OffersSOffsets();
+  // Whether the S-offset template shows a phantom that a pick can end.
+  bool SOffsetShown();
   void AddPoint(double x, double y);
   void GetPoint(int index, double* x, double* y);
   void DeleteRunMarkers();
@@ -105,10 +114,21 @@ class CRubConst : public CElement {
   // Emits one straight segment from p0 to p1 when it is longer than 2.1.
   void EmitStraight(ElementParams* duct, double x0, double y0, double x1,
                     double y1);
+  // Places an S-offset of the run from its segment entry.
+  void EmitSOffset(const CParamElem& entry);
+  void EmitSegment(const CParamElem& segment, ElementParams* duct, double x0,
+                   double y0, double x1, double y1);
+  // Registers the new ends, hands back the last duct's record, frees the
+  // points; returns 1.
+  int FinishRun(ElementParams* record, const ElementParams& duct);
+  // Accepts a straight segment ending at the pick: leaves its marker and
+  // moves the last point.
+  void TakeStraight(double x, double y);
   void FreePoints();
 
   CDuctTemplate<CConstRect> rect_;
   CDuctTemplate<CConstCir> cir_;
+  CTurnSRect sOffset_;
   int32_t ductType_;
   ElementParams run_;
   double point_[2] = {0, 0};

@@ -1,6 +1,7 @@
 // Laying a duct run along picked points: the picks and cursor moves go
 // through the host stand-in, the run is built into the drawing as ducts and
-// elbows, and the markers of the accepted segments are gone afterwards.
+// elbows (and S-offsets picked on request), and the markers of the accepted
+// segments are gone afterwards.
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -73,6 +74,47 @@ class Routing : public ShellTest {
     i.x = x;
     i.y = y;
     hostdrv::PushInput(i);
+  }
+  // A context-menu command.
+  static void Command(int number) {
+    K i;
+    i.kind = K::Menu;
+    i.number = number;
+    hostdrv::PushInput(i);
+  }
+  // S-offsets of 500 x 300: offsets 100..300 with length 600, 300..500
+  // with length 800.
+  void SOffsetTable() {
+    Table(20, {"S\t500\t300\t100\t300\t600\t0\t7\t0.7\t0\t1",
+               "S\t500\t300\t300\t500\t800\t0\t8\t0.7\t0\t1"});
+  }
+  // The S-offset objects of the drawing.
+  static std::vector<HostRef> SOffsetObjects() {
+    std::vector<HostRef> out;
+    HostRef it = HostCreateIterator(HIK_MACROS, 0);
+    for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
+         m = HostIteratorNext(it, 'N'))
+      if (GlobalVent->GetElementType(m) == 20) out.push_back(m);
+    HostDeleteIterator(it);
+    return out;
+  }
+  // The S-offset whose end 1 lies at (x, y).
+  const Placed* SOffsetFrom(const std::vector<Placed>& all, double x,
+                            double y) {
+    for (const auto& e : all)
+      if (Near(e.p.end[0].x, e.p.end[0].y, x, y)) return &e;
+    return nullptr;
+  }
+  // The duct from (x0, y0) to (x1, y1), either way round.
+  const Placed* DuctBetween(const std::vector<Placed>& ducts, double x0,
+                            double y0, double x1, double y1) {
+    for (const auto& d : ducts) {
+      const auto &a = d.p.end[0], &b = d.p.end[1];
+      if ((Near(a.x, a.y, x0, y0) && Near(b.x, b.y, x1, y1)) ||
+          (Near(a.x, a.y, x1, y1) && Near(b.x, b.y, x0, y0)))
+        return &d;
+    }
+    return nullptr;
   }
   // A pick as a person makes it: the cursor moves there, then clicks.
   static void Pick(double x, double y) {
@@ -374,6 +416,195 @@ TEST_F(Routing, BuildRemovesRunMarkersOnly) {
   EXPECT_TRUE(HostObjectExists(foreign));
   EXPECT_EQ(tool.FirstCallbackFlag(), 0);
   EXPECT_EQ(OfType(1).size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// S-offsets in a run
+// ---------------------------------------------------------------------------
+// A free run: a straight duct, an S-offset to the right, a duct turned left
+// by an elbow, an S-offset to the left, a last duct.  The ducts next to an
+// S-offset keep their length; only the turn takes an elbow.
+TEST_F(Routing, SOffsetsPickedInARunArePlacedBetweenFullLengthDucts) {
+  SOffsetTable();
+  CRubConst tool(1);
+  ElementParams rec = Record(500, 300);
+  Pick(0, 0);
+  Pick(2000, 0);
+  Command(2);        // "Вставить S-образный отвод"
+  Pick(2300, -200);  // S 200 to the right, length from the table: 600
+  Pick(4600, -150);  // after an S-offset the run goes straight on
+  Pick(4610, 1800);  // left turn: 90° elbow
+  Command(2);
+  Pick(4450, 2100);  // S 150 to the left of the run going up
+  Pick(4300, 3400);  // straight on after it
+  Push(K::Cancel);
+  ASSERT_EQ(tool.Run(&rec), 1);
+  EXPECT_TRUE(hostdrv::ScriptErrors().empty())
+      << hostdrv::ScriptErrors().front();
+
+  auto offsets = OfType(20);
+  ASSERT_EQ(offsets.size(), 2u);
+  const Placed* first = SOffsetFrom(offsets, 2000, 0);
+  const Placed* second = SOffsetFrom(offsets, 4600, 1800);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(Near(first->p.end[1].x, first->p.end[1].y, 2600, -200));
+  EXPECT_DOUBLE_EQ(first->p.R, 200);
+  EXPECT_DOUBLE_EQ(first->p.L, 600);
+  EXPECT_EQ(first->p.side, 0);
+  // The second keeps what was picked for it, not the template's last state.
+  EXPECT_TRUE(Near(second->p.end[1].x, second->p.end[1].y, 4450, 2400));
+  EXPECT_DOUBLE_EQ(second->p.R, 150);
+  EXPECT_EQ(second->p.side, 1);
+  EXPECT_NEAR(second->p.angle, 90, 1e-6);
+  for (const Placed* o : {first, second}) {
+    EXPECT_EQ(o->p.end[0].A, 500);
+    EXPECT_EQ(o->p.end[0].B, 300);
+    EXPECT_FLOAT_EQ(o->p.mat.density, 7.85f) << "the run's material";
+  }
+  for (HostRef m : SOffsetObjects()) {
+    char path[255] = {}, name[80] = {};
+    int number = 0;
+    ASSERT_TRUE(
+        HostGetMacroOwner(m, path, sizeof path, name, sizeof name, &number));
+    EXPECT_EQ(number, 20);
+    EXPECT_EQ(HostMacroDataSize(m), 106);
+  }
+
+  auto ducts = OfType(1);
+  ASSERT_EQ(ducts.size(), 4u);
+  EXPECT_TRUE(DuctBetween(ducts, 0, 0, 2000, 0));
+  EXPECT_TRUE(DuctBetween(ducts, 2600, -200, 4600 - kT90, -200));
+  EXPECT_TRUE(DuctBetween(ducts, 4600, -200 + kT90, 4600, 1800));
+  EXPECT_TRUE(DuctBetween(ducts, 4450, 2400, 4450, 3400));
+  EXPECT_EQ(OfType(2).size(), 1u);
+  EXPECT_TRUE(OfType(13).empty());
+  EXPECT_NEAR(rec.L, 1000, 0.01);
+  EXPECT_NEAR(rec.angle, 90, 1e-6);
+  EXPECT_EQ(Markers(), 0);
+  EXPECT_EQ(TemporaryGroups(), 0);
+}
+
+// With ducts in the drawing S-offsets are offered from the start; one
+// picked at a free end is the whole run and is placed as it was measured.
+TEST_F(Routing, SOffsetAloneFromAFreeEndIsPlacedAsMeasured) {
+  SOffsetTable();
+  CConstRect existing;
+  existing.SetParams(Record(500, 300));
+  existing.CreateObject(0, 0, 0, 0);  // (0,0)-(1000,0)
+  command->RescanConnections();
+  CRubConst tool(1);
+  ElementParams rec = Record(500, 300);
+  const ElementParams before = rec;
+  Command(2);
+  Pick(1003, 2);    // first point: the free end
+  Pick(1900, 350);  // S 350 to the left, the length nearest 900: 800
+  Push(K::Cancel);
+  ASSERT_EQ(tool.Run(&rec), 1);
+  EXPECT_TRUE(hostdrv::ScriptErrors().empty());
+  auto offsets = OfType(20);
+  ASSERT_EQ(offsets.size(), 1u);
+  const auto& o = offsets[0].p;
+  EXPECT_TRUE(Near(o.end[0].x, o.end[0].y, 1000, 0));
+  EXPECT_TRUE(Near(o.end[1].x, o.end[1].y, 1800, 350));
+  EXPECT_DOUBLE_EQ(o.R, 350);
+  EXPECT_DOUBLE_EQ(o.L, 800);
+  EXPECT_EQ(OfType(1).size(), 1u) << "no duct is added";
+  EXPECT_DOUBLE_EQ(rec.L, before.L) << "the run record comes back";
+  EXPECT_EQ(Markers(), 0);
+  EXPECT_EQ(TemporaryGroups(), 0);
+  // Its far end is registered for the next element.
+  bool farEnd = false;
+  for (const auto& e : command->Registry().Ends())
+    farEnd |= Near(e.x, e.y, 1800, 350);
+  EXPECT_TRUE(farEnd);
+}
+
+TEST_F(Routing, SOffsetModeAtAnEndWithoutAFittingRowFallsBackToDucts) {
+  Table(20, {"S\t400\t200\t100\t300\t600\t0\t7\t0.7\t0\t1"});
+  CConstRect existing;
+  existing.SetParams(Record(500, 300));
+  existing.CreateObject(0, 0, 0, 0);
+  command->RescanConnections();
+  CRubConst tool(1);
+  ElementParams rec = Record(500, 300);
+  Command(2);     // offered: the table is there
+  Pick(1000, 0);  // no 500 x 300 S-offset: 1008, straight ducts
+  Command(2);     // menu 836 has no such command
+  Pick(2500, 100);
+  Push(K::Cancel);
+  ASSERT_EQ(tool.Run(&rec), 1);
+  EXPECT_EQ(CountJournal("error", 1008), 1);
+  EXPECT_EQ(hostdrv::ScriptErrors().size(), 1u);
+  hostdrv::ClearScriptErrors();
+  EXPECT_TRUE(OfType(20).empty());
+  auto ducts = OfType(1);
+  ASSERT_EQ(ducts.size(), 2u);
+  EXPECT_TRUE(DuctBetween(ducts, 1000, 0, 2500, 0));
+}
+
+// "Не вставлять S-образный отвод" after the S-offset was shown: the run goes
+// on straight and nothing of the S-offset is left behind.
+TEST_F(Routing, SOffsetWithdrawnWhileShownLeavesNothing) {
+  SOffsetTable();
+  CRubConst tool(1);
+  ElementParams rec = Record(500, 300);
+  Pick(0, 0);
+  Pick(2000, 0);
+  Command(2);
+  Push(K::Move, 2300, -200);
+  Command(3);
+  Pick(3500, 0);
+  Push(K::Cancel);
+  ASSERT_EQ(tool.Run(&rec), 1);
+  EXPECT_TRUE(hostdrv::ScriptErrors().empty());
+  EXPECT_TRUE(OfType(20).empty());
+  auto ducts = OfType(1);
+  ASSERT_EQ(ducts.size(), 2u);
+  EXPECT_TRUE(DuctBetween(ducts, 2000, 0, 3500, 0));
+  EXPECT_EQ(Markers(), 0);
+  EXPECT_EQ(TemporaryGroups(), 0);
+}
+
+// S-offsets are offered only for a rectangular run of a complete material
+// with the S-offset table; otherwise the menu keeps to the points.
+TEST_F(Routing, SOffsetsAreOfferedOnlyForRectangularRunsWithTheTable) {
+  struct Case {
+    const char* what;
+    bool table;
+    ElementParams rec;
+    bool offered;
+  };
+  ElementParams thin = Record(500, 300);
+  thin.mat.thickness = 0;
+  const Case cases[] = {
+      {"rectangular with the table", true, Record(500, 300), true},
+      {"no table", false, Record(500, 300), false},
+      {"round", true, Record(200, 0), false},
+      {"no sheet thickness", true, thin, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(base + ".l20");
+    if (c.table) SOffsetTable();
+    CRubConst tool(c.rec.end[0].B > 0.1 ? 1 : 6);
+    ElementParams rec = c.rec;
+    Pick(0, 0);
+    Pick(1500, 0);
+    Command(2);
+    Pick(1800, -200);
+    Push(K::Cancel);
+    tool.Run(&rec);
+    hostdrv::ClearInput();
+    EXPECT_EQ(tool.SOffsetOffered(), c.offered) << c.what;
+    EXPECT_EQ(OfType(20).size(), c.offered ? 1u : 0u) << c.what;
+    hostdrv::ClearScriptErrors();
+    HostRef it = HostCreateIterator(HIK_MACROS, 0);
+    std::vector<HostRef> all;
+    for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
+         m = HostIteratorNext(it, 'N'))
+      all.push_back(m);
+    HostDeleteIterator(it);
+    for (HostRef m : all) HostDeleteObject(m);
+  }
 }
 
 }  // namespace
