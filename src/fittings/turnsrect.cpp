@@ -498,6 +498,11 @@ void CTurnSRect::TakeFarEnd(CParamElem* entry, RequestInfo*,
   entry->side = p.side;
   entry->rotation = p.rotation;
   entry->material = p.mat;
+  entry->mark = p.mark;
+  entry->catThickness = p.catThickness;
+  entry->catMass = p.catMass;
+  entry->p = p.p;
+  entry->massFromCat = p.massFromCat;
 }
 
 void CTurnSRect::PlaceStored() {
@@ -518,6 +523,13 @@ void CTurnSRect::PlaceAt(CParamElem entry) {
   p.L = entry.length;
   p.side = entry.side;
   p.rotation = entry.rotation;
+  if (entry.kind == 20) {
+    p.mark = entry.mark;
+    p.catThickness = entry.catThickness;
+    p.catMass = entry.catMass;
+    p.p = entry.p;
+    p.massFromCat = entry.massFromCat;
+  }
   Commit(x_, y_, p.angle);
 }
 

@@ -73,6 +73,11 @@ struct CParamElem {
   int16_t side = 0;
   int16_t rotation = 0;
   CParamMat material;
+  // The catalogue row the S-offset was measured on: each S-offset of a run
+  // keeps its own mark, thickness, mass and "p".
+  int16_t mark = 0;
+  float catThickness = 0, catMass = 0, p = 0;
+  uint8_t massFromCat = 0;
 };
 
 // Execution codes of the record's variant word.

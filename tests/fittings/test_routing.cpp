@@ -484,6 +484,35 @@ TEST_F(Routing, SOffsetsPickedInARunArePlacedBetweenFullLengthDucts) {
   EXPECT_EQ(TemporaryGroups(), 0);
 }
 
+// Two S-offsets of one run measured on different catalogue rows: each is
+// placed with its own row, not with the one measured last.
+TEST_F(Routing, EachSOffsetOfARunKeepsItsOwnCatalogueRow) {
+  Table(20, {"S\t500\t300\t100\t300\t600\t0\t7\t0.7\t0\t11",
+             "S\t500\t300\t300\t500\t800\t0\t8\t0.7\t0\t22"});
+  CRubConst tool(1);
+  ElementParams rec = Record(500, 300);
+  Pick(0, 0);
+  Pick(2000, 0);
+  Command(2);
+  Pick(2300, -200);  // S 200: the first row
+  Pick(4600, -200);
+  Command(2);
+  Pick(4900, -600);  // S 400: the second row
+  Pick(7000, -600);
+  Push(K::Cancel);
+  ASSERT_EQ(tool.Run(&rec), 1);
+
+  auto offsets = OfType(20);
+  ASSERT_EQ(offsets.size(), 2u);
+  const Placed* first = SOffsetFrom(offsets, 2000, 0);
+  const Placed* second = SOffsetFrom(offsets, 4600, -200);
+  ASSERT_TRUE(first && second);
+  EXPECT_DOUBLE_EQ(first->p.L, 600);
+  EXPECT_FLOAT_EQ(first->p.p, 11);
+  EXPECT_DOUBLE_EQ(second->p.L, 800);
+  EXPECT_FLOAT_EQ(second->p.p, 22);
+}
+
 // With ducts in the drawing S-offsets are offered from the start; one
 // picked at a free end is the whole run and is placed as it was measured.
 TEST_F(Routing, SOffsetAloneFromAFreeEndIsPlacedAsMeasured) {
