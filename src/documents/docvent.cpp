@@ -1,11 +1,19 @@
 #include "docvent.h"
 
+#include "autodraw.h"
 #include "lifetime.h"
 
 CDocVent::CDocVent() { LifetimeLog().push_back("+CDocVent"); }
 CDocVent::~CDocVent() { LifetimeLog().push_back("-CDocVent"); }
 void CDocVent::MakeUnfold() {}
-bool CDocVent::RunModelCommand(int) { return false; }
+bool CDocVent::RunModelCommand(int command) {
+  if (command != 117) return false;
+  // Automatic routing works in a model drawing only.
+  if (!CheckDocumentKind(0, true)) return false;
+  CAutoDraw tool;
+  tool.Run();
+  return true;
+}
 void CDocVent::StartDatabaseEditorSplash() {}
 bool CDocVent::PlaceMarks(int) { return false; }
 void CDocVent::OpenDatabaseEditor() {}

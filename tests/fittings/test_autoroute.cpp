@@ -1,0 +1,427 @@
+// Automatic routing (command 117): pairs of picks through the host stand-in
+// trim or extend a straight duct, or join it to a point by an L route (an
+// elbow) or a T route (a tee inserted into the duct); what lands in the
+// drawing is read back from the elements' data blocks.
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "autodraw.h"
+#include "constduct.h"
+#include "docvent.h"
+#include "globalvent.h"
+#include "hostmodel.h"
+#include "mainvent.h"
+#include "shellfixture.h"
+#include "textbuf.h"
+
+namespace {
+
+using K = hostdrv::ScriptItem;
+
+struct Placed {
+  int type;
+  HostRef object;
+  ElementParams p;
+};
+
+class AutoRoute : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    command = new CMainVent();
+    CurrentCommand = command;
+    base = MakeDatabase("Auto");
+    CopyText(GlobalVent->ProjConfig().database, base.c_str());
+    Tables();
+  }
+  void TearDown() override {
+    delete command;
+    CurrentCommand = nullptr;
+    ShellTest::TearDown();
+  }
+  void Tables() {
+    // Rectangular 500 x 300: elbow R 150 (T = 400), tee s2 500, dR 100
+    // (run 700, branch end 350 off the axis).  Round 200: elbow and tee.
+    Table(1, {"D\t500\t300\t1000\tM\t0.7\t3\t1"});
+    Table(2, {"E\t500\t300\t150\t0\tM\t0.7\t3\t1",
+              "E\t500\t300\t150\t1\tM\t0.7\t3\t1"});
+    Table(3, {"T\t500\t300\t500\t100\t2\tM\t0.7\t3\t1"});
+    Table(6, {"D\t200\t1000\tM\t0.5\t2\t1"});
+    Table(7, {"E\t200\t200\t90\tM\t0.5\t1\t1"});
+    Table(8, {"T\t200\t200\t400\t150\t0\tM\t0.5\t1\t1"});
+  }
+  void Table(int type, const std::vector<std::string>& rows) {
+    char ext[8];
+    std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
+    std::ofstream out(base + ext, std::ios::binary);
+    out << "; test table\n";
+    for (const auto& r : rows) out << r << "\n";
+  }
+  // A level straight duct from (x0, y0) to (x1, y1).
+  HostRef Duct(double x0, double y0, double x1, double y1, bool round = false) {
+    ElementParams p;
+    p.end[0].A = p.end[1].A = round ? 200 : 500;
+    p.end[0].B = p.end[1].B = round ? 0 : 300;
+    p.x = x0;
+    p.y = y0;
+    p.angle = HostLineAngle(x0, y0, x1, y1);
+    p.L = HostDistance(x0, y0, x1, y1);
+    p.bindPoint = 1;
+    p.mat.thickness = 0.7f;
+    p.mat.density = 7.85f;
+    std::unique_ptr<CElement> d;
+    if (round)
+      d = std::make_unique<CConstCir>();
+    else
+      d = std::make_unique<CConstRect>();
+    return d->PlaceWithParams(p);
+  }
+  static void Push(K::Kind k, double x = 0, double y = 0) {
+    K i;
+    i.kind = k;
+    i.x = x;
+    i.y = y;
+    hostdrv::PushInput(i);
+  }
+  static void Pick(double x, double y) {
+    Push(K::Move, x, y);
+    Push(K::Pick, x, y);
+  }
+  // One request of two picks, then the command is cancelled.
+  static void RunPair(double x1, double y1, double x2, double y2) {
+    Pick(x1, y1);
+    Pick(x2, y2);
+    Push(K::Cancel);
+    CAutoDraw tool;
+    tool.Run();
+  }
+  std::vector<Placed> Elements() {
+    std::vector<Placed> out;
+    HostRef it = HostCreateIterator(HIK_MACROS, 0);
+    for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
+         m = HostIteratorNext(it, 'N')) {
+      int type = GlobalVent->GetElementType(m);
+      std::unique_ptr<CElement> e(
+          GlobalVent->CreateElement(static_cast<uint32_t>(type)));
+      if (!e) continue;
+      ElementParams p;
+      ReadElementFromObject(&p, e.get(), m, true, false);
+      out.push_back({type, m, p});
+    }
+    HostDeleteIterator(it);
+    return out;
+  }
+  std::vector<Placed> OfType(int type) {
+    std::vector<Placed> out;
+    for (const auto& e : Elements())
+      if (e.type == type) out.push_back(e);
+    return out;
+  }
+  static bool Near(double x, double y, double ex, double ey) {
+    return std::fabs(x - ex) < 0.01 && std::fabs(y - ey) < 0.01;
+  }
+  // The duct between the two points, either way round.
+  const Placed* DuctBetween(const std::vector<Placed>& ducts, double x0,
+                            double y0, double x1, double y1) {
+    for (const auto& d : ducts) {
+      const auto &a = d.p.end[0], &b = d.p.end[1];
+      if ((Near(a.x, a.y, x0, y0) && Near(b.x, b.y, x1, y1)) ||
+          (Near(a.x, a.y, x1, y1) && Near(b.x, b.y, x0, y0)))
+        return &d;
+    }
+    return nullptr;
+  }
+  // Whether some duct of the drawing has an end at (x, y).
+  bool DuctEndAt(int type, double x, double y) {
+    for (const auto& d : OfType(type))
+      for (int i = 0; i < 2; ++i)
+        if (Near(d.p.end[i].x, d.p.end[i].y, x, y)) return true;
+    return false;
+  }
+  static std::string Dump(const std::vector<Placed>& all) {
+    std::string s;
+    for (const auto& e : all)
+      s += "type " + std::to_string(e.type) + " (" +
+           std::to_string(e.p.end[0].x) + "," + std::to_string(e.p.end[0].y) +
+           ")-(" + std::to_string(e.p.end[1].x) + "," +
+           std::to_string(e.p.end[1].y) + ")\n";
+    return s;
+  }
+
+  HostRef doc = 0;
+  CMainVent* command = nullptr;
+  std::string base;
+};
+
+// ---------------------------------------------------------------------------
+// Trimming and extending along the duct's axis
+// ---------------------------------------------------------------------------
+TEST_F(AutoRoute, DuctIsTrimmedOrExtendedToTheFootOfTheSecondPick) {
+  struct Case {
+    const char* what;
+    double x1, y1, x2, y2;  // the picks
+    double ex, ey;          // the duct afterwards: (0, 0) to (ex, ey)
+    bool keptFirstEnd;
+  } cases[] = {
+      // Both picks on the duct: cut at the second, the first pick's side
+      // stays (both ends free).
+      {"trim", 500, 0, 2000, 100, 2000, 0, true},
+      {"trim from the far side", 2500, 0, 1000, -100, 1000, 0, false},
+      // A free point near the axis beyond the end: too close for an elbow.
+      {"extend", 500, 0, 4000, 100, 4000, 0, true},
+      // The same with the picks the other way round.
+      {"extend, free point first", 4000, -100, 500, 0, 4000, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HostRef old = Duct(0, 0, 3000, 0);
+    RunPair(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_TRUE(hostdrv::PendingInput().empty());
+    auto all = Elements();
+    ASSERT_EQ(all.size(), 1u) << Dump(all);
+    EXPECT_FALSE(HostObjectExists(old));
+    if (c.keptFirstEnd)
+      EXPECT_TRUE(DuctBetween(all, 0, 0, c.ex, c.ey)) << Dump(all);
+    else
+      EXPECT_TRUE(DuctBetween(all, c.ex, c.ey, 3000, 0)) << Dump(all);
+    EXPECT_EQ(all[0].p.end[0].A, 500);
+    EXPECT_EQ(all[0].p.end[0].B, 300);
+    for (const auto& e : all) HostDeleteObject(e.object);
+  }
+}
+
+TEST_F(AutoRoute, TrimKeepsTheJoinedEnd) {
+  // A second duct joins end 2 at (3000, 0): that end is not free, so the
+  // part towards it stays whichever side the first pick was on.
+  Duct(0, 0, 3000, 0);
+  const HostRef other = Duct(3000, 0, 3000, 2000);
+  RunPair(500, 0, 2000, 0);
+  auto ducts = OfType(1);
+  ASSERT_EQ(ducts.size(), 2u) << Dump(ducts);
+  EXPECT_TRUE(DuctBetween(ducts, 2000, 0, 3000, 0)) << Dump(ducts);
+  EXPECT_TRUE(HostObjectExists(other));
+}
+
+TEST_F(AutoRoute, DuctIsExtendedToAnElementOnItsAxis) {
+  // The second pick is the free end of a duct on the same axis, or a point
+  // inside that duct: the first duct grows up to that duct's end.
+  struct Case {
+    const char* what;
+    double x, y;
+  } cases[] = {{"through its end", 4000, 0}, {"inside it", 5000, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Duct(0, 0, 3000, 0);
+    const HostRef next = Duct(4000, 0, 6000, 0);
+    RunPair(500, 0, c.x, c.y);
+    auto ducts = OfType(1);
+    ASSERT_EQ(ducts.size(), 2u) << Dump(ducts);
+    EXPECT_TRUE(DuctBetween(ducts, 0, 0, 4000, 0)) << Dump(ducts);
+    EXPECT_TRUE(HostObjectExists(next));
+    for (const auto& e : Elements()) HostDeleteObject(e.object);
+  }
+}
+
+TEST_F(AutoRoute, TeeNearAJoinedEndMovesInsideTheDuct) {
+  // Both ends joined (to ducts going up): a tee under a point 100 from
+  // end 2 is moved so that it ends at that end, and no remainder is left.
+  Duct(0, 0, 3000, 0);
+  Duct(0, 0, 0, 2000);
+  Duct(3000, 0, 3000, 2000);
+  RunPair(500, 0, 2900, -2000);
+  auto tees = OfType(3);
+  ASSERT_EQ(tees.size(), 1u) << Dump(Elements());
+  const auto& t = tees[0].p;
+  EXPECT_TRUE(Near(t.end[0].x, t.end[0].y, 2300, 0))
+      << t.end[0].x << "," << t.end[0].y;
+  EXPECT_TRUE(Near(t.end[2].x, t.end[2].y, 3000, 0))
+      << t.end[2].x << "," << t.end[2].y;
+  auto ducts = OfType(1);
+  EXPECT_TRUE(DuctBetween(ducts, 0, 0, 2300, 0)) << Dump(ducts);
+  EXPECT_TRUE(DuctBetween(ducts, 2650, -350, 2650, -2000)) << Dump(ducts);
+  EXPECT_EQ(ducts.size(), 4u) << Dump(ducts);
+}
+
+// ---------------------------------------------------------------------------
+// L route: the duct, a 90° elbow, a branch duct to the point
+// ---------------------------------------------------------------------------
+TEST_F(AutoRoute, PointBeyondTheEndGivesAnLRouteWithItsElbow) {
+  Duct(0, 0, 3000, 0);
+  RunPair(1000, 0, 4000, 2000);
+  auto ducts = OfType(1);
+  auto elbows = OfType(2);
+  ASSERT_EQ(ducts.size(), 2u) << Dump(Elements());
+  ASSERT_EQ(elbows.size(), 1u) << Dump(Elements());
+  EXPECT_TRUE(DuctBetween(ducts, 0, 0, 3600, 0)) << Dump(ducts);
+  EXPECT_TRUE(DuctBetween(ducts, 4000, 400, 4000, 2000)) << Dump(ducts);
+  const auto& e = elbows[0].p;
+  EXPECT_TRUE(Near(e.end[0].x, e.end[0].y, 3600, 0))
+      << e.end[0].x << "," << e.end[0].y;
+  EXPECT_TRUE(Near(e.end[1].x, e.end[1].y, 4000, 400))
+      << e.end[1].x << "," << e.end[1].y;
+  EXPECT_EQ(e.end[0].A, 500);
+  EXPECT_NEAR(e.R, 150, 1e-6);
+}
+
+TEST_F(AutoRoute, RightTurnAndRoundSectionJoinEveryEnd) {
+  // To the right of the run (side 0), and a round run.
+  struct Case {
+    bool round;
+    int ductType, elbowType;
+    double px, py;
+  } cases[] = {{false, 1, 2, 4000, -2000}, {true, 6, 7, 4000, 2000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.round ? "round" : "rectangular");
+    Duct(0, 0, 3000, 0, c.round);
+    RunPair(1000, 0, c.px, c.py);
+    auto elbows = OfType(c.elbowType);
+    ASSERT_EQ(elbows.size(), 1u) << Dump(Elements());
+    ASSERT_EQ(OfType(c.ductType).size(), 2u) << Dump(Elements());
+    for (int i = 0; i < 2; ++i)
+      EXPECT_TRUE(
+          DuctEndAt(c.ductType, elbows[0].p.end[i].x, elbows[0].p.end[i].y))
+          << "elbow end " << i + 1 << "\n"
+          << Dump(Elements());
+    EXPECT_TRUE(DuctEndAt(c.ductType, c.px, c.py)) << Dump(Elements());
+    EXPECT_TRUE(DuctEndAt(c.ductType, 0, 0));
+    for (const auto& e : Elements()) HostDeleteObject(e.object);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// T route: a tee cut into the duct, a branch duct to the point
+// ---------------------------------------------------------------------------
+TEST_F(AutoRoute, PointBesideTheDuctGivesATRouteWithItsTee) {
+  Duct(0, 0, 3000, 0);
+  RunPair(500, 0, 1500, 2000);
+  auto ducts = OfType(1);
+  auto tees = OfType(3);
+  ASSERT_EQ(tees.size(), 1u) << Dump(Elements());
+  ASSERT_EQ(ducts.size(), 3u) << Dump(Elements());
+  const auto& t = tees[0].p;
+  EXPECT_TRUE(Near(t.end[0].x, t.end[0].y, 1150, 0));
+  EXPECT_TRUE(Near(t.end[2].x, t.end[2].y, 1850, 0));
+  EXPECT_TRUE(Near(t.end[1].x, t.end[1].y, 1500, 350))
+      << t.end[1].x << "," << t.end[1].y;
+  EXPECT_TRUE(DuctBetween(ducts, 0, 0, 1150, 0)) << Dump(ducts);
+  EXPECT_TRUE(DuctBetween(ducts, 1850, 0, 3000, 0)) << Dump(ducts);
+  EXPECT_TRUE(DuctBetween(ducts, 1500, 350, 1500, 2000)) << Dump(ducts);
+}
+
+TEST_F(AutoRoute, RoundTRouteJoinsTheTeeOnAllThreeEnds) {
+  Duct(0, 0, 3000, 0, true);
+  RunPair(500, 0, 1500, -2000);
+  auto tees = OfType(8);
+  ASSERT_EQ(tees.size(), 1u) << Dump(Elements());
+  ASSERT_EQ(OfType(6).size(), 3u) << Dump(Elements());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(DuctEndAt(6, tees[0].p.end[i].x, tees[0].p.end[i].y))
+        << "tee end " << i + 1 << "\n"
+        << Dump(Elements());
+  EXPECT_TRUE(DuctEndAt(6, 1500, -2000));
+  EXPECT_TRUE(DuctEndAt(6, 0, 0));
+  EXPECT_TRUE(DuctEndAt(6, 3000, 0));
+}
+
+// ---------------------------------------------------------------------------
+// Nothing to build
+// ---------------------------------------------------------------------------
+TEST_F(AutoRoute, PicksOnNothingOrCancelLeaveTheDrawingUnchanged) {
+  const HostRef duct = Duct(0, 0, 3000, 0);
+  const size_t objects = host::TheModel().objects.size();
+  // Cancelled at once; one pick then cancel; two picks on nothing, then a
+  // cancelled request.
+  Push(K::Cancel);
+  Pick(9000, 9000);
+  Push(K::Cancel);
+  Pick(9000, 9000);
+  Pick(12000, 9000);
+  Push(K::Cancel);
+  for (int run = 0; run < 2; ++run) {
+    CAutoDraw tool;
+    tool.Run();
+  }
+  {
+    CAutoDraw tool;
+    tool.Run();
+    EXPECT_EQ(tool.PickCount(), 0);
+  }
+  EXPECT_TRUE(hostdrv::PendingInput().empty());
+  EXPECT_TRUE(HostObjectExists(duct));
+  EXPECT_EQ(host::TheModel().objects.size(), objects);
+  auto all = Elements();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_TRUE(DuctBetween(all, 0, 0, 3000, 0));
+}
+
+TEST_F(AutoRoute, SlopingOrTooShortDuctIsNeverChanged) {
+  const HostRef duct = Duct(0, 0, 3000, 0);
+  CAutoDraw tool;
+  ASSERT_TRUE(tool.PickElement(1, duct, &tool.Pick(0)));
+  SetPickPoint(&tool.Pick(0), 500, 0);
+  AutoDrawPick sloping = tool.Pick(0);
+  sloping.record.end[1].z += 5;
+  EXPECT_FALSE(tool.CreateRunElements(sloping, CPointXY{1500, 2000},
+                                      CAutoDraw::kChooseRoute, true, true));
+  AutoDrawPick stub = tool.Pick(0);
+  stub.record.end[1].x = stub.record.end[0].x + 0.5;
+  EXPECT_FALSE(tool.CreateRunElements(stub, CPointXY{1500, 2000},
+                                      CAutoDraw::kTrim, true, true));
+  AutoDrawPick none = tool.Pick(0);
+  none.object = 0;
+  EXPECT_FALSE(tool.CreateRunElements(none, CPointXY{2000, 0}, CAutoDraw::kTrim,
+                                      true, true));
+  EXPECT_TRUE(HostObjectExists(duct));
+  ASSERT_EQ(Elements().size(), 1u);
+}
+
+TEST_F(AutoRoute, MissingFittingRowsChangeNothing) {
+  // Without a tee row a free point builds nothing, beside the duct or
+  // beyond its end; without an elbow row only the L route is missing.
+  struct Case {
+    const char* what;
+    int table;        // the table taken away
+    double px, py;    // the free point
+    size_t elements;  // in the drawing afterwards
+  } cases[] = {
+      {"no tee, beside", 3, 1500, 2000, 1},
+      {"no tee, beyond", 3, 4000, 2000, 1},
+      {"no elbow, beyond", 2, 4000, 2000, 1},
+      {"no elbow, beside", 2, 1500, 2000, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tables();
+    std::remove((base + (c.table == 3 ? ".l03" : ".l02")).c_str());
+    Duct(0, 0, 3000, 0);
+    RunPair(500, 0, c.px, c.py);
+    auto all = Elements();
+    EXPECT_EQ(all.size(), c.elements) << Dump(all);
+    if (c.elements == 1) {
+      EXPECT_TRUE(DuctBetween(all, 0, 0, 3000, 0));
+    }
+    for (const auto& e : all) HostDeleteObject(e.object);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Command 117 in the document command object
+// ---------------------------------------------------------------------------
+TEST_F(AutoRoute, Command117RunsTheToolInAModelDrawing) {
+  Duct(0, 0, 3000, 0);
+  Pick(500, 0);
+  Pick(2000, 0);
+  Push(K::Cancel);
+  CDocVent doc117;
+  EXPECT_TRUE(doc117.RunModelCommand(117));
+  EXPECT_TRUE(hostdrv::PendingInput().empty());
+  auto all = Elements();
+  ASSERT_EQ(all.size(), 1u) << Dump(all);
+  EXPECT_TRUE(DuctBetween(all, 0, 0, 2000, 0)) << Dump(all);
+}
+
+}  // namespace
