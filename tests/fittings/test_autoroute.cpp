@@ -11,37 +11,15 @@
 #include "autodraw.h"
 #include "constduct.h"
 #include "docvent.h"
-#include "globalvent.h"
-#include "hostmodel.h"
-#include "mainvent.h"
-#include "shellfixture.h"
-#include "textbuf.h"
+#include "drawingfixture.h"
 
 namespace {
 
-using K = hostdrv::ScriptItem;
-
-struct Placed {
-  int type;
-  HostRef object;
-  ElementParams p;
-};
-
-class AutoRoute : public ShellTest {
+class AutoRoute : public DrawingTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
-    command = new CMainVent();
-    CurrentCommand = command;
-    base = MakeDatabase("Auto");
-    CopyText(GlobalVent->ProjConfig().database, base.c_str());
+    DrawingTest::SetUp();
     Tables();
-  }
-  void TearDown() override {
-    delete command;
-    CurrentCommand = nullptr;
-    ShellTest::TearDown();
   }
   void Tables() {
     // Rectangular 500 x 300: elbow R 150 (T = 400), tee s2 500, dR 100
@@ -53,13 +31,6 @@ class AutoRoute : public ShellTest {
     Table(6, {"D\t200\t1000\tM\t0.5\t2\t1"});
     Table(7, {"E\t200\t200\t90\tM\t0.5\t1\t1"});
     Table(8, {"T\t200\t200\t400\t150\t0\tM\t0.5\t1\t1"});
-  }
-  void Table(int type, const std::vector<std::string>& rows) {
-    char ext[8];
-    std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
-    std::ofstream out(base + ext, std::ios::binary);
-    out << "; test table\n";
-    for (const auto& r : rows) out << r << "\n";
   }
   // A level straight duct from (x0, y0) to (x1, y1).
   HostRef Duct(double x0, double y0, double x1, double y1, bool round = false) {
@@ -80,17 +51,6 @@ class AutoRoute : public ShellTest {
       d = std::make_unique<CConstRect>();
     return d->PlaceWithParams(p);
   }
-  static void Push(K::Kind k, double x = 0, double y = 0) {
-    K i;
-    i.kind = k;
-    i.x = x;
-    i.y = y;
-    hostdrv::PushInput(i);
-  }
-  static void Pick(double x, double y) {
-    Push(K::Move, x, y);
-    Push(K::Pick, x, y);
-  }
   // One request of two picks, then the command is cancelled.
   static void RunPair(double x1, double y1, double x2, double y2) {
     Pick(x1, y1);
@@ -98,49 +58,6 @@ class AutoRoute : public ShellTest {
     Push(K::Cancel);
     CAutoDraw tool;
     tool.Run();
-  }
-  std::vector<Placed> Elements() {
-    std::vector<Placed> out;
-    HostRef it = HostCreateIterator(HIK_MACROS, 0);
-    for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
-         m = HostIteratorNext(it, 'N')) {
-      int type = GlobalVent->GetElementType(m);
-      std::unique_ptr<CElement> e(
-          GlobalVent->CreateElement(static_cast<uint32_t>(type)));
-      if (!e) continue;
-      ElementParams p;
-      ReadElementFromObject(&p, e.get(), m, true, false);
-      out.push_back({type, m, p});
-    }
-    HostDeleteIterator(it);
-    return out;
-  }
-  std::vector<Placed> OfType(int type) {
-    std::vector<Placed> out;
-    for (const auto& e : Elements())
-      if (e.type == type) out.push_back(e);
-    return out;
-  }
-  static bool Near(double x, double y, double ex, double ey) {
-    return std::fabs(x - ex) < 0.01 && std::fabs(y - ey) < 0.01;
-  }
-  // The duct between the two points, either way round.
-  const Placed* DuctBetween(const std::vector<Placed>& ducts, double x0,
-                            double y0, double x1, double y1) {
-    for (const auto& d : ducts) {
-      const auto &a = d.p.end[0], &b = d.p.end[1];
-      if ((Near(a.x, a.y, x0, y0) && Near(b.x, b.y, x1, y1)) ||
-          (Near(a.x, a.y, x1, y1) && Near(b.x, b.y, x0, y0)))
-        return &d;
-    }
-    return nullptr;
-  }
-  // Whether some duct of the drawing has an end at (x, y).
-  bool DuctEndAt(int type, double x, double y) {
-    for (const auto& d : OfType(type))
-      for (int i = 0; i < 2; ++i)
-        if (Near(d.p.end[i].x, d.p.end[i].y, x, y)) return true;
-    return false;
   }
   static std::string Dump(const std::vector<Placed>& all) {
     std::string s;
@@ -151,10 +68,6 @@ class AutoRoute : public ShellTest {
            std::to_string(e.p.end[1].y) + ")\n";
     return s;
   }
-
-  HostRef doc = 0;
-  CMainVent* command = nullptr;
-  std::string base;
 };
 
 // ---------------------------------------------------------------------------

@@ -11,30 +11,14 @@
 
 #include "constduct.h"
 #include "crubconst.h"
-#include "globalvent.h"
-#include "hostmodel.h"
-#include "mainvent.h"
-#include "shellfixture.h"
-#include "textbuf.h"
+#include "drawingfixture.h"
 
 namespace {
 
-using K = hostdrv::ScriptItem;
-
-struct Placed {
-  int type;
-  ElementParams p;
-};
-
-class Routing : public ShellTest {
+class Routing : public DrawingTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
-    command = new CMainVent();
-    CurrentCommand = command;
-    base = MakeDatabase("Cat");
-    CopyText(GlobalVent->ProjConfig().database, base.c_str());
+    DrawingTest::SetUp();
     // Rectangular 500 x 300 and round 200 ducts; elbows R 150 (rect) and
     // centre-line 200 (round).
     Table(1, {"D\t500\t300\t1000\tM\t0.7\t3\t1"});
@@ -46,18 +30,6 @@ class Routing : public ShellTest {
     Table(7, {"E\t200\t200\t90\tM\t0.5\t1\t1"});
     Table(14, {"E\t200\t200\t45\tM\t0.5\t1\t1"});
   }
-  void TearDown() override {
-    delete command;
-    CurrentCommand = nullptr;
-    ShellTest::TearDown();
-  }
-  void Table(int type, const std::vector<std::string>& rows) {
-    char ext[8];
-    std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
-    std::ofstream out(base + ext, std::ios::binary);
-    out << "; test table\n";
-    for (const auto& r : rows) out << r << "\n";
-  }
   static ElementParams Record(double A, double B) {
     ElementParams p;
     p.end[0].A = p.end[1].A = A;
@@ -67,20 +39,6 @@ class Routing : public ShellTest {
     p.mat.thickness = 0.7f;
     p.mat.density = 7.85f;
     return p;
-  }
-  static void Push(K::Kind k, double x = 0, double y = 0) {
-    K i;
-    i.kind = k;
-    i.x = x;
-    i.y = y;
-    hostdrv::PushInput(i);
-  }
-  // A context-menu command.
-  static void Command(int number) {
-    K i;
-    i.kind = K::Menu;
-    i.number = number;
-    hostdrv::PushInput(i);
   }
   // S-offsets of 500 x 300: offsets 100..300 with length 600, 300..500
   // with length 800.
@@ -105,45 +63,6 @@ class Routing : public ShellTest {
       if (Near(e.p.end[0].x, e.p.end[0].y, x, y)) return &e;
     return nullptr;
   }
-  // The duct from (x0, y0) to (x1, y1), either way round.
-  const Placed* DuctBetween(const std::vector<Placed>& ducts, double x0,
-                            double y0, double x1, double y1) {
-    for (const auto& d : ducts) {
-      const auto &a = d.p.end[0], &b = d.p.end[1];
-      if ((Near(a.x, a.y, x0, y0) && Near(b.x, b.y, x1, y1)) ||
-          (Near(a.x, a.y, x1, y1) && Near(b.x, b.y, x0, y0)))
-        return &d;
-    }
-    return nullptr;
-  }
-  // A pick as a person makes it: the cursor moves there, then clicks.
-  static void Pick(double x, double y) {
-    Push(K::Move, x, y);
-    Push(K::Pick, x, y);
-  }
-  // The library's elements of the drawing, read back from their blocks.
-  std::vector<Placed> Elements() {
-    std::vector<Placed> out;
-    HostRef it = HostCreateIterator(HIK_MACROS, 0);
-    for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
-         m = HostIteratorNext(it, 'N')) {
-      int type = GlobalVent->GetElementType(m);
-      std::unique_ptr<CElement> e(
-          GlobalVent->CreateElement(static_cast<uint32_t>(type)));
-      if (!e) continue;
-      ElementParams p;
-      ReadElementFromObject(&p, e.get(), m, true, false);
-      out.push_back({type, p});
-    }
-    HostDeleteIterator(it);
-    return out;
-  }
-  std::vector<Placed> OfType(int type) {
-    std::vector<Placed> out;
-    for (const auto& e : Elements())
-      if (e.type == type) out.push_back(e);
-    return out;
-  }
   // Macro objects stored under the run-marker number.
   static int Markers() {
     int n = 0;
@@ -163,19 +82,6 @@ class Routing : public ShellTest {
     for (auto& [r, g] : host::TheModel().groups) n += g.temporary ? 1 : 0;
     return n;
   }
-  static bool Near(double x, double y, double ex, double ey) {
-    return std::fabs(x - ex) < 0.01 && std::fabs(y - ey) < 0.01;
-  }
-  // Whether some duct of the drawing has an end at (x, y).
-  bool DuctEndAt(double x, double y) {
-    for (const auto& d : OfType(1))
-      for (int i = 0; i < 2; ++i)
-        if (Near(d.p.end[i].x, d.p.end[i].y, x, y)) return true;
-    return false;
-  }
-  HostRef doc = 0;
-  CMainVent* command = nullptr;
-  std::string base;
 };
 
 const double kT90 = 150 + 250;  // R + A/2
@@ -210,10 +116,10 @@ TEST_F(Routing, DuctRunWithLeftAndRightTurnsIsBuiltFromTheStraightDuct) {
   EXPECT_NEAR(lengths[2], 3000 - kT90, 0.01);
   // Every elbow joins the ducts on both its ends.
   for (const auto& e : {e90[0], e45[0]}) {
-    EXPECT_TRUE(DuctEndAt(e.p.end[0].x, e.p.end[0].y))
+    EXPECT_TRUE(DuctEndAt(1, e.p.end[0].x, e.p.end[0].y))
         << "type " << e.type << " end 1 " << e.p.end[0].x << ","
         << e.p.end[0].y;
-    EXPECT_TRUE(DuctEndAt(e.p.end[1].x, e.p.end[1].y))
+    EXPECT_TRUE(DuctEndAt(1, e.p.end[1].x, e.p.end[1].y))
         << "type " << e.type << " end 2 " << e.p.end[1].x << ","
         << e.p.end[1].y;
   }
