@@ -76,6 +76,11 @@ def main():
     dic = os.path.join(HERE, "..", "data", "Brisora.dic")
     os.makedirs(os.path.join(CORPUS, "fuzz_dic"), exist_ok=True)
     shutil.copyfile(dic, os.path.join(CORPUS, "fuzz_dic", "Brisora.dic"))
+    aero = os.path.join(HERE, "..", "data", "DBase", "Typical_AERO")
+    os.makedirs(os.path.join(CORPUS, "fuzz_aer"), exist_ok=True)
+    for name in ("ars_200x100.aer",):
+        shutil.copyfile(os.path.join(aero, name),
+                        os.path.join(CORPUS, "fuzz_aer", name))
 
 
 if __name__ == "__main__":
