@@ -65,8 +65,7 @@ void CloseCatalogue(int source, int relation) {
 
 bool OpenConstRectCatalogue(int type, int* source, int* relation) {
   char path[255] = "";
-  if (!CurrentCommand || !CurrentCommand->GetCatalogueFile(type, path))
-    return false;
+  if (!LookupCatalogueFile(type, path)) return false;
   return OpenCatalogueRows<CSHconR>(path, source, relation);
 }
 
@@ -81,8 +80,7 @@ bool FindConstRectRow(int type, double a, double b, double tolerance,
   if (!row) return false;
   std::memset(row, 0, sizeof *row);
   char path[255] = "";
-  if (!CurrentCommand || !CurrentCommand->GetCatalogueFile(type, path))
-    return false;
+  if (!LookupCatalogueFile(type, path)) return false;
   return FindFirstRow(path, row, [&](const CSHconR& r) {
     return Within(a, r.s, tolerance) && Within(b, r.h, tolerance);
   });

@@ -149,8 +149,9 @@ void CConstRect::UnpackClassData() {
 bool CConstRect::ReadUserData(HostRef object) {
   Block stored;
   if (!ReadBlock(object, &stored, sizeof stored)) return false;
-  for (float v : {stored.A3, stored.L, stored.thickness, stored.density})
-    if (!std::isfinite(v) || std::fabs(v) > 1e7) return false;
+  if (!StoredValuesSound(
+          {stored.A3, stored.L, stored.thickness, stored.density}))
+    return false;
   block_ = stored;
   return true;
 }

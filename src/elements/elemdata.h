@@ -2,7 +2,9 @@
 // common 84-byte head and the whole-block sizes of each class.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #pragma pack(push, 1)
 struct ElementDataHeader {
@@ -27,6 +29,14 @@ struct ElementDataHeader {
 };
 #pragma pack(pop)
 static_assert(sizeof(ElementDataHeader) == 84);
+
+// Whether the numbers of a stored class block are sound: finite and no
+// larger than any size, length or factor a drawing can hold.
+inline bool StoredValuesSound(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v) || std::fabs(v) > 1e7) return false;
+  return true;
+}
 
 // Library path and number range of the library's own objects.
 constexpr char kLibraryPath[] = "Brisora\\Brisora.rtw";

@@ -124,9 +124,9 @@ void CCutRect::UnpackClassData() {
 bool CCutRect::ReadUserData(HostRef object) {
   Block stored;
   if (!ReadBlock(object, &stored, sizeof stored)) return false;
-  for (float v : {stored.A2, stored.B2, stored.A3, stored.B3, stored.R,
-                  stored.L, stored.thickness, stored.density})
-    if (!std::isfinite(v) || std::fabs(v) > 1e7) return false;
+  if (!StoredValuesSound({stored.A2, stored.B2, stored.A3, stored.B3, stored.R,
+                          stored.L, stored.thickness, stored.density}))
+    return false;
   block_ = stored;
   return true;
 }

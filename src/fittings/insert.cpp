@@ -7,6 +7,7 @@
 
 #include "lifetime.h"
 #include "mainvent.h"
+#include "servisv.h"
 #include "shift.h"
 
 namespace {
@@ -21,15 +22,10 @@ bool Finite(std::initializer_list<double> values) {
   return true;
 }
 
-bool TablePath(int type, char (&path)[255]) {
-  path[0] = 0;
-  return CurrentCommand && CurrentCommand->GetCatalogueFile(type, path);
-}
-
 template <class Row>
 bool OpenInsertTable(int type, int* source, int* relation) {
-  char path[255];
-  if (!TablePath(type, path)) return false;
+  char path[255] = "";
+  if (!LookupCatalogueFile(type, path)) return false;
   return OpenCatalogueRows<Row>(path, source, relation);
 }
 
@@ -40,9 +36,7 @@ bool SameFan(const char* text, size_t width, int variant) {
 }
 
 bool SoundTail(const InsertBlock& b) {
-  for (float v : {b.airFlow, b.L})
-    if (!std::isfinite(v) || std::fabs(v) > 1e7f) return false;
-  return true;
+  return StoredValuesSound({b.airFlow, b.L});
 }
 
 void FillInsertTail(const ElementParams& p, InsertBlock* b) {
@@ -172,8 +166,8 @@ bool CInsertRect::BreakDuctAt(double x, double y) {
 }
 
 int CInsertRect::FindCatalogueRecord(int) {
-  char path[255];
-  if (!TablePath(static_cast<int>(type_), path)) return 0;
+  char path[255] = "";
+  if (!LookupCatalogueFile(static_cast<int>(type_), path)) return 0;
   double a1, b1, a2, b2;
   GetSectionSizes(&a1, &b1, &a2, &b2);
   CatalogueQuery<CSHInsertRect> table(path);
@@ -247,8 +241,8 @@ void CInsertCir::WriteUserData(HostRef object, uint8_t flag) {
 }
 
 int CInsertCir::FindCatalogueRecord(int) {
-  char path[255];
-  if (!TablePath(static_cast<int>(type_), path)) return 0;
+  char path[255] = "";
+  if (!LookupCatalogueFile(static_cast<int>(type_), path)) return 0;
   ElementParams& p = params_;
   CatalogueQuery<CSHInsertCir> table(path);
   CSHInsertCir row;

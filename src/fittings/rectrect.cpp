@@ -15,7 +15,6 @@ TransitionDialogHandler gDialogHandler = nullptr;
 bool Changed(double a, double b) { return std::fabs(a - b) > 0.1; }
 
 // A stored float that a sound block can hold.
-bool SoundFloat(float v) { return std::isfinite(v) && std::fabs(v) <= 1e7f; }
 
 }  // namespace
 
@@ -311,9 +310,9 @@ void CRectRect::UnpackClassData() {
 bool CRectRect::ReadUserData(HostRef object) {
   Block stored;
   if (!ReadBlock(object, &stored, sizeof stored)) return false;
-  for (float v :
-       {stored.A2, stored.B2, stored.L, stored.thickness, stored.density})
-    if (!SoundFloat(v)) return false;
+  if (!StoredValuesSound(
+          {stored.A2, stored.B2, stored.L, stored.thickness, stored.density}))
+    return false;
   block_ = stored;
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "lifetime.h"
 #include "mainvent.h"
+#include "servisv.h"
 
 namespace {
 
@@ -28,20 +29,11 @@ bool Finite(std::initializer_list<double> values) {
 template <class Row>
 bool OpenDamperTable(int type, int* source, int* relation) {
   char path[255] = "";
-  if (!CurrentCommand || !CurrentCommand->GetCatalogueFile(type, path))
-    return false;
+  if (!LookupCatalogueFile(type, path)) return false;
   return OpenCatalogueRows<Row>(path, source, relation);
 }
 
-// The path of a type's table; false when it does not exist.
-bool TablePath(int type, char (&path)[255]) {
-  path[0] = 0;
-  return CurrentCommand && CurrentCommand->GetCatalogueFile(type, path);
-}
-
-bool SoundTail(const DamperBlock& b) {
-  return std::isfinite(b.L) && std::fabs(b.L) <= 1e7f;
-}
+bool SoundTail(const DamperBlock& b) { return StoredValuesSound({b.L}); }
 
 void FillDamperTail(const ElementParams& p, DamperBlock* b) {
   StoreDesignation(p.mat.name, b->designation);
@@ -246,8 +238,8 @@ bool CShiftRect::BreakDuctAt(double x, double y) {
 }
 
 int CShiftRect::FindCatalogueRecord(int) {
-  char path[255];
-  if (!TablePath(static_cast<int>(type_), path)) return 0;
+  char path[255] = "";
+  if (!LookupCatalogueFile(static_cast<int>(type_), path)) return 0;
   double a1, b1, a2, b2;
   GetSectionSizes(&a1, &b1, &a2, &b2);
   CatalogueQuery<CSHShiftRect> table(path);
@@ -330,8 +322,8 @@ bool CShiftCir::BreakDuctAt(double x, double y) {
 }
 
 int CShiftCir::FindCatalogueRecord(int) {
-  char path[255];
-  if (!TablePath(static_cast<int>(type_), path)) return 0;
+  char path[255] = "";
+  if (!LookupCatalogueFile(static_cast<int>(type_), path)) return 0;
   ElementParams& p = params_;
   const int code = p.variant;
   const int drive = code > 9 ? code - 10 : code;

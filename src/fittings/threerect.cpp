@@ -26,8 +26,6 @@ double AngleGap(double a, double b) {
   return d > 180 ? 360 - d : d;
 }
 
-bool Finite(float v) { return std::isfinite(v) && std::fabs(v) < 1e7f; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -413,9 +411,9 @@ void CThreeRect::DrawSlopedPlan(int view) {
 bool CThreeRect::ReadUserData(HostRef object) {
   Block stored;
   if (!ReadBlock(object, &stored, sizeof stored)) return false;
-  for (float v :
-       {stored.branch, stored.L, stored.R, stored.thickness, stored.density})
-    if (!Finite(v)) return false;
+  if (!StoredValuesSound({stored.branch, stored.L, stored.R, stored.thickness,
+                          stored.density}))
+    return false;
   if (stored.execution < 0 || stored.execution > 1) stored.execution = 0;
   block_ = stored;
   return true;

@@ -20,10 +20,6 @@ bool IsRound(const EndParams& e) { return e.B < 0.1; }
 bool IsRoundType(uint32_t t) { return t == 7 || t == 14; }
 bool IsRectType(uint32_t t) { return t == 2 || t == 13; }
 
-bool Finite(float v, float limit) {
-  return std::isfinite(v) && std::fabs(v) < limit;
-}
-
 void SetPoint(EndParams& e, double x, double y, double z) {
   e.x = x;
   e.y = y;
@@ -125,8 +121,8 @@ bool CTurn::ReadUserData(HostRef object) {
   // A tail no elbow can have is damage: the block is not readable.
   int16_t code = stored.angleCode;
   if (!Is45(code) && !Is90(code)) return false;
-  for (float v : {stored.R, stored.thickness, stored.density})
-    if (!Finite(v, 1e7f)) return false;
+  if (!StoredValuesSound({stored.R, stored.thickness, stored.density}))
+    return false;
   block_ = stored;
   return true;
 }
