@@ -282,7 +282,9 @@ def main():
             if on and fit[k - 1]:
                 execs.append(k)
         check(r["Qmin"] < r["Qmax"], "%s: flow range" % r["_where"])
-        available[r["Marka"]] = (execs, r)
+        # a grille finds its chamber by name: the first row with an execution
+        if execs and not available.get(r["Marka"], ([], None))[0]:
+            available[r["Marka"]] = (execs, r)
 
     none_cam = ("", "0", " ", " 0")
     for t in (10, 21):
@@ -294,12 +296,26 @@ def main():
                      "%s: chamber %r not in .l22 with an execution"
                      % (r["_where"], r["Cam"])):
                 ch = available[r["Cam"]][1]
+                # every flow of the terminal finds its chamber
+                check(ch["Qmin"] <= r["Qmin"] + 0.1 and r["Qmax"] <= ch["Qmax"] + 0.1,
+                      "%s: flow range %g-%g not inside %r's %g-%g"
+                      % (r["_where"], r["Qmin"], r["Qmax"], r["Cam"], ch["Qmin"],
+                         ch["Qmax"]))
+                # the terminal's block keeps the chamber name in 24 characters
+                check(len(r["Cam"].encode("cp1251")) <= 24,
+                      "%s: chamber name %r longer than 24" % (r["_where"], r["Cam"]))
                 if t == 21:
                     check(abs(ch["s2"] - r["s"]) < 0.1 and abs(ch["h2"] - r["h"]) < 0.1,
                           "%s: chamber outlet differs from the grille" % r["_where"])
                 else:
                     check(abs(ch["s2"] - r["D"]) < 0.1 and ch["h2"] < 0.1,
                           "%s: chamber outlet differs from the diffuser" % r["_where"])
+
+    # designations the terminals' blocks keep: grille 24, diffuser 39 characters
+    for t, key, n in ((21, "Marka", 24), (10, "MK", 39)):
+        for r in tables.get(t, []):
+            check(len(r[key].encode("cp1251")) <= n,
+                  "%s: designation %r longer than %d" % (r["_where"], r[key], n))
 
     # grille necks exist as rectangular taps
     for r in tables.get(21, []):

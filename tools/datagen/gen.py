@@ -480,6 +480,46 @@ REG_POS = (0, 50, 75)        # regulator positions, % closed
 
 CHAMBERS = []  # filled by t22, used to check grille names
 
+# Appended chambers: designation, inlet (a diameter or width x height),
+# outlet, body (length L, width C, height H), characteristic base name.
+# Designations stay within 24 characters, as the grille and diffuser
+# blocks store the chamber's name.
+NEW_CHAMBERS = [
+    ("КСП %s/%s" % (x(300, 150), x(250, 100)), (250, 100), 300, 150,
+     (320, 340, 250), "ksp_300x150_250x100"),
+    ("КСП %s/%s" % (x(400, 150), x(300, 100)), (300, 100), 400, 150,
+     (420, 440, 260), "ksp_400x150_300x100"),
+    ("КСП %s/%s" % (x(400, 200), x(300, 150)), (300, 150), 400, 200,
+     (420, 440, 300), "ksp_400x200_300x150"),
+    ("КСП %s/%s" % (x(600, 300), x(500, 200)), (500, 200), 600, 300,
+     (620, 640, 400), "ksp_600x300_500x200"),
+    ("КСП %s" % x(500, 200), 250, 500, 200, (520, 540, 300), "ksp_500x200"),
+    ("КСД 160/%s" % x(200, 100), (200, 100), 160, 0, (250, 300, 250),
+     "ksd_160_200x100"),
+    ("КСД 200/%s" % x(250, 100), (250, 100), 200, 0, (300, 350, 280),
+     "ksd_200_250x100"),
+    ("КСД 250/%s" % x(300, 150), (300, 150), 250, 0, (350, 400, 320),
+     "ksd_250_300x150"),
+    ("КСД 315/%s" % x(400, 150), (400, 150), 315, 0, (400, 450, 380),
+     "ksd_315_400x150"),
+]
+CHAMBER_ZETA_EXHAUST = 1.2
+# The chamber each ceiling grille (neck) and diffuser sits on; the chamber's
+# flow range holds the terminal's.
+GRILLE_CHAMBER = {(300, 150): NEW_CHAMBERS[0][0], (400, 150): NEW_CHAMBERS[1][0],
+                  (400, 200): NEW_CHAMBERS[2][0], (600, 300): NEW_CHAMBERS[3][0]}
+DIFFUSER_CHAMBER = {160: NEW_CHAMBERS[5][0], 200: NEW_CHAMBERS[6][0],
+                    250: NEW_CHAMBERS[7][0], 315: NEW_CHAMBERS[8][0]}
+
+
+def chamber_range(inlet):
+    """Flow range of a chamber: 1 to 9 m/s in its inlet, rounded to 10."""
+    if isinstance(inlet, tuple):
+        area = inlet[0] * inlet[1] / 1e6
+    else:
+        area = math.pi * inlet * inlet / 4e6
+    return round(area * 3600 * 1.0, -1), round(area * 3600 * 9.0, -1)
+
 
 def t21():
     rows = []
@@ -503,12 +543,23 @@ def t21():
             "2", "1", "0", 13, 3.0, 1.0, 3.5, "ars_%dx%d.jpg" % (a, b))
     for a, b in [(300, 150), (400, 150), (400, 200), (600, 300)]:
         add("РП %s" % x(a, b), a, b, (a + 25, b + 25), (a + 50, b + 50), "1",
-            "2", "0", "КСП %s" % x(a, b), 13, 2.5, 1.5, 4.0,
+            "2", "0", GRILLE_CHAMBER[(a, b)], 13, 2.5, 1.5, 4.0,
             "rp_%dx%d.jpg" % (a, b))
     for a, b in [(200, 100), (400, 200), (600, 300)]:
         add("РВ %s" % x(a, b), a, b, (a + 20, b + 20), (a + 40, b + 40), "0",
             "-1", "2", "0", 101 if a == 200 else 1, 2.0, 1.0, 4.0,
             "rv_%dx%d.jpg" % (a, b))
+    # Appended: a supply grille on a round-inlet chamber whose body takes
+    # the outlet on its side, an exhaust grille on a chamber, and wall
+    # grilles whose mounting set fixes the rotation on a tap (0 and 1).
+    add("РП %s" % x(500, 200), 500, 200, (525, 225), (550, 250), "1", "2",
+        "0", "КСП %s" % x(500, 200), 13, 2.5, 1.5, 4.0, "rp_500x200.jpg")
+    add("РПВ %s" % x(400, 200), 400, 200, (425, 225), (450, 250), "0", "2",
+        "0", "КСП %s" % x(400, 200), 13, 2.5, 2.0, 5.3, "rpv_400x200.jpg")
+    add("АРС-Г %s" % x(400, 150), 400, 150, (425, 175), (450, 200), "2", "0",
+        "1", "0", 13, 3.0, 1.0, 3.5, "arsg_400x150.jpg")
+    add("АРС-В %s" % x(300, 150), 300, 150, (325, 175), (350, 200), "2", "1",
+        "1", "0", 13, 3.0, 1.0, 3.5, "arsv_300x150.jpg")
     write_table(21, rows, [
         "Potok: 0 вытяжка, 1 приток, 2 оба; Set: 0/1 на врезке в одном "
         "положении, 2 любое, -1 нет; WP: 0 потолок, 1 стена, 2 оба",
@@ -530,22 +581,30 @@ def chamber_execs(r):
 def t22():
     rows = []
 
-    def add(marka, inlet_d, s2, h2, body, qmin, qmax, jpg, want):
+    def add(marka, inlet, s2, h2, body, qmin, qmax, jpg, want, jpg_v=None):
+        """inlet: a diameter, or (width, height) for a rectangular inlet;
+        jpg_v: the exhaust characteristic when it differs from the supply."""
+        s1, h1 = inlet if isinstance(inlet, tuple) else (inlet, 0)
         dl, s3, h3 = body
-        r = {"Marka": marka, "s1": inlet_d, "h1": 0, "s2": s2, "h2": h2,
+        r = {"Marka": marka, "s1": s1, "h1": h1, "s2": s2, "h2": h2,
              "dL": dl, "s3": s3, "h3": h3, "dR": 50, "dR2min": 0,
              "dR2max": 30, "Qmin": qmin, "Qmax": qmax, "idMarka": "1"}
         fits = chamber_execs(r)
         area = 2 * (dl * s3 + dl * h3 + s3 * h3) / 1e6
         r["m"] = mass(area, 0.5)
         r["p"] = price(r["m"], 1, 400)
-        k0 = k_of(1.6, max(s2 * (h2 or s2), 1) / 1e6)
-        name = loss_char(jpg, marka, qmin, qmax, k0, True)
+        outlet = max(s2 * (h2 or s2), 1) / 1e6
+        name = loss_char(jpg, marka, qmin, qmax, k_of(1.6, outlet), True)
+        name_v = name
+        if jpg_v:
+            name_v = loss_char(jpg_v, marka + " ВЫТЯЖКА", qmin, qmax,
+                               k_of(CHAMBER_ZETA_EXHAUST, outlet), True)
         for k, flag in zip((1, 2, 3), ("Isp1", "Isp2", "Isp3")):
             on = fits[k - 1] and k in want
             r[flag] = "1" if on else "0"
             r["JPG_P%d" % k] = name if on else "-"
-            r["JPG_V%d" % k] = name if on else "-"
+            r["JPG_V%d" % k] = name_v if on else "-"
+        assert any(r[f] == "1" for f in ("Isp1", "Isp2", "Isp3")), marka
         rows.append(r)
         CHAMBERS.append(r)
 
@@ -565,6 +624,14 @@ def t22():
                               (315, 250, (400, 450, 380), (560, 1500))):
         add("КСД %d" % d, inlet, d, 0, body, q[0], q[1], "ksd_%d.jpg" % d,
             (1, 2, 3))
+    # Appended chambers, their flow range from the inlet velocity: those
+    # with a rectangular inlet that the ceiling grilles and diffusers sit
+    # on, and a round-inlet one whose body is long enough for the outlet on
+    # its side.  Supply and exhaust have their own characteristics.
+    for marka, inlet, s2, h2, body, jpg in NEW_CHAMBERS:
+        qmin, qmax = chamber_range(inlet)
+        add(marka, inlet, s2, h2, body, qmin, qmax, jpg + "_p.jpg", (1, 2, 3),
+            jpg + "_v.jpg")
     write_table(22, rows, [
         "s1/h1 - вход (h1=0 - круглый, s1 - диаметр); s2/h2 - выход под "
         "решетку/плафон; dL, s3, h3 - длина, ширина, высота корпуса",
@@ -573,32 +640,57 @@ def t22():
     return rows
 
 
+def check_terminal_ranges(terminals):
+    """A grille or diffuser sits on a chamber whose flow range holds its
+    own, so that every flow of the terminal finds its chamber."""
+    by_name = {}
+    for c in CHAMBERS:
+        by_name.setdefault(c["Marka"], c)
+    for t in terminals:
+        if t["Cam"] in ("", "0", " ", " 0"):
+            continue
+        c = by_name[t["Cam"]]
+        assert c["Qmin"] <= t["Qmin"] and t["Qmax"] <= c["Qmax"], (t, c)
+
+
 def t10():
     rows = []
 
-    def add(mk, d, h2, s2, length, cam, zeta, q, jpg, mt=13):
+    def add(mk, d, h2, s2, length, cam, zeta, q, jpg, mt=13, tip="2",
+            set_="0"):
         ar = round(math.pi * d * d / 4e6 * 0.8, 4)
         m = round((h2 * (s2 or h2)) / 1e6 * 1.0 * 2.7 * 2.2 + 0.3, 2)
         name = loss_char(jpg, mk, q[0], q[1], k_of(zeta, ar), True)
         rows.append({"MK": mk, "D": d, "h2": h2, "s2": s2, "L": length,
-                     "Tip": "2", "Set": "0", "Cam": cam,
+                     "Tip": tip, "Set": set_, "Cam": cam,
                      "Smin": round(ar * 0.9, 4), "Smax": ar, "dAr": ar,
                      "IdMt": str(mt), "Qmin": q[0], "Qmax": q[1], "JPG": name,
                      "m": m, "p": price(m, mt, 600)})
 
     add("ДПУ 100", 100, 160, 0, 60, "0", 4.0, (40, 120), "dpu_100.jpg")
     add("ДПУ 125", 125, 200, 0, 70, "0", 4.0, (60, 190), "dpu_125.jpg")
-    add("ДПУ 160", 160, 250, 0, 80, "КСД 160", 4.0, (100, 310), "dpu_160.jpg")
-    add("ДПУ 200", 200, 300, 0, 90, "КСД 200", 4.0, (160, 480), "dpu_200.jpg")
-    add("ДПУ 250", 250, 360, 0, 100, "КСД 250", 4.0, (250, 750), "dpu_250.jpg")
-    add("ДК 300х300", 160, 300, 300, 90, "КСД 160", 3.5, (120, 360),
+    cam = DIFFUSER_CHAMBER
+    add("ДПУ 160", 160, 250, 0, 80, cam[160], 4.0, (100, 310), "dpu_160.jpg")
+    add("ДПУ 200", 200, 300, 0, 90, cam[200], 4.0, (160, 480), "dpu_200.jpg")
+    add("ДПУ 250", 250, 360, 0, 100, cam[250], 4.0, (250, 750), "dpu_250.jpg")
+    add("ДК 300х300", 160, 300, 300, 90, cam[160], 3.5, (120, 360),
         "dk_300.jpg")
-    add("ДК 450х450", 250, 450, 450, 110, "КСД 250", 3.5, (280, 850),
+    add("ДК 450х450", 250, 450, 450, 110, cam[250], 3.5, (280, 850),
         "dk_450.jpg")
-    add("ДК 600х600", 315, 600, 600, 130, "КСД 315", 3.5, (450, 1350),
+    add("ДК 600х600", 315, 600, 600, 130, cam[315], 3.5, (450, 1350),
         "dk_600.jpg")
     add("ДЩ 600х150", 160, 600, 150, 120, "0", 5.0, (90, 280), "dsh_600.jpg",
         1)
+    # Appended: supply-only and exhaust-only diffusers on round-inlet
+    # chambers, a wall diffuser and one for ceiling or wall.
+    add("ДПП 200", 200, 300, 0, 90, "КСД 200", 4.0, (240, 600), "dpp_200.jpg",
+        tip="1")
+    add("ДПВ 250", 250, 360, 0, 100, "КСД 250", 4.0, (360, 900),
+        "dpv_250.jpg", tip="0")
+    add("ДС 125", 125, 200, 0, 70, "0", 4.5, (60, 190), "ds_125.jpg",
+        set_="1")
+    add("ДКУ 300х300", 160, 300, 300, 90, cam[160], 3.5, (120, 360),
+        "dku_300.jpg", set_="2")
     write_table(10, rows, [
         "D - диаметр присоединения; h2, s2 - размеры лицевой панели (s2=0 - "
         "круглая); Tip: 0 вытяжка, 1 приток, 2 оба; Set: 0 потолок, 1 стена, "
@@ -1113,7 +1205,11 @@ def main():
                  "-ljpeg" % (converter, converter))
     os.makedirs(DBASE, exist_ok=True)
     t01(), t02_13(), t03(), t04(), t05(), t06(), t07_14(), t08(), t09()
-    t10(), t11(), t12(), t15(), t16_17(), t18(), t19(), t20(), t21(), t22()
+    diffusers = t10()
+    t11(), t12(), t15(), t16_17(), t18(), t19(), t20()
+    grilles = t21()
+    t22()
+    check_terminal_ranges(grilles + diffusers)
     t23(), t24(), t25(), t26(), t27_28(), t29_30()
     write_pbd(), write_mtr(), write_lat(), write_dic(), write_pmn()
     make_characteristics(converter)
