@@ -207,6 +207,123 @@ def check_loss_aer(where, path, qmin, qmax):
 
 
 # --------------------------------------------------------------------------
+# Choices the dialogs offer, each of which needs a row
+
+NO_CAMERA = ("", "0", " ", " 0")
+PURPOSES = set(range(13))   # the purpose list of the equipment dialogs
+ANGLES = (0, 45, 90, 135, 180, 270, 315)
+
+
+def chamber_choices(r):
+    """(connection kind, execution code) of every available execution."""
+    kind = (1 if r["h1"] > 0.1 else 0) * 2 + (1 if r["h2"] > 0.1 else 0)
+    fit = chamber_fits(r)
+    return {(kind, code) for k, code in ((1, 1), (2, 2), (3, 0))
+            if fit[k - 1] and atoi(r["Isp%d" % k]) == 1}
+
+
+def chamber_fits(r):
+    return [r["s1"] <= r["s3"] + 0.1 and r["h1"] <= r["h3"] + 0.1 and
+            r["s2"] <= r["dL"] + 0.1 and r["h2"] <= r["h3"] + 0.1,
+            r["s1"] <= r["s3"] + 0.1 and r["h1"] <= r["h3"] + 0.1 and
+            r["s2"] <= r["s3"] + 0.1 and r["h2"] <= r["dL"] + 0.1,
+            r["s1"] <= r["s3"] + 0.1 and r["h1"] <= r["h3"] + 0.1 and
+            r["s2"] <= r["s3"] + 0.1 and r["h2"] <= r["h3"] + 0.1]
+
+
+def diffuser_shape(r):
+    if r["s2"] < 0.1:
+        return "round"
+    return "square" if abs(r["h2"] - r["s2"]) < 0.1 else "rectangular"
+
+
+def casing_choices(r):
+    """(rotation, casing angle) pairs a radial fan row offers."""
+    out = set()
+    rot = int(round(r["Dir_Rot"]))
+    for side, key, ok in (("right", "R_%d", rot in (1, 2)),
+                          ("left", "L_%d", rot in (0, 2))):
+        if ok:
+            out |= {(side, a) for a in ANGLES if r[key % a] > 0.5}
+    return out
+
+
+def fire_limits(r):
+    return {lim for lim, key in (("0.25", "nFire025"), ("0.5", "nFire05"),
+                                 ("1", "nFire1"), ("2", "nFire2"))
+            if r[key] > 0.1}
+
+
+def silencer_variant(r):
+    """Round silencer execution as the dialog reads it (same diameters:
+    coaxial whatever the column says)."""
+    return 0 if r["s3"] - r["s"] < 0.1 else atoi(r["Isp"])
+
+
+def one(v):
+    return {v}
+
+
+# table -> [(what, the choices a row offers, the choices that need a row)];
+# a row offering None offers nothing.
+COVERAGE = {
+    10: [("flow kind Tip", lambda r: one(atoi(r["Tip"])), {0, 1, 2}),
+         ("placement Set", lambda r: one(atoi(r["Set"])), {0, 1, 2}),
+         ("face shape", lambda r: one(diffuser_shape(r)),
+          {"round", "square", "rectangular"}),
+         ("plenum chamber", lambda r: one(r["Cam"] not in NO_CAMERA),
+          {True, False})],
+    21: [("flow kind Potok", lambda r: one(atoi(r["Potok"])), {0, 1, 2}),
+         ("mounting set on a tap Set", lambda r: one(atoi(r["Set"])),
+          {-1, 0, 1, 2}),
+         ("placement WP", lambda r: one(atoi(r["WP"])), {0, 1, 2}),
+         ("plenum chamber", lambda r: one(r["Cam"] not in NO_CAMERA),
+          {True, False})],
+    22: [("(connection kind, execution)", chamber_choices,
+          {(k, e) for k in range(4) for e in range(3)})],
+    # the radial fan dialog reads design 1 only
+    15: [("purpose kNazn", lambda r: one(int(r["kNazn"])) if r["kIsp"] == 1
+          else set(), PURPOSES),
+         ("rotation Dir_Rot", lambda r: one(int(r["Dir_Rot"])) if r["kIsp"] == 1
+          else set(), {0, 1, 2}),
+         ("(rotation, casing position)", lambda r: casing_choices(r)
+          if r["kIsp"] == 1 else set(),
+          {(s, a) for s in ("right", "left") for a in ANGLES})],
+    23: [("purpose kNazn", lambda r: one(int(r["kNazn"])), PURPOSES),
+         ("design kIsp", lambda r: one(int(r["kIsp"])), {1, 2})],
+    # the roof fan's column kNazn is the purpose, Vbros the discharge
+    24: [("purpose kNazn", lambda r: one(int(r["kNazn"])), PURPOSES),
+         ("discharge Vbros", lambda r: one(int(r["Vbros"])), {0, 1})],
+    # the rectangular duct fan's column Orient is the purpose
+    25: [("purpose Orient", lambda r: one(int(r["Orient"])), PURPOSES)],
+    26: [("purpose kNazn", lambda r: one(int(r["kNazn"])), PURPOSES),
+         ("mounting surface Set", lambda r: one(int(r["Set"])), {0, 1})],
+    29: [("purpose IspNaz", lambda r: one(atoi(r["IspNaz"])), PURPOSES),
+         ("design IspKon", lambda r: one(atoi(r["IspKon"])), {0, 1, 2, 3})],
+    30: [("purpose IspNaz", lambda r: one(atoi(r["IspNaz"])), PURPOSES),
+         ("design IspKon", lambda r: one(atoi(r["IspKon"])), {0, 1, 2, 3}),
+         ("execution Isp", lambda r: one(silencer_variant(r)), {0, 1, 2})],
+}
+for _t in (27, 28):
+    COVERAGE[_t] = [
+        ("purpose nIsp", lambda r: one(int(r["nIsp"])), PURPOSES),
+        ("installation nSet", lambda r: one(int(r["nSet"])), {0, 1, 2}),
+        ("fire-resistance limit", fire_limits, {"0.25", "0.5", "1", "2"}),
+        ("drive nMotor", lambda r: one(int(r["nMotor"])), {0, 1, 2, 3, 4})]
+
+
+def check_coverage(tables):
+    for t, items in sorted(COVERAGE.items()):
+        for what, offers, needed in items:
+            got = set()
+            for r in tables.get(t, []):
+                got |= offers(r)
+            missing = sorted(needed - got, key=str)
+            check(not missing, "table %d: no row offers %s %s"
+                  % (t, what, ", ".join(str(m) for m in missing)))
+
+
+# --------------------------------------------------------------------------
 
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "data")
@@ -268,12 +385,7 @@ def main():
     # plenum chambers: flags agree with the fit checks
     available = {}
     for r in tables.get(22, []):
-        fit = [r["s1"] <= r["s3"] + 0.1 and r["h1"] <= r["h3"] + 0.1 and
-               r["s2"] <= r["dL"] + 0.1 and r["h2"] <= r["h3"] + 0.1,
-               r["s1"] <= r["s3"] + 0.1 and r["h1"] <= r["h3"] + 0.1 and
-               r["s2"] <= r["s3"] + 0.1 and r["h2"] <= r["dL"] + 0.1,
-               r["s1"] <= r["s3"] + 0.1 and r["h1"] <= r["h3"] + 0.1 and
-               r["s2"] <= r["s3"] + 0.1 and r["h2"] <= r["h3"] + 0.1]
+        fit = chamber_fits(r)
         execs = []
         for k in (1, 2, 3):
             on = r["Isp%d" % k].strip() == "1"
@@ -286,7 +398,7 @@ def main():
         if execs and not available.get(r["Marka"], ([], None))[0]:
             available[r["Marka"]] = (execs, r)
 
-    none_cam = ("", "0", " ", " 0")
+    none_cam = NO_CAMERA
     for t in (10, 21):
         for r in tables.get(t, []):
             check(r["Qmin"] < r["Qmax"], "%s: flow range" % r["_where"])
@@ -381,6 +493,9 @@ def main():
                 aer = os.path.join(aero, jpg[:-4] + ".aer")
                 if check(os.path.isfile(aer), "%s: no %s" % (r["_where"], aer)):
                     check_loss_aer(r["_where"], aer, qmin, qmax)
+
+    # every choice of the dialogs has a row
+    check_coverage(tables)
 
     # silencers: free section below the connection
     for r in tables.get(29, []):

@@ -759,12 +759,37 @@ def nkey(n):
     return nv_text(n).replace(".", "")
 
 
+# Purposes of equipment (the index is the purpose code of the catalogues):
+# general, heat-resistant, corrosion-resistant, ..., dust, smoke exhaust.
+PURPOSE_SUFFIX = {0: "", 1: " Ж", 2: " К", 3: " КЖ", 4: " В", 5: " ВЖ",
+                  6: " ВК", 7: " ВКЖ", 8: " П", 9: " ПВ", 10: " ПК",
+                  11: " ПВК", 12: " ДУ"}
+HEAT = {1, 3, 5, 7}              # air up to 200 °C
+CORROSION = {2, 3, 6, 7, 10, 11}  # stainless casing
+EXPLOSION = {4, 5, 6, 7, 9, 11}   # explosion-proof motor
+DUST = {8, 9, 10, 11}            # fewer, stronger blades
+
+
+def purpose_traits(knazn, t0=40):
+    """(material code, temperature, motor prefix) of a purpose."""
+    mat = 3 if knazn in CORROSION else 2 if knazn == 12 else 1
+    temp = 400 if knazn == 12 else 200 if knazn in HEAT else t0
+    return mat, temp, "АИМ" if knazn in EXPLOSION else "АИР"
+
+
+def explosion_motor(r, knazn):
+    """The row's motor of the explosion-proof series for such a purpose."""
+    if knazn in EXPLOSION:
+        r["MK_Motor"] = r["MK_Motor"].replace("АИР", "АИМ", 1)
+    return r
+
+
 def t15():
     rows = []
     angles = (0, 45, 90, 135, 180, 270, 315)
 
     def add(n, rpm, poles, kisp=1, knazn=0, mat=1, suffix="", dir_rot=2,
-            t0=80):
+            t0=80, every_position=False):
         d_imp = n / 10.0
         qf, p0 = curve_of(d_imp, rpm, 1.0, 0.25)
         inlet, out = RADIAL_PORTS[n]
@@ -776,8 +801,8 @@ def t15():
                     tip_vizol="ВИ-%d" % (1 if n < 5 else 2 if n < 8 else 3),
                     kol_vizol=4, Dir_Rot=dir_rot)
         for a in angles:
-            r["R_%d" % a] = 0 if a == 315 else 1
-            r["L_%d" % a] = 0 if a in (135, 315) else 1
+            r["R_%d" % a] = 1 if every_position or a != 315 else 0
+            r["L_%d" % a] = 1 if every_position or a not in (135, 315) else 0
         dim = n * 100.0
         r.update({"d": inlet, "s2": out, "h2": out, "h": round(1.1 * dim),
                   "_H": round(2.1 * dim), "D": round(1.5 * dim),
@@ -800,6 +825,20 @@ def t15():
     add(4, 1420, 4, knazn=2, mat=3, suffix=" К")    # corrosion-resistant
     add(5, 1420, 4, knazn=4, suffix=" В")           # explosion-proof
     add(10, 710, 8, kisp=5, suffix=" Р")            # belt drive: design 5
+    # Appended: one row for each further purpose.  The small sizes stand on
+    # a frame that allows every casing position; the heat-resistant №3,15
+    # turns left only.
+    sizes = [(3.15, 1420, 4), (4, 1420, 4), (5, 1420, 4), (4, 2850, 2),
+             (6.3, 940, 6)]
+    for i, knazn in enumerate((1, 3, 5, 6, 7, 8, 9, 10, 11, 12)):
+        n, rpm, poles = sizes[i % len(sizes)]
+        mat, t0, _ = purpose_traits(knazn, 80)
+        add(n, rpm, poles, knazn=knazn, mat=mat, t0=t0,
+            suffix=PURPOSE_SUFFIX[knazn], dir_rot=0 if knazn == 1 else 2,
+            every_position=True)
+        explosion_motor(rows[-1], knazn)
+        if knazn in DUST:
+            rows[-1]["N_lop"] = 6
     write_table(15, rows, [
         "kIsp - конструктивное исполнение (читаются только строки kIsp=1); "
         "kNazn - назначение 0..12; Dir_Rot: 0 левое, 1 правое, 2 оба",
@@ -810,21 +849,30 @@ def t15():
 
 def t23():
     rows = []
-    for n, rpm, poles in ((4, 2850, 2), (4, 1420, 4), (5, 2850, 2),
-                          (5, 1420, 4), (6.3, 1420, 4), (6.3, 940, 6),
-                          (8, 1420, 4), (8, 940, 6), (10, 940, 6),
-                          (12.5, 710, 8)):
+    base = ((4, 2850, 2), (4, 1420, 4), (5, 2850, 2), (5, 1420, 4),
+            (6.3, 1420, 4), (6.3, 940, 6), (8, 1420, 4), (8, 940, 6),
+            (10, 940, 6), (12.5, 710, 8))
+    # Appended: a second design (motor outside the air stream) and one row
+    # for each further purpose, on sizes that have a flexible insert.
+    more = [(5, 1420, 4, 2, 0), (8, 940, 6, 2, 0)]
+    more += [(base[i % 9][0], base[i % 9][1], base[i % 9][2], 1, knazn)
+             for i, knazn in enumerate(range(1, 13))]
+    for n, rpm, poles, kisp, knazn in [b + (1, 0) for b in base] + more:
         d = AXIAL_D[n]
         qf, p0 = curve_of(d / 1000.0, rpm, 0.25, 0.45)
         mm = round(1.6 * n ** 2, 1)
-        mk = "ВО-%s" % nv_text(n).replace(".", ",")
+        mk = "ВО-%s%s%s" % (nv_text(n).replace(".", ","),
+                            " исп.2" if kisp == 2 else "",
+                            PURPOSE_SUFFIX[knazn])
+        mat, t0, _ = purpose_traits(knazn)
         r = fan_row(mk, n, rpm, poles, qf, p0,
-                    "vo%s_%d.jpg" % (nkey(n), rpm), kIsp=1, kNazn=0, Mat=1,
-                    N_lop=25, t0=40, m=mm, tip_vizol="ВИ-1", kol_vizol=4,
+                    "vo%s_%d.jpg" % (nkey(n), rpm), kIsp=kisp, kNazn=knazn,
+                    Mat=mat, N_lop=25, t0=t0, m=mm, tip_vizol="ВИ-1",
+                    kol_vizol=4,
                     H=round(0.5 * d + 100), D=d, L=round(1.2 * d),
                     B=round(0.8 * d))
         r["price"] = round(mm * 700 + r["P"] * 8000, -2)
-        rows.append(r)
+        rows.append(explosion_motor(r, knazn))
     write_table(23, rows, ["H - длина корпуса, D - диаметр, L - высота, "
                            "B - ширина опоры, мм; для №12,5 гибкой вставки "
                            "в .l17 нет (намеренно)"])
@@ -833,24 +881,29 @@ def t23():
 
 def t24():
     rows = []
-    for n, rpm, poles, vbros, knazn, t0 in (
-            (4, 1420, 4, 0, 0, 40), (4, 1420, 4, 1, 0, 40),
+    spec = [(4, 1420, 4, 0, 0, 40), (4, 1420, 4, 1, 0, 40),
             (5, 940, 6, 0, 0, 40), (5, 940, 6, 1, 0, 40),
-            (6.3, 940, 6, 1, 0, 40), (5, 1420, 4, 1, 12, 400)):
+            (6.3, 940, 6, 1, 0, 40), (5, 1420, 4, 1, 12, 400)]
+    # Appended: one row for each further purpose, both discharges.
+    for i, knazn in enumerate(range(1, 12)):
+        n, rpm, poles = spec[i % 5][:3]
+        spec.append((n, rpm, poles, i % 2, knazn, purpose_traits(knazn)[1]))
+    for n, rpm, poles, vbros, knazn, t0 in spec:
         d = ROOF_D[n]
         qf, p0 = curve_of(n / 10.0, rpm, 0.7, 0.2)
         mm = round(3.0 * n ** 2, 1)
         mk = "ВКР%s-%s%s" % ("Б" if vbros == 0 else "В",
                              nv_text(n).replace(".", ","),
-                             " ДУ" if knazn == 12 else "")
+                             PURPOSE_SUFFIX[knazn])
         r = fan_row(mk, n, rpm, poles, qf, p0,
                     "vkr%s_%d.jpg" % (nkey(n), rpm), kNazn=knazn, Vbros=vbros,
-                    Mat=1, N_lop=12, t0=t0, m=mm,
+                    Mat=1 if knazn in (0, 12) else purpose_traits(knazn)[0],
+                    N_lop=12, t0=t0, m=mm,
                     H=round(2.2 * d), H2=round(0.6 * d), H1=round(0.4 * d),
                     D=round(2.0 * d), D1=round(1.6 * d), D2=round(1.8 * d),
                     d=d)
         r["price"] = round(mm * 800 + r["P"] * 9000, -2)
-        rows.append(r)
+        rows.append(explosion_motor(r, knazn))
     write_table(24, rows, [
         "Столбец kNazn - назначение (0..12), столбец Vbros - выброс: "
         "0 боковой, 1 верхний (читатель меняет их местами после чтения)"])
@@ -863,14 +916,18 @@ def t25():
             (500, 300, 2.8, 3100, 680), (600, 300, 3.15, 4000, 760),
             (600, 350, 3.55, 5000, 820), (700, 400, 4, 6800, 900),
             (800, 500, 4.5, 9500, 980), (1000, 500, 5, 13000, 1050)]
-    for a, b, n, qf, p0 in spec:
+    # Appended: one row for each further purpose (the Orient column).
+    purposes = [0] * len(spec) + list(range(1, 13))
+    spec += [spec[i % len(spec)] for i in range(12)]
+    for (a, b, n, qf, p0), orient in zip(spec, purposes):
         mm = round(2 * (a + b) * (a + 200) / 1e6 * 1.0 * 7.85 + 6, 1)
-        mk = "ВКП %d-%d-4" % (a // 10, b // 10)
+        mk = "ВКП %d-%d-4%s" % (a // 10, b // 10, PURPOSE_SUFFIX[orient])
+        mat, t0, _ = purpose_traits(orient)
         r = fan_row(mk, n, 1420, 4, qf, p0, "vkp%d%d.jpg" % (a // 10, b // 10),
-                    kNazn=1, Orient=0, Mat=1, N_lop=42, t0=40, m=mm,
+                    kNazn=1, Orient=orient, Mat=mat, N_lop=42, t0=t0, m=mm,
                     L=a + 200, A=a, B=b)
         r["price"] = round(mm * 700 + r["P"] * 9000, -2)
-        rows.append(r)
+        rows.append(explosion_motor(r, orient))
     write_table(25, rows, [
         "Столбец kNazn - конструктивное исполнение, столбец Orient - "
         "назначение (так их читает диалог); L x A x B - габарит, мм"])
@@ -881,25 +938,33 @@ def t26():
     rows = []
     spec = [(100, 320, 380), (125, 450, 430), (160, 700, 520),
             (200, 1100, 600), (250, 1600, 700), (315, 2300, 760)]
-    for d, qf, p0 in spec:
-        for wall in ((0, 1) if d == 200 else (0,)):
-            qmin, qmax, pmin, pmax = duty(qf, p0)
-            w = qf * 0.65 * p0 * (1 - 0.65 ** 2) / 3600.0 / 0.35
-            kw = round(max(0.04, math.ceil(w / 10.0) * 10 / 1000.0), 3)
-            casing = round(1.6 * d + 60)
-            mm = round(0.02 * d + 0.8, 1)
-            mk = "ВКК-%d%s" % (d, " С" if wall else "")
-            r = {"MK_VENT": mk, "kNazn": 0, "Set": wall, "Orient": 0, "Mat": 1,
-                 "N_Vent": d / 100.0, "N_lop": 7, "t0": 40,
-                 "MK_Motor": "ЭД-%dЕ" % (d // 5 * 5), "P": kw, "n": 2500,
-                 "Min_Work": qmin, "Max_Work": qmax, "Min_Pres": pmin,
-                 "Max_Pres": pmax, "m": mm, "L1": 40, "L2": round(0.3 * d),
-                 "L3": round(0.3 * d), "L4": 40, "d": d, "D": casing,
-                 "A": casing + 20}
-            r["L"] = r["L1"] + r["L2"] + r["L3"] + r["L4"] + round(0.8 * d)
-            r["price"] = round(mm * 1500 + 4500 + (1500 if wall else 0), -2)
-            r["JPG"] = fan_char("vkk%d.jpg" % d, "ВКК-%d n=2500" % d, qf, p0, r)
-            rows.append(r)
+    # Appended: one duct-mounted row for each further purpose.
+    todo = [(d, qf, p0, wall, 0) for d, qf, p0 in spec
+            for wall in ((0, 1) if d == 200 else (0,))]
+    todo += [spec[i % len(spec)] + (0, knazn)
+             for i, knazn in enumerate(range(1, 13))]
+    for d, qf, p0, wall, knazn in todo:
+        qmin, qmax, pmin, pmax = duty(qf, p0)
+        w = qf * 0.65 * p0 * (1 - 0.65 ** 2) / 3600.0 / 0.35
+        kw = round(max(0.04, math.ceil(w / 10.0) * 10 / 1000.0), 3)
+        casing = round(1.6 * d + 60)
+        mm = round(0.02 * d + 0.8, 1)
+        mk = "ВКК-%d%s%s" % (d, " С" if wall else "",
+                             PURPOSE_SUFFIX[knazn])
+        mat, t0, prefix = purpose_traits(knazn)
+        r = {"MK_VENT": mk, "kNazn": knazn, "Set": wall, "Orient": 0,
+             "Mat": mat, "N_Vent": d / 100.0, "N_lop": 7, "t0": t0,
+             "MK_Motor": "ЭД-%dЕ%s" % (d // 5 * 5,
+                                      " Ex" if prefix == "АИМ" else ""),
+             "P": kw, "n": 2500,
+             "Min_Work": qmin, "Max_Work": qmax, "Min_Pres": pmin,
+             "Max_Pres": pmax, "m": mm, "L1": 40, "L2": round(0.3 * d),
+             "L3": round(0.3 * d), "L4": 40, "d": d, "D": casing,
+             "A": casing + 20}
+        r["L"] = r["L1"] + r["L2"] + r["L3"] + r["L4"] + round(0.8 * d)
+        r["price"] = round(mm * 1500 + 4500 + (1500 if wall else 0), -2)
+        r["JPG"] = fan_char("vkk%d.jpg" % d, "ВКК-%d n=2500" % d, qf, p0, r)
+        rows.append(r)
     write_table(26, rows, [
         "Set: 0 - в разрыв воздуховода, 1 - настенный; Orient не "
         "используется; L = L1+L2+корпус+L3+L4"])
@@ -963,9 +1028,71 @@ def t27_28():
              "ч; nMotor: 0 термозамок, 2 электропривод",
              "Мат - код материала корпуса; Min_Less/Max_Less - потери "
              "давления, Па (не вычисляются библиотекой)"]
+    fire_dampers_more(rect, rnd, drives)
     write_table(27, rect, notes)
     write_table(28, rnd, notes)
     return rect, rnd
+
+
+# Drives 0..4 of the fire-damper dialogs: thermal fuse, manual spring return,
+# electric spring return, solenoid, pneumatic; the mark's letter, the drive's
+# text and its extra price.
+FIRE_DRIVES = {0: ("Т", "Термозамок 72 °С", 2500),
+               1: ("Р", "Ручной взвод с возвратной пружиной", 3500),
+               2: ("Э", "Электропривод 230 В с возвратной пружиной", 14000),
+               3: ("С", "Электромагнитный привод 24 В", 9000),
+               4: ("П", "Пневмопривод 0,6 МПа", 11000)}
+FIRE_SET_LETTER = {0: "", 1: "Г", 2: "В"}
+
+
+def fire_dampers_more(rect, rnd, drives):
+    """Rows appended to the fire-damper tables so that every choice of the
+    dialogs has a row: further drives, vertical (and, round, horizontal)
+    installation, the 2 h limit for round dampers, every purpose.  They
+    share the characteristic of their size."""
+    def variant(base, limit2, n_set, nm, knazn, series):
+        r = dict(base)
+        letter, mtext, extra = FIRE_DRIVES[nm]
+        size = base["MK_STOP"].split(" ", 1)[1].rsplit("-", 1)[0]
+        r["MK_STOP"] = "%s %s-%s%s%s" % (series, size, letter,
+                                         FIRE_SET_LETTER[n_set],
+                                         PURPOSE_SUFFIX[knazn])
+        r.update({"nIsp": knazn, "nSet": n_set, "nMotor": nm,
+                  "MK_Motor": mtext, "nFire2": 1 if limit2 else 0,
+                  "Мат": 3 if knazn in CORROSION else base["Мат"]})
+        if limit2:
+            r["L"] = 500
+        m = round(r["m"] - (1.8 if base["nMotor"] else 0.3) +
+                  (0.3 if nm == 0 else 1.8), 1)
+        r["m"] = m
+        r["price"] = round(m * 600 + extra, -2)
+        return r
+
+    def thermal(rows, size):
+        return next(r for r in rows if r["nMotor"] == 0 and
+                    r["MK_STOP"].split(" ", 1)[1].startswith(size + "-"))
+
+    # rectangular: drives 1, 3, 4; vertical installation; every purpose
+    base = thermal(rect, x(400, 300))
+    for nm in (1, 3, 4):
+        rect.append(variant(base, False, 0, nm, 0, "КОП-60"))
+    rect.append(variant(thermal(rect, x(500, 400)), False, 2, 2, 0, "КОП-60"))
+    sizes = [x(300, 200), x(400, 300), x(500, 400), x(600, 500)]
+    for i, knazn in enumerate(range(1, 13)):
+        rect.append(variant(thermal(rect, sizes[i % 4]), False, 0, 2, knazn,
+                            "КОП-60"))
+    # round: the 2 h limit, drives 1, 3, 4, horizontal and vertical
+    # installation, every purpose
+    for d in ("200", "315"):
+        rnd.append(variant(thermal(rnd, d), True, 0, 0, 0, "КОК-120"))
+    for nm in (1, 3, 4):
+        rnd.append(variant(thermal(rnd, "250"), False, 0, nm, 0, "КОК-60"))
+    rnd.append(variant(thermal(rnd, "200"), False, 1, 0, 0, "КОК-60"))
+    rnd.append(variant(thermal(rnd, "250"), False, 2, 2, 0, "КОК-60"))
+    sizes = ["160", "200", "250", "315"]
+    for i, knazn in enumerate(range(1, 13)):
+        rnd.append(variant(thermal(rnd, sizes[i % 4]), False, 0, 2, knazn,
+                           "КОК-60"))
 
 
 def t29_30():
@@ -1005,12 +1132,86 @@ def t29_30():
                         "dL": length, "dL2": length - 100, "s": d, "s3": big,
                         "dAr": ar, "p": round(m * 500 + 1200, -2),
                         "JPG": jpg})
+    silencers_more(rect, rnd)
     write_table(29, rect, ["IspNaz - назначение, IspKon - конструктивное "
                            "исполнение 0..3; второй Qmin - наибольший "
                            "расход; dAr - площадь свободного сечения, м2"])
-    write_table(30, rnd, ["Isp: 0 соосный, 1 несоосный; s - диаметр "
-                          "присоединения, s3 - диаметр активной части"])
+    write_table(30, rnd, ["Isp: 0 соосный, 1 несоосный, 2 любой; s - "
+                          "диаметр присоединения, s3 - диаметр активной "
+                          "части; IspKon: 0 трубчатый, 1 цилиндрический, "
+                          "2 комбинированный, 3 пластинчатый"])
     return rect, rnd
+
+
+def silencers_more(rect, rnd):
+    """Rows appended to the silencer tables so that every choice of the
+    dialogs has a row: the further designs (with their own free section and
+    characteristic), the round silencer that fits coaxial or offset, and
+    every purpose (sharing the characteristic of their size)."""
+    def purpose_row(base, knazn):
+        r = dict(base)
+        r["MK"] = base["MK"] + PURPOSE_SUFFIX[knazn]
+        r["IspNaz"] = str(knazn)
+        if knazn in CORROSION:
+            r["IdMt"] = "3"
+            r["p"] = round(r["M"] * 1500 + 1500, -2)
+        return r
+
+    # rectangular: combined (2) and plate (3) designs, 1000 mm
+    for kon, prefix, share, zeta in ((2, "ШПК", 0.45, 1.4),
+                                     (3, "ШПП", 0.4, 1.0)):
+        for a, b in ((500, 250), (600, 400), (800, 500)):
+            ar = round(share * a * b / 1e6, 4)
+            m = round(2 * (a + 100 + b + 100) * 1000 / 1e6 * 0.8 * 7.85 +
+                      ar * 20 + 2.5 * kon, 1)
+            qmin, qmax = round(ar * 3600 * 2, -1), round(ar * 3600 * 8, -1)
+            mk = "%s %s-1000" % (prefix, x(a, b))
+            rect.append({"MK": mk, "IspNaz": "0", "IspKon": str(kon),
+                         "IdMt": "1", "M": m, "Qmin": qmin, "Qmax": qmax,
+                         "dL": 1000, "dL2": 900, "s": a, "h": b,
+                         "s3": a + 100, "h3": b + 100, "dAr": ar,
+                         "p": round(m * 500 + 1500, -2),
+                         "JPG": loss_char("shp_%dx%d_1000_k%d.jpg" % (a, b, kon),
+                                          mk, qmin, qmax, k_of(zeta, ar),
+                                          False)})
+    bases = [r for r in rect if r["IspNaz"] == "0" and r["IspKon"] == "0"]
+    for i, knazn in enumerate(range(1, 13)):
+        rect.append(purpose_row(bases[i % len(bases)], knazn))
+
+    # round: cylindrical (1), combined (2), plate (3) designs, coaxial
+    for kon, prefix, share, zeta in ((1, "ШКЦ", 1.0, 0.9),
+                                     (2, "ШКК", 0.8, 1.2),
+                                     (3, "ШКП", 0.6, 1.5)):
+        for d in (200, 315, 400):
+            big = 2 * d
+            ar = round(share * math.pi * d * d / 4e6, 4)
+            m = round(math.pi * big * 900 / 1e6 * 0.6 * 7.85 + 0.8 + kon, 1)
+            qmin, qmax = round(ar * 3600 * 2, -1), round(ar * 3600 * 8, -1)
+            mk = "%s %d-900" % (prefix, d)
+            rnd.append({"MK": mk, "IspNaz": "0", "IspKon": str(kon),
+                        "Isp": "0", "IdMt": "1", "M": m, "Qmin": qmin,
+                        "Qmax": qmax, "dL": 900, "dL2": 800, "s": d,
+                        "s3": big, "dAr": ar, "p": round(m * 500 + 1500, -2),
+                        "JPG": loss_char("shk_%d_k%d.jpg" % (d, kon), mk, qmin,
+                                         qmax, k_of(zeta, ar), False)})
+    # a silencer that is mounted coaxial or offset alike (Isp 2)
+    for d in (160, 250):
+        big = round(1.6 * d)
+        length = 600 if d <= 160 else 900
+        ar = round(math.pi * d * d / 4e6, 4)
+        m = round(math.pi * big * length / 1e6 * 0.6 * 7.85 + 1.2, 1)
+        qmin, qmax = round(ar * 3600 * 2, -1), round(ar * 3600 * 8, -1)
+        mk = "ШК %d-%d У" % (d, length)
+        rnd.append({"MK": mk, "IspNaz": "0", "IspKon": "0", "Isp": "2",
+                    "IdMt": "1", "M": m, "Qmin": qmin, "Qmax": qmax,
+                    "dL": length, "dL2": length - 100, "s": d, "s3": big,
+                    "dAr": ar, "p": round(m * 500 + 1400, -2),
+                    "JPG": loss_char("shk_%d_2.jpg" % d, mk, qmin, qmax,
+                                     k_of(0.95, ar), False)})
+    bases = [r for r in rnd if r["IspNaz"] == "0" and r["IspKon"] == "0" and
+             r["Isp"] == "0"]
+    for i, knazn in enumerate(range(1, 13)):
+        rnd.append(purpose_row(bases[i % len(bases)], knazn))
 
 
 # --------------------------------------------------------------------------
