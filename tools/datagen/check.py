@@ -496,6 +496,13 @@ def main():
 
     # every choice of the dialogs has a row
     check_coverage(tables)
+    # a rotation a radial fan offers has a casing position to go with it
+    for r in tables.get(15, []):
+        rots = {0: ["left"], 1: ["right"], 2: ["left", "right"]}.get(
+            int(round(r["Dir_Rot"])), [])
+        have = {side for side, _ in casing_choices(r)}
+        check(rots and set(rots) <= have,
+              "%s: a rotation without an allowed casing position" % r["_where"])
 
     # silencers: free section below the connection
     for r in tables.get(29, []):
