@@ -312,7 +312,19 @@ for _t in (27, 28):
         ("drive nMotor", lambda r: one(int(r["nMotor"])), {0, 1, 2, 3, 4})]
 
 
+def motor_choices(rows):
+    """Models offered with more than one motor on one characteristic: the
+    motor choice of the fan characteristic window."""
+    motors = {}
+    for r in rows:
+        motors.setdefault((r["MK_VENT"], r["JPG"]), set()).add(r["MK_Motor"])
+    return {k for k, v in motors.items() if len(v) > 1}
+
+
 def check_coverage(tables):
+    for t in (15, 23, 24, 25, 26):
+        check(motor_choices(tables.get(t, [])),
+              "table %d: no model with two motors on one characteristic" % t)
     for t, items in sorted(COVERAGE.items()):
         for what, offers, needed in items:
             got = set()
@@ -459,6 +471,11 @@ def main():
               % (r["_where"], r["N_Vent"], r["s2"], r["h2"]))
     for r in tables.get(23, []):
         has_round(23, r, r["D"])
+    # the axial fan dialog's insert box: models with and without an insert
+    COVERAGE[23].append(
+        ("round flexible insert", lambda r: one(
+            (int(math.trunc(r["N_Vent"] * 100 + 0.5)), r["D"]) in round_ins),
+         {True, False}))
     for r in tables.get(24, []):
         has_round(24, r, r["d"])
     check(any(r["kIsp"] == 1.0 for r in tables.get(15, [])) and

@@ -759,6 +759,23 @@ def nkey(n):
     return nv_text(n).replace(".", "")
 
 
+def reserve_motor(rows, mk, jpg, price_of):
+    """Appends a copy of the row of model mk with characteristic jpg, driven
+    by the next larger motor of the same speed: a model offered with two
+    motors on one curve, between which the characteristic window chooses."""
+    base = next(r for r in rows if r["MK_VENT"] == mk and r["JPG"] == jpg)
+    r = dict(base)
+    if base["MK_Motor"].startswith("АИ"):
+        poles = int(base["MK_Motor"][-1])
+        kws = [kw for kw, _ in MOTORS[poles]]
+        kw, frame = MOTORS[poles][kws.index(base["P"]) + 1]
+        r["MK_Motor"], r["P"] = base["MK_Motor"][:3] + frame, kw
+    else:
+        r["MK_Motor"], r["P"] = base["MK_Motor"] + "М", round(base["P"] * 1.5, 3)
+    r["price"] = price_of(r)
+    rows.append(r)
+
+
 # Purposes of equipment (the index is the purpose code of the catalogues):
 # general, heat-resistant, corrosion-resistant, ..., dust, smoke exhaust.
 PURPOSE_SUFFIX = {0: "", 1: " Ж", 2: " К", 3: " КЖ", 4: " В", 5: " ВЖ",
@@ -839,6 +856,8 @@ def t15():
         explosion_motor(rows[-1], knazn)
         if knazn in DUST:
             rows[-1]["N_lop"] = 6
+    reserve_motor(rows, "ВРС-4", "vrs4_1420.jpg",
+                  lambda r: round(r["m"] * 900 + r["P"] * 9000, -2))
     write_table(15, rows, [
         "kIsp - конструктивное исполнение (читаются только строки kIsp=1); "
         "kNazn - назначение 0..12; Dir_Rot: 0 левое, 1 правое, 2 оба",
@@ -873,6 +892,8 @@ def t23():
                     B=round(0.8 * d))
         r["price"] = round(mm * 700 + r["P"] * 8000, -2)
         rows.append(explosion_motor(r, knazn))
+    reserve_motor(rows, "ВО-5", "vo5_1420.jpg",
+                  lambda r: round(r["m"] * 700 + r["P"] * 8000, -2))
     write_table(23, rows, ["H - длина корпуса, D - диаметр, L - высота, "
                            "B - ширина опоры, мм; для №12,5 гибкой вставки "
                            "в .l17 нет (намеренно)"])
@@ -904,6 +925,8 @@ def t24():
                     d=d)
         r["price"] = round(mm * 800 + r["P"] * 9000, -2)
         rows.append(explosion_motor(r, knazn))
+    reserve_motor(rows, "ВКРБ-5", "vkr5_940.jpg",
+                  lambda r: round(r["m"] * 800 + r["P"] * 9000, -2))
     write_table(24, rows, [
         "Столбец kNazn - назначение (0..12), столбец Vbros - выброс: "
         "0 боковой, 1 верхний (читатель меняет их местами после чтения)"])
@@ -928,6 +951,8 @@ def t25():
                     L=a + 200, A=a, B=b)
         r["price"] = round(mm * 700 + r["P"] * 9000, -2)
         rows.append(explosion_motor(r, orient))
+    reserve_motor(rows, "ВКП 50-25-4", "vkp5025.jpg",
+                  lambda r: round(r["m"] * 700 + r["P"] * 9000, -2))
     write_table(25, rows, [
         "Столбец kNazn - конструктивное исполнение, столбец Orient - "
         "назначение (так их читает диалог); L x A x B - габарит, мм"])
@@ -965,6 +990,8 @@ def t26():
         r["price"] = round(mm * 1500 + 4500 + (1500 if wall else 0), -2)
         r["JPG"] = fan_char("vkk%d.jpg" % d, "ВКК-%d n=2500" % d, qf, p0, r)
         rows.append(r)
+    reserve_motor(rows, "ВКК-160", "vkk160.jpg",
+                  lambda r: round(r["m"] * 1500 + 4500 + 1000, -2))
     write_table(26, rows, [
         "Set: 0 - в разрыв воздуховода, 1 - настенный; Orient не "
         "используется; L = L1+L2+корпус+L3+L4"])
