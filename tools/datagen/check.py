@@ -4,7 +4,9 @@ column lists the library's readers declare (the same mapping as the host's
 text database), then checks the files against each other: material codes,
 chamber names, tap necks, fan numbers against the flexible-insert tables,
 characteristic pictures and files (and their calibration), element pictures,
-the .pbd title, the attribute library, the dictionary and the menu script.
+the .pbd title, the attribute library, the dictionary and the menu script;
+terminals against the flow ranges of their chambers; and that every choice
+the terminal, chamber and equipment dialogs offer has a row (COVERAGE).
 
     python3 tools/datagen/check.py [data folder]
 
