@@ -19,16 +19,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 template <class Row>
-void ReadAll(int type, bool rect) {
+void ReadAll(int type) {
   struct Guarded {
     Row row;
     uint8_t guard[64];
   } g;
   std::memset(g.guard, 0xA5, sizeof g.guard);
   int source = 0, relation = 0;
-  bool open = rect ? OpenConstRectCatalogue(type, &source, &relation)
-                   : OpenConstCirCatalogue(type, &source, &relation);
-  if (!open) return;
+  if (!OpenCatalogue<Row>(type, &source, &relation)) return;
   for (int i = 0; i < 10000 && ReadCatalogueRow(source, relation, &g.row); ++i)
     for (uint8_t b : g.guard) FUZZ_CHECK(b == 0xA5);
   CloseCatalogue(source, relation);
@@ -51,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CopyText(GlobalVent->ProjConfig().database, base.c_str());
   CMainVent cmd;
   CurrentCommand = &cmd;
-  ReadAll<CSHconR>(1, true);
-  ReadAll<CSHconC>(6, false);
+  ReadAll<CSHconR>(1);
+  ReadAll<CSHconC>(6);
   CConstRect rect;
   rect.Params().end[0].A = 500;
   rect.Params().end[0].B = 300;

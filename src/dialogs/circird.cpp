@@ -124,12 +124,8 @@ void TCirCirDlg::InitControls() {
 
 void TCirCirDlg::SelectFromCatalogue(int) {
   std::vector<CSH9> rows;
-  auto sound = [](const CSH9& r) {
-    return SoundSize(r.D) && SoundSize(r.d) &&
-           transdlg::AllFinite(r.L, r.t2, r.m, r.p);
-  };
-  if (!transdlg::ReadTableRows(OpenCirCirCatalogue, kCirCirType, &rows, sound))
-    return;
+  auto sound = [](const CSH9& r) { return SoundSize(r.D) && SoundSize(r.d); };
+  if (!transdlg::ReadTableRows(kCirCirType, &rows, sound)) return;
   ElementParams& P = Params;
   if (P.bindPoint == 0) P.bindPoint = 1;
   // A new transition without sizes starts from the first row.
@@ -316,12 +312,9 @@ void TCirRectDlg::InitControls() {
 void TCirRectDlg::SelectFromCatalogue(int) {
   std::vector<CSH7> rows;
   auto sound = [](const CSH7& r) {
-    return SoundSize(r.s) && SoundSize(r.h) && SoundSize(r.d) &&
-           transdlg::AllFinite(r.dL, r.t, r.m, r.p);
+    return SoundSize(r.s) && SoundSize(r.h) && SoundSize(r.d);
   };
-  if (!transdlg::ReadTableRows(OpenCirRectCatalogue, kCirRectType, &rows,
-                               sound))
-    return;
+  if (!transdlg::ReadTableRows(kCirRectType, &rows, sound)) return;
   ElementParams& P = Params;
   double S, H;
   GetSidesSH(&S, &H);

@@ -76,12 +76,8 @@ void TConCirDlg::ShowCalculation() {
 }
 
 void TConCirDlg::SelectFromCatalogue(int) {
-  int source = 0, relation = 0;
-  if (!OpenConstCirCatalogue(kRoundDuctType, &source, &relation)) return;
   std::vector<CSHconC> rows;
-  for (CSHconC row{}; ReadCatalogueRow(source, relation, &row); row = {})
-    rows.push_back(row);
-  CloseCatalogue(source, relation);
+  if (!ReadCatalogue(kRoundDuctType, &rows)) return;
 
   double& D = Params.end[0].A;
   // The rows of diameter `d` give the length (to a duct without one) and

@@ -193,12 +193,9 @@ void TConRectDlg::ShowCalculation() {
 
 void TConRectDlg::SelectFromCatalogue(int reason) {
   if (reason == 0) OrderSizeSides();
-  int source = 0, relation = 0;
-  if (!OpenConstRectCatalogue(kRectDuctType, &source, &relation)) return;
   std::vector<CSHconR> rows;
-  for (CSHconR row{}; ReadCatalogueRow(source, relation, &row); row = {})
-    if (row.l >= 0.1) rows.push_back(row);
-  CloseCatalogue(source, relation);
+  if (!ReadCatalogue(kRectDuctType, &rows)) return;
+  std::erase_if(rows, [](const CSHconR& r) { return !(r.l >= 0.1); });
 
   pLabelS1->SetCaption(DicText(kLargerSideText));
   pLabelH1->SetCaption(DicText(kSmallerSideText));

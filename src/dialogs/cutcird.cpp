@@ -101,11 +101,9 @@ void TCutCirDlg::SelectFromCatalogue(int) {
     pComboBoxH1->Items()->Clear();
     pComboBoxS3->Items()->Clear();
     sizes_.clear();
-    int source = 0, relation = 0;
-    if (!OpenCutCirCatalogue(kTapType, &source, &relation)) return;
-    CSHCut2 row{};
-    while (ReadCatalogueRow(source, relation, &row)) {
-      if (!CutCirRowValid(row)) continue;
+    std::vector<CSHCut2> tableRows;
+    if (!ReadCatalogue(kTapType, &tableRows)) return;
+    for (const CSHCut2& row : tableRows) {
       const int kind = row.D > 0.1 ? 0 : 1;
       if (fresh && !kindTaken) {
         partC_ = static_cast<int16_t>(kind);
@@ -129,7 +127,6 @@ void TCutCirDlg::SelectFromCatalogue(int) {
         sizes_.push_back({row.D, row.R});
       }
     }
-    CloseCatalogue(source, relation);
 
     SortComboDescending(pComboBoxS1);
     AnsiString text = IntText(v);

@@ -155,10 +155,9 @@ void TCutRectDlg::SelectFromCatalogue(int) {
     bool ispSeen[2] = {false, false};
     pLabelS1->SetCaption(DicText(kLargerSideText));
     pLabelH1->SetCaption(DicText(kSmallerSideText));
-    int source = 0, relation = 0;
-    if (!OpenCutRectCatalogue(ElementType, &source, &relation)) return;
-    CSHCut row{};
-    while (ReadCatalogueRow(source, relation, &row)) {
+    std::vector<CSHCut> tableRows;
+    if (!ReadCatalogue(ElementType, &tableRows)) return;
+    for (const CSHCut& row : tableRows) {
       if (!(row.L >= 0.1)) continue;
       int isp = CutRowExecution(row);
       int kind = row.D <= 0.1 ? 1 : 0;
@@ -262,7 +261,6 @@ void TCutRectDlg::SelectFromCatalogue(int) {
       TakeLengthForDiameter(P.end[2].A);
       pComboBoxS3->SetEnabled(!(Mode == 10 || Mode == 4 || editing));
     }
-    CloseCatalogue(source, relation);
     SetGridNumber(0, AnsiString::Format("%g", P.L));
     SetGridNumber(1, AnsiString::Format("%g", P.R));
     ShowCalculation();

@@ -27,10 +27,6 @@ AnsiString IntText(double v) {
   return vcl::IntToStr(static_cast<int>(v));
 }
 
-bool Finite(const CSHInsertCir& r) {
-  return std::isfinite(r.s) && std::isfinite(r.L) && std::isfinite(r.m) &&
-         std::isfinite(r.p);
-}
 }  // namespace
 
 TInsertCirDlg::TInsertCirDlg(vcl::TComponent* owner, int mode,
@@ -157,12 +153,7 @@ void TInsertCirDlg::ShowCalculation() {
 }
 
 void TInsertCirDlg::LoadCatalogueRows() {
-  Rows.clear();
-  int source = 0, relation = 0;
-  if (!OpenInsertCirCatalogue(ElementType, &source, &relation)) return;
-  for (CSHInsertCir row{}; ReadCatalogueRow(source, relation, &row); row = {})
-    if (Finite(row)) Rows.push_back(row);
-  CloseCatalogue(source, relation);
+  Rows = ReadCatalogue<CSHInsertCir>(ElementType);
 }
 
 int TInsertCirDlg::FanCode(const char* text, size_t width) {

@@ -29,11 +29,6 @@ AnsiString IntText(double v) {
 
 bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
 
-bool Finite(const CSHInsertRect& r) {
-  return std::isfinite(r.s) && std::isfinite(r.h) && std::isfinite(r.L) &&
-         std::isfinite(r.m) && std::isfinite(r.p);
-}
-
 bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
 }  // namespace
 
@@ -55,12 +50,7 @@ TInsertRectDlg::TInsertRectDlg(vcl::TComponent* owner, int mode,
 }
 
 void TInsertRectDlg::LoadCatalogueRows() {
-  RectRows.clear();
-  int source = 0, relation = 0;
-  if (!OpenInsertRectCatalogue(ElementType, &source, &relation)) return;
-  for (CSHInsertRect row{}; ReadCatalogueRow(source, relation, &row); row = {})
-    if (Finite(row)) RectRows.push_back(row);
-  CloseCatalogue(source, relation);
+  RectRows = ReadCatalogue<CSHInsertRect>(ElementType);
 }
 
 void TInsertRectDlg::SelectFromCatalogue(int reason) {

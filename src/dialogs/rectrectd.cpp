@@ -113,10 +113,9 @@ void TRectRectDlg::LoadCatalogueRows() {
   CatalogueRows.clear();
   auto sound = [](const CSH6& r) {
     return SoundSize(r.s1) && SoundSize(r.h1) && SoundSize(r.s2) &&
-           SoundSize(r.h2) && transdlg::AllFinite(r.dL, r.t, r.m, r.p);
+           SoundSize(r.h2);
   };
-  transdlg::ReadTableRows(OpenRectRectCatalogue, kRectRectType, &CatalogueRows,
-                          sound);
+  transdlg::ReadTableRows(kRectRectType, &CatalogueRows, sound);
 }
 
 vcl::TSpeedButton* TRectRectDlg::ExecutionButton(int code) const {

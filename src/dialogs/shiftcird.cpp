@@ -29,11 +29,6 @@ AnsiString IntText(double v) {
   return vcl::IntToStr(static_cast<int>(v));
 }
 
-bool Finite(const CSHShiftCir& r) {
-  return std::isfinite(r.s) && std::isfinite(r.L) && std::isfinite(r.m) &&
-         std::isfinite(r.p);
-}
-
 AnsiString SelectedItem(const vcl::TComboBox* box) {
   int i = box->ItemIndex();
   return i >= 0 && i < box->Items()->Count() ? box->Items()->Strings(i)
@@ -168,8 +163,8 @@ void TShiftCirDlg::SelectFromCatalogue(int reason) {
   ElementParams& P = Params;
   bool retried[4] = {false, false, false, false};
   for (;;) {
-    int source = 0, relation = 0;
-    if (!OpenShiftCirCatalogue(ElementType, &source, &relation)) return;
+    std::vector<CSHShiftCir> tableRows;
+    if (!ReadCatalogue(ElementType, &tableRows)) return;
     pComboBoxMarka->Items()->Clear();
     pComboBoxS1->Items()->Clear();
     pComboBoxPr->Items()->Clear();
@@ -178,9 +173,7 @@ void TShiftCirDlg::SelectFromCatalogue(int reason) {
 
     int drive = 0, connection = 0;
     SplitVariant(P.variant, &drive, &connection);
-    CSHShiftCir row{};
-    while (ReadCatalogueRow(source, relation, &row)) {
-      if (!Finite(row)) continue;
+    for (const CSHShiftCir& row : tableRows) {
       const int16_t pr = CatalogueMarkNumber(row.Pr, sizeof row.Pr);
       const int16_t con = CatalogueMarkNumber(row.Con, sizeof row.Con);
       if (P.end[0].A < 0.1) {
@@ -259,7 +252,6 @@ void TShiftCirDlg::SelectFromCatalogue(int reason) {
     if (d >= 0 && c >= 0)
       P.variant = static_cast<int16_t>(10 * connection + drive);
     if (P.L < 0.1) P.L = kDefaultLength;
-    CloseCatalogue(source, relation);
 
     // Once each: a pass again on the boxes' first items.
     const bool driveSet = d >= 0, connectionSet = c >= 0;

@@ -38,11 +38,6 @@ AnsiString IntText(double v) {
 
 bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
 
-bool Finite(const CSHShiftRect& r) {
-  return std::isfinite(r.s) && std::isfinite(r.h) && std::isfinite(r.L) &&
-         std::isfinite(r.m) && std::isfinite(r.p);
-}
-
 AnsiString SelectedItem(const vcl::TComboBox* box) {
   int i = box->ItemIndex();
   return i >= 0 && i < box->Items()->Count() ? box->Items()->Strings(i)
@@ -194,8 +189,8 @@ void TShiftRectDlg::SelectFromCatalogue(int reason) {
   for (;;) {
     double S, H;
     GetSidesSH(&S, &H);
-    int source = 0, relation = 0;
-    if (!OpenShiftRectCatalogue(ElementType, &source, &relation)) return;
+    std::vector<CSHShiftRect> tableRows;
+    if (!ReadCatalogue(ElementType, &tableRows)) return;
     pComboBoxMarka->Items()->Clear();
     pComboBoxS1->Items()->Clear();
     pComboBoxH1->Items()->Clear();
@@ -204,9 +199,7 @@ void TShiftRectDlg::SelectFromCatalogue(int reason) {
 
     // The rows of side S give the H list and are kept for the second pass.
     std::vector<CSHShiftRect> kept;
-    CSHShiftRect row{};
-    while (ReadCatalogueRow(source, relation, &row)) {
-      if (!Finite(row)) continue;
+    for (const CSHShiftRect& row : tableRows) {
       if (S < 0.1) {
         S = row.s;
         H = row.h;
@@ -267,7 +260,6 @@ void TShiftRectDlg::SelectFromCatalogue(int reason) {
     }
     SetSidesSH(S, H);
     if (P.L < 0.1) P.L = kDefaultLength;
-    CloseCatalogue(source, relation);
 
     const int sizes = pComboBoxS1->Items()->Count();
     const int sidesH = pComboBoxH1->Items()->Count();

@@ -241,16 +241,15 @@ void TThreeCirDlg::ShowCalculation() {
 
 void TThreeCirDlg::SelectFromCatalogue(int reason) {
   (void)reason;
-  int source = 0, relation = 0;
-  if (!OpenThreeCirCatalogue(kTeeType, &source, &relation)) return;
+  std::vector<CSHThreeCir> tableRows;
+  if (!ReadCatalogue(kTeeType, &tableRows)) return;
   const bool mainFirst = MainFirst(Params);
   double D = Params.end[0].A, d = Params.end[1].A;
   vcl::TStringList dMain, dBranch;
   // The first row of each text of the secondary list, that is the first
   // row in file order holding the chosen size with it.
   std::map<std::string, CSHThreeCir> rowFor;
-  for (CSHThreeCir r{}; ReadCatalogueRow(source, relation, &r);
-       r = CSHThreeCir{}) {
+  for (const CSHThreeCir& r : tableRows) {
     if (D < 0.1) {
       D = r.D;
       d = r.d;
@@ -281,7 +280,6 @@ void TThreeCirDlg::SelectFromCatalogue(int reason) {
   Params.end[0].B = Params.end[1].B = 0;
   Params.end[2].A = D;
   Params.end[2].B = 0;
-  CloseCatalogue(source, relation);
   ShowCalculation();
 }
 

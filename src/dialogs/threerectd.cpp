@@ -273,18 +273,13 @@ void TThreeRectDlg::ShowCalculation() {
 
 void TThreeRectDlg::SelectFromCatalogue(int reason) {
   (void)reason;
-  int source = 0, relation = 0;
-  if (!OpenThreeRectCatalogue(kTeeType, &source, &relation)) return;
+  if (!ReadCatalogue(kTeeType, &CatalogueRows)) return;
   double S, H;
   GetSidesSH(&S, &H);
   double A2 = BranchSide;
   pLabelS1->SetCaption(DicText(kLargerSideText));
   pLabelH1->SetCaption(DicText(kSmallerSideText));
   if (Params.bindPoint == 0) Params.bindPoint = 1;
-  CatalogueRows.clear();
-  for (CSH33 row{}; ReadCatalogueRow(source, relation, &row); row = CSH33{})
-    CatalogueRows.push_back(row);
-  CloseCatalogue(source, relation);
 
   const bool mainFirst = MainFirst(Params);
   // A row gives the record its sizes, radius and execution.

@@ -16,13 +16,6 @@ inline bool SoundSize(double v) {
   return std::isfinite(v) && v > -1e7 && v < 1e7;
 }
 
-// Every value finite (a row's length and catalogue values go into the
-// element's stored record, which holds no infinities or NaNs).
-template <class... T>
-bool AllFinite(T... v) {
-  return (std::isfinite(static_cast<double>(v)) && ...);
-}
-
 // "%i" of the size truncated towards zero.
 inline vcl::AnsiString SizeText(double v) {
   return vcl::IntToStr(SoundSize(v) ? static_cast<int>(v) : 0);
@@ -35,19 +28,13 @@ inline bool AddAbsent(vcl::TStringList* list, const vcl::AnsiString& text) {
   return true;
 }
 
-// Reads every row of the type's table through the opener into `rows`,
-// leaving out the rows that `sound` rejects (sizes a list cannot show,
-// values that are not finite).  False, rows
-// untouched, when the table cannot be opened.
+// Reads the usable rows of the type's table into `rows`, leaving out the
+// rows that `sound` rejects (sizes a list cannot show).  False, rows
+// untouched, when there is no table.
 template <class Row, class Sound>
-bool ReadTableRows(bool (*open)(int, int*, int*), int type,
-                   std::vector<Row>* rows, Sound sound) {
-  int source = 0, relation = 0;
-  if (!open(type, &source, &relation)) return false;
-  rows->clear();
-  for (Row row{}; ReadCatalogueRow(source, relation, &row); row = Row{})
-    if (sound(row)) rows->push_back(row);
-  CloseCatalogue(source, relation);
+bool ReadTableRows(int type, std::vector<Row>* rows, Sound sound) {
+  if (!ReadCatalogue(type, rows)) return false;
+  std::erase_if(*rows, [&](const Row& row) { return !sound(row); });
   return true;
 }
 

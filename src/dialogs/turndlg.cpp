@@ -198,12 +198,9 @@ void TTurnRectDlg::UpdateExecutionButtons(double, double H, int execution,
 
 void TTurnRectDlg::SelectFromCatalogue(int reason) {
   if (reason == 0) OrderSizeSides();
-  int source = 0, relation = 0;
-  if (!OpenTurnRectCatalogue(ElementType, &source, &relation)) return;
   std::vector<CSHturnR> rows;
-  for (CSHturnR row{}; ReadCatalogueRow(source, relation, &row); row = {})
-    if (row.l >= 0.1) rows.push_back(row);
-  CloseCatalogue(source, relation);
+  if (!ReadCatalogue(ElementType, &rows)) return;
+  std::erase_if(rows, [](const CSHturnR& r) { return !(r.l >= 0.1); });
 
   vcl::TStringList otherH;
   bool seenOther = false;
@@ -331,11 +328,11 @@ void TTurnCirDlg::ShowCalculation() {
 }
 
 void TTurnCirDlg::SelectFromCatalogue(int) {
-  int source = 0, relation = 0;
-  if (!OpenTurnCirCatalogue(ElementType, &source, &relation)) return;
+  std::vector<CSHturnC> rows;
+  if (!ReadCatalogue(ElementType, &rows)) return;
   pComboBoxS1->Items()->Clear();
   double D = Params.end[0].A;
-  for (CSHturnC r{}; ReadCatalogueRow(source, relation, &r); r = {}) {
+  for (const CSHturnC& r : rows) {
     if (r.dR < 0.1) continue;
     if (D < 0.1) D = r.s;
     AddComboItemStr(pComboBoxS1, IntText(r.s));
@@ -345,7 +342,6 @@ void TTurnCirDlg::SelectFromCatalogue(int) {
       SetCatalogueData(&Params, r.Mk, r.t2, r.m, r.p);
     }
   }
-  CloseCatalogue(source, relation);
   SortComboDescending(pComboBoxS1);
   int i = pComboBoxS1->Items()->IndexOf(IntText(D));
   if (i < 0 && pComboBoxS1->Items()->Count() > 0) i = 0;

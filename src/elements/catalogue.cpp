@@ -26,18 +26,6 @@ void DeclareField(const CatalogueField& f) {
   }
 }
 
-// Runs one pass over a table file and stops at the first row `match`
-// accepts; the row buffer is zeroed first and again when nothing matched.
-template <class Row, class Match>
-bool FindFirstRow(const char* path, Row* row, Match match) {
-  std::memset(row, 0, sizeof *row);
-  CatalogueQuery<Row> query(path);
-  while (query.Next(row))
-    if (match(*row)) return true;
-  std::memset(row, 0, sizeof *row);
-  return false;
-}
-
 bool Within(double size, double rowSize, double tolerance) {
   return std::fabs(size - rowSize) < tolerance;
 }
@@ -63,25 +51,34 @@ void CloseCatalogue(int source, int relation) {
   HostDbDeleteSource(source);
 }
 
-bool OpenConstRectCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSHconR>(path, source, relation);
+bool CatalogueTablePath(int type, char (&path)[255]) {
+  path[0] = 0;
+  return LookupCatalogueFile(type, path);
 }
 
-bool OpenConstCirCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSHconC>(path, source, relation);
+bool CatalogueNumbersFinite(const void* row, const CatalogueField* fields,
+                            size_t count) {
+  const auto* bytes = static_cast<const unsigned char*>(row);
+  for (size_t i = 0; i < count; ++i) {
+    const CatalogueField& f = fields[i];
+    if (f.kind == 'd') {
+      double v;
+      std::memcpy(&v, bytes, sizeof v);
+      if (!std::isfinite(v)) return false;
+    } else if (f.kind == 'f') {
+      float v;
+      std::memcpy(&v, bytes, sizeof v);
+      if (!std::isfinite(v)) return false;
+    }
+    bytes += CatalogueFieldBytes(f);
+  }
+  return true;
 }
 
 bool FindConstRectRow(int type, double a, double b, double tolerance,
                       CSHconR* row) {
   if (!row) return false;
-  std::memset(row, 0, sizeof *row);
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return FindFirstRow(path, row, [&](const CSHconR& r) {
+  return FindCatalogueRow(type, row, [&](const CSHconR& r) {
     return Within(a, r.s, tolerance) && Within(b, r.h, tolerance);
   });
 }
@@ -89,10 +86,7 @@ bool FindConstRectRow(int type, double a, double b, double tolerance,
 bool FindConstCirRow(int type, double diameter, double tolerance,
                      CSHconC* row) {
   if (!row) return false;
-  std::memset(row, 0, sizeof *row);
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return FindFirstRow(path, row, [&](const CSHconC& r) {
+  return FindCatalogueRow(type, row, [&](const CSHconC& r) {
     return Within(diameter, r.d, tolerance);
   });
 }

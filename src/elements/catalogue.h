@@ -7,11 +7,19 @@
 // carries its field declaration and column list, and static_asserts that
 // the declaration spans exactly the record, so the host never writes past
 // the record whatever the table holds.
+//
+// A row record is declared once: its members, its `kFields` and `kColumns`,
+// then one CatalogueLayoutIs assert listing the members in order, which
+// checks the record's size and every member's offset and size against the
+// declaration.  ReadCatalogue<Row>(type) gives the usable rows of a type's
+// table; every reader goes through it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "elemparams.h"
 #include "gdraft5.h"
@@ -53,6 +61,32 @@ constexpr bool CatalogueFieldsValid(const CatalogueField (&fields)[N]) {
   return true;
 }
 
+// Where a member of a row record lies: CATALOGUE_MEMBER(Row, member).
+struct CatalogueMember {
+  size_t offset;
+  size_t size;
+};
+#define CATALOGUE_MEMBER(Row, member) \
+  CatalogueMember { offsetof(Row, member), sizeof(Row::member) }
+
+// The one layout check of a row record: `bytes` in all, its declaration
+// valid and spanning the record, and the members given in declaration order
+// each at the offset and of the size of its field (a double member for 'd',
+// a float for 'f', a text of the declared width for 'c').
+template <class Row, size_t N>
+constexpr bool CatalogueLayoutIs(size_t bytes,
+                                 const CatalogueMember (&members)[N]) {
+  constexpr size_t count = std::size(Row::kFields);
+  if (N != count || sizeof(Row) != bytes) return false;
+  if (!CatalogueFieldsValid(Row::kFields)) return false;
+  if (CatalogueRowSize(Row::kFields) != sizeof(Row)) return false;
+  for (size_t i = 0; i < N; ++i)
+    if (members[i].offset != CatalogueFieldOffset(Row::kFields, i) ||
+        members[i].size != CatalogueFieldBytes(Row::kFields[i]))
+      return false;
+  return true;
+}
+
 #pragma pack(push, 1)
 
 // Straight rectangular duct table (type 1), 58 bytes.
@@ -86,37 +120,15 @@ struct CSHconC {
 
 #pragma pack(pop)
 
-static_assert(sizeof(CSHconR) == 58);
-static_assert(CatalogueRowSize(CSHconR::kFields) == sizeof(CSHconR));
-static_assert(CatalogueFieldsValid(CSHconR::kFields));
-static_assert(offsetof(CSHconR, h) ==
-              CatalogueFieldOffset(CSHconR::kFields, 1));
-static_assert(offsetof(CSHconR, l) ==
-              CatalogueFieldOffset(CSHconR::kFields, 2));
-static_assert(offsetof(CSHconR, Mk) ==
-              CatalogueFieldOffset(CSHconR::kFields, 3));
-static_assert(sizeof(CSHconR::Mk) == CSHconR::kFields[3].width);
-static_assert(offsetof(CSHconR, t) ==
-              CatalogueFieldOffset(CSHconR::kFields, 4));
-static_assert(offsetof(CSHconR, m) ==
-              CatalogueFieldOffset(CSHconR::kFields, 5));
-static_assert(offsetof(CSHconR, p) ==
-              CatalogueFieldOffset(CSHconR::kFields, 6));
-
-static_assert(sizeof(CSHconC) == 50);
-static_assert(CatalogueRowSize(CSHconC::kFields) == sizeof(CSHconC));
-static_assert(CatalogueFieldsValid(CSHconC::kFields));
-static_assert(offsetof(CSHconC, l) ==
-              CatalogueFieldOffset(CSHconC::kFields, 1));
-static_assert(offsetof(CSHconC, Mk) ==
-              CatalogueFieldOffset(CSHconC::kFields, 2));
-static_assert(sizeof(CSHconC::Mk) == CSHconC::kFields[2].width);
-static_assert(offsetof(CSHconC, t) ==
-              CatalogueFieldOffset(CSHconC::kFields, 3));
-static_assert(offsetof(CSHconC, m) ==
-              CatalogueFieldOffset(CSHconC::kFields, 4));
-static_assert(offsetof(CSHconC, p) ==
-              CatalogueFieldOffset(CSHconC::kFields, 5));
+static_assert(CatalogueLayoutIs<CSHconR>(
+    58, {CATALOGUE_MEMBER(CSHconR, s), CATALOGUE_MEMBER(CSHconR, h),
+         CATALOGUE_MEMBER(CSHconR, l), CATALOGUE_MEMBER(CSHconR, Mk),
+         CATALOGUE_MEMBER(CSHconR, t), CATALOGUE_MEMBER(CSHconR, m),
+         CATALOGUE_MEMBER(CSHconR, p)}));
+static_assert(CatalogueLayoutIs<CSHconC>(
+    50, {CATALOGUE_MEMBER(CSHconC, d), CATALOGUE_MEMBER(CSHconC, l),
+         CATALOGUE_MEMBER(CSHconC, Mk), CATALOGUE_MEMBER(CSHconC, t),
+         CATALOGUE_MEMBER(CSHconC, m), CATALOGUE_MEMBER(CSHconC, p)}));
 
 // The protocol.  Opens the table file `path` with the fields declared in
 // order and the column list: creates the "TXT_DB" source, attaches the
@@ -169,11 +181,77 @@ class CatalogueQuery {
   bool open_ = false;
 };
 
-// Straight-duct openers: the catalogue table of the type through the
-// running command object; false, without any host call, when the table
-// file does not exist (or no command runs).
-bool OpenConstRectCatalogue(int type, int* source, int* relation);
-bool OpenConstCirCatalogue(int type, int* source, int* relation);
+// The path of the catalogue table of `type` through the running command
+// object; false, without any host call, when the table file does not exist
+// (or no command runs).
+bool CatalogueTablePath(int type, char (&path)[255]);
+
+// Opens the table of `type` for Row rows; false, without any host call,
+// when there is no table file.  The caller reads with ReadCatalogueRow and
+// closes with CloseCatalogue.
+template <class Row>
+bool OpenCatalogue(int type, int* source, int* relation) {
+  char path[255] = "";
+  if (!CatalogueTablePath(type, path)) return false;
+  return OpenCatalogueRows<Row>(path, source, relation);
+}
+
+// Whether every number field of a row record (the fields declared 'd' or
+// 'f') is finite: a row the host read from a damaged line is not used.
+bool CatalogueNumbersFinite(const void* row, const CatalogueField* fields,
+                            size_t count);
+template <class Row>
+bool CatalogueRowFinite(const Row& row) {
+  return CatalogueNumbersFinite(&row, Row::kFields, std::size(Row::kFields));
+}
+
+// The usable rows of a table file, in file order: every row is read into
+// a zeroed record, rows with a number that is not finite are skipped, and
+// the table is closed before returning.  Empty when the file cannot be
+// opened.
+template <class Row>
+std::vector<Row> ReadCatalogueFile(const char* path) {
+  std::vector<Row> rows;
+  CatalogueQuery<Row> query(path);
+  Row row;
+  for (std::memset(static_cast<void*>(&row), 0, sizeof row); query.Next(&row);
+       std::memset(static_cast<void*>(&row), 0, sizeof row))
+    if (CatalogueRowFinite(row)) rows.push_back(row);
+  return rows;
+}
+
+// The usable rows of the catalogue table of `type` into *rows (see
+// ReadCatalogueFile); false, without any host call and *rows untouched,
+// when there is no table file.
+template <class Row>
+bool ReadCatalogue(int type, std::vector<Row>* rows) {
+  char path[255] = "";
+  if (!CatalogueTablePath(type, path)) return false;
+  *rows = ReadCatalogueFile<Row>(path);
+  return true;
+}
+
+// The usable rows of the catalogue table of `type`; empty when there is no
+// table file.
+template <class Row>
+std::vector<Row> ReadCatalogue(int type) {
+  std::vector<Row> rows;
+  ReadCatalogue(type, &rows);
+  return rows;
+}
+
+// The first usable row of the table of `type`, in file order, that `match`
+// accepts; false, the row zeroed, when none does or there is no table.
+template <class Row, class Match>
+bool FindCatalogueRow(int type, Row* row, Match match) {
+  std::memset(static_cast<void*>(row), 0, sizeof *row);
+  for (const Row& r : ReadCatalogue<Row>(type))
+    if (match(r)) {
+      *row = r;
+      return true;
+    }
+  return false;
+}
 
 // The first row in file order whose sizes lie strictly within the
 // tolerance of the sizes given (|a - s| < tol and |b - h| < tol; |D - d| <

@@ -113,23 +113,29 @@ struct GrilleRow {
   static constexpr const char* kColumns = "";
 };
 #pragma pack(pop)
-static_assert(sizeof(GrilleRow) == 467);
-static_assert(CatalogueRowSize(GrilleRow::kFields) == sizeof(GrilleRow));
-static_assert(offsetof(GrilleRow, Potok) ==
-              CatalogueFieldOffset(GrilleRow::kFields, 8));
+static_assert(CatalogueLayoutIs<GrilleRow>(
+    467, {CATALOGUE_MEMBER(GrilleRow, Marka), CATALOGUE_MEMBER(GrilleRow, s),
+          CATALOGUE_MEMBER(GrilleRow, h),     CATALOGUE_MEMBER(GrilleRow, s1),
+          CATALOGUE_MEMBER(GrilleRow, h1),    CATALOGUE_MEMBER(GrilleRow, s2),
+          CATALOGUE_MEMBER(GrilleRow, h2),    CATALOGUE_MEMBER(GrilleRow, dL),
+          CATALOGUE_MEMBER(GrilleRow, Potok), CATALOGUE_MEMBER(GrilleRow, Set),
+          CATALOGUE_MEMBER(GrilleRow, WP),    CATALOGUE_MEMBER(GrilleRow, Cam),
+          CATALOGUE_MEMBER(GrilleRow, Smin),  CATALOGUE_MEMBER(GrilleRow, Smax),
+          CATALOGUE_MEMBER(GrilleRow, dAr),   CATALOGUE_MEMBER(GrilleRow, IdMt),
+          CATALOGUE_MEMBER(GrilleRow, Qmin),  CATALOGUE_MEMBER(GrilleRow, Qmax),
+          CATALOGUE_MEMBER(GrilleRow, JPG),   CATALOGUE_MEMBER(GrilleRow, m),
+          CATALOGUE_MEMBER(GrilleRow, p)}));
 
 }  // namespace
 
 bool HasGrilleForSystemFlow() {
-  char path[255] = {};
-  if (!LookupCatalogueFile(kGrilleType, path)) return false;
+  std::vector<GrilleRow> rows = ReadCatalogue<GrilleRow>(kGrilleType);
+  if (rows.empty()) return false;
   ParamView layer;
   int kind = -1;
   if (PeekLayerRow(HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER)), &layer))
     kind = layer.kind;
-  CatalogueQuery<GrilleRow> table(path);
-  GrilleRow row{};
-  while (table.Next(&row)) {
+  for (GrilleRow& row : rows) {
     row.Potok[sizeof row.Potok - 1] = 0;
     const int flow = TextToInt(vcl::Trim(AnsiString(row.Potok)));
     if (flow == kind || flow == 2) return true;

@@ -17,18 +17,6 @@ bool Within(double a, double b, double tolerance) {
 
 }  // namespace
 
-bool OpenCirRectCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSH7>(path, source, relation);
-}
-
-bool OpenCirCirCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSH9>(path, source, relation);
-}
-
 // ---------------------------------------------------------------------------
 // CCirRect
 // ---------------------------------------------------------------------------
@@ -48,9 +36,6 @@ void CCirRect::CalcGeometry() {
 }
 
 int CCirRect::FindCatalogueRecord(int mode) {
-  int source = 0, relation = 0;
-  if (!OpenCirRectCatalogue(static_cast<int>(type_), &source, &relation))
-    return 0;
   ElementParams& p = params_;
   const bool turned = p.rotation == 1 || p.rotation == 3;
   const double s = turned ? p.end[0].B : p.end[0].A;
@@ -58,14 +43,12 @@ int CCirRect::FindCatalogueRecord(int mode) {
   const double D = p.end[1].A;
   const double tol = joinTolerance_;
   CSH7 row;
-  std::memset(&row, 0, sizeof row);
-  bool found = false;
-  while (!found && ReadCatalogueRow(source, relation, &row)) {
-    if (mode == 1 || mode == 2)
-      found = Within(row.s, s, tol) && Within(row.h, h, tol);
-    else if (mode == 3)
-      found = Within(row.d, D, tol);
-  }
+  const bool found =
+      FindCatalogueRow(static_cast<int>(type_), &row, [&](const CSH7& r) {
+        if (mode == 1 || mode == 2)
+          return Within(r.s, s, tol) && Within(r.h, h, tol);
+        return mode == 3 && Within(r.d, D, tol);
+      });
   if (found) {
     p.end[1].A = row.d;
     p.L = row.dL;
@@ -73,7 +56,6 @@ int CCirRect::FindCatalogueRecord(int mode) {
     p.end[0].A = turned ? row.h : row.s;
     p.end[0].B = turned ? row.s : row.h;
   }
-  CloseCatalogue(source, relation);
   return found ? 1 : 0;
 }
 
@@ -202,29 +184,23 @@ void CCirCir::CalcGeometry() {
 }
 
 int CCirCir::FindCatalogueRecord(int mode) {
-  int source = 0, relation = 0;
-  if (!OpenCirCirCatalogue(static_cast<int>(type_), &source, &relation))
-    return 0;
+  if (!CatalogueFileExists(static_cast<int>(type_))) return 0;
   ElementParams& p = params_;
   p.end[0].B = 0;
   p.end[1].B = 0;
   const double tol = joinTolerance_;
   CSH9 row;
-  std::memset(&row, 0, sizeof row);
-  bool found = false;
-  while (!found && ReadCatalogueRow(source, relation, &row)) {
-    if (mode == 1)
-      found = Within(p.end[0].A, row.D, tol);
-    else if (mode == 2)
-      found = Within(p.end[1].A, row.d, tol);
-  }
+  const bool found =
+      FindCatalogueRow(static_cast<int>(type_), &row, [&](const CSH9& r) {
+        if (mode == 1) return Within(p.end[0].A, r.D, tol);
+        return mode == 2 && Within(p.end[1].A, r.d, tol);
+      });
   if (found) {
     p.end[0].A = row.D;
     p.end[1].A = row.d;
     p.L = row.L;
     SetCatalogueData(&p, row.Mk, row.t2, row.m, row.p);
   }
-  CloseCatalogue(source, relation);
   return found ? 1 : 0;
 }
 

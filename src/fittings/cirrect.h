@@ -39,25 +39,16 @@ struct CSH9 {
   static constexpr const char* kColumns = "2 3 4 7 8 9 10";
 };
 #pragma pack(pop)
-static_assert(sizeof(CSH7) == 66);
-static_assert(CatalogueRowSize(CSH7::kFields) == sizeof(CSH7));
-static_assert(CatalogueFieldsValid(CSH7::kFields));
-static_assert(offsetof(CSH7, Mk) == CatalogueFieldOffset(CSH7::kFields, 4));
-static_assert(sizeof(CSH7::Mk) == CSH7::kFields[4].width);
-static_assert(offsetof(CSH7, t) == CatalogueFieldOffset(CSH7::kFields, 5));
-static_assert(offsetof(CSH7, p) == CatalogueFieldOffset(CSH7::kFields, 7));
-static_assert(sizeof(CSH9) == 58);
-static_assert(CatalogueRowSize(CSH9::kFields) == sizeof(CSH9));
-static_assert(CatalogueFieldsValid(CSH9::kFields));
-static_assert(offsetof(CSH9, Mk) == CatalogueFieldOffset(CSH9::kFields, 3));
-static_assert(sizeof(CSH9::Mk) == CSH9::kFields[3].width);
-static_assert(offsetof(CSH9, t2) == CatalogueFieldOffset(CSH9::kFields, 4));
-static_assert(offsetof(CSH9, p) == CatalogueFieldOffset(CSH9::kFields, 6));
-
-// Openers of the tables of types 5 and 9; false, without host calls, when
-// the table file does not exist.
-bool OpenCirRectCatalogue(int type, int* source, int* relation);
-bool OpenCirCirCatalogue(int type, int* source, int* relation);
+static_assert(CatalogueLayoutIs<CSH7>(
+    66, {CATALOGUE_MEMBER(CSH7, s), CATALOGUE_MEMBER(CSH7, h),
+         CATALOGUE_MEMBER(CSH7, d), CATALOGUE_MEMBER(CSH7, dL),
+         CATALOGUE_MEMBER(CSH7, Mk), CATALOGUE_MEMBER(CSH7, t),
+         CATALOGUE_MEMBER(CSH7, m), CATALOGUE_MEMBER(CSH7, p)}));
+static_assert(CatalogueLayoutIs<CSH9>(
+    58, {CATALOGUE_MEMBER(CSH9, D), CATALOGUE_MEMBER(CSH9, d),
+         CATALOGUE_MEMBER(CSH9, L), CATALOGUE_MEMBER(CSH9, Mk),
+         CATALOGUE_MEMBER(CSH9, t2), CATALOGUE_MEMBER(CSH9, m),
+         CATALOGUE_MEMBER(CSH9, p)}));
 
 class CCirRect : public CRectRect {
  public:

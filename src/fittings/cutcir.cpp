@@ -34,18 +34,6 @@ void AxisLine(Pt a, Pt b) { HostDrawLine(a.x, a.y, b.x, b.y, HOST_STYLE_AXIS); }
 // ---------------------------------------------------------------------------
 // Table
 // ---------------------------------------------------------------------------
-bool OpenCutCirCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSHCut2>(path, source, relation);
-}
-
-bool CutCirRowValid(const CSHCut2& row) {
-  for (double v : {row.d, row.D, row.L, row.R, row.t, row.m, row.p})
-    if (!std::isfinite(v)) return false;
-  return true;
-}
-
 // ---------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------

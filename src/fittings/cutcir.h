@@ -27,26 +27,12 @@ struct CSHCut2 {
   static constexpr const char* kColumns = "2 3 4 5 7 8 9 10";
 };
 #pragma pack(pop)
-static_assert(sizeof(CSHCut2) == 66);
-static_assert(CatalogueRowSize(CSHCut2::kFields) == sizeof(CSHCut2));
-static_assert(CatalogueFieldsValid(CSHCut2::kFields));
-static_assert(offsetof(CSHCut2, L) ==
-              CatalogueFieldOffset(CSHCut2::kFields, 2));
-static_assert(offsetof(CSHCut2, R) ==
-              CatalogueFieldOffset(CSHCut2::kFields, 3));
-static_assert(offsetof(CSHCut2, Mk) ==
-              CatalogueFieldOffset(CSHCut2::kFields, 4));
-static_assert(sizeof(CSHCut2::Mk) == CSHCut2::kFields[4].width);
-static_assert(offsetof(CSHCut2, t) ==
-              CatalogueFieldOffset(CSHCut2::kFields, 5));
-static_assert(offsetof(CSHCut2, p) ==
-              CatalogueFieldOffset(CSHCut2::kFields, 7));
+static_assert(CatalogueLayoutIs<CSHCut2>(
+    66, {CATALOGUE_MEMBER(CSHCut2, d), CATALOGUE_MEMBER(CSHCut2, D),
+         CATALOGUE_MEMBER(CSHCut2, L), CATALOGUE_MEMBER(CSHCut2, R),
+         CATALOGUE_MEMBER(CSHCut2, Mk), CATALOGUE_MEMBER(CSHCut2, t),
+         CATALOGUE_MEMBER(CSHCut2, m), CATALOGUE_MEMBER(CSHCut2, p)}));
 
-// Opens the round-tap table of the type; false, without host calls, when
-// the table file is missing.
-bool OpenCutCirCatalogue(int type, int* source, int* relation);
-// Every number of the row is finite (a damaged row is skipped).
-bool CutCirRowValid(const CSHCut2& row);
 
 class CCutCir : public CCutRect {
  public:

@@ -29,12 +29,6 @@ double AngleGap(double a, double b) {
 // ---------------------------------------------------------------------------
 // Table and execution code
 // ---------------------------------------------------------------------------
-bool OpenCutRectCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSHCut>(path, source, relation);
-}
-
 int CutRowExecution(const CSHCut& row) {
   char text[sizeof row.Isp + 1] = {};
   std::memcpy(text, row.Isp, sizeof row.Isp);
@@ -534,19 +528,15 @@ int CCutRect::CheckNeckFit(ParamTest end) {
   bool straight = p.rotation == 0 || p.rotation == 2;
   double s = straight ? p.end[1].A : p.end[1].B;
   double h = straight ? p.end[1].B : p.end[1].A;
-  int source = 0, relation = 0;
-  if (!OpenCutRectCatalogue(static_cast<int>(type_), &source, &relation))
-    return 0;
   CSHCut row;
-  int found = 0;
-  while (ReadCatalogueRow(source, relation, &row))
-    if (std::fabs(row.S - s) < 0.5 && std::fabs(row.H - h) < 0.5 &&
-        std::fabs(row.D - end.A) < 0.5) {
-      found = 1;
-      break;
-    }
-  CloseCatalogue(source, relation);
-  return found;
+  return FindCatalogueRow(static_cast<int>(type_), &row,
+                          [&](const CSHCut& r) {
+                            return std::fabs(r.S - s) < 0.5 &&
+                                   std::fabs(r.H - h) < 0.5 &&
+                                   std::fabs(r.D - end.A) < 0.5;
+                          })
+             ? 1
+             : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -561,20 +551,17 @@ void CCutRect::SetExecution(int16_t a, int16_t b, int16_t c) {
 
 int16_t CCutRect::FindTapsForNeck(double a, double b, int16_t isp, bool list) {
   partB_ = isp;
-  int source = 0, relation = 0;
-  if (!OpenCutRectCatalogue(static_cast<int>(type_), &source, &relation))
-    return 0;
+  if (!CatalogueFileExists(static_cast<int>(type_))) return 0;
   sizes_.clear();
   rectValid_ = roundValid_ = 0;
   int16_t found = 0;
-  CSHCut row;
-  auto fill = [&](ElementParams& set) {
-    set.end[0].A = set.end[1].A = row.S;
-    set.end[0].B = set.end[1].B = row.H;
-    set.L = row.L;
-    set.R = row.R;
-  };
-  while (ReadCatalogueRow(source, relation, &row)) {
+  for (const CSHCut& row : ReadCatalogue<CSHCut>(static_cast<int>(type_))) {
+    auto fill = [&row](ElementParams& set) {
+      set.end[0].A = set.end[1].A = row.S;
+      set.end[0].B = set.end[1].B = row.H;
+      set.L = row.L;
+      set.R = row.R;
+    };
     int e = CutRowExecution(row);
     if (e != isp && e != 2) continue;
     if (std::fabs(row.S - a) >= 0.5 || std::fabs(row.H - b) >= 0.5) continue;
@@ -594,7 +581,6 @@ int16_t CCutRect::FindTapsForNeck(double a, double b, int16_t isp, bool list) {
     }
     if (!list && rectValid_ && roundValid_) break;
   }
-  CloseCatalogue(source, relation);
   return found;
 }
 

@@ -39,20 +39,13 @@ struct CSHCut {
   static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10 11";
 };
 #pragma pack(pop)
-static_assert(sizeof(CSHCut) == 84);
-static_assert(CatalogueRowSize(CSHCut::kFields) == sizeof(CSHCut));
-static_assert(CatalogueFieldsValid(CSHCut::kFields));
-static_assert(offsetof(CSHCut, D) == CatalogueFieldOffset(CSHCut::kFields, 2));
-static_assert(offsetof(CSHCut, L) == CatalogueFieldOffset(CSHCut::kFields, 4));
-static_assert(offsetof(CSHCut, Isp) ==
-              CatalogueFieldOffset(CSHCut::kFields, 5));
-static_assert(offsetof(CSHCut, Mk) == CatalogueFieldOffset(CSHCut::kFields, 6));
-static_assert(offsetof(CSHCut, t) == CatalogueFieldOffset(CSHCut::kFields, 7));
-static_assert(offsetof(CSHCut, p) == CatalogueFieldOffset(CSHCut::kFields, 9));
+static_assert(CatalogueLayoutIs<CSHCut>(
+    84, {CATALOGUE_MEMBER(CSHCut, S), CATALOGUE_MEMBER(CSHCut, H),
+         CATALOGUE_MEMBER(CSHCut, D), CATALOGUE_MEMBER(CSHCut, R),
+         CATALOGUE_MEMBER(CSHCut, L), CATALOGUE_MEMBER(CSHCut, Isp),
+         CATALOGUE_MEMBER(CSHCut, Mk), CATALOGUE_MEMBER(CSHCut, t),
+         CATALOGUE_MEMBER(CSHCut, m), CATALOGUE_MEMBER(CSHCut, p)}));
 
-// Opens the tap table of the type; false, without host calls, when the
-// table file is missing.
-bool OpenCutRectCatalogue(int type, int* source, int* relation);
 // The execution "Isp" of a row as a number (0 when it is no number).
 int CutRowExecution(const CSHCut& row);
 

@@ -16,19 +16,6 @@ bool Within(double a, double b, double tolerance) {
   return std::fabs(a - b) < tolerance;
 }
 
-bool Finite(std::initializer_list<double> values) {
-  for (double v : values)
-    if (!std::isfinite(v)) return false;
-  return true;
-}
-
-template <class Row>
-bool OpenInsertTable(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<Row>(path, source, relation);
-}
-
 // Whether a row's fan number is the record's variant code.
 bool SameFan(const char* text, size_t width, int variant) {
   std::optional<int16_t> n = FanNumberOf(text, width);
@@ -120,14 +107,6 @@ std::optional<int16_t> FanNumberOf(const char* text, size_t width) {
   return static_cast<int16_t>(code);
 }
 
-bool OpenInsertRectCatalogue(int type, int* source, int* relation) {
-  return OpenInsertTable<CSHInsertRect>(type, source, relation);
-}
-
-bool OpenInsertCirCatalogue(int type, int* source, int* relation) {
-  return OpenInsertTable<CSHInsertCir>(type, source, relation);
-}
-
 // ---------------------------------------------------------------------------
 // CInsertRect
 // ---------------------------------------------------------------------------
@@ -166,14 +145,10 @@ bool CInsertRect::BreakDuctAt(double x, double y) {
 }
 
 int CInsertRect::FindCatalogueRecord(int) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(static_cast<int>(type_), path)) return 0;
   double a1, b1, a2, b2;
   GetSectionSizes(&a1, &b1, &a2, &b2);
-  CatalogueQuery<CSHInsertRect> table(path);
-  CSHInsertRect row;
-  while (table.Next(&row)) {
-    if (!Finite({row.s, row.h, row.L, row.m, row.p})) continue;
+  for (const CSHInsertRect& row :
+       ReadCatalogue<CSHInsertRect>(static_cast<int>(type_))) {
     if (!Within(a1, row.s, joinTolerance_) ||
         !Within(b1, row.h, joinTolerance_) ||
         !SameFan(row.Nv, sizeof row.Nv, params_.variant))
@@ -241,13 +216,9 @@ void CInsertCir::WriteUserData(HostRef object, uint8_t flag) {
 }
 
 int CInsertCir::FindCatalogueRecord(int) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(static_cast<int>(type_), path)) return 0;
   ElementParams& p = params_;
-  CatalogueQuery<CSHInsertCir> table(path);
-  CSHInsertCir row;
-  while (table.Next(&row)) {
-    if (!Finite({row.s, row.L, row.m, row.p})) continue;
+  for (const CSHInsertCir& row :
+       ReadCatalogue<CSHInsertCir>(static_cast<int>(type_))) {
     if (!Within(p.end[0].A, row.s, joinTolerance_) ||
         !SameFan(row.Nv, sizeof row.Nv, p.variant))
       continue;

@@ -52,30 +52,18 @@ struct InsertBlock {
 
 #pragma pack(pop)
 
-static_assert(sizeof(CSHInsertRect) == 120);
-static_assert(CatalogueRowSize(CSHInsertRect::kFields) ==
-              sizeof(CSHInsertRect));
-static_assert(CatalogueFieldsValid(CSHInsertRect::kFields));
-static_assert(offsetof(CSHInsertRect, s) ==
-              CatalogueFieldOffset(CSHInsertRect::kFields, 1));
-static_assert(offsetof(CSHInsertRect, Nv) ==
-              CatalogueFieldOffset(CSHInsertRect::kFields, 4));
-static_assert(offsetof(CSHInsertRect, m) ==
-              CatalogueFieldOffset(CSHInsertRect::kFields, 5));
-static_assert(offsetof(CSHInsertRect, p) ==
-              CatalogueFieldOffset(CSHInsertRect::kFields, 6));
-static_assert(sizeof(CSHInsertRect::Nv) == CSHInsertRect::kFields[4].width);
+static_assert(CatalogueLayoutIs<CSHInsertRect>(
+    120,
+    {CATALOGUE_MEMBER(CSHInsertRect, MK), CATALOGUE_MEMBER(CSHInsertRect, s),
+     CATALOGUE_MEMBER(CSHInsertRect, h), CATALOGUE_MEMBER(CSHInsertRect, L),
+     CATALOGUE_MEMBER(CSHInsertRect, Nv), CATALOGUE_MEMBER(CSHInsertRect, m),
+     CATALOGUE_MEMBER(CSHInsertRect, p)}));
 
-static_assert(sizeof(CSHInsertCir) == 77);
-static_assert(CatalogueRowSize(CSHInsertCir::kFields) == sizeof(CSHInsertCir));
-static_assert(CatalogueFieldsValid(CSHInsertCir::kFields));
-static_assert(offsetof(CSHInsertCir, Nv) ==
-              CatalogueFieldOffset(CSHInsertCir::kFields, 3));
-static_assert(offsetof(CSHInsertCir, m) ==
-              CatalogueFieldOffset(CSHInsertCir::kFields, 4));
-static_assert(offsetof(CSHInsertCir, p) ==
-              CatalogueFieldOffset(CSHInsertCir::kFields, 5));
-static_assert(sizeof(CSHInsertCir::Nv) == CSHInsertCir::kFields[3].width);
+static_assert(CatalogueLayoutIs<CSHInsertCir>(
+    77,
+    {CATALOGUE_MEMBER(CSHInsertCir, MK), CATALOGUE_MEMBER(CSHInsertCir, s),
+     CATALOGUE_MEMBER(CSHInsertCir, L), CATALOGUE_MEMBER(CSHInsertCir, Nv),
+     CATALOGUE_MEMBER(CSHInsertCir, m), CATALOGUE_MEMBER(CSHInsertCir, p)}));
 
 static_assert(sizeof(InsertBlock) == 134);
 static_assert(offsetof(InsertBlock, fanNumber) == 124);
@@ -130,11 +118,6 @@ class CInsertCir : public CConstCir {
 // empty when the text holds no number or its value does not fit 16 bits.
 // Reads at most `width` bytes.
 std::optional<int16_t> FanNumberOf(const char* text, size_t width);
-
-// Catalogue openers of the insert tables: false, without any host call,
-// when the table file does not exist (or no command runs).
-bool OpenInsertRectCatalogue(int type, int* source, int* relation);
-bool OpenInsertCirCatalogue(int type, int* source, int* relation);
 
 // Parameter dialogs of the inserts (the mode is read from *mode): true on
 // OK, the record then replaced by the dialog's result; false on cancel.

@@ -24,12 +24,6 @@ void SetTransitionDialogHandler(TransitionDialogHandler handler) {
 
 TransitionDialogHandler GetTransitionDialogHandler() { return gDialogHandler; }
 
-bool OpenRectRectCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSH6>(path, source, relation);
-}
-
 // ---------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------
@@ -334,9 +328,6 @@ int CRectRect::RegenerateFromObject(HostRef) { return 0; }
 // Catalogue, joining and the placement request
 // ---------------------------------------------------------------------------
 int CRectRect::FindCatalogueRecord(int mode) {
-  int source = 0, relation = 0;
-  if (!OpenRectRectCatalogue(static_cast<int>(type_), &source, &relation))
-    return 0;
   ElementParams& p = params_;
   const bool turned = p.rotation == 1 || p.rotation == 3;
   const EndParams &e1 = p.end[0], &e2 = p.end[1];
@@ -345,14 +336,12 @@ int CRectRect::FindCatalogueRecord(int mode) {
   const double tol = joinTolerance_;
   auto within = [tol](double a, double b) { return std::fabs(a - b) < tol; };
   CSH6 row;
-  std::memset(&row, 0, sizeof row);
-  bool found = false;
-  while (!found && ReadCatalogueRow(source, relation, &row)) {
-    if (mode == 1 || mode == 2)
-      found = within(row.s1, s1) && within(row.h1, h1);
-    else if (mode == 3 || mode == 4)
-      found = within(row.s2, s2) && within(row.h2, h2);
-  }
+  const bool found =
+      FindCatalogueRow(static_cast<int>(type_), &row, [&](const CSH6& r) {
+        if (mode == 1 || mode == 2) return within(r.s1, s1) && within(r.h1, h1);
+        if (mode == 3 || mode == 4) return within(r.s2, s2) && within(r.h2, h2);
+        return false;
+      });
   if (found) {
     p.L = row.dL;
     if (turned) {
@@ -368,7 +357,6 @@ int CRectRect::FindCatalogueRecord(int mode) {
     }
     SetCatalogueData(&p, row.Mk, row.t, row.m, row.p);
   }
-  CloseCatalogue(source, relation);
   return found ? 1 : 0;
 }
 

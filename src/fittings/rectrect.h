@@ -28,18 +28,12 @@ struct CSH6 {
   static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10";
 };
 #pragma pack(pop)
-static_assert(sizeof(CSH6) == 74);
-static_assert(CatalogueRowSize(CSH6::kFields) == sizeof(CSH6));
-static_assert(CatalogueFieldsValid(CSH6::kFields));
-static_assert(offsetof(CSH6, dL) == CatalogueFieldOffset(CSH6::kFields, 4));
-static_assert(offsetof(CSH6, Mk) == CatalogueFieldOffset(CSH6::kFields, 5));
-static_assert(sizeof(CSH6::Mk) == CSH6::kFields[5].width);
-static_assert(offsetof(CSH6, t) == CatalogueFieldOffset(CSH6::kFields, 6));
-static_assert(offsetof(CSH6, p) == CatalogueFieldOffset(CSH6::kFields, 8));
-
-// Opens the transition table of the type for CSH6 rows; false, without any
-// host call, when the table file does not exist.
-bool OpenRectRectCatalogue(int type, int* source, int* relation);
+static_assert(CatalogueLayoutIs<CSH6>(
+    74, {CATALOGUE_MEMBER(CSH6, s1), CATALOGUE_MEMBER(CSH6, h1),
+         CATALOGUE_MEMBER(CSH6, s2), CATALOGUE_MEMBER(CSH6, h2),
+         CATALOGUE_MEMBER(CSH6, dL), CATALOGUE_MEMBER(CSH6, Mk),
+         CATALOGUE_MEMBER(CSH6, t), CATALOGUE_MEMBER(CSH6, m),
+         CATALOGUE_MEMBER(CSH6, p)}));
 
 class CRectRect : public CElement {
  public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "lifetime.h"
 #include "mainvent.h"
@@ -17,20 +18,6 @@ int IndexOf(const char* text, size_t width) {
 
 bool Within(double a, double b, double tolerance) {
   return std::fabs(a - b) < tolerance;
-}
-
-// A row whose numbers are not all finite is never taken.
-bool Finite(std::initializer_list<double> values) {
-  for (double v : values)
-    if (!std::isfinite(v)) return false;
-  return true;
-}
-
-template <class Row>
-bool OpenDamperTable(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<Row>(path, source, relation);
 }
 
 bool SoundTail(const DamperBlock& b) { return StoredValuesSound({b.L}); }
@@ -195,14 +182,6 @@ HostRef BuildRoundInlineSketch(CConstRect* e, int endView) {
   return group;
 }
 
-bool OpenShiftRectCatalogue(int type, int* source, int* relation) {
-  return OpenDamperTable<CSHShiftRect>(type, source, relation);
-}
-
-bool OpenShiftCirCatalogue(int type, int* source, int* relation) {
-  return OpenDamperTable<CSHShiftCir>(type, source, relation);
-}
-
 // ---------------------------------------------------------------------------
 // CShiftRect
 // ---------------------------------------------------------------------------
@@ -238,14 +217,10 @@ bool CShiftRect::BreakDuctAt(double x, double y) {
 }
 
 int CShiftRect::FindCatalogueRecord(int) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(static_cast<int>(type_), path)) return 0;
   double a1, b1, a2, b2;
   GetSectionSizes(&a1, &b1, &a2, &b2);
-  CatalogueQuery<CSHShiftRect> table(path);
-  CSHShiftRect row;
-  while (table.Next(&row)) {
-    if (!Finite({row.s, row.h, row.L, row.m, row.p})) continue;
+  for (const CSHShiftRect& row :
+       ReadCatalogue<CSHShiftRect>(static_cast<int>(type_))) {
     if (!Within(a1, row.s, joinTolerance_) ||
         !Within(b1, row.h, joinTolerance_) ||
         IndexOf(row.Pr, sizeof row.Pr) != params_.variant)
@@ -322,34 +297,27 @@ bool CShiftCir::BreakDuctAt(double x, double y) {
 }
 
 int CShiftCir::FindCatalogueRecord(int) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(static_cast<int>(type_), path)) return 0;
   ElementParams& p = params_;
   const int code = p.variant;
   const int drive = code > 9 ? code - 10 : code;
   const int connection = code > 9 ? 1 : 0;
-  CSHShiftCir row;
-  {
-    // Pass 1: the diameter with the drive and connection asked for.
-    CatalogueQuery<CSHShiftCir> table(path);
-    while (table.Next(&row)) {
-      if (!Finite({row.s, row.L, row.m, row.p})) continue;
-      if (!Within(p.end[0].A, row.s, joinTolerance_) ||
-          IndexOf(row.Pr, sizeof row.Pr) != drive ||
-          IndexOf(row.Con, sizeof row.Con) != connection)
-        continue;
-      p.end[0].A = p.end[1].A = row.s;
-      TakeCatalogueText(row.Mk, sizeof row.Mk, &p);
-      p.L = row.L;
-      p.mass = static_cast<float>(row.m);
-      p.p = static_cast<float>(row.p);
-      return 1;
-    }
+  const std::vector<CSHShiftCir> rows =
+      ReadCatalogue<CSHShiftCir>(static_cast<int>(type_));
+  // Pass 1: the diameter with the drive and connection asked for.
+  for (const CSHShiftCir& row : rows) {
+    if (!Within(p.end[0].A, row.s, joinTolerance_) ||
+        IndexOf(row.Pr, sizeof row.Pr) != drive ||
+        IndexOf(row.Con, sizeof row.Con) != connection)
+      continue;
+    p.end[0].A = p.end[1].A = row.s;
+    TakeCatalogueText(row.Mk, sizeof row.Mk, &p);
+    p.L = row.L;
+    p.mass = static_cast<float>(row.m);
+    p.p = static_cast<float>(row.p);
+    return 1;
   }
   // Pass 2: the first row of exactly the diameter, with its own execution.
-  CatalogueQuery<CSHShiftCir> table(path);
-  while (table.Next(&row)) {
-    if (!Finite({row.s, row.L, row.m, row.p})) continue;
+  for (const CSHShiftCir& row : rows) {
     if (!Within(p.end[0].A, row.s, 0.1)) continue;
     TakeCatalogueText(row.Mk, sizeof row.Mk, &p);
     p.L = row.L;

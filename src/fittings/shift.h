@@ -51,37 +51,17 @@ struct DamperBlock {
 
 #pragma pack(pop)
 
-static_assert(sizeof(CSHShiftRect) == 90);
-static_assert(CatalogueRowSize(CSHShiftRect::kFields) == sizeof(CSHShiftRect));
-static_assert(CatalogueFieldsValid(CSHShiftRect::kFields));
-static_assert(offsetof(CSHShiftRect, s) ==
-              CatalogueFieldOffset(CSHShiftRect::kFields, 1));
-static_assert(offsetof(CSHShiftRect, L) ==
-              CatalogueFieldOffset(CSHShiftRect::kFields, 3));
-static_assert(offsetof(CSHShiftRect, Pr) ==
-              CatalogueFieldOffset(CSHShiftRect::kFields, 4));
-static_assert(offsetof(CSHShiftRect, m) ==
-              CatalogueFieldOffset(CSHShiftRect::kFields, 5));
-static_assert(offsetof(CSHShiftRect, p) ==
-              CatalogueFieldOffset(CSHShiftRect::kFields, 6));
-static_assert(sizeof(CSHShiftRect::MK) == CSHShiftRect::kFields[0].width);
-static_assert(sizeof(CSHShiftRect::Pr) == CSHShiftRect::kFields[4].width);
+static_assert(CatalogueLayoutIs<CSHShiftRect>(
+    90, {CATALOGUE_MEMBER(CSHShiftRect, MK), CATALOGUE_MEMBER(CSHShiftRect, s),
+         CATALOGUE_MEMBER(CSHShiftRect, h), CATALOGUE_MEMBER(CSHShiftRect, L),
+         CATALOGUE_MEMBER(CSHShiftRect, Pr), CATALOGUE_MEMBER(CSHShiftRect, m),
+         CATALOGUE_MEMBER(CSHShiftRect, p)}));
 
-static_assert(sizeof(CSHShiftCir) == 92);
-static_assert(CatalogueRowSize(CSHShiftCir::kFields) == sizeof(CSHShiftCir));
-static_assert(CatalogueFieldsValid(CSHShiftCir::kFields));
-static_assert(offsetof(CSHShiftCir, s) ==
-              CatalogueFieldOffset(CSHShiftCir::kFields, 1));
-static_assert(offsetof(CSHShiftCir, Pr) ==
-              CatalogueFieldOffset(CSHShiftCir::kFields, 3));
-static_assert(offsetof(CSHShiftCir, Con) ==
-              CatalogueFieldOffset(CSHShiftCir::kFields, 4));
-static_assert(offsetof(CSHShiftCir, m) ==
-              CatalogueFieldOffset(CSHShiftCir::kFields, 5));
-static_assert(offsetof(CSHShiftCir, p) ==
-              CatalogueFieldOffset(CSHShiftCir::kFields, 6));
-static_assert(sizeof(CSHShiftCir::Mk) == CSHShiftCir::kFields[0].width);
-static_assert(sizeof(CSHShiftCir::Con) == CSHShiftCir::kFields[4].width);
+static_assert(CatalogueLayoutIs<CSHShiftCir>(
+    92, {CATALOGUE_MEMBER(CSHShiftCir, Mk), CATALOGUE_MEMBER(CSHShiftCir, s),
+         CATALOGUE_MEMBER(CSHShiftCir, L), CATALOGUE_MEMBER(CSHShiftCir, Pr),
+         CATALOGUE_MEMBER(CSHShiftCir, Con), CATALOGUE_MEMBER(CSHShiftCir, m),
+         CATALOGUE_MEMBER(CSHShiftCir, p)}));
 
 static_assert(sizeof(DamperBlock) == 130);
 static_assert(offsetof(DamperBlock, designation) == 84);
@@ -123,11 +103,6 @@ class CShiftCir : public CConstCir {
  protected:
   DamperBlock damper_;
 };
-
-// Catalogue openers of the damper tables: false, without any host call,
-// when the table file does not exist (or no command runs).
-bool OpenShiftRectCatalogue(int type, int* source, int* relation);
-bool OpenShiftCirCatalogue(int type, int* source, int* relation);
 
 // Parameter dialogs of the dampers: true on OK, the record then replaced
 // by the dialog's result; false on cancel, the record left as it was.

@@ -28,12 +28,6 @@ Pt Move(Pt a, double angle, double d) {
 
 }  // namespace
 
-bool OpenThreeCirCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSHThreeCir>(path, source, relation);
-}
-
 CThreeCir::CThreeCir() {
   type_ = 8;
   lastBinding_ = 3;
@@ -271,15 +265,13 @@ void CThreeCir::DrawRiserSloped(bool closed, int view) {
 // Catalogue, area and mass
 // ---------------------------------------------------------------------------
 int CThreeCir::FindCatalogueRecord(int mode) {
-  int source = 0, relation = 0;
-  if (!OpenThreeCirCatalogue(static_cast<int>(type_), &source, &relation))
-    return 0;
   ElementParams& p = params_;
   const double tol = joinTolerance_;
   const double D = p.end[0].A, d = p.end[1].A;
-  CSHThreeCir row{}, taken{};
+  CSHThreeCir taken{};
   int result = 0;
-  while (ReadCatalogueRow(source, relation, &row)) {
+  for (const CSHThreeCir& row :
+       ReadCatalogue<CSHThreeCir>(static_cast<int>(type_))) {
     if (mode == 2) {
       if (std::fabs(row.d - d) < tol) {
         taken = row;
@@ -299,7 +291,6 @@ int CThreeCir::FindCatalogueRecord(int mode) {
       break;
     }
   }
-  CloseCatalogue(source, relation);
   if (result == 0) return 0;
   p.end[0].A = taken.D;
   p.end[1].A = taken.d;

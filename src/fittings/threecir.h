@@ -22,15 +22,11 @@ struct CSHThreeCir {
   static constexpr const char* kColumns = "2 3 4 5 7 8 9 10";
 };
 #pragma pack(pop)
-static_assert(sizeof(CSHThreeCir) == 66);
-static_assert(CatalogueRowSize(CSHThreeCir::kFields) == sizeof(CSHThreeCir));
-static_assert(CatalogueFieldsValid(CSHThreeCir::kFields));
-static_assert(offsetof(CSHThreeCir, Mk) ==
-              CatalogueFieldOffset(CSHThreeCir::kFields, 4));
-static_assert(offsetof(CSHThreeCir, p) ==
-              CatalogueFieldOffset(CSHThreeCir::kFields, 7));
-
-bool OpenThreeCirCatalogue(int type, int* source, int* relation);
+static_assert(CatalogueLayoutIs<CSHThreeCir>(
+    66, {CATALOGUE_MEMBER(CSHThreeCir, D), CATALOGUE_MEMBER(CSHThreeCir, d),
+         CATALOGUE_MEMBER(CSHThreeCir, L), CATALOGUE_MEMBER(CSHThreeCir, S),
+         CATALOGUE_MEMBER(CSHThreeCir, Mk), CATALOGUE_MEMBER(CSHThreeCir, t),
+         CATALOGUE_MEMBER(CSHThreeCir, m), CATALOGUE_MEMBER(CSHThreeCir, p)}));
 
 class CThreeCir : public CThreeRect {
  public:

@@ -31,12 +31,6 @@ double AngleGap(double a, double b) {
 // ---------------------------------------------------------------------------
 // Services
 // ---------------------------------------------------------------------------
-bool OpenThreeRectCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSH33>(path, source, relation);
-}
-
 int16_t RectVariantCode(const ElementParams* r) {
   if (r->end[0].B < 0.1 || r->variant == 20) return 0;
   if (r->variant == 21) return 1;
@@ -470,9 +464,6 @@ int CThreeRect::RegenerateFromObject(HostRef object) {
 // Catalogue, sizes, area and mass
 // ---------------------------------------------------------------------------
 int CThreeRect::FindCatalogueRecord(int mode) {
-  int source = 0, relation = 0;
-  if (!OpenThreeRectCatalogue(static_cast<int>(type_), &source, &relation))
-    return 0;
   ElementParams& p = params_;
   bool turned = p.rotation != 0;
   double W1 = turned ? p.end[0].B : p.end[0].A;
@@ -480,9 +471,9 @@ int CThreeRect::FindCatalogueRecord(int mode) {
   double br = GetEnd2Size(&p);
   int16_t e = RectVariantCode(&p);
   double tol = joinTolerance_;
-  CSH33 row{}, remembered{};
+  CSH33 remembered{};
   int result = 0;
-  while (ReadCatalogueRow(source, relation, &row)) {
+  for (const CSH33& row : ReadCatalogue<CSH33>(static_cast<int>(type_))) {
     char isp[sizeof row.Isp + 1] = {};
     std::memcpy(isp, row.Isp, sizeof row.Isp);
     int code = std::atoi(isp);
@@ -507,7 +498,6 @@ int CThreeRect::FindCatalogueRecord(int mode) {
       break;
     }
   }
-  CloseCatalogue(source, relation);
   if (result == 0) return 0;
   const CSH33& r = remembered;
   p.R = r.dR;

@@ -28,18 +28,12 @@ struct CSH33 {
   static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10";
 };
 #pragma pack(pop)
-static_assert(sizeof(CSH33) == 64);
-static_assert(CatalogueRowSize(CSH33::kFields) == sizeof(CSH33));
-static_assert(CatalogueFieldsValid(CSH33::kFields));
-static_assert(offsetof(CSH33, dR) == CatalogueFieldOffset(CSH33::kFields, 3));
-static_assert(offsetof(CSH33, Isp) == CatalogueFieldOffset(CSH33::kFields, 4));
-static_assert(offsetof(CSH33, Mk) == CatalogueFieldOffset(CSH33::kFields, 5));
-static_assert(offsetof(CSH33, t) == CatalogueFieldOffset(CSH33::kFields, 6));
-static_assert(offsetof(CSH33, p) == CatalogueFieldOffset(CSH33::kFields, 8));
-
-// Opens the tee table of the type; false, without host calls, when the
-// table file does not exist.
-bool OpenThreeRectCatalogue(int type, int* source, int* relation);
+static_assert(CatalogueLayoutIs<CSH33>(
+    64, {CATALOGUE_MEMBER(CSH33, s), CATALOGUE_MEMBER(CSH33, h),
+         CATALOGUE_MEMBER(CSH33, s2), CATALOGUE_MEMBER(CSH33, dR),
+         CATALOGUE_MEMBER(CSH33, Isp), CATALOGUE_MEMBER(CSH33, Mk),
+         CATALOGUE_MEMBER(CSH33, t), CATALOGUE_MEMBER(CSH33, m),
+         CATALOGUE_MEMBER(CSH33, p)}));
 
 // The execution of a rectangular record: 0 for a round end 1 or code 20,
 // 1 for code 21, else the variant code.

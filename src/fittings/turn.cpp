@@ -31,12 +31,6 @@ void SetPoint(EndParams& e, double x, double y, double z) {
 // ---------------------------------------------------------------------------
 // Free functions
 // ---------------------------------------------------------------------------
-bool OpenTurnRectCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSHturnR>(path, source, relation);
-}
-
 int16_t EffectiveRotation(ElementParams r) {
   if (r.end[0].B < 0.1 || r.variant <= 180) return r.rotation;
   switch (r.rotation) {
@@ -319,13 +313,13 @@ int CTurn::FindCatalogueRecord(int) {
   const double s = p.rotation == 1 ? p.end[0].B : p.end[0].A;
   const double h = p.rotation == 1 ? p.end[0].A : p.end[0].B;
   bool taken = false;
-  int source = 0, relation = 0;
-  if (OpenTurnRectCatalogue(static_cast<int>(type_), &source, &relation)) {
+  if (CatalogueFileExists(static_cast<int>(type_))) {
     const int wanted = IsMirroredCode() ? 1 : 0;
     otherExecution_ = 0;
-    CSHturnR row, best;
+    CSHturnR best;
     std::memset(&best, 0, sizeof best);
-    while (ReadCatalogueRow(source, relation, &row)) {
+    for (const CSHturnR& row :
+         ReadCatalogue<CSHturnR>(static_cast<int>(type_))) {
       if (!(std::fabs(row.s - s) < joinTolerance_ &&
             std::fabs(row.h - h) < joinTolerance_))
         continue;
@@ -337,7 +331,6 @@ int CTurn::FindCatalogueRecord(int) {
       if (isp != wanted) otherExecution_ = 1;
       if (taken && otherExecution_) break;
     }
-    CloseCatalogue(source, relation);
     if (taken) {
       p.R = best.l;
       SetCatalogueData(&p, best.Mk, best.t, best.m, best.p);

@@ -36,21 +36,11 @@ struct CSHturnR {
   static constexpr const char* kColumns = "2 3 4 5 6 7 8 9";
 };
 #pragma pack(pop)
-static_assert(sizeof(CSHturnR) == 68);
-static_assert(CatalogueRowSize(CSHturnR::kFields) == sizeof(CSHturnR));
-static_assert(CatalogueFieldsValid(CSHturnR::kFields));
-static_assert(offsetof(CSHturnR, Isp) ==
-              CatalogueFieldOffset(CSHturnR::kFields, 3));
-static_assert(offsetof(CSHturnR, Mk) ==
-              CatalogueFieldOffset(CSHturnR::kFields, 4));
-static_assert(offsetof(CSHturnR, t) ==
-              CatalogueFieldOffset(CSHturnR::kFields, 5));
-static_assert(offsetof(CSHturnR, p) ==
-              CatalogueFieldOffset(CSHturnR::kFields, 7));
-
-// Opens the rectangular elbow table of the type; false, without any host
-// call, when the table file does not exist.
-bool OpenTurnRectCatalogue(int type, int* source, int* relation);
+static_assert(CatalogueLayoutIs<CSHturnR>(
+    68, {CATALOGUE_MEMBER(CSHturnR, s), CATALOGUE_MEMBER(CSHturnR, h),
+         CATALOGUE_MEMBER(CSHturnR, l), CATALOGUE_MEMBER(CSHturnR, Isp),
+         CATALOGUE_MEMBER(CSHturnR, Mk), CATALOGUE_MEMBER(CSHturnR, t),
+         CATALOGUE_MEMBER(CSHturnR, m), CATALOGUE_MEMBER(CSHturnR, p)}));
 
 // The section rotation that decides whether the bend lies in plan (0) or in
 // the vertical plane (non-zero): a mirrored rectangular elbow bends the

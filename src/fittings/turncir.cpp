@@ -30,12 +30,6 @@ void Arc3(Pt a, Pt b, Pt c, int style) {
 }
 }  // namespace
 
-bool OpenTurnCirCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSHturnC>(path, source, relation);
-}
-
 // ---------------------------------------------------------------------------
 // CTurn90Cir
 // ---------------------------------------------------------------------------
@@ -64,18 +58,13 @@ void CTurn90Cir::CalcGeometry() {
 int CTurn90Cir::FindCatalogueRecord(int) {
   ElementParams& p = params_;
   bool taken = false;
-  int source = 0, relation = 0;
-  if (OpenTurnCirCatalogue(static_cast<int>(type_), &source, &relation)) {
-    CSHturnC row;
-    while (ReadCatalogueRow(source, relation, &row)) {
-      if (!(std::fabs(row.s - p.end[0].A) < joinTolerance_)) continue;
-      SetCatalogueData(&p, row.Mk, row.t2, row.m, row.p);
-      p.R = row.dR - row.s / 2;
-      p.end[0].A = row.s;
-      taken = true;
-      break;
-    }
-    CloseCatalogue(source, relation);
+  for (const CSHturnC& row : ReadCatalogue<CSHturnC>(static_cast<int>(type_))) {
+    if (!(std::fabs(row.s - p.end[0].A) < joinTolerance_)) continue;
+    SetCatalogueData(&p, row.Mk, row.t2, row.m, row.p);
+    p.R = row.dR - row.s / 2;
+    p.end[0].A = row.s;
+    taken = true;
+    break;
   }
   if (p.R < 0.1) p.R = p.end[0].A / 2;
   if (p.L3 < 0.1) p.L3 = p.end[0].A / 2;

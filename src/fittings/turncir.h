@@ -21,19 +21,10 @@ struct CSHturnC {
   static constexpr const char* kColumns = "2 3 5 6 7 8";
 };
 #pragma pack(pop)
-static_assert(sizeof(CSHturnC) == 50);
-static_assert(CatalogueRowSize(CSHturnC::kFields) == sizeof(CSHturnC));
-static_assert(CatalogueFieldsValid(CSHturnC::kFields));
-static_assert(offsetof(CSHturnC, Mk) ==
-              CatalogueFieldOffset(CSHturnC::kFields, 2));
-static_assert(offsetof(CSHturnC, t2) ==
-              CatalogueFieldOffset(CSHturnC::kFields, 3));
-static_assert(offsetof(CSHturnC, p) ==
-              CatalogueFieldOffset(CSHturnC::kFields, 5));
-
-// Opens the round elbow table of the type; false, without any host call,
-// when the table file does not exist.
-bool OpenTurnCirCatalogue(int type, int* source, int* relation);
+static_assert(CatalogueLayoutIs<CSHturnC>(
+    50, {CATALOGUE_MEMBER(CSHturnC, s), CATALOGUE_MEMBER(CSHturnC, dR),
+         CATALOGUE_MEMBER(CSHturnC, Mk), CATALOGUE_MEMBER(CSHturnC, t2),
+         CATALOGUE_MEMBER(CSHturnC, m), CATALOGUE_MEMBER(CSHturnC, p)}));
 
 class CTurn90Cir : public CTurn {
  public:

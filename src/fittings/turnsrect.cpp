@@ -51,25 +51,15 @@ int RowExecution(const CSHturnS& row) {
 }
 
 bool SoundSOffsetRow(const CSHturnS& row) {
+  if (!CatalogueRowFinite(row)) return false;
   for (double v : {row.s, row.h, row.dR, row.dR2, row.dL, row.t, row.m, row.p})
-    if (!std::isfinite(v) || std::fabs(v) > 1e9) return false;
+    if (std::fabs(v) > 1e9) return false;
   return row.s >= 0 && row.h >= 0;
 }
 
-bool OpenSOffsetCatalogue(int type, int* source, int* relation) {
-  char path[255] = "";
-  if (!LookupCatalogueFile(type, path)) return false;
-  return OpenCatalogueRows<CSHturnS>(path, source, relation);
-}
-
 void LoadSOffsetCatalogue(int type, std::vector<CSHturnS>* rows) {
-  rows->clear();
-  int source = 0, relation = 0;
-  if (!OpenSOffsetCatalogue(type, &source, &relation)) return;
-  CSHturnS row;
-  while (ReadCatalogueRow(source, relation, &row))
-    if (SoundSOffsetRow(row)) rows->push_back(row);
-  CloseCatalogue(source, relation);
+  *rows = ReadCatalogue<CSHturnS>(type);
+  std::erase_if(*rows, [](const CSHturnS& r) { return !SoundSOffsetRow(r); });
 }
 
 // ---------------------------------------------------------------------------

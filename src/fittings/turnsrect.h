@@ -35,29 +35,18 @@ struct CSHturnS {
   static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10 11";
 };
 #pragma pack(pop)
-static_assert(sizeof(CSHturnS) == 84);
-static_assert(CatalogueRowSize(CSHturnS::kFields) == sizeof(CSHturnS));
-static_assert(CatalogueFieldsValid(CSHturnS::kFields));
-static_assert(offsetof(CSHturnS, dL) ==
-              CatalogueFieldOffset(CSHturnS::kFields, 4));
-static_assert(offsetof(CSHturnS, Isp) ==
-              CatalogueFieldOffset(CSHturnS::kFields, 5));
-static_assert(offsetof(CSHturnS, Mk) ==
-              CatalogueFieldOffset(CSHturnS::kFields, 6));
-static_assert(sizeof(CSHturnS::Mk) == CSHturnS::kFields[6].width);
-static_assert(offsetof(CSHturnS, t) ==
-              CatalogueFieldOffset(CSHturnS::kFields, 7));
-static_assert(offsetof(CSHturnS, p) ==
-              CatalogueFieldOffset(CSHturnS::kFields, 9));
+static_assert(CatalogueLayoutIs<CSHturnS>(
+    84, {CATALOGUE_MEMBER(CSHturnS, s), CATALOGUE_MEMBER(CSHturnS, h),
+         CATALOGUE_MEMBER(CSHturnS, dR), CATALOGUE_MEMBER(CSHturnS, dR2),
+         CATALOGUE_MEMBER(CSHturnS, dL), CATALOGUE_MEMBER(CSHturnS, Isp),
+         CATALOGUE_MEMBER(CSHturnS, Mk), CATALOGUE_MEMBER(CSHturnS, t),
+         CATALOGUE_MEMBER(CSHturnS, m), CATALOGUE_MEMBER(CSHturnS, p)}));
 
 // Execution of a row: 1 for "1" (B x A), 0 otherwise.
 int RowExecution(const CSHturnS& row);
 // A row whose numbers a sound table holds (finite, sizes not negative).
 bool SoundSOffsetRow(const CSHturnS& row);
 
-// Opens table 20 of the current database; false, without any host call,
-// when the table file does not exist.
-bool OpenSOffsetCatalogue(int type, int* source, int* relation);
 // Every sound row of the table in file order; empty when it is missing.
 void LoadSOffsetCatalogue(int type, std::vector<CSHturnS>* rows);
 

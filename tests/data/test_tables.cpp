@@ -17,8 +17,20 @@
 #include <tuple>
 #include <vector>
 
+#include "catalogue.h"
+#include "cirrect.h"
+#include "cutcir.h"
+#include "cutrect.h"
 #include "gdraft5.h"
 #include "hostdriver.h"
+#include "insert.h"
+#include "rectrect.h"
+#include "shift.h"
+#include "threecir.h"
+#include "threerect.h"
+#include "turn.h"
+#include "turncir.h"
+#include "turnsrect.h"
 
 namespace {
 
@@ -518,6 +530,69 @@ TEST_P(CatalogueTable, ReadsThroughTheHostAsItsReaderDeclaresIt) {
     }
   }
   EXPECT_TRUE(faults.empty()) << Report(faults);
+}
+
+// ---------------------------------------------------------------------------
+// The library's row records against the tables
+// ---------------------------------------------------------------------------
+
+// What a row record of the library declares to the host.
+struct Declared {
+  std::vector<int> types;  // the tables it reads
+  std::vector<CatalogueField> fields;
+  std::string columns;
+  size_t size;  // sizeof the record
+  // The library's reader over a table file: how many usable rows.
+  size_t (*usableRows)(const char* path);
+};
+
+template <class Row>
+Declared Declare(std::vector<int> types) {
+  return {std::move(types),
+          {std::begin(Row::kFields), std::end(Row::kFields)},
+          Row::kColumns,
+          sizeof(Row),
+          [](const char* path) { return ReadCatalogueFile<Row>(path).size(); }};
+}
+
+const std::vector<Declared>& LibraryRows() {
+  static const std::vector<Declared> rows = {
+      Declare<CSHconR>({1}),       Declare<CSHturnR>({2, 13}),
+      Declare<CSH33>({3}),         Declare<CSH6>({4}),
+      Declare<CSH7>({5}),          Declare<CSHconC>({6}),
+      Declare<CSHturnC>({7, 14}),  Declare<CSHThreeCir>({8}),
+      Declare<CSH9>({9}),          Declare<CSHShiftRect>({11}),
+      Declare<CSHShiftCir>({12}),  Declare<CSHInsertRect>({16}),
+      Declare<CSHInsertCir>({17}), Declare<CSHCut>({18}),
+      Declare<CSHCut2>({19}),      Declare<CSHturnS>({20}),
+  };
+  return rows;
+}
+
+// Each row record of the library declares the fields, widths, columns and
+// size that the table files are checked against above, and its reader
+// takes every row of the sample table as usable: a declaration and the
+// sample data cannot drift apart.
+TEST(CatalogueDeclarations, LibraryRowRecordsMatchTheTables) {
+  for (const Declared& d : LibraryRows())
+    for (int type : d.types) {
+      SCOPED_TRACE("table " + std::to_string(type));
+      const Table& t = TableOf(type);
+      ASSERT_FALSE(t.fields.empty());
+      EXPECT_EQ(d.size, static_cast<size_t>(t.rowSize));
+      EXPECT_EQ(d.columns, t.columns);
+      ASSERT_EQ(d.fields.size(), t.fields.size());
+      for (size_t i = 0; i < d.fields.size(); ++i) {
+        const CatalogueField& f = d.fields[i];
+        EXPECT_STREQ(f.name, t.fields[i].name) << "field " << i;
+        EXPECT_EQ(f.kind, t.fields[i].kind) << "field " << i;
+        EXPECT_EQ(CatalogueFieldBytes(f),
+                  static_cast<size_t>(t.fields[i].width))
+            << "field " << i;
+      }
+      const std::string path = TableFile(type).string();
+      EXPECT_EQ(d.usableRows(path.c_str()), FileRows(TableFile(type)).size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CatalogueTable, ::testing::Range(1, 31),

@@ -55,8 +55,8 @@ class Catalogue : public ShellTest {
 TEST_F(Catalogue, MissingTableMakesNoHostCall) {
   int source = -7, relation = -7;
   HostRef next = host::TheModel().nextRef;
-  EXPECT_FALSE(OpenConstRectCatalogue(1, &source, &relation));
-  EXPECT_FALSE(OpenConstCirCatalogue(6, &source, &relation));
+  EXPECT_FALSE(OpenCatalogue<CSHconR>(1, &source, &relation));
+  EXPECT_FALSE(OpenCatalogue<CSHconC>(6, &source, &relation));
   EXPECT_EQ(host::TheModel().nextRef, next);
   EXPECT_EQ(source, -7);
   ElementParams rec;
@@ -73,7 +73,7 @@ TEST_F(Catalogue, NoCommandNoTable) {
   Install(DATA_DIR "/DBase/Typical.l01", 1);
   CurrentCommand = nullptr;
   int source = 0, relation = 0;
-  EXPECT_FALSE(OpenConstRectCatalogue(1, &source, &relation));
+  EXPECT_FALSE(OpenCatalogue<CSHconR>(1, &source, &relation));
   EXPECT_EQ(OpenHandles(), 0);
 }
 
@@ -81,7 +81,7 @@ TEST_F(Catalogue, SampleTablesReadThroughTheOpeners) {
   Install(DATA_DIR "/DBase/Typical.l01", 1);
   Install(DATA_DIR "/DBase/Typical.l06", 6);
   int source = 0, relation = 0;
-  ASSERT_TRUE(OpenConstRectCatalogue(1, &source, &relation));
+  ASSERT_TRUE(OpenCatalogue<CSHconR>(1, &source, &relation));
   EXPECT_EQ(OpenHandles(), 2);
   CSHconR r;
   int rows = 0;
@@ -100,7 +100,7 @@ TEST_F(Catalogue, SampleTablesReadThroughTheOpeners) {
   CloseCatalogue(source, relation);
   EXPECT_EQ(OpenHandles(), 0);
 
-  ASSERT_TRUE(OpenConstCirCatalogue(6, &source, &relation));
+  ASSERT_TRUE(OpenCatalogue<CSHconC>(6, &source, &relation));
   CSHconC c;
   ASSERT_TRUE(ReadCatalogueRow(source, relation, &c));
   EXPECT_EQ(c.d, 100);
@@ -213,7 +213,7 @@ TEST_F(Catalogue, DamagedTablesStayInsideTheRow) {
     SCOPED_TRACE(table.filename().string());
     Install(table, 1);
     int source = 0, relation = 0;
-    ASSERT_TRUE(OpenConstRectCatalogue(1, &source, &relation));
+    ASSERT_TRUE(OpenCatalogue<CSHconR>(1, &source, &relation));
     struct {
       CSHconR row;
       unsigned char guard[64];

@@ -97,7 +97,7 @@ TEST_F(Dampers, MissingTableOrDamagedRowsFindNothing) {
   rect.SetParams(Record(200, 100, 5, 0));
   EXPECT_EQ(rect.FindCatalogueRecord(0), 0) << "no table";
   int source = 0, relation = 0;
-  EXPECT_FALSE(OpenShiftRectCatalogue(11, &source, &relation));
+  EXPECT_FALSE(OpenCatalogue<CSHShiftRect>(11, &source, &relation));
   // Rows of any content: an overlong designation, numbers that are not,
   // a drive that is no number.
   Table(11, {std::string(300, 'X') + "\t200\t100\t200\t0\t1\t1",
@@ -105,7 +105,7 @@ TEST_F(Dampers, MissingTableOrDamagedRowsFindNothing) {
   rect.SetParams(Record(200, 100, 5, 0));
   ASSERT_EQ(rect.FindCatalogueRecord(0), 1);
   EXPECT_EQ(std::strlen(rect.Params().mat.name), 39u) << "cut to the field";
-  EXPECT_TRUE(OpenShiftRectCatalogue(11, &source, &relation));
+  EXPECT_TRUE(OpenCatalogue<CSHShiftRect>(11, &source, &relation));
   CloseCatalogue(source, relation);
 }
 
