@@ -12,11 +12,11 @@
 #include "lifetime.h"
 #include "mainvent.h"
 #include "servisv.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
-constexpr int kRotateText = 555;
 constexpr double kMaxLength = 50000000.0;
 constexpr double kMaxFlow = 5000000.0;
 
@@ -346,7 +346,7 @@ void TBaseDlg::OnRotate(bool redraw) {
 }
 
 void TBaseDlg::ShowRotorCaption() {
-  AnsiString text = Dic ? Dic->GetText(kRotateText) : AnsiString();
+  AnsiString text = Dic ? Dic->GetText(ids::kRotateText) : AnsiString();
   AnsiString caption;
   caption.sprintf("%s (%i)", text.c_str(), static_cast<int>(Params.rotation));
   pButtonRotor->SetCaption(caption);

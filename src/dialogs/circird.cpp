@@ -5,8 +5,10 @@
 
 #include "cdic.h"
 #include "cirrect.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "strids.h"
 #include "transdlg.h"
 
 using transdlg::AddAbsent;
@@ -19,13 +21,6 @@ constexpr int kCirCirType = 9;
 constexpr int kCirRectType = 5;
 constexpr int kCirCirTopic = 2023;
 constexpr int kCirRectTopic = 2019;
-constexpr int kLengthText = 564;
-constexpr int kAsymmetricText = 565;
-constexpr int kSymmetricText = 566;
-constexpr int kMassText = 602;
-constexpr int kAreaText = 603;
-constexpr int kLargerSideText = 550;
-constexpr int kSmallerSideText = 551;
 // Code words of the round-to-round executions.
 constexpr int16_t kAsymmetric = 1;
 constexpr int16_t kSymmetric = 3;
@@ -33,12 +28,10 @@ constexpr int16_t kSymmetric = 3;
 constexpr int16_t kStoredCirRectBase = 21;
 constexpr double kNoDiameter = 100.0;
 
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-
 void SetGridCaptions(TBaseDlg* d) {
-  d->SetGridCaption(0, DicText(kLengthText));
-  d->SetGridCaption(1, DicText(kMassText));
-  d->SetGridCaption(2, DicText(kAreaText));
+  d->SetGridCaption(0, DicText(ids::kLengthText));
+  d->SetGridCaption(1, DicText(ids::kCalcMassText));
+  d->SetGridCaption(2, DicText(ids::kAreaText));
 }
 
 // The rotate button of the transitions: the rotation index steps 0..3.
@@ -114,8 +107,8 @@ void TCirCirDlg::InitControls() {
   if (Params.variant != kAsymmetric && Params.variant != kSymmetric)
     Params.variant = kSymmetric;
   pComboBoxIsp->Items()->Clear();
-  pComboBoxIsp->Items()->Add(DicText(kAsymmetricText));
-  pComboBoxIsp->Items()->Add(DicText(kSymmetricText));
+  pComboBoxIsp->Items()->Add(DicText(ids::kAsymmetricText));
+  pComboBoxIsp->Items()->Add(DicText(ids::kSymmetricText));
   pComboBoxIsp->SetItemIndex(Params.variant == kAsymmetric ? 0 : 1);
   SelectFromCatalogue(0);
   if (Mode == 4)
@@ -319,8 +312,8 @@ void TCirRectDlg::SelectFromCatalogue(int) {
   double S, H;
   GetSidesSH(&S, &H);
   double D = P.end[1].A;
-  pLabelS1->SetCaption(DicText(kLargerSideText));
-  pLabelH1->SetCaption(DicText(kSmallerSideText));
+  pLabelS1->SetCaption(DicText(ids::kLargerSideText));
+  pLabelH1->SetCaption(DicText(ids::kSmallerSideText));
   if (P.bindPoint == 0) P.bindPoint = 1;
   // A new transition without sizes starts from the first row; an edited
   // one keeps what it has.
@@ -429,18 +422,13 @@ bool RunCirCirDialog(int mode, ElementParams* record) {
   if (!record) return false;
   if (TransitionDialogHandler handler = GetTransitionDialogHandler())
     return handler(kCirCirType, mode, record);
-  auto dialog = std::make_unique<TCirCirDlg>(vcl::Application, mode, record);
-  if (!dialog->RunUntilValid()) return false;
-  dialog->GetParams(record);
-  return true;
+  return RunElementDialog<TCirCirDlg>(mode, record) != nullptr;
 }
 
 bool RunCirRectDialog(int mode, ElementParams* record) {
   if (!record) return false;
   if (TransitionDialogHandler handler = GetTransitionDialogHandler())
     return handler(kCirRectType, mode, record);
-  auto dialog = std::make_unique<TCirRectDlg>(vcl::Application, mode, record);
-  if (dialog->ShowModal() != vcl::mrOk) return false;
-  dialog->GetParams(record);
-  return true;
+  return RunElementDialog<TCirRectDlg>(mode, record, DialogRun::kOnce) !=
+         nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "catalogue.h"
 #include "constduct.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
 
@@ -92,13 +93,11 @@ void TConCirDlg::SelectFromCatalogue(int) {
       }
     return found;
   };
-  pComboBoxS1->Items()->Clear();
-  for (const CSHconC& r : rows) {
+  for (const CSHconC& r : rows)
     if (D < 0.1) D = r.d;
-    AddComboItemStr(pComboBoxS1, vcl::IntToStr(static_cast<int>(r.d)));
-  }
   bool found = takeRows(D);
-  SelectComboNumber(pComboBoxS1, &D);
+  FillSizeCombo(pComboBoxS1,
+                DistinctSizes(rows, [](const CSHconC& r) { return r.d; }), &D);
   // A diameter the table does not list gives way to the one chosen in the
   // box, which takes that diameter's catalogue values as well.
   if (!found) takeRows(D);
@@ -110,12 +109,7 @@ void TConCirDlg::SelectFromCatalogue(int) {
 
 bool RunConCirDialog(int, ElementParams* record, int* mode) {
   if (!record || !mode) return false;
-  auto dialog = std::make_unique<TConCirDlg>(vcl::Application, *mode, record);
-  if (!dialog->RunUntilValid()) {
-    *mode = 0;
-    return false;
-  }
-  dialog->GetParams(record);
-  *mode = dialog->Mode;
-  return true;
+  auto dialog = RunElementDialog<TConCirDlg>(*mode, record);
+  *mode = dialog ? dialog->Mode : 0;
+  return dialog != nullptr;
 }

@@ -6,22 +6,17 @@
 #include "catalogue.h"
 #include "cdic.h"
 #include "constduct.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
 constexpr int kRectDuctType = 1;
 constexpr int kRectDuctTopic = 2015;
-constexpr int kMassPerMetreText = 3007;
-constexpr int kAreaText = 603;
-constexpr int kLargerSideText = 550;
-constexpr int kSmallerSideText = 551;
 
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-
-AnsiString IntText(double v) { return vcl::IntToStr(static_cast<int>(v)); }
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -112,8 +107,8 @@ DuctControls BuildDuctControls(TBaseDlg* d, const char* lengthLabelName,
 void InitDuctControls(TBaseDlg* d, const DuctControls& c) {
   c.pButtonDist->SetEnabled(d->Mode > 0 && d->Mode != 2);
   c.pEditL->SetText(IntText(d->Params.L));
-  d->SetGridCaption(0, DicText(kMassPerMetreText));
-  d->SetGridCaption(1, DicText(kAreaText));
+  d->SetGridCaption(0, DicText(ids::kMassPerMetreText));
+  d->SetGridCaption(1, DicText(ids::kAreaText));
   c.pEditRashod->SetText(AnsiString::Format("%.0f", d->Params.end[2].A));
 }
 
@@ -197,33 +192,29 @@ void TConRectDlg::SelectFromCatalogue(int reason) {
   if (!ReadCatalogue(kRectDuctType, &rows)) return;
   std::erase_if(rows, [](const CSHconR& r) { return !(r.l >= 0.1); });
 
-  pLabelS1->SetCaption(DicText(kLargerSideText));
-  pLabelH1->SetCaption(DicText(kSmallerSideText));
+  pLabelS1->SetCaption(DicText(ids::kLargerSideText));
+  pLabelH1->SetCaption(DicText(ids::kSmallerSideText));
   double S, H;
   GetSidesSH(&S, &H);
-  // A pass fills the boxes for S and chooses S and H.  When S is in no row
-  // the H box stays empty: the pass runs again for the S chosen, with the
-  // first row of that S giving H, so the section keeps two sides.
-  for (int pass = 0; pass < 2; ++pass) {
-    pComboBoxS1->Items()->Clear();
-    pComboBoxH1->Items()->Clear();
-    for (const CSHconR& r : rows) {
-      if (S < 0.1 || H < 0.1) {
-        S = r.s;
-        H = r.h;
-      }
-      AddComboItemStr(pComboBoxS1, IntText(r.s));
-      if (SameSize(r.s, S)) AddComboItemStr(pComboBoxH1, IntText(r.h));
+  for (const CSHconR& r : rows)
+    if (S < 0.1 || H < 0.1) {
+      S = r.s;
+      H = r.h;
     }
-    SelectComboNumber(pComboBoxS1, &S);
-    if (pComboBoxH1->Items()->Count() > 0 || pass == 1) break;
-    for (const CSHconR& r : rows)
-      if (SameSize(r.s, S)) {
-        H = r.h;
-        break;
-      }
+  const auto side = [](const CSHconR& r) { return r.s; };
+  const auto other = [](const CSHconR& r) { return r.h; };
+  std::vector<double> hs = DistinctSizes(RowsOfSize(rows, side, S), other);
+  const std::vector<double> ss = DistinctSizes(rows, side);
+  S = ChooseSize(ss, S);
+  // When S is in no row, the first row of the S chosen gives H, so that
+  // the section keeps two sides.
+  if (hs.empty()) {
+    const std::vector<CSHconR> ofS = RowsOfSize(rows, side, S);
+    if (!ofS.empty()) H = ofS.front().h;
+    hs = DistinctSizes(ofS, other);
   }
-  SelectComboNumber(pComboBoxH1, &H);
+  FillSizeCombo(pComboBoxS1, ss, &S);
+  FillSizeCombo(pComboBoxH1, hs, &H);
 
   double rowLength = 0;
   for (const CSHconR& r : rows)
@@ -245,12 +236,7 @@ void TConRectDlg::SelectFromCatalogue(int reason) {
 // ---------------------------------------------------------------------------
 bool RunConRectDialog(int, ElementParams* record, int* mode) {
   if (!record || !mode) return false;
-  auto dialog = std::make_unique<TConRectDlg>(vcl::Application, *mode, record);
-  if (!dialog->RunUntilValid()) {
-    *mode = 0;
-    return false;
-  }
-  dialog->GetParams(record);
-  *mode = dialog->Mode;
-  return true;
+  auto dialog = RunElementDialog<TConRectDlg>(*mode, record);
+  *mode = dialog ? dialog->Mode : 0;
+  return dialog != nullptr;
 }

@@ -7,24 +7,19 @@
 #include "cdic.h"
 #include "convert.h"
 #include "cutcir.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
 constexpr int kTapType = 19;
 constexpr int kTapTopic = 2049;
-constexpr int kMmText = 601;
-constexpr int kMassText = 602;
-constexpr int kAreaText = 603;
 constexpr int kMaxPasses = 5;
 
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-AnsiString IntText(double v) {
-  return AnsiString::Format("%i", static_cast<int>(v));
-}
 bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
 bool HasItem(vcl::TComboBox* box, const AnsiString& text) {
   return box->Items()->IndexOf(text) >= 0;
@@ -77,10 +72,10 @@ void TCutCirDlg::HideRectangularControls() {
 
 void TCutCirDlg::InitControls() {
   TCutRectDlg::InitControls();
-  SetGridCaption(0, AnsiString("L, ") + DicText(kMmText));
-  SetGridCaption(1, AnsiString("R, ") + DicText(kMmText));
-  SetGridCaption(2, DicText(kMassText));
-  SetGridCaption(3, DicText(kAreaText));
+  SetGridCaption(0, AnsiString("L, ") + DicText(ids::kMmText));
+  SetGridCaption(1, AnsiString("R, ") + DicText(ids::kMmText));
+  SetGridCaption(2, DicText(ids::kCalcMassText));
+  SetGridCaption(3, DicText(ids::kAreaText));
   HideRectangularControls();
 }
 

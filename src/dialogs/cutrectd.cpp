@@ -5,27 +5,20 @@
 #include "catalogue.h"
 #include "cdic.h"
 #include "convert.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
 constexpr int kTapType = 18;
 constexpr int kTapTopic = 2048;
-constexpr int kLengthText = 564;
-constexpr int kRadiusText = 662;
-constexpr int kMassText = 602;
-constexpr int kAreaText = 603;
-constexpr int kLargerSideText = 550;
-constexpr int kSmallerSideText = 551;
 constexpr int kMaxPasses = 5;
 
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-AnsiString IntText(double v) { return vcl::IntToStr(static_cast<int>(v)); }
 bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
-bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
 }  // namespace
 
 TCutRectDlg::TCutRectDlg(vcl::TComponent* owner, int mode,
@@ -105,10 +98,10 @@ TCutRectDlg::~TCutRectDlg() {
 }
 
 void TCutRectDlg::InitControls() {
-  SetGridCaption(0, DicText(kLengthText));
-  SetGridCaption(1, DicText(kRadiusText));
-  SetGridCaption(2, DicText(kMassText));
-  SetGridCaption(3, DicText(kAreaText));
+  SetGridCaption(0, DicText(ids::kLengthText));
+  SetGridCaption(1, DicText(ids::kRadiusText));
+  SetGridCaption(2, DicText(ids::kCalcMassText));
+  SetGridCaption(3, DicText(ids::kAreaText));
   TRectDialog::InitControls();
   bool editing = HostEditedMacro() != 0;
   if (Mode == 4 || editing || Mode == 10) {
@@ -153,8 +146,8 @@ void TCutRectDlg::SelectFromCatalogue(int) {
     std::vector<CSHCut> kept;
     bool kindSeen[2] = {false, false};
     bool ispSeen[2] = {false, false};
-    pLabelS1->SetCaption(DicText(kLargerSideText));
-    pLabelH1->SetCaption(DicText(kSmallerSideText));
+    pLabelS1->SetCaption(DicText(ids::kLargerSideText));
+    pLabelH1->SetCaption(DicText(ids::kSmallerSideText));
     std::vector<CSHCut> tableRows;
     if (!ReadCatalogue(ElementType, &tableRows)) return;
     for (const CSHCut& row : tableRows) {

@@ -15,11 +15,11 @@
 #include "lifetime.h"
 #include "mainvent.h"
 #include "rtwwin.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
-constexpr int kNotFoundText = 3056;
 constexpr double kGridMinimum = 0.0001;
 }  // namespace
 
@@ -135,7 +135,7 @@ void TBaseDlg::ShowPreviewOnce() {
 void TBaseDlg::ShowEmptyPreview() {
   HostRef group = HostOpenGroup(1);
   if (!group) return;
-  AnsiString text = Dic ? Dic->GetText(kNotFoundText) : AnsiString();
+  AnsiString text = Dic ? Dic->GetText(ids::kNotFoundText) : AnsiString();
   HostDrawText(0, 0, text.c_str(), 5.0, 0, 1.0);
   HostCloseGroup();
   ShowPreviewObject(group);

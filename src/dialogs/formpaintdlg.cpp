@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "cdic.h"
+#include "dlgkit.h"
 #include "gdraft5.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "rtwwin.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 using vcl::AnsiString;
 
 namespace {
-constexpr int kInputErrorText = 3047;
-constexpr int kWriteErrorText = 3060;
 constexpr int kOverwriteText = 9576;
 constexpr int kOverwriteQuestionText = 9577;
 constexpr int kOverwriteCaptionText = 9361;
@@ -31,10 +31,8 @@ constexpr size_t kMaxLineLength = 4096;
 constexpr long long kMaxPixel = 100000;
 constexpr float kPictureControlFactor = 3.1f;
 
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-
 void ShowInputError() {
-  AnsiString text = DicText(kInputErrorText);
+  AnsiString text = DicText(ids::kInputErrorText);
   HostErrorMessage(text.c_str());
 }
 
@@ -413,7 +411,7 @@ bool TFormPaint::ReadCharacteristicFile() {
   std::string line;
   AeroRecord r;
   if (!ReadFirstLine(AeroPath, &line) || !ParseCharacteristicLine(line, &r)) {
-    AnsiString text = DicText(kInputErrorText);
+    AnsiString text = DicText(ids::kInputErrorText);
     text = text + ":\n" + AnsiString(AeroPath);
     HostErrorMessage(text.c_str());
     return false;
@@ -519,7 +517,7 @@ bool TFormPaint::SaveCharacteristic() {
   }
   if (!written || std::rename(temp.c_str(), AeroPath.c_str()) != 0) {
     std::remove(temp.c_str());
-    AnsiString text = DicText(kWriteErrorText);
+    AnsiString text = DicText(ids::kWriteErrorText);
     text = text + ":\n" + AnsiString(AeroPath);
     HostErrorMessage(text.c_str());
     return false;

@@ -7,25 +7,18 @@
 
 #include "catalogue.h"
 #include "cdic.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
 #include "shift.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
 constexpr int kRoundInsertType = 17;
 constexpr int kRoundInsertTopic = 2047;
-constexpr int kLengthText = 564;
-constexpr int kMassText = 661;
-
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-
-AnsiString IntText(double v) {
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) v = 0;
-  return vcl::IntToStr(static_cast<int>(v));
-}
 
 }  // namespace
 
@@ -121,8 +114,8 @@ void TInsertCirDlg::InitControls() {
   // The direction is changed only with the axis.
   pCheckBoxTurn->SetChecked(Params.binding == 2);
   pCheckBoxTurn->SetEnabled(Params.binding != 0);
-  SetGridCaption(0, DicText(kLengthText));
-  SetGridCaption(1, DicText(kMassText));
+  SetGridCaption(0, DicText(ids::kLengthText));
+  SetGridCaption(1, DicText(ids::kMassText));
   double flow = Params.end[2].A;
   if (!std::isfinite(flow) || std::fabs(flow) > 1e9) flow = 0;
   pEditRashod->SetText(IntText(std::trunc(flow)));
@@ -273,9 +266,6 @@ void TInsertCirDlg::pButtonWorkClick() {
 
 bool RunInsertCirDialog(int, ElementParams* record, short* mode) {
   if (!record || !mode) return false;
-  auto dialog =
-      std::make_unique<TInsertCirDlg>(vcl::Application, *mode, record);
-  if (dialog->ShowModal() != vcl::mrOk) return false;
-  dialog->GetParams(record);
-  return true;
+  return RunElementDialog<TInsertCirDlg>(*mode, record, DialogRun::kOnce) !=
+         nullptr;
 }

@@ -7,27 +7,18 @@
 
 #include "catalogue.h"
 #include "cdic.h"
+#include "dlgkit.h"
 #include "lifetime.h"
 #include "shift.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
 constexpr int kRectInsertType = 16;
 constexpr int kRectInsertTopic = 2046;
-constexpr int kLargerSideText = 550;
-constexpr int kSmallerSideText = 551;
 // Whole-section and smaller-side passes, at most one each, and the first.
 constexpr int kMaxPasses = 4;
-
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-
-AnsiString IntText(double v) {
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) v = 0;
-  return vcl::IntToStr(static_cast<int>(v));
-}
-
-bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
 
 bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
 }  // namespace
@@ -138,8 +129,8 @@ void TInsertRectDlg::SelectFromCatalogue(int reason) {
   UpdateRotateBox();
   ShowCalculation();
   if (P.end[0].B > 0.01) {
-    pLabelS1->SetCaption(DicText(kLargerSideText));
-    pLabelH1->SetCaption(DicText(kSmallerSideText));
+    pLabelS1->SetCaption(DicText(ids::kLargerSideText));
+    pLabelH1->SetCaption(DicText(ids::kSmallerSideText));
   }
   pComboBoxH1->SetEnabled(pComboBoxH1->Items()->Count() > 1);
   // A mode that fixes the section keeps the box fixed.
@@ -172,9 +163,6 @@ void TInsertRectDlg::pComboBoxH1Change() { OnSize2Change(pComboBoxH1); }
 
 bool RunInsertRectDialog(int, ElementParams* record, short* mode) {
   if (!record || !mode) return false;
-  auto dialog =
-      std::make_unique<TInsertRectDlg>(vcl::Application, *mode, record);
-  if (dialog->ShowModal() != vcl::mrOk) return false;
-  dialog->GetParams(record);
-  return true;
+  return RunElementDialog<TInsertRectDlg>(*mode, record, DialogRun::kOnce) !=
+         nullptr;
 }

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-namespace {
-bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
-}  // namespace
+#include "dlgkit.h"
+
+namespace {}  // namespace
 
 TRectDialog::TRectDialog(vcl::TComponent* owner, int mode,
                          const ElementParams* record)

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "cdic.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "strids.h"
 #include "transdlg.h"
 
 using transdlg::AddAbsent;
@@ -15,19 +17,12 @@ using vcl::AnsiString;
 namespace {
 constexpr int kRectRectType = 4;
 constexpr int kRectRectTopic = 2018;
-constexpr int kLengthText = 564;
-constexpr int kMassText = 602;
-constexpr int kAreaText = 603;
-constexpr int kLargerSideText = 550;
-constexpr int kSmallerSideText = 551;
 constexpr int kLargerSide2Text = 659;
 constexpr int kSmallerSide2Text = 660;
 // Stored code words 81..84 are executions 0..3.
 constexpr int16_t kStoredBase = 81;
 constexpr double kNoLength = 100.0;
 
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
 }  // namespace
 
 TRectRectDlg::TRectRectDlg(vcl::TComponent* owner, int mode,
@@ -136,9 +131,9 @@ vcl::TSpeedButton* TRectRectDlg::ExecutionButton(int code) const {
 void TRectRectDlg::InitControls() {
   TBaseDlg::InitControls();
   ShowRotorCaption();
-  SetGridCaption(0, DicText(kLengthText));
-  SetGridCaption(1, DicText(kMassText));
-  SetGridCaption(2, DicText(kAreaText));
+  SetGridCaption(0, DicText(ids::kLengthText));
+  SetGridCaption(1, DicText(ids::kCalcMassText));
+  SetGridCaption(2, DicText(ids::kAreaText));
   if (Params.variant > 10) Params.variant -= kStoredBase;
   // A code word of no execution opens as execution 1.
   if (Params.variant < 0 || Params.variant > 3) Params.variant = 0;
@@ -162,8 +157,8 @@ void TRectRectDlg::SelectFromCatalogue(int) {
     side[e][0] = turned ? P.end[e].B : P.end[e].A;
     side[e][1] = turned ? P.end[e].A : P.end[e].B;
   }
-  pLabelS1->SetCaption(DicText(kLargerSideText));
-  pLabelH1->SetCaption(DicText(kSmallerSideText));
+  pLabelS1->SetCaption(DicText(ids::kLargerSideText));
+  pLabelH1->SetCaption(DicText(ids::kSmallerSideText));
   pLabelS2->SetCaption(DicText(kLargerSide2Text));
   pLabelH2->SetCaption(DicText(kSmallerSide2Text));
   if (P.bindPoint == 0) P.bindPoint = 1;
@@ -292,8 +287,5 @@ bool RunRectRectDialog(int mode, ElementParams* record) {
   if (!record) return false;
   if (TransitionDialogHandler handler = GetTransitionDialogHandler())
     return handler(kRectRectType, mode, record);
-  auto dialog = std::make_unique<TRectRectDlg>(vcl::Application, mode, record);
-  if (!dialog->RunUntilValid()) return false;
-  dialog->GetParams(record);
-  return true;
+  return RunElementDialog<TRectRectDlg>(mode, record) != nullptr;
 }

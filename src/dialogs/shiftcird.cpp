@@ -6,28 +6,18 @@
 
 #include "catalogue.h"
 #include "cdic.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "shift.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
 constexpr int kRoundDamperType = 12;
 constexpr int kRoundDamperTopic = 2025;
-constexpr int kLengthText = 564;
-constexpr int kMassText = 661;
-constexpr int kPneumaticText = 1608;
-constexpr int kElectricText = 1607;
-constexpr int kNippleText = 1610;
 constexpr double kDefaultLength = 200.0;
-
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-
-AnsiString IntText(double v) {
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) v = 0;
-  return vcl::IntToStr(static_cast<int>(v));
-}
 
 AnsiString SelectedItem(const vcl::TComboBox* box) {
   int i = box->ItemIndex();
@@ -97,8 +87,8 @@ TShiftCirDlg::~TShiftCirDlg() { Designations.clear(); }
 
 void TShiftCirDlg::InitControls() {
   TCirDialog::InitControls();
-  SetGridCaption(0, DicText(kLengthText));
-  SetGridCaption(1, DicText(kMassText));
+  SetGridCaption(0, DicText(ids::kLengthText));
+  SetGridCaption(1, DicText(ids::kMassText));
   SelectFromCatalogue(0);
   pCheckBoxCut->SetEnabled(Params.binding == 0);
   UpdateInDuctBox(pCheckBoxCut);
@@ -124,14 +114,14 @@ void TShiftCirDlg::ShowCalculation() { ShowLengthAndMass(); }
 int16_t TShiftCirDlg::DriveCode() const {
   AnsiString text = SelectedItem(pComboBoxPr);
   if (text.IsEmpty()) return 0;
-  if (text == DicText(kPneumaticText)) return 2;
-  if (text == DicText(kElectricText)) return 1;
+  if (text == DicText(ids::kPneumaticText)) return 2;
+  if (text == DicText(ids::kElectricText)) return 1;
   return 0;
 }
 
 int16_t TShiftCirDlg::ConnectionCode() const {
   AnsiString text = SelectedItem(pComboBoxCon);
-  return !text.IsEmpty() && text == DicText(kNippleText) ? 1 : 0;
+  return !text.IsEmpty() && text == DicText(ids::kNippleText) ? 1 : 0;
 }
 
 void TShiftCirDlg::pComboBoxPrChange() {
@@ -284,9 +274,6 @@ void TShiftCirDlg::SelectFromCatalogue(int reason) {
 }
 
 bool RunShiftCirDialog(int mode, ElementParams* record) {
-  if (!record) return false;
-  auto dialog = std::make_unique<TShiftCirDlg>(vcl::Application, mode, record);
-  if (dialog->ShowModal() != vcl::mrOk) return false;
-  dialog->GetParams(record);
-  return true;
+  return RunElementDialog<TShiftCirDlg>(mode, record, DialogRun::kOnce) !=
+         nullptr;
 }

@@ -7,36 +7,18 @@
 #include "catalogue.h"
 #include "cdic.h"
 #include "convert.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "shift.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
 constexpr int kRectDamperType = 11;
 constexpr int kRectDamperTopic = 2024;
-constexpr int kLargerSideText = 550;
-constexpr int kSmallerSideText = 551;
-constexpr int kLengthText = 564;
-constexpr int kMassText = 661;
-constexpr int kManualText = 1606;
-constexpr int kElectricText = 1607;
-constexpr int kPneumaticText = 1608;
-constexpr int kFlangeText = 1609;
-constexpr int kNippleText = 1610;
 constexpr double kDefaultLength = 200.0;
-
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-
-// A size of a table row as the integer text of the size boxes; a number
-// that is no size reads as 0.
-AnsiString IntText(double v) {
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) v = 0;
-  return vcl::IntToStr(static_cast<int>(v));
-}
-
-bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
 
 AnsiString SelectedItem(const vcl::TComboBox* box) {
   int i = box->ItemIndex();
@@ -48,17 +30,17 @@ AnsiString SelectedItem(const vcl::TComboBox* box) {
 AnsiString DamperDriveText(int code) {
   switch (code) {
     case 1:
-      return DicText(kElectricText);
+      return DicText(ids::kElectricText);
     case 2:
-      return DicText(kPneumaticText);
+      return DicText(ids::kPneumaticText);
     default:
-      return DicText(kManualText);
+      return DicText(ids::kManualText);
   }
 }
 
 AnsiString DamperConnectionText(int code) {
-  if (code == 0) return DicText(kFlangeText);
-  if (code == 1) return DicText(kNippleText);
+  if (code == 0) return DicText(ids::kFlangeText);
+  if (code == 1) return DicText(ids::kNippleText);
   return AnsiString();
 }
 
@@ -130,8 +112,8 @@ void TShiftRectDlg::InitControls() {
   TRectDialog::InitControls();
   pCheckBoxCut->SetEnabled(Params.binding == 0);
   UpdateInDuctBox(pCheckBoxCut);
-  SetGridCaption(0, DicText(kLengthText));
-  SetGridCaption(1, DicText(kMassText));
+  SetGridCaption(0, DicText(ids::kLengthText));
+  SetGridCaption(1, DicText(ids::kMassText));
 }
 
 bool TShiftRectDlg::ApplyMode() {
@@ -152,8 +134,8 @@ void TShiftRectDlg::ShowCalculation() { ShowLengthAndMass(); }
 int16_t TShiftRectDlg::DriveCode() const {
   AnsiString text = SelectedItem(pComboBoxPr);
   if (text.IsEmpty()) return 0;
-  if (text == DicText(kPneumaticText)) return 2;
-  if (text == DicText(kElectricText)) return 1;
+  if (text == DicText(ids::kPneumaticText)) return 2;
+  if (text == DicText(ids::kElectricText)) return 1;
   return 0;
 }
 
@@ -183,8 +165,8 @@ void TShiftRectDlg::OnMaterialChange() {
 
 void TShiftRectDlg::SelectFromCatalogue(int reason) {
   ElementParams& P = Params;
-  pLabelS1->SetCaption(DicText(kLargerSideText));
-  pLabelH1->SetCaption(DicText(kSmallerSideText));
+  pLabelS1->SetCaption(DicText(ids::kLargerSideText));
+  pLabelH1->SetCaption(DicText(ids::kSmallerSideText));
   bool sizeRetried = false, designationRetried = false;
   for (;;) {
     double S, H;
@@ -288,9 +270,6 @@ void TShiftRectDlg::SelectFromCatalogue(int reason) {
 }
 
 bool RunShiftRectDialog(int mode, ElementParams* record) {
-  if (!record) return false;
-  auto dialog = std::make_unique<TShiftRectDlg>(vcl::Application, mode, record);
-  if (dialog->ShowModal() != vcl::mrOk) return false;
-  dialog->GetParams(record);
-  return true;
+  return RunElementDialog<TShiftRectDlg>(mode, record, DialogRun::kOnce) !=
+         nullptr;
 }

@@ -5,8 +5,10 @@
 
 #include "catalogue.h"
 #include "cdic.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "strids.h"
 #include "threerectd.h"
 
 using vcl::AnsiString;
@@ -14,17 +16,10 @@ using vcl::AnsiString;
 namespace {
 constexpr int kTeeType = 8;
 constexpr int kTeeTopic = 2022;
-constexpr int kRotateText = 555;
-constexpr int kMmText = 601;
-constexpr int kMassText = 602;
-constexpr int kAreaText = 603;
 constexpr int kRotorSteps = 4;
 constexpr int16_t kBranchRunMode = 33;
 
 ThreeCirDialogRunner cirHook = nullptr;
-
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-AnsiString IntText(double v) { return vcl::IntToStr(static_cast<int>(v)); }
 
 // Adds the text when absent; true when it was new.
 bool AddAbsent(vcl::TStringList* list, const AnsiString& text) {
@@ -137,7 +132,7 @@ void TThreeCirDlg::ShowRotorStep() {
       RotorStep = static_cast<int16_t>(step);
       break;
     }
-  AnsiString text = DicText(kRotateText);
+  AnsiString text = DicText(ids::kRotateText);
   AnsiString caption;
   caption.sprintf("%s (%i)", text.c_str(), static_cast<int>(RotorStep));
   pButtonRotor->SetCaption(caption);
@@ -189,10 +184,10 @@ void TThreeCirDlg::UpdateRotateControls() {
 void TThreeCirDlg::InitControls() {
   TCirDialog::InitControls();
   pRadioButtonPoint3->SetChecked(Params.bindPoint == 3);
-  SetGridCaption(0, "L, " + DicText(kMmText));
-  SetGridCaption(1, "S, " + DicText(kMmText));
-  SetGridCaption(2, DicText(kMassText));
-  SetGridCaption(3, DicText(kAreaText));
+  SetGridCaption(0, "L, " + DicText(ids::kMmText));
+  SetGridCaption(1, "S, " + DicText(ids::kMmText));
+  SetGridCaption(2, DicText(ids::kCalcMassText));
+  SetGridCaption(3, DicText(ids::kAreaText));
   SelectFromCatalogue(0);
   if (Mode == 4)
     (MainFirst(Params) ? pComboBoxS1 : pComboBoxS2)->SetEnabled(false);
@@ -291,9 +286,8 @@ void SetThreeCirDialogRunner(ThreeCirDialogRunner runner) { cirHook = runner; }
 bool RunThreeCirDialog(int16_t* mode, ElementParams* record) {
   if (cirHook) return cirHook(mode, record);
   if (!mode || !record) return false;
-  auto dialog = std::make_unique<TThreeCirDlg>(vcl::Application, *mode, record);
-  if (!dialog->RunUntilValid()) return false;
-  dialog->GetParams(record);
+  auto dialog = RunElementDialog<TThreeCirDlg>(*mode, record);
+  if (!dialog) return false;
   if (dialog->BranchRunAsked) *mode = kBranchRunMode;
   return true;
 }

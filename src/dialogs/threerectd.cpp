@@ -5,25 +5,19 @@
 
 #include "catalogue.h"
 #include "cdic.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
 constexpr int kTeeType = 3;
 constexpr int kTeeTopic = 2017;
-constexpr int kLargerSideText = 550;
-constexpr int kSmallerSideText = 551;
-constexpr int kMmText = 601;
-constexpr int kMassText = 602;
-constexpr int kAreaText = 603;
 constexpr double kDefaultBranchSide = 100.0;
 
 ThreeRectDialogRunner rectHook = nullptr;
-
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-AnsiString IntText(double v) { return vcl::IntToStr(static_cast<int>(v)); }
 
 void AddAbsent(vcl::TStringList* list, const AnsiString& text) {
   if (list->IndexOf(text) < 0) list->Add(text);
@@ -33,7 +27,6 @@ int16_t RowKind(const CSH33& row) {
   return CatalogueMarkNumber(row.Isp, sizeof row.Isp);
 }
 
-bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -211,9 +204,9 @@ void TThreeRectDlg::InitControls() {
   }
   TRectDialog::InitControls();
   pRadioButtonPoint3->SetChecked(Params.bindPoint == 3);
-  SetGridCaption(0, "R, " + DicText(kMmText));
-  SetGridCaption(1, DicText(kMassText));
-  SetGridCaption(2, DicText(kAreaText));
+  SetGridCaption(0, "R, " + DicText(ids::kMmText));
+  SetGridCaption(1, DicText(ids::kCalcMassText));
+  SetGridCaption(2, DicText(ids::kAreaText));
   if (Mode == 4) {
     pComboBoxH1->SetEnabled(false);
     (MainFirst(Params) ? pComboBoxS1 : pComboBoxS2)->SetEnabled(false);
@@ -277,8 +270,8 @@ void TThreeRectDlg::SelectFromCatalogue(int reason) {
   double S, H;
   GetSidesSH(&S, &H);
   double A2 = BranchSide;
-  pLabelS1->SetCaption(DicText(kLargerSideText));
-  pLabelH1->SetCaption(DicText(kSmallerSideText));
+  pLabelS1->SetCaption(DicText(ids::kLargerSideText));
+  pLabelH1->SetCaption(DicText(ids::kSmallerSideText));
   if (Params.bindPoint == 0) Params.bindPoint = 1;
 
   const bool mainFirst = MainFirst(Params);
@@ -384,9 +377,5 @@ void SetThreeRectDialogRunner(ThreeRectDialogRunner runner) {
 
 bool RunThreeRectDialog(int mode, ElementParams* record) {
   if (rectHook) return rectHook(mode, record);
-  if (!record) return false;
-  auto dialog = std::make_unique<TThreeRectDlg>(vcl::Application, mode, record);
-  if (!dialog->RunUntilValid()) return false;
-  dialog->GetParams(record);
-  return true;
+  return RunElementDialog<TThreeRectDlg>(mode, record) != nullptr;
 }

@@ -6,17 +6,16 @@
 
 #include "catalogue.h"
 #include "cdic.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "strids.h"
 #include "turncir.h"
 #include "turnrect.h"
 
 using vcl::AnsiString;
 
 namespace {
-constexpr int kRadiusText = 3051;
-constexpr int kMassText = 602;
-constexpr int kAreaText = 603;
 constexpr int kRectTopic = 2052;
 constexpr int kRect45Topic = 2016;
 constexpr int kCirTopic = 2053;
@@ -25,8 +24,6 @@ constexpr int kCir45Topic = 2021;
 // one, then the first usable row, then the first row of its S.
 constexpr int kMaxSelectionPasses = 5;
 
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
-AnsiString IntText(double v) { return vcl::IntToStr(static_cast<int>(v)); }
 bool Is45(int16_t code) { return code == kElbow45 || code == kElbow45Mirrored; }
 
 // A temporary elbow of the angle code and section, for the preview and the
@@ -41,9 +38,9 @@ std::unique_ptr<CTurn> CirElbow(int16_t code) {
 }
 
 void ShowRadiusColumn(TBaseDlg* d) {
-  d->SetGridCaption(0, DicText(kRadiusText));
-  d->SetGridCaption(1, DicText(kMassText));
-  d->SetGridCaption(2, DicText(kAreaText));
+  d->SetGridCaption(0, DicText(ids::kElbowRadiusText));
+  d->SetGridCaption(1, DicText(ids::kCalcMassText));
+  d->SetGridCaption(2, DicText(ids::kAreaText));
 }
 }  // namespace
 
@@ -358,10 +355,8 @@ void TTurnCirDlg::SelectFromCatalogue(int) {
 // Runners
 // ---------------------------------------------------------------------------
 bool RunTurnRectDialog(int mode, ElementParams* record, char* other) {
-  if (!record) return false;
-  auto dialog = std::make_unique<TTurnRectDlg>(vcl::Application, mode, record);
-  if (!dialog->RunUntilValid()) return false;
-  dialog->GetParams(record);
+  auto dialog = RunElementDialog<TTurnRectDlg>(mode, record);
+  if (!dialog) return false;
   if (other) *other = static_cast<char>(dialog->OtherExecutionAvailable);
   if (record->bindPoint == 2 && record->rotation == 0)
     RebindElbowToFirstEnd(record);
@@ -369,10 +364,7 @@ bool RunTurnRectDialog(int mode, ElementParams* record, char* other) {
 }
 
 bool RunTurnCirDialog(int mode, ElementParams* record) {
-  if (!record) return false;
-  auto dialog = std::make_unique<TTurnCirDlg>(vcl::Application, mode, record);
-  if (!dialog->RunUntilValid()) return false;
-  dialog->GetParams(record);
+  if (!RunElementDialog<TTurnCirDlg>(mode, record)) return false;
   if (record->bindPoint == 2 && record->rotation == 0)
     RebindElbowToFirstEnd(record);
   return true;

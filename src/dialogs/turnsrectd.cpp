@@ -6,8 +6,10 @@
 
 #include "cdic.h"
 #include "convert.h"
+#include "dlgkit.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "strids.h"
 #include "turn.h"
 
 using vcl::AnsiString;
@@ -15,9 +17,6 @@ using vcl::AnsiString;
 namespace {
 constexpr int kSOffsetType = 20;
 constexpr int kSOffsetTopic = 2050;
-constexpr int kMassText = 602;
-constexpr int kAreaText = 603;
-constexpr int kOutOfRangeText = 3003;
 // Passes of the selection: the record's execution, the other one, then the
 // first usable row, then the first row of its width.  A table without a
 // usable row ends with empty lists.
@@ -25,7 +24,6 @@ constexpr int kMaxSelectionPasses = 5;
 constexpr int16_t kCodeAB = 1;
 constexpr int16_t kCodeBA = 181;
 
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
 bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
 // The offset lies in [dR, dR2], with the catalogue's 0.1 slack.
 bool Holds(double dR, double dR2, double offset) {
@@ -39,7 +37,6 @@ int Whole(double v) {
   if (v < -1e9) return -1000000000;
   return static_cast<int>(v);
 }
-AnsiString IntText(double v) { return AnsiString::Format("%i", Whole(v)); }
 AnsiString WholeText(double v) { return AnsiString::Format("%.0f", v); }
 void AddOnce(vcl::TStringList* list, const AnsiString& text) {
   if (list->IndexOf(text) < 0) list->Add(text);
@@ -125,8 +122,8 @@ void TTurnSRectDlg::InitControls() {
     Params.variant = kCodeAB;
   TBaseDlg::InitControls();
   ShowRotorCaption();
-  SetGridCaption(0, DicText(kMassText));
-  SetGridCaption(1, DicText(kAreaText));
+  SetGridCaption(0, DicText(ids::kCalcMassText));
+  SetGridCaption(1, DicText(ids::kAreaText));
   SelectFromCatalogue(0);
   if (Mode == 4) {
     pComboBoxS1->SetEnabled(false);
@@ -339,7 +336,7 @@ bool TTurnSRectDlg::CheckOffsetRange(int* offset, bool message, int direction) {
     }
   }
   if (!inside && message && !list.IsEmpty()) {
-    AnsiString text = DicText(kOutOfRangeText);
+    AnsiString text = DicText(ids::kOutOfRangeText);
     text += "\n";
     text += list;
     HostErrorMessage(text.c_str());
@@ -493,10 +490,8 @@ void TTurnSRectDlg::ShowCalculation() {
 // ---------------------------------------------------------------------------
 bool RunTurnSRectDialog(int mode, ElementParams* record,
                         uint8_t* otherExecution) {
-  if (!record) return false;
-  auto dialog = std::make_unique<TTurnSRectDlg>(vcl::Application, mode, record);
-  if (!dialog->RunUntilValid()) return false;
-  dialog->GetParams(record);
+  auto dialog = RunElementDialog<TTurnSRectDlg>(mode, record);
+  if (!dialog) return false;
   if (otherExecution) *otherExecution = dialog->OtherExecutionAvailable;
   return true;
 }

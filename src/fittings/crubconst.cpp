@@ -10,18 +10,13 @@
 #include "lifetime.h"
 #include "mainvent.h"
 #include "servisv.h"
+#include "strids.h"
 #include "turncir.h"
 #include "turnrect.h"
 
 namespace {
-
-constexpr int kTitleText = 1010;  // "Прямой воздуховод"
 constexpr int kFirstPrompt = 1011;  // "Укажите точки для построения ..."
 constexpr int kNextPrompt = 1007;  // "Укажите продолжение воздуховода"
-constexpr int kNoFittingText = 1008;  // no element to join in the database
-constexpr int kNoSnapText = 1009;     // "Нет привязки"
-constexpr int kCannotBuildText = 1012;  // "Воздуховод не построить!"
-constexpr int kLibraryTitleText = 3038;
 constexpr int kRunCursor = 4001;
 constexpr int kPointsMenu = 836;         // 1: points
 constexpr int kPointsSOffsetMenu = 875;  // 1: points, 2: S-offset
@@ -221,7 +216,7 @@ int CRubConst::Run(ElementParams* record) {
   previousKind_ = kStraight;
   phantomLength_ = 0;
 
-  title_ = Dic->GetText(kTitleText).c_str();
+  title_ = Dic->GetText(ids::kStraightDuctTitleText).c_str();
   request_ = RequestInfo{};
   request_.title = title_.c_str();
   SetPrompt(nullptr, kFirstPrompt);
@@ -300,7 +295,7 @@ int CRubConst::OnFirstPoint(double x, double y, RequestInfo* info) {
     sOffsetStart_ = end.angle;
     bool told = false;
     if (mode_ == kSOffset && !sOffsetFits_) {
-      ShowLibraryMessage(kNoFittingText);
+      ShowLibraryMessage(ids::kNoFittingText);
       told = true;
       mode_ = kStraight;
       SetMenu(info, kPointsMenu);
@@ -308,7 +303,7 @@ int CRubConst::OnFirstPoint(double x, double y, RequestInfo* info) {
     if (!MatchCatalogueToEnd(end, 1, end.A, end.B)) {
       run_.end[0].A = oldA;
       run_.end[0].B = oldB;
-      if (!told) ShowLibraryMessage(kNoFittingText);
+      if (!told) ShowLibraryMessage(ids::kNoFittingText);
       drawingFlag_ = 1;
       return 1;
     }
@@ -321,7 +316,7 @@ int CRubConst::OnFirstPoint(double x, double y, RequestInfo* info) {
   } else {
     double angle = 0, coefficient = 0;
     if (Connections() > 0 || GetCurrentSection(&angle, &coefficient, false)) {
-      ShowLibraryMessage(kNoSnapText);
+      ShowLibraryMessage(ids::kNoSnapText);
       drawingFlag_ = 1;
       return 1;
     }
@@ -382,7 +377,7 @@ int CRubConst::OnNextPoint(double x, double y, RequestInfo* info) {
 void CRubConst::TakeStraight(double x, double y) {
   // The accepted segment's phantom stays in the drawing as a run marker.
   DuctRunRecord marker{x, y};
-  std::string library = Dic->GetText(kLibraryTitleText).c_str();
+  std::string library = Dic->GetText(ids::kLibraryTitleText).c_str();
   HostWriteMacroData(phantom_, &marker, sizeof marker, kLibraryPath,
                      library.c_str(), kRoutingMarker);
   HostRef committed = preview_.u.g.group;
@@ -559,7 +554,7 @@ int CRubConst::BuildRun(ElementParams* record) {
           is45 ? HostTanDeg(22.5) * (0.5 * A + elbow.R) : elbow.R + 0.5 * A;
       if (HostDistance(x0, y0, x1, y1) < t ||
           HostDistance(x2, y2, x3, y3) < t) {
-        ShowLibraryMessage(kCannotBuildText);
+        ShowLibraryMessage(ids::kCannotBuildText);
         FreePoints();
         RescanConnections();
         return 0;

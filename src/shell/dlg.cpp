@@ -8,6 +8,7 @@
 #include "gdraft5.h"
 #include "lifetime.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 using vcl::AnsiString;
@@ -15,8 +16,6 @@ using vcl::AnsiString;
 namespace {
 
 constexpr char kHelpFile[] = "Brisora.hlp";
-constexpr int kRangeText = 556;
-constexpr int kLongPathText = 9001;
 
 bool IsUnlockable(const AnsiString& name) {
   return name == "pButtonCancel" || name == "pButtonHelp" ||
@@ -40,7 +39,7 @@ vcl::AnsiString FormText(const char* utf8) {
 }
 
 void ShowLongPathMessage(const char* path) {
-  AnsiString text = Dic->GetText(kLongPathText);
+  AnsiString text = Dic->GetText(ids::kLongPathText);
   text += "\n ";
   text += path ? path : "";
   HostErrorMessage(text.c_str());
@@ -216,7 +215,7 @@ bool TDlg::CheckRange(vcl::TWinControl* control, double min, double max,
     return true;
   }
   AnsiString text;
-  text.sprintf("%s %.0f ... %.0f ", Dic->GetStr(kRangeText), min, max);
+  text.sprintf("%s %.0f ... %.0f ", Dic->GetStr(ids::kRangeText), min, max);
   HostErrorMessage(text.c_str());
   if (control) control->SetFocus();
   inputValid_ = 0;
@@ -232,7 +231,7 @@ bool TDlg::CheckIntRange(vcl::TWinControl* control, int min, int max) {
     return true;
   }
   AnsiString text;
-  text.sprintf("%s %i ... %i ", Dic->GetStr(kRangeText), min, max);
+  text.sprintf("%s %i ... %i ", Dic->GetStr(ids::kRangeText), min, max);
   HostErrorMessage(text.c_str());
   if (control && control->CanFocus()) control->SetFocus();
   inputValid_ = 0;

@@ -1,0 +1,98 @@
+// The dialog kit: what every element dialog shares, written once.
+//
+// - texts: DicText (the dictionary text of a named id, ids::k...Text from
+//   the string table), IntText (a size as the integer text of a size box);
+// - the catalogue cascade of the size dialogs as pure selection over the
+//   rows of a table: the distinct first sizes, the rows of the chosen size,
+//   their distinct second sizes, the size a box ends on (ChooseSize), and
+//   the one filler that shows a size list in a box (FillSizeCombo);
+// - RunElementDialog, the runner every element dialog's Run... function is
+//   made of.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dlgservices.h"
+#include "elemparams.h"
+#include "strids.h"
+#include "vcl/controls.h"
+#include "vcl/sysutils.h"
+
+// The dictionary text of a string id; empty when no dictionary is loaded.
+vcl::AnsiString DicText(int id);
+
+// A size as the integer text of the size boxes (truncated towards zero); a
+// value that is no size (not finite, beyond 1e9) reads as 0.
+vcl::AnsiString IntText(double v);
+
+// The integer a size box shows for a size (see IntText).
+int SizeNumber(double v);
+
+// A rotation that turns the section by a quarter (1 or 3).
+inline bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
+
+// ---------------------------------------------------------------------------
+// The catalogue cascade
+// ---------------------------------------------------------------------------
+
+// The distinct values of `size(row)` over the rows, in row order; two
+// values are the same when their box texts are (SizeNumber).
+template <class Row, class Size>
+std::vector<double> DistinctSizes(const std::vector<Row>& rows, Size size) {
+  std::vector<double> out;
+  for (const Row& r : rows) {
+    const double v = size(r);
+    bool seen = false;
+    for (double o : out) seen = seen || SizeNumber(o) == SizeNumber(v);
+    if (!seen) out.push_back(v);
+  }
+  return out;
+}
+
+// The rows whose `size(row)` is `value` (within SameSize), in row order.
+template <class Row, class Size>
+std::vector<Row> RowsOfSize(const std::vector<Row>& rows, Size size,
+                            double value) {
+  std::vector<Row> out;
+  for (const Row& r : rows)
+    if (SameSize(size(r), value)) out.push_back(r);
+  return out;
+}
+
+// The size a box of `sizes` ends on for the size `wanted`, as a box shows
+// it: `wanted` when a size of the list has its text, else the largest of
+// the list; `wanted` itself when the list is empty.
+double ChooseSize(const std::vector<double>& sizes, double wanted);
+
+// Shows a size list in a box: its distinct texts, largest first, the box
+// on ChooseSize(sizes, *value), which *value takes.  An empty list leaves
+// the box empty and *value as it was.
+void FillSizeCombo(vcl::TComboBox* box, const std::vector<double>& sizes,
+                   double* value);
+
+// ---------------------------------------------------------------------------
+// The runner
+// ---------------------------------------------------------------------------
+
+// How a dialog is run: until its values are valid (TBaseDlg::RunUntilValid,
+// which also passes the insulation box on), or shown once.
+enum class DialogRun { kUntilValid, kOnce };
+
+// Runs the element dialog Dlg on the record in `mode`.  OK: the record
+// takes the dialog's result and the dialog is handed back, for the caller
+// to read what else it chose.  Cancel (or no record): nullptr, the record
+// untouched.
+template <class Dlg>
+std::unique_ptr<Dlg> RunElementDialog(int mode, ElementParams* record,
+                                      DialogRun run = DialogRun::kUntilValid) {
+  if (!record) return nullptr;
+  auto dialog = std::make_unique<Dlg>(vcl::Application, mode, record);
+  const bool ok = run == DialogRun::kUntilValid
+                      ? dialog->RunUntilValid()
+                      : dialog->ShowModal() == vcl::mrOk;
+  if (!ok) return nullptr;
+  dialog->GetParams(record);
+  return dialog;
+}

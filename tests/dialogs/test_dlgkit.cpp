@@ -1,0 +1,95 @@
+// The dialog kit's catalogue cascade as pure selection over rows: the
+// distinct first sizes, the rows of a size, their second sizes and the
+// size a box ends on, without any form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "dlgkit.h"
+
+namespace {
+
+struct Row {
+  double s, h;
+  int mark;
+};
+
+double First(const Row& r) { return r.s; }
+double Second(const Row& r) { return r.h; }
+
+const std::vector<Row> kRows = {
+    {500, 300, 1}, {400, 200, 2},    {500, 250, 3},   {500, 300, 4},
+    {800, 400, 5}, {400.05, 150, 6}, {250.7, 100, 7},
+};
+
+TEST(SizeCascade, DistinctSizesKeepRowOrderAndMergeSameTexts) {
+  struct Case {
+    std::vector<Row> rows;
+    std::vector<double> want;
+    const char* why;
+  } cases[] = {
+      {kRows, {500, 400, 800, 250.7}, "400.05 shows as 400: one entry"},
+      {{}, {}, "no rows"},
+      {{{100, 100, 0}, {99.9, 100, 0}}, {100, 99.9}, "99 and 100 differ"},
+      {{{-0.5, 1, 0}, {0.5, 1, 0}}, {-0.5}, "both show as 0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DistinctSizes(c.rows, First), c.want) << c.why;
+  EXPECT_EQ(DistinctSizes(RowsOfSize(kRows, First, 500), Second),
+            (std::vector<double>{300, 250}));
+}
+
+TEST(SizeCascade, RowsOfASizeWithinATenthInFileOrder) {
+  struct Case {
+    double size;
+    std::vector<int> marks;
+  } cases[] = {
+      {500, {1, 3, 4}}, {400, {2, 6}}, {400.09, {2, 6}},
+      {400.2, {}},      {250, {}},     {250.7, {7}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> marks;
+    for (const Row& r : RowsOfSize(kRows, First, c.size))
+      marks.push_back(r.mark);
+    EXPECT_EQ(marks, c.marks) << c.size;
+  }
+}
+
+TEST(SizeCascade, ChosenSizeIsTheWantedOneOrTheLargest) {
+  const std::vector<double> sizes = {500, 400, 800, 250.7};
+  struct Case {
+    std::vector<double> sizes;
+    double wanted, want;
+    const char* why;
+  } cases[] = {
+      {sizes, 400, 400, "in the list"},
+      {sizes, 400.6, 400, "as its text shows it"},
+      {sizes, 250.2, 250, "250.7 shows as 250"},
+      {sizes, 450, 800, "not in the list: the largest"},
+      {sizes, 0, 800, "no size yet"},
+      {{}, 450, 450, "an empty list keeps the size"},
+      {sizes, std::numeric_limits<double>::quiet_NaN(), 800, "no number"},
+      {{std::numeric_limits<double>::infinity(), 100},
+       7,
+       100,
+       "a size that is no number shows as 0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseSize(c.sizes, c.wanted), c.want) << c.why;
+}
+
+TEST(SizeCascade, IntegerTextsOfSizes) {
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {{500, "500"},
+               {499.99, "499"},
+               {-12.7, "-12"},
+               {2e9, "0"},
+               {std::numeric_limits<double>::quiet_NaN(), "0"}};
+  for (const Case& c : cases) EXPECT_EQ(IntText(c.v), c.text) << c.v;
+}
+
+}  // namespace
