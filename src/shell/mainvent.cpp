@@ -25,8 +25,8 @@ namespace {
 // String ids of the element types' display names, by type 1..30.
 constexpr int kTypeNameIds[31] = {
     0,    1000, 1050, 1100, 1250, 1300, 1350, 1400, 1450, 1500, 1550,
-    1600, 1650, 1700, 1750, 1800, 2150, 2200, 2350, 2400, 2450,
-    2475, 2525, 1950, 2000, 2550, 2575, 2600, 2625, 2650, 2675};
+    1600, 1650, 1700, 1750, 1800, 2150, 2200, 2350, 2400, 2450, 2475,
+    2525, 1950, 2000, 2550, 2575, 2600, 2625, 2650, 2675};
 
 const uint8_t kConfigFlags[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
@@ -69,14 +69,17 @@ char* CMainVent::GetTypeName(int type, char* out) {
   return out;
 }
 
+std::string CatalogueFileName(const std::string& database, int type) {
+  char ext[16];
+  std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
+  return database + ext;
+}
+
 bool CMainVent::GetCatalogueFile(int type, char* out) {
   char path[255];
-  char ext[8];
-  std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
-  if (!ComposeText(path, sizeof path,
-                   {FieldText(GlobalVent->ProjConfig().database).c_str(),
-                    ext}))
-    return false;
+  std::string name =
+      CatalogueFileName(FieldText(GlobalVent->ProjConfig().database), type);
+  if (!ComposeText(path, sizeof path, {name.c_str()})) return false;
   if (!FileIsPresent(path)) return false;
   CopyText(out, 255, path);
   return true;
@@ -145,8 +148,7 @@ bool CMainVent::RunLibraryConfig() { return RunLibraryConfigDialog(); }
 bool CMainVent::AccessProjectConfig(ProjectConfig* record, bool read) {
   HostRef doc = HostActiveDocument(1);
   if (!doc) return false;
-  HostRef search =
-      HostFindAttributes(doc, 10, 20, 30, 0, kAttrProjectConfig);
+  HostRef search = HostFindAttributes(doc, 10, 20, 30, 0, kAttrProjectConfig);
   HostRef attr = search ? HostAttrFirst(search, 'F', 0) : 0;
   if (!attr) return false;
   if (read) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "arrvent.h"
@@ -14,6 +15,10 @@ struct CListSysVnt {
   int32_t kind = -2;
   int32_t number = -2;
 };
+
+// The catalogue table file of an element type in a project database (its
+// path without extension): ".l0N" for types 1..9, ".lNN" from 10 on.
+std::string CatalogueFileName(const std::string& database, int type);
 
 class CMainVent {
  public:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "cattables.h"
 #include "cirrect.h"
 #include "cutcir.h"
 #include "cutrect.h"
@@ -268,11 +269,7 @@ const Table& TableOf(int type) {
   return none;
 }
 
-fs::path TableFile(int type) {
-  char ext[8];
-  std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
-  return kDbase / ("Typical" + std::string(ext));
-}
+fs::path TableFile(int type) { return cattables::Sample(type); }
 
 // The file column of every declared field.
 std::vector<int> ColumnsOf(const Table& t) {

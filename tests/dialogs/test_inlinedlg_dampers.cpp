@@ -39,11 +39,6 @@ class DamperDialog : public DialogTest {
     Table(12, kRoundRows);
     Table(11, kRectRows);
   }
-  void Table(int type, const std::vector<std::string>& rows) {
-    std::ofstream out(base + ".l" + std::to_string(type), std::ios::binary);
-    out << "; test table\n";
-    for (const auto& r : rows) out << r << "\n";
-  }
   bool RunCir(ElementParams* rec, std::vector<std::string> lines,
               int mode = 1) {
     FormScript script({Lines(std::move(lines))});

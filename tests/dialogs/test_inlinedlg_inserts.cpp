@@ -34,11 +34,6 @@ class InsertDialog : public DialogTest {
     Table(17, kRoundRows);
     Table(16, kRectRows);
   }
-  void Table(int type, const std::vector<std::string>& rows) {
-    std::ofstream out(base + ".l" + std::to_string(type), std::ios::binary);
-    out << "; test table\n";
-    for (const auto& r : rows) out << r << "\n";
-  }
   bool RunCir(ElementParams* rec, std::vector<std::string> lines,
               short mode = 1) {
     FormScript script({Lines(std::move(lines))});

@@ -42,7 +42,7 @@ class SOffsetDialog : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    Install(fs::path(DATA_DIR) / "DBase" / "Typical.l20", 20);
+    InstallSamples({20});
     hostdrv::ClearJournal();
   }
   void TearDown() override {
@@ -51,8 +51,7 @@ class SOffsetDialog : public DialogTest {
     DialogTest::TearDown();
   }
   void WriteTable(const std::string& text) {
-    Install("", 20);
-    std::ofstream(base + ".l20", std::ios::binary) << text;
+    cattables::WriteText(base, 20, text);
   }
   bool Run(ElementParams* record, int mode, std::vector<std::string> lines,
            uint8_t* other = nullptr) {

@@ -15,7 +15,7 @@ class CirTeeDialog : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    Install(fs::path(DATA_DIR) / "DBase" / "Typical.l08", 8);
+    InstallSamples({8});
   }
   bool Run(ElementParams* record, int16_t* mode, std::vector<Step> steps) {
     FormScript script(std::move(steps));

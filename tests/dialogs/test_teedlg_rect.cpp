@@ -116,10 +116,8 @@ TEST_F(RectTeeDialog, CodeFromBothRowsKeepsItsKindWhenTheExecutionChanges) {
 }
 
 TEST_F(RectTeeDialog, TableWithoutBxARowsLocksTheBxAButton) {
-  fs::path table = fs::path(Libs()) / "axb.l03";
-  std::ofstream(table) << "T1\t500\t300\t250\t100\t0\t1\t0.7\t6\t1\n"
-                          "T4\t600\t400\t300\t130\t2\t1\t0.7\t8\t1\n";
-  Install(table, 3);
+  Table(3, {"T1\t500\t300\t250\t100\t0\t1\t0.7\t6\t1",
+            "T4\t600\t400\t300\t130\t2\t1\t0.7\t8\t1"});
   ElementParams rec = Tee(0);
   EXPECT_TRUE(
       Run(&rec, 1,
@@ -130,10 +128,8 @@ TEST_F(RectTeeDialog, TableWithoutBxARowsLocksTheBxAButton) {
 // No row of the execution fits: the first row of that execution gives the
 // sizes, and a row for both executions keeps the execution BxA.
 TEST_F(RectTeeDialog, UnfittedSizesRetryWithTheFirstRowOfTheExecution) {
-  fs::path table = fs::path(Libs()) / "both.l03";
-  std::ofstream(table) << "T1\t500\t300\t250\t100\t0\t1\t0.7\t6\t1\n"
-                          "T4\t600\t400\t300\t130\t2\t1\t0.7\t8\t1\n";
-  Install(table, 3);
+  Table(3, {"T1\t500\t300\t250\t100\t0\t1\t0.7\t6\t1",
+            "T4\t600\t400\t300\t130\t2\t1\t0.7\t8\t1"});
   ElementParams rec = RectRecord(800, 500, 0);
   rec.variant = 21;
   CThreeRect tee;

@@ -36,11 +36,7 @@ class TransitionDialog : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    for (int type : {4, 5, 9}) {
-      char name[16];
-      std::snprintf(name, sizeof name, "Typical.l0%i", type);
-      Install(fs::path(DATA_DIR) / "DBase" / name, type);
-    }
+    InstallSamples({4, 5, 9});
   }
   void TearDown() override {
     SetTransitionDialogHandler(nullptr);

@@ -2,22 +2,14 @@
 // the record of a plain duct.
 #pragma once
 
+#include "drawingfixture.h"
 #include "elemparams.h"
-#include "mainvent.h"
-#include "shellfixture.h"
 
-class CommandTest : public ShellTest {
+class CommandTest : public DrawingTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
-    command = new CMainVent();
-    CurrentCommand = command;
-  }
-  void TearDown() override {
-    delete command;
-    CurrentCommand = nullptr;
-    ShellTest::TearDown();
+    databaseName = "";
+    DrawingTest::SetUp();
   }
   // A duct record: section A x B (B 0 for round), length L, bound at end 1.
   static ElementParams DuctRecord(double A, double B, double L) {
@@ -30,6 +22,4 @@ class CommandTest : public ShellTest {
     p.mat.density = 7.85f;
     return p;
   }
-  HostRef doc = 0;
-  CMainVent* command = nullptr;
 };

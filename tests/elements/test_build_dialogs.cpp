@@ -414,9 +414,9 @@ class Menu : public BuildTest {
   // all have the flow kind given.
   std::string GrilleDatabase(const std::string& name, const char* flow) {
     std::string base = MakeDatabase(name);
-    fs::copy_file(Typical() + ".l01", base + ".l01");
-    std::ifstream in(Typical() + ".l21", std::ios::binary);
-    std::ofstream out(base + ".l21", std::ios::binary);
+    cattables::Install(base, 1, cattables::Path(Typical(), 1));
+    std::ifstream in(cattables::Path(Typical(), 21), std::ios::binary);
+    std::ofstream out(cattables::Path(base, 21), std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == ';') {

@@ -8,39 +8,20 @@
 #include <string>
 
 #include "catalogue.h"
+#include "drawingfixture.h"
 #include "globalvent.h"
 #include "hostmodel.h"
 #include "lifetime.h"
 #include "mainvent.h"
 #include "servisv.h"
-#include "shellfixture.h"
 #include "textbuf.h"
 
 namespace {
 
 const fs::path kFixtures = ELEMENT_FIXTURES;
 
-class Catalogue : public ShellTest {
+class Catalogue : public DrawingTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    base_ = MakeDatabase("Cat");
-    CopyText(GlobalVent->ProjConfig().database, base_.c_str());
-    hostdrv::NewDocument(HOST_DOC_MODEL);
-    command_ = new CMainVent;
-    CurrentCommand = command_;
-  }
-  void TearDown() override {
-    CurrentCommand = nullptr;
-    delete command_;
-    ShellTest::TearDown();
-  }
-  // Installs a table file as the project database's table of `type`.
-  void Install(const fs::path& from, int type) {
-    char ext[8];
-    std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
-    fs::copy_file(from, base_ + ext, fs::copy_options::overwrite_existing);
-  }
   // Table sources and relations the host still holds.
   static int OpenHandles() {
     int n = 0;
@@ -48,8 +29,6 @@ class Catalogue : public ShellTest {
       if (kind == HOK_DB_SOURCE || kind == HOK_DB_RELATION) ++n;
     return n;
   }
-  std::string base_;
-  CMainVent* command_ = nullptr;
 };
 
 TEST_F(Catalogue, MissingTableMakesNoHostCall) {
@@ -70,7 +49,7 @@ TEST_F(Catalogue, MissingTableMakesNoHostCall) {
 }
 
 TEST_F(Catalogue, NoCommandNoTable) {
-  Install(DATA_DIR "/DBase/Typical.l01", 1);
+  InstallSamples({1});
   CurrentCommand = nullptr;
   int source = 0, relation = 0;
   EXPECT_FALSE(OpenCatalogue<CSHconR>(1, &source, &relation));
@@ -78,8 +57,7 @@ TEST_F(Catalogue, NoCommandNoTable) {
 }
 
 TEST_F(Catalogue, SampleTablesReadThroughTheOpeners) {
-  Install(DATA_DIR "/DBase/Typical.l01", 1);
-  Install(DATA_DIR "/DBase/Typical.l06", 6);
+  InstallSamples({1, 6});
   int source = 0, relation = 0;
   ASSERT_TRUE(OpenCatalogue<CSHconR>(1, &source, &relation));
   EXPECT_EQ(OpenHandles(), 2);
@@ -113,8 +91,7 @@ TEST_F(Catalogue, SampleTablesReadThroughTheOpeners) {
 }
 
 TEST_F(Catalogue, SampleRowsMatch) {
-  Install(DATA_DIR "/DBase/Typical.l01", 1);
-  Install(DATA_DIR "/DBase/Typical.l06", 6);
+  InstallSamples({1, 6});
   CSHconR r;
   ASSERT_TRUE(FindConstRectRow(1, 500.4, 299, 1.5, &r));
   EXPECT_EQ(r.s, 500);

@@ -5,6 +5,7 @@
 
 #include "hostmodel.h"
 #include "inlinefixture.h"
+#include "shift.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(Dampers, MissingTableOrDamagedRowsFindNothing) {
 
 TEST_F(Dampers, StoredBlockKeepsDesignationExecutionAndLength) {
   for (int type : {11, 12}) {
-    std::unique_ptr<CElement> d(MakeInlineElement(type));
+    std::unique_ptr<CElement> d(GlobalVent->CreateElement(type));
     ElementParams r = Record(400, type == 11 ? 200 : 0, 230, 11);
     r.end[1].A = 1;  // end 2 is made equal to end 1 on reading
     r.area = 7;
@@ -186,7 +187,7 @@ TEST_F(Dampers, InDuctModeBreaksTheDuctForTheDamperLength) {
     doc = hostdrv::NewDocument(HOST_DOC_MODEL);
     double B = c.rect ? 300 : 0;
     Duct(c.rect, 500, B, 1000);
-    std::unique_ptr<CElement> d(MakeInlineElement(c.rect ? 11 : 12));
+    std::unique_ptr<CElement> d(GlobalVent->CreateElement(c.rect ? 11 : 12));
     d->SetParams(Record(500, B, c.L));
     d->Params().inDuct = 1;
     d->SetCurrentPoint(c.foot, 20);
@@ -203,7 +204,7 @@ TEST_F(Dampers, InDuctModeBreaksTheDuctForTheDamperLength) {
 TEST_F(Dampers, PreviewIsDrawnForEveryBindingAndNeverForAnEmptySection) {
   for (int type : {11, 12})
     for (int binding : {0, 1}) {
-      std::unique_ptr<CElement> d(MakeInlineElement(type));
+      std::unique_ptr<CElement> d(GlobalVent->CreateElement(type));
       ElementParams r = Record(400, type == 11 ? 200 : 0, 230);
       r.binding = static_cast<int16_t>(binding);
       HostRef g = d->BuildPreview(r);

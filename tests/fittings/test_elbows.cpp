@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "drawcheck.h"
+#include "drawingfixture.h"
 #include "factory.h"
 #include "globalvent.h"
 #include "hostmodel.h"
 #include "mainvent.h"
 #include "servisv.h"
-#include "shellfixture.h"
 #include "textbuf.h"
 #include "turncir.h"
 #include "turnrect.h"
@@ -23,46 +23,8 @@ namespace {
 
 using drawcheck::HasLine;
 
-// The elbows as the factory will make them.
-CElement* MakeElbow(uint32_t type) {
-  switch (type) {
-    case 2:
-      return new CTurn90Rect();
-    case 7:
-      return new CTurn90Cir();
-    case 13:
-      return new CTurn45Rect();
-    case 14:
-      return new CTurn45Cir();
-    default:
-      return nullptr;
-  }
-}
-
-class Elbows : public ShellTest {
+class Elbows : public DrawingTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
-    command = new CMainVent();
-    CurrentCommand = command;
-    base = MakeDatabase("Cat");
-    CopyText(GlobalVent->ProjConfig().database, base.c_str());
-  }
-  void TearDown() override {
-    SetElementMaker(nullptr);
-    delete command;
-    CurrentCommand = nullptr;
-    ShellTest::TearDown();
-  }
-  // Writes the table of `type` from its rows (columns split by tabs).
-  void Table(int type, const std::vector<std::string>& rows) {
-    char ext[8];
-    std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
-    std::ofstream out(base + ext, std::ios::binary);
-    out << "; test table\n";
-    for (const auto& r : rows) out << r << "\n";
-  }
   static ElementParams Rect(double A, double B, double R, int code = 90) {
     ElementParams p;
     p.variant = static_cast<int16_t>(code);
@@ -94,9 +56,6 @@ class Elbows : public ShellTest {
         return true;
     return false;
   }
-  HostRef doc = 0;
-  CMainVent* command = nullptr;
-  std::string base;
 };
 
 // ---------------------------------------------------------------------------
@@ -370,7 +329,6 @@ TEST_F(Elbows, ChangingTheExecutionAndTheMenusThatOfferIt) {
   e.PrepareRequest();
   EXPECT_EQ(e.Menu(), 851);
   // Free ends: binding point 1 and 2 menus of a rectangular elbow.
-  SetElementMaker(MakeElbow);
   CTurn90Rect placed;
   placed.PlaceFromParams(With(Rect(500, 300, 150), 0, 0));
   command->RescanAllConnections();
@@ -639,7 +597,6 @@ class ScriptedElbow : public CTurn90Rect {
 };
 
 TEST_F(Elbows, PlacedByTwoPicksAndRegistered) {
-  SetElementMaker(MakeElbow);
   ScriptedElbow e(With(Rect(500, 300, 150), 0, 0));
   using K = hostdrv::ScriptItem;
   auto push = [](K::Kind k, double x = 0, double y = 0) {
@@ -671,7 +628,6 @@ TEST_F(Elbows, PlacedByTwoPicksAndRegistered) {
 }
 
 TEST_F(Elbows, NextElbowSnapsToTheFreeEndAndFollowsItsDirection) {
-  SetElementMaker(MakeElbow);
   CTurn90Rect first;
   ElementParams p = With(Rect(500, 300, 150), 0, 0);
   p.x = 100;
@@ -716,14 +672,14 @@ TEST_F(Elbows, RoutingEntryPlacesTheElbowWhenItsTableExists) {
 
 TEST_F(Elbows, RegeneratedElbowKeepsItsDrawing) {
   for (int type : {2, 7}) {
-    std::unique_ptr<CElement> maker(MakeElbow(type));
+    std::unique_ptr<CElement> maker(GlobalVent->CreateElement(type));
     auto* e = static_cast<CTurn*>(maker.get());
     ElementParams p = type == 2 ? With(Rect(300, 500, 150), 1, 1)
                                 : With(Round(200, 200), 1, 1);
     HostRef o = e->PlaceFromParams(p);
     size_t before = host::TheModel().objects.at(o).parts.size();
     ASSERT_GT(before, 0u);
-    std::unique_ptr<CElement> other(MakeElbow(type));
+    std::unique_ptr<CElement> other(GlobalVent->CreateElement(type));
     EXPECT_EQ(other->RegenerateFromObject(o), 1);
     EXPECT_EQ(other->Params().side, 1);
     EXPECT_GT(host::TheModel().objects.at(o).parts.size(), 0u) << type;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "dialogdriver.h"
+#include "drawingfixture.h"
 #include "globalvent.h"
 #include "mainvent.h"
-#include "shellfixture.h"
 #include "textbuf.h"
 #include "turncir.h"
 #include "turndlg.h"
@@ -15,28 +15,8 @@
 
 namespace {
 
-class ElbowDialogs : public ShellTest {
+class ElbowDialogs : public DrawingTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    hostdrv::NewDocument(HOST_DOC_MODEL);
-    command = new CMainVent();
-    CurrentCommand = command;
-    base = MakeDatabase("Cat");
-    CopyText(GlobalVent->ProjConfig().database, base.c_str());
-  }
-  void TearDown() override {
-    delete command;
-    CurrentCommand = nullptr;
-    ShellTest::TearDown();
-  }
-  void Table(int type, const std::vector<std::string>& rows) {
-    char ext[8];
-    std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
-    std::ofstream out(base + ext, std::ios::binary);
-    out << "; test table\n";
-    for (const auto& r : rows) out << r << "\n";
-  }
   static ElementParams Record(double A, double B, int code) {
     ElementParams p;
     p.variant = static_cast<int16_t>(code);
@@ -57,8 +37,6 @@ class ElbowDialogs : public ShellTest {
     shown = script.shown;
     return ok;
   }
-  CMainVent* command = nullptr;
-  std::string base;
   std::vector<std::string> shown;
 };
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "inlinefixture.h"
+#include "insert.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(Inserts, RowIsChosenBySectionAndFanNumber) {
       {17, 400, 0, 401, "", 5},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<CElement> e(MakeInlineElement(c.type));
+    std::unique_ptr<CElement> e(GlobalVent->CreateElement(c.type));
     e->SetParams(Record(c.A, c.B, 5, c.fan));
     EXPECT_EQ(e->FindCatalogueRecord(0), *c.mark ? 1 : 0) << c.mark;
     EXPECT_STREQ(e->Params().mat.name, c.mark);
@@ -113,8 +114,8 @@ TEST_F(Inserts, AttachedToTheFanEndNamedByTheBindingPoint) {
   EXPECT_EQ(insert.Params().bindPoint, 1);
   auto placed = Elements();
   ASSERT_EQ(placed.size(), 1u);
-  EXPECT_EQ(placed[0].first, 17);
-  const ElementParams& p = placed[0].second;
+  EXPECT_EQ(placed[0].type, 17);
+  const ElementParams& p = placed[0].p;
   EXPECT_DOUBLE_EQ(p.x, 500);
   EXPECT_DOUBLE_EQ(p.y, 300);
   EXPECT_DOUBLE_EQ(p.end[0].A, 400);
@@ -132,7 +133,7 @@ TEST_F(Inserts, AttachedToTheFanEndNamedByTheBindingPoint) {
 
 TEST_F(Inserts, StoredBlockKeepsAirFlowAndFanNumber) {
   for (int type : {16, 17}) {
-    std::unique_ptr<CElement> e(MakeInlineElement(type));
+    std::unique_ptr<CElement> e(GlobalVent->CreateElement(type));
     ElementParams r = Record(400, type == 16 ? 300 : 0, 150, 315);
     r.end[1].A = 7;
     r.end[2].A = 2500;  // air flow, m3/h
@@ -177,7 +178,7 @@ TEST_F(Inserts, RoundInsertLeavesTheDuctWholeRectangularBreaksIt) {
 TEST_F(Inserts, PreviewUsesFixedSizesForEveryBinding) {
   for (int type : {16, 17})
     for (int binding : {0, 1, 2}) {
-      std::unique_ptr<CElement> e(MakeInlineElement(type));
+      std::unique_ptr<CElement> e(GlobalVent->CreateElement(type));
       ElementParams r = Record(0, 0, 0);
       r.binding = static_cast<int16_t>(binding);
       HostRef g = e->BuildPreview(r);

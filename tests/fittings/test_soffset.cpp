@@ -11,12 +11,12 @@
 #include "cdic.h"
 #include "constduct.h"
 #include "drawcheck.h"
+#include "drawingfixture.h"
 #include "globalvent.h"
 #include "hostmodel.h"
 #include "lifetime.h"
 #include "mainvent.h"
 #include "servisv.h"
-#include "shellfixture.h"
 #include "textbuf.h"
 #include "turnsrect.h"
 
@@ -36,34 +36,23 @@ ElementParams Section(double A, double B, double S, double L,
   return p;
 }
 
-class SOffset : public ShellTest {
+class SOffset : public DrawingTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    base_ = MakeDatabase("Soff");
-    CopyText(GlobalVent->ProjConfig().database, base_.c_str());
-    doc_ = hostdrv::NewDocument(HOST_DOC_MODEL);
-    command_ = new CMainVent;
-    CurrentCommand = command_;
+    databaseName = "Soff";
+    DrawingTest::SetUp();
   }
   void TearDown() override {
     SetSOffsetDialogHandler(nullptr);
-    CurrentCommand = nullptr;
-    delete command_;
-    ShellTest::TearDown();
+    DrawingTest::TearDown();
   }
   // Table 20 with the rows given (columns 2..11, tab separated).
   void WriteTable(const std::vector<std::string>& rows) {
-    std::ofstream out(base_ + ".l20");
-    out << "; test table\n";
-    for (const auto& r : rows) out << "x\t" << r << "\n";
+    std::vector<std::string> full;
+    for (const auto& r : rows) full.push_back("x\t" + r);
+    Table(20, full);
   }
-  void UseSampleTable() {
-    fs::copy_file(fs::path(DATA_DIR) / "DBase" / "Typical.l20", base_ + ".l20");
-  }
-  std::string base_;
-  HostRef doc_ = 0;
-  CMainVent* command_ = nullptr;
+  void UseSampleTable() { InstallSamples({20}); }
 };
 
 // ---------------------------------------------------------------------------
@@ -367,7 +356,7 @@ TEST_F(SOffset, ContextMenus) {
   for (const Case& c : cases) {
     if (c.connections && ConnectionPointCount() == 0) {
       CreateDuctObject(&duct, Section(400, 200, 0, 1000), 0);
-      command_->RescanAllConnections();
+      command->RescanAllConnections();
     }
     ASSERT_EQ(ConnectionPointCount() != 0, c.connections) << c.what;
     CTurnSRect e;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "constduct.h"
+#include "drawingfixture.h"
 #include "globalvent.h"
 #include "mainvent.h"
-#include "shellfixture.h"
 #include "textbuf.h"
 #include "threecir.h"
 #include "threerect.h"
@@ -35,27 +35,16 @@ class Probe : public Base {
   bool Recheck() const { return this->recheckAfterFit_ != 0; }
 };
 
-class Tees : public ShellTest {
+class Tees : public DrawingTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
-    command = new CMainVent();
-    CurrentCommand = command;
-    db = MakeDatabase("Tees");
-    CopyText(GlobalVent->ProjConfig().database, db.c_str());
+    databaseName = "Tees";
+    DrawingTest::SetUp();
   }
   void TearDown() override {
     SetThreeRectDialogRunner(nullptr);
     SetThreeCirDialogRunner(nullptr);
-    delete command;
-    CurrentCommand = nullptr;
-    ShellTest::TearDown();
-  }
-  void Table(const char* ext, const std::vector<std::string>& rows) {
-    std::ofstream f(db + ext);
-    f << "; test table\n";
-    for (const auto& r : rows) f << r << "\n";
+    DrawingTest::TearDown();
   }
   // Rectangular tee A1 x B1 with a branch and a fillet radius.
   static ElementParams Rect(double A1, double B1, double branch, double R) {
@@ -79,9 +68,6 @@ class Tees : public ShellTest {
     p.side = 1;
     return p;
   }
-  HostRef doc = 0;
-  CMainVent* command = nullptr;
-  std::string db;
 };
 
 struct Xyz {
@@ -188,30 +174,30 @@ TEST_F(Tees, RectangularCatalogueTakesTheFullMatchOrTheFirstNearRow) {
   tee.SetParams(Rect(500, 300, 200, 0));
   EXPECT_EQ(tee.FindCatalogueRecord(1), 0) << "no table";
   EXPECT_EQ(tee.Params().R, 0);
-  Table(".l03", {"-\t500\t300\t250\t80\t2\t11\t0.7\t9\t1",
-                 "-\t500\t300\t200\t90\t2\t12\t0.7\t8\t1",
-                 "-\t500\t300\t200\t95\t1\t13\t0.7\t7\t1"});
+  Table(3, {"-\t500\t300\t250\t80\t2\t11\t0.7\t9\t1",
+            "-\t500\t300\t200\t90\t2\t12\t0.7\t8\t1",
+            "-\t500\t300\t200\t95\t1\t13\t0.7\t7\t1"});
   EXPECT_EQ(tee.FindCatalogueRecord(1), 2);
   EXPECT_EQ(tee.GetEnd2Size(&tee.Params()), 200);
   EXPECT_EQ(tee.Params().R, 90);
   EXPECT_EQ(tee.Params().mark, 12);
 
-  Table(".l03", {"-\t500\t300\t250\t80\t2\t11\t0.7\t9\t1",
-                 "-\t500\t300\t200\t95\t1\t13\t0.7\t7\t1"});
+  Table(3, {"-\t500\t300\t250\t80\t2\t11\t0.7\t9\t1",
+            "-\t500\t300\t200\t95\t1\t13\t0.7\t7\t1"});
   tee.SetParams(Rect(500, 300, 200, 0));
   EXPECT_EQ(tee.FindCatalogueRecord(1), 1) << "execution 1 row is skipped";
   EXPECT_EQ(tee.GetEnd2Size(&tee.Params()), 250);
   EXPECT_EQ(tee.Params().R, 80);
   // A row of any content never writes past the record.
-  Table(".l03", {"-\t1e400\tx\t\t\t222222222222\t99999999999"});
+  Table(3, {"-\t1e400\tx\t\t\t222222222222\t99999999999"});
   tee.SetParams(Rect(500, 300, 200, 0));
   EXPECT_EQ(tee.FindCatalogueRecord(1), 0);
 }
 
 TEST_F(Tees, RoundCatalogueModeTwoMatchesOnTheBranchOnly) {
-  Table(".l08", {"-\t400\t200\t500\t450\t-\tT1\t0.7\t5\t1",
-                 "-\t500\t250\t600\t500\t-\tT2\t0.7\t6\t1",
-                 "-\t400\t250\t520\t460\t-\tT3\t0.7\t7\t1"});
+  Table(8, {"-\t400\t200\t500\t450\t-\tT1\t0.7\t5\t1",
+            "-\t500\t250\t600\t500\t-\tT2\t0.7\t6\t1",
+            "-\t400\t250\t520\t460\t-\tT3\t0.7\t7\t1"});
   CThreeCir tee;
   tee.SetParams(Round(630, 250, 0, 0));
   EXPECT_EQ(tee.FindCatalogueRecord(2), 2);
@@ -336,7 +322,7 @@ TEST_F(Tees, ContextCommandsThatCannotApplyShowMessage641) {
 }
 
 TEST_F(Tees, JoiningTheBranchToAVerticalEndTurnsItOutOfThePlane) {
-  Table(".l03", {"-\t500\t300\t300\t100\t2\t11\t0.7\t9\t1"});
+  Table(3, {"-\t500\t300\t300\t100\t2\t11\t0.7\t9\t1"});
   Probe<CThreeRect> tee;
   tee.SetParams(Rect(500, 300, 200, 100));
   tee.Params().bindPoint = 2;

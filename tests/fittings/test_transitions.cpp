@@ -13,29 +13,16 @@
 #include "cirrect.h"
 #include "constduct.h"
 #include "drawcheck.h"
+#include "drawingfixture.h"
 #include "factory.h"
 #include "globalvent.h"
 #include "hostmodel.h"
 #include "mainvent.h"
 #include "rectrect.h"
 #include "servisv.h"
-#include "shellfixture.h"
 #include "textbuf.h"
 
 namespace {
-
-CElement* MakeTransition(uint32_t type) {
-  switch (type) {
-    case 4:
-      return new CRectRect();
-    case 5:
-      return new CCirRect();
-    case 9:
-      return new CCirCir();
-    default:
-      return nullptr;
-  }
-}
 
 ElementParams Rect(double A1, double B1, double A2, double B2, double L,
                    int16_t variant = 3) {
@@ -52,27 +39,16 @@ ElementParams Rect(double A1, double B1, double A2, double B2, double L,
   return p;
 }
 
-class Transitions : public ShellTest {
+class Transitions : public DrawingTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    base_ = MakeDatabase("Trans");
-    CopyText(GlobalVent->ProjConfig().database, base_.c_str());
-    for (const char* ext : {".l04", ".l05", ".l09"})
-      fs::copy_file(
-          fs::path(DATA_DIR) / "DBase" / (std::string("Typical") + ext),
-          base_ + ext);
-    doc_ = hostdrv::NewDocument(HOST_DOC_MODEL);
-    command_ = new CMainVent;
-    CurrentCommand = command_;
-    SetElementMaker(MakeTransition);
+    databaseName = "Trans";
+    DrawingTest::SetUp();
+    InstallSamples({4, 5, 9});
   }
   void TearDown() override {
-    SetElementMaker(nullptr);
     SetTransitionDialogHandler(nullptr);
-    CurrentCommand = nullptr;
-    delete command_;
-    ShellTest::TearDown();
+    DrawingTest::TearDown();
   }
   // Draws the element at the origin into a temporary group.
   static void DrawAtOrigin(CElement& e) {
@@ -81,9 +57,6 @@ class Transitions : public ShellTest {
     HostCloseGroup();
     (void)g;
   }
-  std::string base_;
-  HostRef doc_ = 0;
-  CMainVent* command_ = nullptr;
 };
 
 void ExpectPoint(const EndParams& e, double x, double y, double z,
@@ -372,7 +345,7 @@ TEST_F(Transitions, RectangularLookupFollowsTheRotation) {
 }
 
 TEST_F(Transitions, MissingTableFindsNothingWithoutHostCalls) {
-  std::filesystem::remove(base_ + ".l04");
+  Install("", 4);
   CRectRect t;
   t.Params() = Rect(400, 200, 300, 200, 0);
   HostRef next = host::TheModel().nextRef;
@@ -485,7 +458,7 @@ TEST_F(Transitions, PlacedOnAFreeEndAdoptsItsSectionFromTheCatalogue) {
   // A straight duct 400x200 from (0, 0) to (1000, 0) leaves two free ends.
   CConstRect duct;
   CreateDuctObject(&duct, Rect(400, 200, 400, 200, 1000), 0);
-  command_->RescanAllConnections();
+  command->RescanAllConnections();
   ASSERT_EQ(ConnectionPointCount(), 2);
 
   gModes.clear();

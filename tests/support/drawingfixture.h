@@ -1,15 +1,17 @@
-// A model drawing with a command object and a catalogue database of its
-// own, the cursor input a person gives (moves, picks, context-menu
-// commands), and the library's elements read back from their data blocks.
+// A model drawing with a command object running and a project database of
+// its own whose catalogue tables a test writes or installs, the cursor input
+// a person gives (moves, picks, context-menu commands), and the library's
+// elements read back from their data blocks.
 #pragma once
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cattables.h"
+#include "element.h"
+#include "factory.h"
 #include "globalvent.h"
 #include "hostmodel.h"
 #include "mainvent.h"
@@ -32,22 +34,46 @@ class DrawingTest : public ShellTest {
     doc = hostdrv::NewDocument(HOST_DOC_MODEL);
     command = new CMainVent();
     CurrentCommand = command;
-    base = MakeDatabase("Cat");
-    CopyText(GlobalVent->ProjConfig().database, base.c_str());
+    if (!databaseName.empty()) UseDatabase(MakeDatabase(databaseName));
   }
   void TearDown() override {
+    SetElementMaker(nullptr);
     delete command;
     CurrentCommand = nullptr;
     ShellTest::TearDown();
   }
-  // Writes the catalogue table of an element type.
-  void Table(int type, const std::vector<std::string>& rows) {
-    char ext[8];
-    std::snprintf(ext, sizeof ext, type < 10 ? ".l0%i" : ".l%i", type);
-    std::ofstream out(base + ext, std::ios::binary);
-    out << "; test table\n";
-    for (const auto& r : rows) out << r << "\n";
+  // Makes `path` (without extension) the project database.
+  void UseDatabase(const std::string& path) {
+    base = path;
+    CopyText(GlobalVent->ProjConfig().database, base.c_str());
   }
+  // The sample database that comes with the library, with the element
+  // pictures, installed in the libraries folder as the project database.
+  void UseSampleDatabase() {
+    fs::path data(DATA_DIR);
+    fs::copy(data / "DBase", root / "Libs" / "Brisora" / "DBase",
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
+    for (const auto& e : fs::directory_iterator(data))
+      if (e.path().extension() == ".jpg")
+        fs::copy_file(e.path(),
+                      root / "Libs" / "Brisora" / e.path().filename());
+    UseDatabase(Typical());
+  }
+  std::string Typical() const { return Libs() + "/DBase/Typical"; }
+
+  // Writes the catalogue table of an element type (columns split by tabs).
+  void Table(int type, const std::vector<std::string>& rows) {
+    cattables::Write(base, type, rows);
+  }
+  // Makes `from` the table of `type` ("" removes it).
+  void Install(const fs::path& from, int type) {
+    cattables::Install(base, type, from);
+  }
+  // Installs the sample table of each type.
+  void InstallSamples(std::initializer_list<int> types) {
+    for (int type : types) Install(cattables::Sample(type), type);
+  }
+
   static void Push(K::Kind k, double x = 0, double y = 0) {
     K i;
     i.kind = k;
@@ -111,7 +137,17 @@ class DrawingTest : public ShellTest {
         if (Near(d.p.end[i].x, d.p.end[i].y, x, y)) return true;
     return false;
   }
+  // Temporary groups the host still holds.
+  static int TemporaryGroups() {
+    int n = 0;
+    for (const auto& [ref, g] : host::TheModel().groups)
+      if (g.temporary) ++n;
+    return n;
+  }
 
+  // The name of the project database made for the drawing, set by a
+  // fixture before SetUp ("": none).
+  std::string databaseName = "Cat";
   HostRef doc = 0;
   CMainVent* command = nullptr;
   std::string base;

@@ -8,36 +8,18 @@
 #include "cdic.h"
 #include "configrec.h"
 #include "dialogdriver.h"
-#include "globalvent.h"
+#include "drawingfixture.h"
 #include "layerattr.h"
 #include "listallbd.h"
-#include "mainvent.h"
-#include "shellfixture.h"
-#include "textbuf.h"
 #include "vcl/controls.h"
 
-class BuildTest : public ShellTest {
+class BuildTest : public DrawingTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    fs::path data(DATA_DIR);
-    fs::copy(data / "DBase", root / "Libs" / "Brisora" / "DBase",
-             fs::copy_options::recursive | fs::copy_options::skip_existing);
-    for (const auto& e : fs::directory_iterator(data))
-      if (e.path().extension() == ".jpg")
-        fs::copy_file(e.path(),
-                      root / "Libs" / "Brisora" / e.path().filename());
-    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
-    command = new CMainVent();
-    CurrentCommand = command;
-    CopyText(GlobalVent->ProjConfig().database, Typical().c_str());
+    databaseName = "";
+    DrawingTest::SetUp();
+    UseSampleDatabase();
   }
-  void TearDown() override {
-    delete command;
-    CurrentCommand = nullptr;
-    ShellTest::TearDown();
-  }
-  std::string Typical() const { return Libs() + "/DBase/Typical"; }
 
   // A floor layer without system.
   void MakeFloor(int layer, const char* label, double elevation) {
@@ -91,7 +73,4 @@ class BuildTest : public ShellTest {
         return true;
     return false;
   }
-
-  HostRef doc = 0;
-  CMainVent* command = nullptr;
 };
