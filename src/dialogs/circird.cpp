@@ -11,7 +11,6 @@
 #include "strids.h"
 #include "transdlg.h"
 
-using transdlg::AddAbsent;
 using transdlg::SizeText;
 using transdlg::SoundSize;
 using vcl::AnsiString;

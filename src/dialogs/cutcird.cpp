@@ -20,13 +20,6 @@ constexpr int kTapType = 19;
 constexpr int kTapTopic = 2049;
 constexpr int kMaxPasses = 5;
 
-bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
-bool HasItem(vcl::TComboBox* box, const AnsiString& text) {
-  return box->Items()->IndexOf(text) >= 0;
-}
-void AddOnce(vcl::TComboBox* box, const AnsiString& text) {
-  if (!HasItem(box, text)) TDlg::AddComboItemStr(box, text);
-}
 // L and R of the record from a row: the row's "R" is the tap length and
 // its "L" the size R.
 void TakeRow(ElementParams* P, const CSHCut2& row) {
@@ -112,13 +105,13 @@ void TCutCirDlg::SelectFromCatalogue(int) {
       if (kind != partC_) continue;
       if (partC_ == 0 && fixedDuct && std::fabs(row.D - P.end[2].A) > 0.1)
         continue;
-      AddOnce(pComboBoxS1, IntText(row.d));
-      if (!Near(row.d, v)) continue;
+      AddComboItemStr(pComboBoxS1, IntText(row.d));
+      if (!SameSize(row.d, v)) continue;
       if (partC_ == 1) {
         TakeRow(&P, row);
       } else {
         kept.push_back(row);
-        AddOnce(pComboBoxS3, IntText(row.D));
+        AddComboItemStr(pComboBoxS3, IntText(row.D));
         sizes_.push_back({row.D, row.R});
       }
     }
@@ -132,7 +125,7 @@ void TCutCirDlg::SelectFromCatalogue(int) {
     } else {
       const double chosen = TextToDouble(text);
       // Another diameter than the one wanted: its row is read next pass.
-      if (!Near(chosen, v)) retry = true;
+      if (!SameSize(chosen, v)) retry = true;
       v = chosen;
     }
 
@@ -152,7 +145,7 @@ void TCutCirDlg::SelectFromCatalogue(int) {
       if (Mode == 10) pButtonOk->SetEnabled(false);
       if (pComboBoxS3->Items()->Count() > 0)
         for (const CSHCut2& r : kept)
-          if (Near(r.D, P.end[2].A) && Near(r.d, v)) TakeRow(&P, r);
+          if (SameSize(r.D, P.end[2].A) && SameSize(r.d, v)) TakeRow(&P, r);
     } else {
       pComboBoxS3->SetEnabled(false);
       pComboBoxS3->Items()->Clear();

@@ -18,7 +18,6 @@ constexpr int kTapType = 18;
 constexpr int kTapTopic = 2048;
 constexpr int kMaxPasses = 5;
 
-bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
 }  // namespace
 
 TCutRectDlg::TCutRectDlg(vcl::TComponent* owner, int mode,
@@ -123,7 +122,7 @@ void TCutRectDlg::InitControls() {
 
 void TCutRectDlg::TakeLengthForDiameter(double d) {
   for (const Cs3dL& s : sizes_)
-    if (Near(s.D, d)) {
+    if (SameSize(s.D, d)) {
       Params.L = s.L;
       return;
     }

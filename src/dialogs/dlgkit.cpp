@@ -18,6 +18,19 @@ int SizeNumber(double v) {
 
 AnsiString IntText(double v) { return vcl::IntToStr(SizeNumber(v)); }
 
+bool AddAbsent(vcl::TStringList* list, const AnsiString& text) {
+  if (!list || list->IndexOf(text) >= 0) return false;
+  list->Add(text);
+  return true;
+}
+
+AnsiString SelectedItem(const vcl::TComboBox* box) {
+  if (!box) return AnsiString();
+  int i = box->ItemIndex();
+  return i >= 0 && i < box->Items()->Count() ? box->Items()->Strings(i)
+                                             : AnsiString();
+}
+
 double ChooseSize(const std::vector<double>& sizes, double wanted) {
   if (sizes.empty()) return wanted;
   const int want = SizeNumber(wanted);

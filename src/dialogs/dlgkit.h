@@ -33,6 +33,12 @@ int SizeNumber(double v);
 // A rotation that turns the section by a quarter (1 or 3).
 inline bool Turned(int16_t rotation) { return rotation == 1 || rotation == 3; }
 
+// Adds the text unless the list holds it; true when it was added.
+bool AddAbsent(vcl::TStringList* list, const vcl::AnsiString& text);
+
+// The text of a box's chosen item; empty when none is chosen.
+vcl::AnsiString SelectedItem(const vcl::TComboBox* box);
+
 // ---------------------------------------------------------------------------
 // The catalogue cascade
 // ---------------------------------------------------------------------------

@@ -20,7 +20,6 @@ constexpr int kRectInsertTopic = 2046;
 // Whole-section and smaller-side passes, at most one each, and the first.
 constexpr int kMaxPasses = 4;
 
-bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
 }  // namespace
 
 TInsertRectDlg::TInsertRectDlg(vcl::TComponent* owner, int mode,
@@ -84,13 +83,13 @@ void TInsertRectDlg::SelectFromCatalogue(int reason) {
         H = r.h;
         sectionRetry = 2;
       }
-      if (sideRetry == 1 && Near(r.s, S)) {
+      if (sideRetry == 1 && SameSize(r.s, S)) {
         H = r.h;
         sideRetry = 2;
       }
       AddComboItemStr(pComboBoxS1, IntText(std::trunc(r.s)));
       AnsiString side = IntText(std::trunc(r.h));
-      if (Near(r.s, S) && pComboBoxH1->Items()->IndexOf(side) < 0) {
+      if (SameSize(r.s, S) && pComboBoxH1->Items()->IndexOf(side) < 0) {
         pComboBoxH1->Items()->Add(side);
         kept.push_back(&r);
       }
@@ -112,7 +111,7 @@ void TInsertRectDlg::SelectFromCatalogue(int reason) {
   SelectComboText(pComboBoxH1, text);
   if (pComboBoxH1->Items()->Count() > 0) H = TextToDouble(text);
   for (const CSHInsertRect* r : kept)
-    if (Near(r->s, S) && Near(r->h, H)) {
+    if (SameSize(r->s, S) && SameSize(r->h, H)) {
       P.L = r->L;
       P.mass = static_cast<float>(r->m);
       P.p = static_cast<float>(r->p);

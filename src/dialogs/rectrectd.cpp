@@ -9,7 +9,6 @@
 #include "strids.h"
 #include "transdlg.h"
 
-using transdlg::AddAbsent;
 using transdlg::SizeText;
 using transdlg::SoundSize;
 using vcl::AnsiString;

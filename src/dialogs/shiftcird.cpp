@@ -19,12 +19,6 @@ constexpr int kRoundDamperType = 12;
 constexpr int kRoundDamperTopic = 2025;
 constexpr double kDefaultLength = 200.0;
 
-AnsiString SelectedItem(const vcl::TComboBox* box) {
-  int i = box->ItemIndex();
-  return i >= 0 && i < box->Items()->Count() ? box->Items()->Strings(i)
-                                             : AnsiString();
-}
-
 // The drive and connection a variant code asks for.
 void SplitVariant(int16_t variant, int* drive, int* connection) {
   *drive = variant < 10 ? variant : variant - 10;

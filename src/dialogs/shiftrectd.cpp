@@ -20,11 +20,6 @@ constexpr int kRectDamperType = 11;
 constexpr int kRectDamperTopic = 2024;
 constexpr double kDefaultLength = 200.0;
 
-AnsiString SelectedItem(const vcl::TComboBox* box) {
-  int i = box->ItemIndex();
-  return i >= 0 && i < box->Items()->Count() ? box->Items()->Strings(i)
-                                             : AnsiString();
-}
 }  // namespace
 
 AnsiString DamperDriveText(int code) {

@@ -21,12 +21,6 @@ constexpr int16_t kBranchRunMode = 33;
 
 ThreeCirDialogRunner cirHook = nullptr;
 
-// Adds the text when absent; true when it was new.
-bool AddAbsent(vcl::TStringList* list, const AnsiString& text) {
-  if (list->IndexOf(text) >= 0) return false;
-  list->Add(text);
-  return true;
-}
 }  // namespace
 
 TThreeCirDlg::TThreeCirDlg(vcl::TComponent* owner, int mode,

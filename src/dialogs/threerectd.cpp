@@ -19,10 +19,6 @@ constexpr double kDefaultBranchSide = 100.0;
 
 ThreeRectDialogRunner rectHook = nullptr;
 
-void AddAbsent(vcl::TStringList* list, const AnsiString& text) {
-  if (list->IndexOf(text) < 0) list->Add(text);
-}
-
 int16_t RowKind(const CSH33& row) {
   return CatalogueMarkNumber(row.Isp, sizeof row.Isp);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "dlgkit.h"
 #include "vcl/sysutils.h"
 
 namespace transdlg {
@@ -19,13 +20,6 @@ inline bool SoundSize(double v) {
 // "%i" of the size truncated towards zero.
 inline vcl::AnsiString SizeText(double v) {
   return vcl::IntToStr(SoundSize(v) ? static_cast<int>(v) : 0);
-}
-
-// Adds the text unless the list holds it; true when it was added.
-inline bool AddAbsent(vcl::TStringList* list, const vcl::AnsiString& text) {
-  if (list->IndexOf(text) >= 0) return false;
-  list->Add(text);
-  return true;
 }
 
 // Reads the usable rows of the type's table into `rows`, leaving out the

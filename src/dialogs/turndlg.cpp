@@ -327,25 +327,18 @@ void TTurnCirDlg::ShowCalculation() {
 void TTurnCirDlg::SelectFromCatalogue(int) {
   std::vector<CSHturnC> rows;
   if (!ReadCatalogue(ElementType, &rows)) return;
-  pComboBoxS1->Items()->Clear();
+  std::erase_if(rows, [](const CSHturnC& r) { return r.dR < 0.1; });
+  const auto diameter = [](const CSHturnC& r) { return r.s; };
   double D = Params.end[0].A;
-  for (const CSHturnC& r : rows) {
-    if (r.dR < 0.1) continue;
+  for (const CSHturnC& r : rows)
     if (D < 0.1) D = r.s;
-    AddComboItemStr(pComboBoxS1, IntText(r.s));
-    if (SameSize(r.s, D)) {
-      CatalogueRadius = r.dR;
-      Params.R = r.dR - D * 0.5;
-      SetCatalogueData(&Params, r.Mk, r.t2, r.m, r.p);
-    }
+  // The last row of the diameter gives the radius and catalogue values.
+  for (const CSHturnC& r : RowsOfSize(rows, diameter, D)) {
+    CatalogueRadius = r.dR;
+    Params.R = r.dR - D * 0.5;
+    SetCatalogueData(&Params, r.Mk, r.t2, r.m, r.p);
   }
-  SortComboDescending(pComboBoxS1);
-  int i = pComboBoxS1->Items()->IndexOf(IntText(D));
-  if (i < 0 && pComboBoxS1->Items()->Count() > 0) i = 0;
-  if (i >= 0) {
-    pComboBoxS1->SetItemIndex(i);
-    D = ControlNumber(pComboBoxS1);
-  }
+  FillSizeCombo(pComboBoxS1, DistinctSizes(rows, diameter), &D);
   Params.end[0].A = D;
   Params.end[1].A = D;
   ShowCalculation();

@@ -24,7 +24,6 @@ constexpr int kMaxSelectionPasses = 5;
 constexpr int16_t kCodeAB = 1;
 constexpr int16_t kCodeBA = 181;
 
-bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
 // The offset lies in [dR, dR2], with the catalogue's 0.1 slack.
 bool Holds(double dR, double dR2, double offset) {
   return dR < offset + 0.1 && offset < dR2 + 0.1;
@@ -38,12 +37,6 @@ int Whole(double v) {
   return static_cast<int>(v);
 }
 AnsiString WholeText(double v) { return AnsiString::Format("%.0f", v); }
-void AddOnce(vcl::TStringList* list, const AnsiString& text) {
-  if (list->IndexOf(text) < 0) list->Add(text);
-}
-void AddOnce(vcl::TComboBox* box, const AnsiString& text) {
-  if (box->Items()->IndexOf(text) < 0) box->Items()->Add(text);
-}
 }  // namespace
 
 TTurnSRectDlg::TTurnSRectDlg(vcl::TComponent* owner, int mode,
@@ -182,16 +175,16 @@ void TTurnSRectDlg::SelectFromCatalogue(int) {
         offset = r.dR;
         execution = RowExecution(r);
       }
-      const bool square = Near(r.s, r.h);
+      const bool square = SameSize(r.s, r.h);
       bool mark = square;
       if (!square && RowExecution(r) != execution) {
-        mark = Near(r.s, S);
+        mark = SameSize(r.s, S);
       } else {
-        AddOnce(pComboBoxS1, IntText(r.s));
-        if (Near(r.s, S)) {
+        AddComboItemStr(pComboBoxS1, IntText(r.s));
+        if (SameSize(r.s, S)) {
           Matches.push_back(r);
-          AddOnce(pComboBoxH1, IntText(r.h));
-          if (Near(r.h, H)) {
+          AddComboItemStr(pComboBoxH1, IntText(r.h));
+          if (SameSize(r.h, H)) {
             AnsiString range = AnsiString::Format("%.0f-%.0f", r.dR, r.dR2);
             if (rangeTexts.IndexOf(range) < 0) {
               rangeTexts.Add(range);
@@ -201,11 +194,12 @@ void TTurnSRectDlg::SelectFromCatalogue(int) {
               if (LargestOffset < r.dR2) LargestOffset = r.dR2;
             }
             LengthCandidates.emplace_back(r.dR, r.dR2, r.dL);
-            if (Holds(r.dR, r.dR2, offset)) AddOnce(pComboBoxL, IntText(r.dL));
+            if (Holds(r.dR, r.dR2, offset))
+              AddComboItemStr(pComboBoxL, IntText(r.dL));
           }
           if (firstH < 0) firstH = r.h;
-          if (Near(r.h, firstH) && firstOffset < 0) firstOffset = r.dR;
-          if (Near(r.h, firstH)) {
+          if (SameSize(r.h, firstH) && firstOffset < 0) firstOffset = r.dR;
+          if (SameSize(r.h, firstH)) {
             AnsiString range = AnsiString::Format("%.0f-%.0f", r.dR, r.dR2);
             if (firstRangeTexts.IndexOf(range) < 0) {
               firstRangeTexts.Add(range);
@@ -214,13 +208,13 @@ void TTurnSRectDlg::SelectFromCatalogue(int) {
             }
             firstCandidates.emplace_back(r.dR, r.dR2, r.dL);
             if (Holds(r.dR, r.dR2, firstOffset))
-              AddOnce(&firstLengths, WholeText(r.dL));
+              AddAbsent(&firstLengths, WholeText(r.dL));
           }
         }
       }
       if (mark) {
         seenOther = true;
-        AddOnce(&otherH, WholeText(r.h));
+        AddAbsent(&otherH, WholeText(r.h));
       }
     }
     if (!RetrySelection(&retried, &S)) break;
@@ -281,7 +275,8 @@ void TTurnSRectDlg::SyncUpDown() {
 void TTurnSRectDlg::FillLengthList(double offset) {
   pComboBoxL->Items()->Clear();
   for (const CSmL& c : LengthCandidates)
-    if (Holds(c.dR, c.dR2, offset)) AddOnce(pComboBoxL, WholeText(c.dL));
+    if (Holds(c.dR, c.dR2, offset))
+      AddComboItemStr(pComboBoxL, WholeText(c.dL));
   double length = Params.L;
   SelectComboNumber(pComboBoxL, &length);
   Params.L = length;
@@ -294,9 +289,9 @@ void TTurnSRectDlg::FillLengthList(double offset) {
 void TTurnSRectDlg::TakeRowData(double offset) {
   const CSHturnS* chosen = nullptr;
   for (const CSHturnS& r : Matches) {
-    if (!Near(r.s, chosenS_) || !Near(r.h, chosenH_)) continue;
+    if (!SameSize(r.s, chosenS_) || !SameSize(r.h, chosenH_)) continue;
     if (!chosen) chosen = &r;
-    if (Near(r.dL, Params.L) && Holds(r.dR, r.dR2, offset)) {
+    if (SameSize(r.dL, Params.L) && Holds(r.dR, r.dR2, offset)) {
       chosen = &r;
       break;
     }
