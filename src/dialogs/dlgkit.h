@@ -57,6 +57,21 @@ std::vector<double> DistinctSizes(const std::vector<Row>& rows, Size size) {
   return out;
 }
 
+// The distinct texts of `text(row)` over the rows, in row order (the
+// option lists of a cascade: designations, executions, drives).
+template <class Row, class Text>
+std::vector<vcl::AnsiString> DistinctTexts(const std::vector<Row>& rows,
+                                           Text text) {
+  std::vector<vcl::AnsiString> out;
+  for (const Row& r : rows) {
+    const vcl::AnsiString t = text(r);
+    bool seen = false;
+    for (const vcl::AnsiString& o : out) seen = seen || o == t;
+    if (!seen) out.push_back(t);
+  }
+  return out;
+}
+
 // The rows whose `size(row)` is `value` (within SameSize), in row order.
 template <class Row, class Size>
 std::vector<Row> RowsOfSize(const std::vector<Row>& rows, Size size,

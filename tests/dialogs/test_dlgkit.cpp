@@ -41,6 +41,33 @@ TEST(SizeCascade, DistinctSizesKeepRowOrderAndMergeSameTexts) {
             (std::vector<double>{300, 250}));
 }
 
+// The whole cascade over one table: the rows of the chosen first size give
+// the second sizes, the rows of both sizes the designations.
+TEST(SizeCascade, FirstSizeSecondSizeDesignations) {
+  auto mark = [](const Row& r) { return vcl::IntToStr(r.mark % 3); };
+  struct Case {
+    double s, h;
+    std::vector<double> seconds;
+    std::vector<const char*> marks;
+  } cases[] = {
+      {500, 300, {300, 250}, {"1"}},  // rows 1 and 4: marks 1, 1
+      {500, 250, {300, 250}, {"0"}},
+      {400, 200, {200, 150}, {"2"}},
+      {600, 300, {400}, {"2"}},  // no 600: the largest, 800, and its side
+  };
+  const std::vector<double> firsts = DistinctSizes(kRows, First);
+  for (const Case& c : cases) {
+    const double s = ChooseSize(firsts, c.s);
+    const std::vector<Row> ofS = RowsOfSize(kRows, First, s);
+    const std::vector<double> seconds = DistinctSizes(ofS, Second);
+    EXPECT_EQ(seconds, c.seconds) << c.s;
+    const double h = ChooseSize(seconds, c.h);
+    std::vector<vcl::AnsiString> want;
+    for (const char* m : c.marks) want.push_back(m);
+    EXPECT_EQ(DistinctTexts(RowsOfSize(ofS, Second, h), mark), want) << c.s;
+  }
+}
+
 TEST(SizeCascade, RowsOfASizeWithinATenthInFileOrder) {
   struct Case {
     double size;
