@@ -224,9 +224,12 @@ void CTurn::CalcEnds90Symmetric(double a, double b) {
   }
   // The symmetric elbow lies in the vertical plane through end 1's axis:
   // a bend computed in plan leaves nothing off that plane.
+  // Its end 2 then leaves along that plane: onwards when the chord is
+  // horizontal, back over end 1 when it is vertical.
   if (e == 0) {
     e2.y = 0;
     p.y4 = 0;
+    e2.angle = e2.x > h ? 0 : 180;
   }
   c3.x = h;
   c3.z = k * h;
@@ -551,6 +554,8 @@ void CTurn::SetFromParams(const ElementParams* record) {
   x_ = p.x;
   y_ = p.y;
   if (p.R < 0.1) FindCatalogueRecord(0);
+  // The record comes from a duct: the elbow stores its own area and mass.
+  CalcAreaMass(&p);
   if (CatalogueFileExists(static_cast<int>(type_))) OnPlacementMenu(-2);
 }
 
@@ -563,6 +568,7 @@ HostRef CTurn::PlaceFromParams(ElementParams record) {
   x_ = p.x;
   y_ = p.y;
   if (p.R < 0.1) FindCatalogueRecord(0);
+  CalcAreaMass(&p);
   return Commit(p.x, p.y, p.angle);
 }
 

@@ -76,7 +76,8 @@ bool CTurn90Cir::AcceptsEnd(ParamTest end) {
 }
 
 void CTurn90Cir::CalcAreaMass(ElementParams* r) {
-  const double f = r->variant == kElbow45 ? 0.25 : 0.5;
+  // The bend's share of the whole torus: its angle over the full turn.
+  const double f = (r->variant == kElbow45 ? 45.0 : 90.0) / 360.0;
   const double D = r->end[0].A;
   const double Rc = D / 2 + r->R;
   if (!r->massFromCat) {

@@ -8,8 +8,10 @@
 #include <tuple>
 #include <vector>
 
+#include "constduct.h"
 #include "drawcheck.h"
 #include "drawingfixture.h"
+#include "elemdata.h"
 #include "factory.h"
 #include "globalvent.h"
 #include "hostmodel.h"
@@ -150,6 +152,62 @@ TEST_F(Elbows, PlanBendCentreAndSymmetricElbowStayInOnePlane) {
     EXPECT_NEAR(y, 0, 1e-9);
 }
 
+// A duct snapped to the symmetric elbow's end 2 takes that end's direction:
+// it must continue the bend in the elbow's plane, onwards for a horizontal
+// chord and back over end 1 for a vertical one.
+TEST_F(Elbows, DuctSnappedToTheSymmetricElbowsEndTwoLinesUpWithIt) {
+  const double h = 400 * std::sqrt(0.5);
+  struct Case {
+    const char* what;
+    int side;
+    double ex, ez;  // end 2 relative to end 1
+    double dx;      // the duct's run from end 2 along x
+  };
+  const Case cases[] = {
+      {"horizontal chord", 0, 2 * h, 0, 1000},
+      {"vertical chord", 1, 0, 2 * h, -1000},
+  };
+  for (const Case& c : cases) {
+    CTurn90Rect e;
+    ElementParams p = With(Rect(500, 300, 150), 0, c.side, 1, 2);
+    p.x = 1000;
+    p.y = 500;
+    HostRef o = e.PlaceFromParams(p);
+    ASSERT_NE(o, 0);
+    command->RescanAllConnections();
+    // End 2 as the registry holds it (a vertical chord puts it right above
+    // end 1 in plan).
+    ParamTest end;
+    bool found = false;
+    for (const ParamTest& t : command->Registry().Ends()) {
+      const double tx = t.x, ty = t.y, tz = t.z;
+      if (t.owner == o && std::fabs(tx - (1000 + c.ex)) < 1e-6 &&
+          std::fabs(ty - 500) < 1e-6 && std::fabs(tz - c.ez) < 1e-6) {
+        end = t;
+        found = true;
+      }
+    }
+    ASSERT_TRUE(found) << c.what;
+    // The duct a snapping would place there.
+    CConstRect duct;
+    ElementParams d = Rect(500, 300, 0);
+    d.x = end.x;
+    d.y = end.y;
+    d.z = end.z;
+    d.angle = end.angle;
+    d.L = 1000;
+    HostRef placed = duct.PlaceWithParams(d);
+    ElementParams back;
+    CConstRect reader;
+    ReadElementFromObject(&back, &reader, placed, true, false);
+    const double x2 = back.end[1].x, y2 = back.end[1].y;
+    EXPECT_NEAR(x2, 1000 + c.ex + c.dx, 1e-6) << c.what;
+    EXPECT_NEAR(y2, 500, 1e-6) << c.what << ": no sideways duct";
+    HostDeleteObject(o);
+    HostDeleteObject(placed);
+  }
+}
+
 TEST_F(Elbows, EffectiveRotationAndRebindingToEndOne) {
   ElementParams r = Rect(500, 300, 150, 225);
   EXPECT_EQ(EffectiveRotation(With(r, 0, 0)), 1);
@@ -263,14 +321,20 @@ TEST_F(Elbows, AreaMassAndRatio) {
   ElementParams m = With(Rect(300, 500, 150, 270), 1, 0);
   rect.CalcAreaMass(&m);
   EXPECT_NEAR(m.area, 1.005312, 1e-5);
+  // The round elbow's surface is the bend's share of the torus: a quarter
+  // for 90°, an eighth for 45°.
   CTurn90Cir cir;
   ElementParams c = Round(200, 200);
   cir.CalcAreaMass(&c);
-  EXPECT_NEAR(c.area, 0.592179, 1e-6);
+  EXPECT_NEAR(c.area, 0.296090, 1e-6);
+  EXPECT_NEAR(c.mass, 0.296090 * 0.7 * 7.85, 1e-5);
   EXPECT_NEAR(c.ratio, 0.1, 1e-7);
   c = Round(200, 200, 45);
   cir.CalcAreaMass(&c);
-  EXPECT_NEAR(c.area, 0.296090, 1e-6);
+  EXPECT_NEAR(c.area, 0.148045, 1e-6);
+  c = Round(200, 900, 45);  // centre-line radius 1000
+  cir.CalcAreaMass(&c);
+  EXPECT_NEAR(c.area, 0.493483, 1e-6);
   // A zero section gives no division by zero.
   ElementParams z = Rect(0, 0, 0);
   rect.CalcAreaMass(&z);
@@ -547,6 +611,27 @@ TEST_F(Elbows, StoredBlockReadsBack) {
   ReadElementFromObject(&r, &reader, o, true, false);
   EXPECT_NEAR(r.end[0].x, 1000, 1e-6);
   EXPECT_NEAR(r.end[0].y, 2000, 1e-6);
+}
+
+// The round elbow stores the mass of its own bend surface.
+TEST_F(Elbows, RoundElbowStoresTheMassOfItsBend) {
+  struct Case {
+    int code;
+    double R, area;
+  };
+  for (const Case& c : {Case{90, 200, 0.296090}, Case{45, 900, 0.493483}}) {
+    std::unique_ptr<CTurn> e;
+    if (c.code == 45)
+      e = std::make_unique<CTurn45Cir>();
+    else
+      e = std::make_unique<CTurn90Cir>();
+    HostRef o = e->PlaceFromParams(With(Round(200, c.R, c.code), 0, 0));
+    ASSERT_NE(o, 0);
+    ElementDataHeader head;
+    ASSERT_GE(HostReadMacroData(o, &head, sizeof head), 0);
+    const float mass = head.mass;
+    EXPECT_NEAR(mass, c.area * 0.7 * 7.85, 1e-4) << c.code;
+  }
 }
 
 TEST_F(Elbows, DamagedBlocksAreNotReadable) {
