@@ -1,8 +1,10 @@
 #include "crubconst.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "cdic.h"
 #include "layerattr.h"
@@ -441,7 +443,7 @@ int CRubConst::OnCursorMoved(double x, double y, RequestInfo* info) {
     } else if (S >= 180 && S < 292.5) {
       direction_ = p - 90;
       straight = false;
-    } else if (S >= 292.5 && S < 315.5) {
+    } else if (S >= 292.5 && S < 337.5) {
       direction_ = p - 45;
       straight = false;
     } else {
@@ -517,25 +519,62 @@ int CRubConst::BuildRun(ElementParams* record) {
     return 0;
   }
   DeleteRunMarkers();
-  ElementParams duct = run_, elbow45 = run_, elbow90 = run_;
+  RunElbows elbows;
+  elbows.e45 = elbows.e90 = run_;
   const bool mirrored = run_.rotation != 0 && run_.end[0].B >= 0.1;
-  const int16_t code45 = mirrored ? kElbow45Mirrored : kElbow45;
-  const int16_t code90 = mirrored ? kElbow90Mirrored : kElbow90;
-  elbow45.variant = code45;
-  elbow90.variant = code90;
-  FillElbowFromCatalogue(&elbow45, code45);
-  FillElbowFromCatalogue(&elbow90, code90);
-  duct.mounting = elbow45.mounting = elbow90.mounting = 0;
-  const double A = run_.end[0].A;
+  elbows.code45 = mirrored ? kElbow45Mirrored : kElbow45;
+  elbows.code90 = mirrored ? kElbow90Mirrored : kElbow90;
+  elbows.e45.variant = elbows.code45;
+  elbows.e90.variant = elbows.code90;
+  FillElbowFromCatalogue(&elbows.e45, elbows.code45);
+  FillElbowFromCatalogue(&elbows.e90, elbows.code90);
+  ElementParams duct = run_;
+  duct.mounting = elbows.e45.mounting = elbows.e90.mounting = 0;
 
-  double x0, y0, x1, y1;
-  GetPoint(0, &x0, &y0);
-  GetPoint(1, &x1, &y1);
   if (elements_.size() == 1 && elements_.front().kind == kSOffset) {
     // The S-offset alone: the template still holds it as it was picked.
     sOffset_.PlaceStored();
     return FinishRun(record, duct);
   }
+  if (elements_.size() == 1) {
+    double x0, y0, x1, y1;
+    GetPoint(0, &x0, &y0);
+    GetPoint(1, &x1, &y1);
+    if (HostDistance(x0, y0, x1, y1) <= kShortestDuct)
+      return StopRun(ids::kShortRunText);
+  }
+  // Every turn is checked before anything is placed: a run that cannot be
+  // built leaves the drawing as it was.
+  const int checked = WalkRun(false, elbows, &duct);
+  if (checked == kNoElbowRow) {
+    std::string text = Dic->GetText(ids::kNoElbowText).c_str();
+    char section[48];
+    if (run_.end[0].B > 0.1)
+      std::snprintf(section, sizeof section, " %.0fx%.0f", run_.end[0].A,
+                    run_.end[0].B);
+    else
+      std::snprintf(section, sizeof section, " D%.0f", run_.end[0].A);
+    HostErrorMessage((text + section).c_str());
+    return StopRun(0);
+  }
+  if (checked == kSegmentTooShort) return StopRun(ids::kCannotBuildText);
+  WalkRun(true, elbows, &duct);
+  return FinishRun(record, duct);
+}
+
+int CRubConst::StopRun(int text) {
+  if (text) ShowLibraryMessage(text);
+  FreePoints();
+  RescanConnections();
+  return 0;
+}
+
+int CRubConst::WalkRun(bool place, const RunElbows& elbows,
+                       ElementParams* duct) {
+  const double A = run_.end[0].A;
+  double x0, y0, x1, y1;
+  GetPoint(0, &x0, &y0);
+  GetPoint(1, &x1, &y1);
   CParamElem previous = elements_.front();
   for (size_t k = 1; k < elements_.size(); ++k) {
     double x2, y2, x3, y3;
@@ -548,39 +587,37 @@ int CRubConst::BuildRun(ElementParams* record) {
         current.kind != kSOffset) {
       const double S = LocalDirection(x2, y2, a01, x3, y3);
       const bool is45 =
-          (S >= 22.499995 && S < 67.5) || (S >= 292.49995 && S < 315.5);
-      ElementParams elbow = is45 ? elbow45 : elbow90;
+          (S >= 22.499995 && S < 67.5) || (S >= 292.49995 && S < 337.5);
+      ElementParams elbow = is45 ? elbows.e45 : elbows.e90;
+      if (elbow.R < 0.1) return kNoElbowRow;
       const double t =
           is45 ? HostTanDeg(22.5) * (0.5 * A + elbow.R) : elbow.R + 0.5 * A;
-      if (HostDistance(x0, y0, x1, y1) < t ||
-          HostDistance(x2, y2, x3, y3) < t) {
-        ShowLibraryMessage(ids::kCannotBuildText);
-        FreePoints();
-        RescanConnections();
-        return 0;
-      }
+      if (HostDistance(x0, y0, x1, y1) < t || HostDistance(x2, y2, x3, y3) < t)
+        return kSegmentTooShort;
       HostMovePointPolar(x1, y1, a01 + 180, t, &x1, &y1);
       HostMovePointPolar(x2, y2, a23, t, &x2, &y2);
-      elbow.angle = a01;
-      elbow.x = x1;
-      elbow.y = y1;
-      double turned = a01 + (is45 ? 45 : 90);
-      if (turned >= 360) turned -= 360;
-      if (std::fabs(turned - 360) < 0.001) turned = 0;
-      elbow.side = AngleGap(turned, a23) <= 0.1 ? 1 : 0;
-      const int16_t code = is45 ? code45 : code90;
-      elbow.variant = code;
-      BuildElbow(&elbow, code);
+      if (place) {
+        elbow.angle = a01;
+        elbow.x = x1;
+        elbow.y = y1;
+        double turned = a01 + (is45 ? 45 : 90);
+        if (turned >= 360) turned -= 360;
+        if (std::fabs(turned - 360) < 0.001) turned = 0;
+        elbow.side = AngleGap(turned, a23) <= 0.1 ? 1 : 0;
+        const int16_t code = is45 ? elbows.code45 : elbows.code90;
+        elbow.variant = code;
+        BuildElbow(&elbow, code);
+      }
     }
-    EmitSegment(previous, &duct, x0, y0, x1, y1);
+    if (place) EmitSegment(previous, duct, x0, y0, x1, y1);
     x0 = x2;
     y0 = y2;
     x1 = x3;
     y1 = y3;
     previous = current;
   }
-  EmitSegment(previous, &duct, x0, y0, x1, y1);
-  return FinishRun(record, duct);
+  if (place) EmitSegment(previous, duct, x0, y0, x1, y1);
+  return kRunFits;
 }
 
 void CRubConst::EmitSegment(const CParamElem& segment, ElementParams* duct,

@@ -111,6 +111,21 @@ class CRubConst : public CElement {
   void GetPoint(int index, double* x, double* y);
   void DeleteRunMarkers();
   int BuildRun(ElementParams* record);
+  // The run's two elbow records, filled from their catalogues.
+  struct RunElbows {
+    ElementParams e45, e90;
+    int16_t code45 = 0, code90 = 0;
+  };
+  static constexpr int kRunFits = 0;
+  static constexpr int kSegmentTooShort = 1;
+  static constexpr int kNoElbowRow = 2;
+  // Walks the segments and turns of the run; with `place` it builds the
+  // elbows, ducts and S-offsets, without it only tells whether every turn
+  // has its elbow and the room for it.
+  int WalkRun(bool place, const RunElbows& elbows, ElementParams* duct);
+  // Ends a run that builds nothing: the message (0 none), the points freed;
+  // returns 0.
+  int StopRun(int text);
   // Emits one straight segment from p0 to p1 when it is longer than 2.1.
   void EmitStraight(ElementParams* duct, double x0, double y0, double x1,
                     double y1);

@@ -12,6 +12,7 @@
 #include "constduct.h"
 #include "crubconst.h"
 #include "drawingfixture.h"
+#include "elemdata.h"
 
 namespace {
 
@@ -19,14 +20,17 @@ class Routing : public DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
-    // Rectangular 500 x 300 and round 200 ducts; elbows R 150 (rect) and
-    // centre-line 200 (round).
+    // Rectangular 500 x 300 and round 200 ducts.
     Table(1, {"D\t500\t300\t1000\tM\t0.7\t3\t1"});
+    Table(6, {"D\t200\t1000\tM\t0.5\t2\t1"});
+    ElbowTables();
+  }
+  // The elbows: R 150 (rect) and centre-line 200 (round).
+  void ElbowTables() {
     Table(2, {"E\t500\t300\t150\t0\tM\t0.7\t3\t1",
               "E\t500\t300\t150\t1\tM\t0.7\t3\t1"});
     Table(13, {"E\t500\t300\t150\t0\tM\t0.7\t3\t1",
                "E\t500\t300\t150\t1\tM\t0.7\t3\t1"});
-    Table(6, {"D\t200\t1000\tM\t0.5\t2\t1"});
     Table(7, {"E\t200\t200\t90\tM\t0.5\t1\t1"});
     Table(14, {"E\t200\t200\t45\tM\t0.5\t1\t1"});
   }
@@ -193,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RoutingSnap,
     ::testing::Values(SnapCase{30, 45, 13}, SnapCase{100, 90, 2},
                       SnapCase{200, 270, 2}, SnapCase{310, 315, 13},
-                      SnapCase{320, 0, 0}, SnapCase{10, 0, 0}));
+                      SnapCase{320, 315, 13}, SnapCase{337, 315, 13},
+                      SnapCase{338, 0, 0}, SnapCase{10, 0, 0}));
 
 // ---------------------------------------------------------------------------
 // First point
@@ -239,7 +244,7 @@ TEST_F(Routing, EndWithoutCatalogueRowIsRefusedAndTheRunKeepsWaiting) {
 // ---------------------------------------------------------------------------
 // Ends of a run
 // ---------------------------------------------------------------------------
-TEST_F(Routing, SegmentShorterThanTheElbowStopsTheBuild) {
+TEST_F(Routing, SegmentShorterThanTheElbowBuildsNothing) {
   CRubConst tool(1);
   ElementParams rec = Record(500, 300);
   const ElementParams before = rec;
@@ -251,11 +256,55 @@ TEST_F(Routing, SegmentShorterThanTheElbowStopsTheBuild) {
   EXPECT_EQ(tool.Run(&rec), 0);
   EXPECT_EQ(CountJournal("error", 1012), 1);
   EXPECT_EQ(std::memcmp(&rec, &before, sizeof rec), 0) << "record unchanged";
-  // What was built for the first turn stays; no marker is left.
-  EXPECT_EQ(OfType(2).size(), 1u);
-  ASSERT_EQ(OfType(1).size(), 1u);
-  EXPECT_NEAR(OfType(1)[0].p.L, 3000 - kT90, 0.01);
+  // The turn that would fit is not built either; no marker is left.
+  EXPECT_TRUE(Elements().empty());
   EXPECT_EQ(Markers(), 0);
+  EXPECT_EQ(TemporaryGroups(), 0);
+}
+
+// Without an elbow row for the section a turning run is refused with the
+// section named; a straight run of the same section still builds.
+TEST_F(Routing, TurnWithoutAnElbowRowBuildsNothingAndSaysWhy) {
+  struct Case {
+    const char* what;
+    int table;
+    ElementParams rec;
+    double turn;  // cursor direction after the first segment
+    const char* section;
+  };
+  const Case cases[] = {
+      {"90° rectangular", 2, Record(500, 300), 90, "500x300"},
+      {"45° rectangular", 13, Record(500, 300), 45, "500x300"},
+      {"90° round", 7, Record(200, 0), 90, "D200"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(base + (c.table < 10 ? ".l0" : ".l") + std::to_string(c.table));
+    CRubConst tool(c.rec.end[0].B > 0.1 ? 1 : 6);
+    ElementParams rec = c.rec;
+    const double a = c.turn * M_PI / 180;
+    Pick(0, 0);
+    Pick(3000, 0);
+    Pick(3000 + 2000 * std::cos(a), 2000 * std::sin(a));
+    Push(K::Cancel);
+    EXPECT_EQ(tool.Run(&rec), 0) << c.what;
+    EXPECT_TRUE(Elements().empty()) << c.what;
+    EXPECT_EQ(Markers(), 0) << c.what;
+    ASSERT_FALSE(hostdrv::Journal().empty());
+    const auto& last = hostdrv::Journal().back();
+    EXPECT_EQ(last.id, 9151) << c.what;
+    EXPECT_NE(last.text.find(c.section), std::string::npos) << last.text;
+    ElbowTables();
+  }
+  // Straight on, no elbow is needed.
+  fs::remove(base + ".l02");
+  CRubConst tool(1);
+  ElementParams rec = Record(500, 300);
+  Pick(0, 0);
+  Pick(3000, 0);
+  Pick(5000, 10);
+  Push(K::Cancel);
+  EXPECT_EQ(tool.Run(&rec), 1);
+  EXPECT_EQ(OfType(1).size(), 2u);
 }
 
 TEST_F(Routing, ShortAndMissingRunsBuildNothing) {
@@ -268,19 +317,66 @@ TEST_F(Routing, ShortAndMissingRunsBuildNothing) {
     EXPECT_EQ(tool.Run(&rec), 0);
   }
   {
-    // A pick on the first point is ignored; a duct of 2.1 is not made.
+    // A pick on the first point is ignored; a duct of 2.1 is not made, and
+    // the user is told so.
     CRubConst tool(1);
     ElementParams rec = Record(500, 300);
+    const ElementParams before = rec;
     Pick(0, 0);
     Pick(0, 0);
     Pick(2.1, 0);
     Push(K::Cancel);
+    EXPECT_EQ(tool.Run(&rec), 0);
+    EXPECT_EQ(CountJournal("error", 9152), 1);
+    EXPECT_EQ(std::memcmp(&rec, &before, sizeof rec), 0);
+  }
+  {
+    // 2.2 is long enough.
+    CRubConst tool(1);
+    ElementParams rec = Record(500, 300);
+    Pick(0, 0);
+    Pick(2.2, 0);
+    Push(K::Cancel);
     EXPECT_EQ(tool.Run(&rec), 1);
-    EXPECT_NEAR(rec.L, 2.1, 1e-9);
+    ASSERT_EQ(OfType(1).size(), 1u);
+    for (const auto& e : Elements()) HostDeleteObject(e.object);
   }
   EXPECT_TRUE(Elements().empty());
   EXPECT_EQ(Markers(), 0);
   EXPECT_EQ(TemporaryGroups(), 0);
+}
+
+// The elbows of a run store their own mass, not the run duct's: here the
+// rows carry no catalogue mass, so it is the bend's surface times the sheet.
+TEST_F(Routing, RoutedElbowsStoreTheirOwnMass) {
+  Table(2, {"E\t500\t300\t150\t0\tM\t0.7\t0\t1"});
+  Table(7, {"E\t200\t200\t90\tM\t0.5\t0\t1"});
+  struct Case {
+    int duct, elbow;
+    ElementParams rec;
+    double area;
+  };
+  const Case cases[] = {{1, 2, Record(500, 300), 1.005312},
+                        // D 200, centre-line 200: a quarter torus
+                        {6, 7, Record(200, 0), 0.197393}};
+  for (const Case& c : cases) {
+    CRubConst tool(c.duct);
+    ElementParams rec = c.rec;
+    rec.mass = 6.28f;  // the duct's mass per metre from its dialog
+    Pick(0, 0);
+    Pick(3000, 0);
+    Pick(3000, 2000);
+    Push(K::Cancel);
+    ASSERT_EQ(tool.Run(&rec), 1);
+    auto elbows = OfType(c.elbow);
+    ASSERT_EQ(elbows.size(), 1u);
+    ElementDataHeader head;
+    HostReadMacroData(elbows[0].object, &head, sizeof head);
+    const float mass = head.mass;
+    EXPECT_NEAR(mass, c.area * 0.7 * 7.85, 1e-3) << c.elbow;
+    for (const auto& e : Elements()) HostDeleteObject(e.object);
+    command->RescanAllConnections();
+  }
 }
 
 TEST_F(Routing, IncompleteMaterialEndsTheRequestAfterOneSegment) {
