@@ -595,13 +595,14 @@ bool CAutoDraw::CreateRunElements(AutoDrawPick first, CPointXY P, int mode,
   } else {
     kept.L = 0;
   }
-  if (kept.L > 1.0) {
-    HostDeleteObject(first.object);
-    duct->PlaceWithParams(kept);
-  }
+  // Whenever a fitting takes its place the old duct goes, even when what
+  // would be kept of it is too short to be placed again.
+  const bool fitting = mode == kLRoute || mode == kTRoute;
+  if (kept.L > 1.0 || fitting) HostDeleteObject(first.object);
+  if (kept.L > 1.0) duct->PlaceWithParams(kept);
 
   // 11. The fitting.
-  if (mode == kLRoute || mode == kTRoute) {
+  if (fitting) {
     ElementParams& fit = mode == kLRoute ? elbow : tee;
     fit.side = side;
     fit.bindPoint = 1;
@@ -610,10 +611,14 @@ bool CAutoDraw::CreateRunElements(AutoDrawPick first, CPointXY P, int mode,
     fit.x = F.x;
     fit.y = F.y;
     fit.z = R.z;
-    if (mode == kLRoute)
+    // The fitting's own area and mass, not the duct's it was copied from.
+    if (mode == kLRoute) {
+      elbowTemplate->CalcAreaMass(&fit);
       elbowTemplate->PlaceWithParams(fit);
-    else
+    } else {
+      teeTemplate->CalcAreaMass(&fit);
       teeTemplate->PlaceWithParams(fit);
+    }
     // 12. The branch duct up to the target point.
     if (D < d) {
       ElementParams branch = R;

@@ -12,6 +12,7 @@
 #include "constduct.h"
 #include "docvent.h"
 #include "drawingfixture.h"
+#include "elemdata.h"
 
 namespace {
 
@@ -178,6 +179,46 @@ TEST_F(AutoRoute, PointBeyondTheEndGivesAnLRouteWithItsElbow) {
       << e.end[1].x << "," << e.end[1].y;
   EXPECT_EQ(e.end[0].A, 500);
   EXPECT_NEAR(e.R, 150, 1e-6);
+}
+
+// The elbow of an L route stores its own mass, not the duct's it was
+// derived from (rows without catalogue mass: the bend's surface).
+TEST_F(AutoRoute, RoutedElbowStoresItsOwnMass) {
+  Table(2, {"E\t500\t300\t150\t0\tM\t0.7\t0\t1"});
+  ElementParams p;
+  p.end[0].A = p.end[1].A = 500;
+  p.end[0].B = p.end[1].B = 300;
+  p.L = 3000;
+  p.bindPoint = 1;
+  p.mass = 6.28f;
+  p.mat.thickness = 0.7f;
+  p.mat.density = 7.85f;
+  CConstRect duct;
+  duct.PlaceWithParams(p);
+  RunPair(1000, 0, 4000, 2000);
+  auto elbows = OfType(2);
+  ASSERT_EQ(elbows.size(), 1u) << Dump(Elements());
+  ElementDataHeader head;
+  HostReadMacroData(elbows[0].object, &head, sizeof head);
+  const float mass = head.mass;
+  EXPECT_NEAR(mass, 1.005312 * 0.7 * 7.85, 1e-3);
+}
+
+// When the part of the duct that would stay beside the elbow is 1 mm or
+// shorter, the duct is not placed again, and the old one does not stay
+// under the elbow and its branch either.
+TEST_F(AutoRoute, ReplacedDuctTooShortToKeepGoesUnderTheFittings) {
+  const HostRef old = Duct(0, 0, 400.5, 0);
+  RunPair(200, 0, 400.8, 1000);
+  EXPECT_FALSE(HostObjectExists(old));
+  auto elbows = OfType(2);
+  ASSERT_EQ(elbows.size(), 1u) << Dump(Elements());
+  const auto& e = elbows[0].p;
+  EXPECT_TRUE(Near(e.end[0].x, e.end[0].y, 0.8, 0))
+      << e.end[0].x << "," << e.end[0].y;
+  auto ducts = OfType(1);
+  ASSERT_EQ(ducts.size(), 1u) << Dump(ducts);
+  EXPECT_TRUE(DuctBetween(ducts, 400.8, 400, 400.8, 1000)) << Dump(ducts);
 }
 
 TEST_F(AutoRoute, RightTurnAndRoundSectionJoinEveryEnd) {
