@@ -104,7 +104,9 @@ int CTurnSRect::FindCatalogueRecord(int mode) {
     const bool section = Near(row.s, S, tol) && Near(row.h, H, tol);
     const bool square = Near(row.s, row.h, 0.1);
     if (section && RowExecution(row) != execution) otherSeen = true;
-    if (!collect && found && otherSeen) break;
+    // The walk may end once the other execution is known, but never
+    // before the row that holds the offset was found.
+    if (!collect && found && otherSeen && inRange) break;
     if (inRange && !collect) continue;
     if (section && (RowExecution(row) == execution || square)) {
       found = true;
@@ -407,7 +409,7 @@ void CTurnSRect::TakeDirection(double* cx, double* cy, RequestInfo* info,
   while (normal >= 360) normal -= 360;
   while (normal < 0) normal += 360;
   const double toAxis = HostLineAngle(*cx, *cy, fx, fy);
-  const bool away = std::fabs(toAxis - normal) >= 5;
+  const bool away = std::fabs(std::remainder(toAxis - normal, 360.0)) >= 5;
   if (away)
     p.side = p.bindPoint == 2 ? 0 : 1;
   else

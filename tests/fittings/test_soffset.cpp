@@ -101,21 +101,24 @@ TEST_F(SOffset, RotatedSectionIsLookedUpTurned) {
   EXPECT_EQ(e.Params().L, 500);
 }
 
-TEST_F(SOffset, WalkStopsOnceAMatchAndTheOtherExecutionWereSeen) {
+TEST_F(SOffset, WalkGoesOnToTheRowThatHoldsTheOffset) {
   WriteTable({"400\t200\t100\t300\t700\t1\t9\t0.8\t0\t3",
               "400\t200\t100\t120\t500\t0\t7\t0.7\t0\t1",
-              "400\t200\t150\t200\t600\t0\t8\t0.7\t0\t2"});
+              "400\t200\t150\t200\t600\t0\t8\t0.7\t0\t2",
+              "400\t200\t100\t300\t900\t0\t6\t0.7\t0\t4"});
   CTurnSRect e;
   e.Params() = Section(400, 200, 170, 0);
   ASSERT_EQ(e.FindCatalogueRecord(1), 1);
-  // The row holding 170 comes after the stop: the offset moves to 120.
-  EXPECT_EQ(e.MatchingRows.size(), 1u);
-  EXPECT_EQ(e.Params().R, 120);
-  EXPECT_EQ(e.Params().L, 500);
+  // The other execution and a match come first; the walk goes on to the
+  // row holding 170 and stops there.
+  const double S = e.Params().R, L = e.Params().L;
+  EXPECT_DOUBLE_EQ(S, 170);
+  EXPECT_DOUBLE_EQ(L, 600);
+  EXPECT_EQ(e.MatchingRows.size(), 2u);
   EXPECT_EQ(e.OtherExecution, 1);
   // Collecting walks on.
   EXPECT_EQ(e.FindCatalogueRecord(-100), 1);
-  EXPECT_EQ(e.MatchingRows.size(), 2u);
+  EXPECT_EQ(e.MatchingRows.size(), 3u);
   EXPECT_EQ(e.RowsCollected, 1);
 }
 
@@ -407,6 +410,35 @@ TEST_F(SOffset, MeasuringFitsOffsetAndLengthToTheCatalogue) {
   e.TakeDirection(&x, &y, &info, &preview);
   EXPECT_DOUBLE_EQ(e.Params().R, 50);
   EXPECT_DOUBLE_EQ(e.Params().L, 300);
+}
+
+// The side follows the cursor whatever the axis direction: directions are
+// compared round the full turn, so that with an axis a hair below 270° a
+// direction of 359.99...° and the normal 0° are the same side.
+TEST_F(SOffset, MeasuredSideFollowsTheCursorAtEveryAxisDirection) {
+  UseSampleTable();
+  for (double angle : {0.0, 90.0, 180.0, 270.0, 270 - 1e-12, 270 + 1e-12})
+    for (auto [bx, by] : {std::pair{0.0, 0.0}, std::pair{3000.0, 678.9}})
+      for (int right = 0; right < 2; ++right) {
+        CTurnSRect e;
+        e.Params() = Section(400, 200, 100, 300);
+        e.Params().angle = angle;
+        e.SetCurrentPoint(bx, by);
+        e.HasConnections = 1;
+        e.PickState = 3;
+        RequestInfo info{};
+        CursorPreview preview{};
+        // The cursor 450 along the axis and 200 to its right or left.
+        const double a = angle * M_PI / 180;
+        const double s = right ? -1 : 1;
+        double x = bx + 450 * std::cos(a) - s * 200 * std::sin(a);
+        double y = by + 450 * std::sin(a) + s * 200 * std::cos(a);
+        e.TakeDirection(&x, &y, &info, &preview);
+        const int16_t side = e.Params().side;
+        EXPECT_EQ(side, right ? 0 : 1)
+            << "axis " << angle << " from " << bx << "," << by
+            << (right ? ", cursor right" : ", cursor left");
+      }
 }
 
 }  // namespace
