@@ -18,6 +18,9 @@
 
 namespace {
 
+// The shortest straight duct the library places.
+constexpr double kShortestPiece = 2.1;
+
 bool Square(double a, double b) { return std::fabs(a - b) < 0.1; }
 
 // Difference of two directions in degrees, folded into [0, 180].
@@ -1229,7 +1232,7 @@ void CThreeRect::BuildBranchRun() {
   run.y = tee2.y;
   run.z = p.z;
   run.L = HostDistance(tee2.x, tee2.y, elbow.x, elbow.y);
-  if (run.L > 0.1) duct->PlaceWithParams(run);
+  if (run.L > kShortestPiece) duct->PlaceWithParams(run);
   ElementParams rise;
   rise.end[0].A = rise.end[1].A = picked_.A;
   rise.end[0].B = rise.end[1].B = picked_.B;
@@ -1240,5 +1243,5 @@ void CThreeRect::BuildBranchRun() {
   rise.y = picked_.y;
   rise.z = picked_.z;
   rise.L = std::fabs(picked_.z - p.z) - (tee2.A / 2 + r);
-  if (rise.L > 0.1) duct->PlaceWithParams(rise);
+  if (rise.L > kShortestPiece) duct->PlaceWithParams(rise);
 }
