@@ -328,7 +328,8 @@ bool CCutRect::PlaceOnDuct(double x, double y) {
     }
     keepSide();
     MovePointPolar(fx, fy, a, A / 2 * kSin45, &mountX_, &mountY_);
-  } else if (d > 0 && d < t2) {
+  } else if (d < t2) {
+    // On top, a pick right on the axis included: the tap sits at the pick.
     p.binding = 1;
     p.rotation = partB_ == 1 ? 0 : 1;
     keepSide();

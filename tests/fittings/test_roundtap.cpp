@@ -2,10 +2,13 @@
 // and mass, data block, placement on a duct and its pictogram.
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 #include "buildfixture.h"
 #include "constduct.h"
 #include "cutcir.h"
+#include "dialogdriver.h"
 #include "drawcheck.h"
 #include "factory.h"
 #include "hostmodel.h"
@@ -234,6 +237,50 @@ TEST_F(RoundTap, SnapsOntoARoundDuctOfItsSize) {
   CCutCir other;
   Tap(other, 160, 250, 0, 0, 120, 50);
   EXPECT_FALSE(other.SnapToDuct(1000, 150)) << "no size list for 400";
+}
+
+// A tap picked right on a round duct's axis sits on top of the duct at the
+// pick, as one picked near the axis does.
+TEST_F(RoundTap, PickedOnTheAxisItSitsOnTopAtThePick) {
+  ElementParams dp;
+  dp.end[0].A = 400;
+  dp.L = 2000;
+  dp.bindPoint = 1;
+  CConstCir duct;
+  CreateDuctObject(&duct, dp, 0);
+  command->RescanAllConnections();  // as the build command finds it
+  for (double y : {0.0, 10.0}) {
+    CCutCir t;
+    FormScript script(
+        {Lines({"click pSpeedButton0100", "select pComboBoxS1 160",
+                "select pComboBoxS3 400", "click pButtonOk"})});
+    using K = hostdrv::ScriptItem;
+    for (auto [k, px, py] :
+         {std::tuple{K::Move, 1000.0, y}, std::tuple{K::Pick, 1000.0, y},
+          std::tuple{K::Cancel, 0.0, 0.0}}) {
+      K i;
+      i.kind = k;
+      i.x = px;
+      i.y = py;
+      hostdrv::PushInput(i);
+    }
+    EXPECT_EQ(t.PlaceNew(), 1);
+    std::vector<HostRef> taps;
+    for (const auto& [r, o] : host::TheModel().objects)
+      if (o.kind == HOK_MACRO && !o.temporary && o.parent == 0 &&
+          OwnMacroObjectType(r) == 19)
+        taps.push_back(r);
+    ASSERT_EQ(taps.size(), 1u) << y;
+    ElementParams back;
+    CCutCir reader;
+    ReadElementFromObject(&back, &reader, taps[0], true, false);
+    const int16_t binding = back.binding;
+    const double x1 = back.end[0].x, y1 = back.end[0].y;
+    EXPECT_EQ(binding, 1) << y;
+    EXPECT_NEAR(x1, 1000, 1e-6) << y;
+    EXPECT_NEAR(y1, 0, 1e-6) << y;
+    HostDeleteObject(taps[0]);
+  }
 }
 
 TEST_F(RoundTap, PictogramByMountingAndSide) {
