@@ -286,10 +286,12 @@ void TCirRectDlg::InitControls() {
   TRectDialog::InitControls();
   ShowRotorCaption();
   SetGridCaptions(this);
-  if (Params.variant > 10) Params.variant -= kStoredCirRectBase;
-  // A code word of no execution opens as execution 1.
-  if (Params.variant < 0 || Params.variant > 3) Params.variant = 0;
-  ExecutionButton(Params.variant)->SetDown(true);
+  // Only the code words of the older storage are brought back to 0..3;
+  // any other stored code is kept as it is.
+  if (Params.variant >= kStoredCirRectBase &&
+      Params.variant <= kStoredCirRectBase + 3)
+    Params.variant = static_cast<int16_t>(Params.variant - kStoredCirRectBase);
+  if (vcl::TSpeedButton* b = ExecutionButton(Params.variant)) b->SetDown(true);
   DrawPreview();
   if (Mode == 4) {
     if (Params.bindPoint == 1) {

@@ -133,10 +133,11 @@ void TRectRectDlg::InitControls() {
   SetGridCaption(0, DicText(ids::kLengthText));
   SetGridCaption(1, DicText(ids::kCalcMassText));
   SetGridCaption(2, DicText(ids::kAreaText));
-  if (Params.variant > 10) Params.variant -= kStoredBase;
-  // A code word of no execution opens as execution 1.
-  if (Params.variant < 0 || Params.variant > 3) Params.variant = 0;
-  ExecutionButton(Params.variant)->SetDown(true);
+  // Only the code words of the older storage are brought back to 0..3;
+  // any other stored code is kept as it is.
+  if (Params.variant >= kStoredBase && Params.variant <= kStoredBase + 3)
+    Params.variant = static_cast<int16_t>(Params.variant - kStoredBase);
+  if (vcl::TSpeedButton* b = ExecutionButton(Params.variant)) b->SetDown(true);
   SelectFromCatalogue(0);
   if (Mode == 4) {
     bool end1 = Params.bindPoint == 1;

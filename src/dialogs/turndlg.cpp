@@ -253,6 +253,8 @@ void TTurnRectDlg::SelectFromCatalogue(int reason) {
   SetRowLength(radius);
   UpdateExecutionButtons(S, H, execution, otherH, seenOther);
   Params.variant = static_cast<int16_t>(BaseAngleCode() + execution * 180);
+  // A table without a single usable row gives no elbow to hand back.
+  if (rows.empty()) pButtonOk->SetEnabled(false);
   UpdateRotateBox();
   ShowCalculation();
 }
@@ -341,6 +343,8 @@ void TTurnCirDlg::SelectFromCatalogue(int) {
   FillSizeCombo(pComboBoxS1, DistinctSizes(rows, diameter), &D);
   Params.end[0].A = D;
   Params.end[1].A = D;
+  // A table without a single usable row gives no elbow to hand back.
+  if (rows.empty()) pButtonOk->SetEnabled(false);
   ShowCalculation();
 }
 

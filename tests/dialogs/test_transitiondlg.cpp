@@ -155,6 +155,43 @@ TEST_F(TransitionDialog, RectangularExecutionFromTheStoredCode) {
   EXPECT_EQ(rec.variant, 3);
 }
 
+// Only the code words of the older storage (81..84, 21..24) are brought
+// back to an execution; any other stored code comes back as it was.
+TEST_F(TransitionDialog, StoredCodesOutsideTheOlderRangeAreKept) {
+  struct Case {
+    const char* what;
+    Runner run;
+    ElementParams rec;
+    int16_t stored, back;
+    const char* down;  // the execution button shown pressed, or none
+  };
+  const Case cases[] = {
+      {"rect 84", RunRectRectDialog, Ends(400, 200, 300, 200), 84, 3,
+       "pSpeedButton4"},
+      {"rect 85", RunRectRectDialog, Ends(400, 200, 300, 200), 85, 85, nullptr},
+      {"rect 50", RunRectRectDialog, Ends(400, 200, 300, 200), 50, 50, nullptr},
+      {"rect-round 21", RunCirRectDialog, Ends(400, 200, 315, 0), 21, 0,
+       "pSpeedButton1"},
+      {"rect-round 50", RunCirRectDialog, Ends(400, 200, 315, 0), 50, 50,
+       nullptr},
+      {"rect-round 25", RunCirRectDialog, Ends(400, 200, 315, 0), 25, 25,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    ElementParams rec = c.rec;
+    rec.variant = c.stored;
+    std::vector<std::string> lines;
+    for (const char* b :
+         {"pSpeedButton1", "pSpeedButton2", "pSpeedButton3", "pSpeedButton4"})
+      lines.push_back(std::string("expect ") + b + " down " +
+                      (c.down && std::string(c.down) == b ? "1" : "0"));
+    lines.push_back("click pButtonOk");
+    ASSERT_TRUE(Run(c.run, &rec, 1, lines)) << c.what;
+    const int16_t back = rec.variant;
+    EXPECT_EQ(back, c.back) << c.what;
+  }
+}
+
 // The size boxes take typing only when it names an item.
 TEST_F(TransitionDialog, RectangularTypedSizeCountsOnlyAsAnItem) {
   ElementParams rec = Ends(400, 200, 300, 200);

@@ -103,13 +103,31 @@ TEST_F(ElbowDialogs, SquareRowsServeBothExecutions) {
   EXPECT_EQ(other, 1);
 }
 
-TEST_F(ElbowDialogs, TableWithoutUsableRowsEndsTheSelection) {
+// A table without a usable row ends the selection with empty boxes and
+// leaves nothing to hand back: OK stays disabled, the record unchanged.
+TEST_F(ElbowDialogs, TableWithoutUsableRowsDisablesOk) {
   Table(13, {"x\t500\t300\t0\t0\t1\t0.7\t1\t1"});
   ElementParams r = Record(500, 300, 45);
+  r.R = 55;
   char other = 0;
-  ASSERT_TRUE(RunRect(&r, &other, {"click pButtonOk"}));
+  EXPECT_FALSE(RunRect(&r, &other,
+                       {"expect pComboBoxS1 count 0",
+                        "expect pButtonOk enabled 0", "click pButtonCancel"}));
   EXPECT_EQ(shown, std::vector<std::string>{"TurnRectDlg"});
-  EXPECT_EQ(r.variant, 45);
+  const double R = r.R;
+  EXPECT_DOUBLE_EQ(R, 55);
+  // The round elbow likewise.
+  Table(7, {"x\t200\t0\t90\t1\t0.5\t1\t1"});
+  ElementParams c = Record(200, 0, 90);
+  EXPECT_FALSE(
+      RunCir(&c, {"expect pComboBoxS1 count 0", "expect pButtonOk enabled 0",
+                  "click pButtonCancel"}));
+  // A usable row keeps OK enabled.
+  Table(7, {"x\t200\t300\t90\t1\t0.5\t1\t1"});
+  c = Record(200, 0, 90);
+  ASSERT_TRUE(RunCir(&c, {"expect pButtonOk enabled 1", "click pButtonOk"}));
+  const double Rc = c.R;
+  EXPECT_DOUBLE_EQ(Rc, 200);
 }
 
 TEST_F(ElbowDialogs, OkRebindsAnElbowInPlanToEndOne) {
