@@ -2,13 +2,18 @@
 // drawing, pictogram, catalogue scan and its parameter dialog.
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <tuple>
+#include <vector>
 
 #include "buildfixture.h"
 #include "cattr.h"
 #include "constduct.h"
 #include "cutrect.h"
 #include "cutrectd.h"
+#include "dialogdriver.h"
 #include "drawcheck.h"
+#include "elemdata.h"
 #include "factory.h"
 #include "hostmodel.h"
 
@@ -377,6 +382,48 @@ TEST_F(Taps, NewTapDialogTakesTheFirstUsableRowAndKeepsItsView) {
     EXPECT_NEAR(d.Params.L, 150, 1e-9);
   }
   EXPECT_EQ(HostViewNumber(HostGetCurrent(HOST_CURRENT_VIEW)), before);
+}
+
+// The tap placed after its dialog stores the mass the dialog's grid showed:
+// a neck 400 x 200, L 150, on a round duct of 400, from a row without a
+// catalogue mass: 2 (400 + 200) 150 = 0.18 m², times the sheet.
+TEST_F(Taps, PlacedTapStoresTheMassItsDialogShowed) {
+  {
+    std::ofstream t(Typical() + ".l18", std::ios::binary);
+    t << "x\t400\t200\t400\t100\t150\t0\t1\t0.5\t0\t1\n";
+  }
+  fs::copy_file(fs::path(DATA_DIR) / "Brisora.mtr", Libs() + "/Brisora.mtr",
+                fs::copy_options::skip_existing);
+  Duct(400, 0);
+  command->RescanAllConnections();
+  CCutRect t;
+  FormScript script(
+      {Lines({"click pSpeedButton0100", "select pComboBoxS3 400",
+              "select pComboBoxMarka Сталь тонколистовая оцинкованная",
+              "select pComboBoxT 0.50", "expect pGrid cell:2:1 0.71",
+              "expect pGrid cell:3:1 0.18", "click pButtonOk"})});
+  using K = hostdrv::ScriptItem;
+  for (auto [k, px, py] :
+       {std::tuple{K::Move, 1000.0, 150.0}, std::tuple{K::Pick, 1000.0, 150.0},
+        std::tuple{K::Cancel, 0.0, 0.0}}) {
+    K i;
+    i.kind = k;
+    i.x = px;
+    i.y = py;
+    hostdrv::PushInput(i);
+  }
+  EXPECT_EQ(t.PlaceNew(), 1);
+  for (const auto& e : hostdrv::ScriptErrors()) ADD_FAILURE() << e;
+  std::vector<HostRef> taps;
+  for (const auto& [r, o] : host::TheModel().objects)
+    if (o.kind == HOK_MACRO && !o.temporary && o.parent == 0 &&
+        OwnMacroObjectType(r) == 18)
+      taps.push_back(r);
+  ASSERT_EQ(taps.size(), 1u);
+  ElementDataHeader head;
+  HostReadMacroData(taps[0], &head, sizeof head);
+  const float mass = head.mass;
+  EXPECT_NEAR(mass, 0.18 * 0.5 * 7.85, 1e-3);
 }
 
 TEST_F(Taps, ViewOnlyDialogLeavesOkDisabled) {
