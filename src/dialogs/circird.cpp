@@ -171,13 +171,11 @@ bool TCirCirDlg::ApplyMode() {
 
 void TCirCirDlg::DrawPreview() {
   EnableRotateButton();
-  CCirCir element;
-  ShowPreviewObject(element.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CCirCir>(Params));
 }
 
 void TCirCirDlg::ShowCalculation() {
-  CCirCir element;
-  element.CalcAreaMass(&Params);
+  CalcAreaMassOf<CCirCir>(&Params);
   SetGridNumber(0, AnsiString::Format("%.1f", Params.L));
   ShowMaterialAndMass(1, 2, 0);
 }
@@ -374,13 +372,11 @@ bool TCirRectDlg::ApplyMode() {
 
 void TCirRectDlg::DrawPreview() {
   EnableRotateButton();
-  CCirRect element;
-  ShowPreviewObject(element.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CCirRect>(Params));
 }
 
 void TCirRectDlg::ShowCalculation() {
-  CCirRect element;
-  element.CalcAreaMass(&Params);
+  CalcAreaMassOf<CCirRect>(&Params);
   SetGridNumber(0, AnsiString::Format("%.0f", Params.L));
   ShowMaterialAndMass(1, 2, 0);
 }

@@ -66,13 +66,11 @@ bool TConCirDlg::ApplyMode() {
 void TConCirDlg::MeasureLength() { CloseForMeasure(this); }
 
 void TConCirDlg::DrawPreview() {
-  CConstCir duct;
-  ShowPreviewObject(duct.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CConstCir>(Params));
 }
 
 void TConCirDlg::ShowCalculation() {
-  CConstCir duct;
-  duct.CalcAreaMass(&Params);
+  CalcAreaMassOf<CConstCir>(&Params);
   ShowMaterialAndMass(0, 1, 0);
 }
 

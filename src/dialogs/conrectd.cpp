@@ -176,13 +176,11 @@ void TConRectDlg::SetRowLength(double value) {
 void TConRectDlg::MeasureLength() { CloseForMeasure(this); }
 
 void TConRectDlg::DrawPreview() {
-  CConstRect duct;
-  ShowPreviewObject(duct.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CConstRect>(Params));
 }
 
 void TConRectDlg::ShowCalculation() {
-  CConstRect duct;
-  duct.CalcAreaMass(&Params);
+  CalcAreaMassOf<CConstRect>(&Params);
   ShowMaterialAndMass(0, 1, 0);
 }
 

@@ -195,13 +195,11 @@ void TCutCirDlg::SelectFromCatalogue(int) {
 }
 
 void TCutCirDlg::DrawPreview() {
-  CCutCir tap;
-  ShowPreviewObject(tap.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CCutCir>(Params));
 }
 
 void TCutCirDlg::ShowCalculation() {
-  CCutCir tap;
-  tap.CalcAreaMass(&Params);
+  CalcAreaMassOf<CCutCir>(&Params);
   ShowMaterialAndMass(2, 3, 0);
 }
 

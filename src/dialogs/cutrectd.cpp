@@ -318,13 +318,11 @@ void TCutRectDlg::SelectFromCatalogue(int) {
 }
 
 void TCutRectDlg::DrawPreview() {
-  CCutRect tap;
-  ShowPreviewObject(tap.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CCutRect>(Params));
 }
 
 void TCutRectDlg::ShowCalculation() {
-  CCutRect tap;
-  tap.CalcAreaMass(&Params);
+  CalcAreaMassOf<CCutRect>(&Params);
   ShowMaterialAndMass(2, 3, 4);
 }
 

@@ -16,6 +16,7 @@
 
 #include "dlgservices.h"
 #include "elemparams.h"
+#include "gdraft5.h"
 #include "strids.h"
 #include "vcl/controls.h"
 #include "vcl/sysutils.h"
@@ -92,6 +93,24 @@ double ChooseSize(const std::vector<double>& sizes, double wanted);
 // the box empty and *value as it was.
 void FillSizeCombo(vcl::TComboBox* box, const std::vector<double>& sizes,
                    double* value);
+
+// ---------------------------------------------------------------------------
+// The element behind a dialog
+// ---------------------------------------------------------------------------
+
+// The preview sketch of a record as the element class Element draws it.
+template <class Element>
+HostRef PreviewOf(const ElementParams& record) {
+  Element element;
+  return element.BuildPreview(record);
+}
+
+// The record's area and mass as the element class Element counts them.
+template <class Element>
+void CalcAreaMassOf(ElementParams* record) {
+  Element element;
+  element.CalcAreaMass(record);
+}
 
 // ---------------------------------------------------------------------------
 // The runner

@@ -132,8 +132,7 @@ bool TInsertCirDlg::ApplyMode() {
 }
 
 void TInsertCirDlg::DrawPreview() {
-  CInsertCir insert;
-  ShowPreviewObject(insert.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CInsertCir>(Params));
 }
 
 void TInsertCirDlg::ShowCalculation() {

@@ -145,8 +145,7 @@ bool TInsertRectDlg::ApplyMode() {
 }
 
 void TInsertRectDlg::DrawPreview() {
-  CInsertRect insert;
-  ShowPreviewObject(insert.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CInsertRect>(Params));
 }
 
 void TInsertRectDlg::OnRotate(bool) {

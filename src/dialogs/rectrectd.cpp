@@ -224,13 +224,11 @@ bool TRectRectDlg::ApplyMode() {
 
 void TRectRectDlg::DrawPreview() {
   EnableRotateButton();
-  CRectRect element;
-  ShowPreviewObject(element.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CRectRect>(Params));
 }
 
 void TRectRectDlg::ShowCalculation() {
-  CRectRect element;
-  element.CalcAreaMass(&Params);
+  CalcAreaMassOf<CRectRect>(&Params);
   SetGridNumber(0, AnsiString::Format("%.0f", Params.L));
   ShowMaterialAndMass(1, 2, 0);
 }

@@ -99,8 +99,7 @@ bool TShiftCirDlg::ApplyMode() {
 }
 
 void TShiftCirDlg::DrawPreview() {
-  CShiftCir damper;
-  ShowPreviewObject(damper.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CShiftCir>(Params));
 }
 
 void TShiftCirDlg::ShowCalculation() { ShowLengthAndMass(); }

@@ -120,8 +120,7 @@ bool TShiftRectDlg::ApplyMode() {
 }
 
 void TShiftRectDlg::DrawPreview() {
-  CShiftRect damper;
-  ShowPreviewObject(damper.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CShiftRect>(Params));
 }
 
 void TShiftRectDlg::ShowCalculation() { ShowLengthAndMass(); }

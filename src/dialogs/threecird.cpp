@@ -215,13 +215,11 @@ bool TThreeCirDlg::ApplyMode() {
 
 void TThreeCirDlg::DrawPreview() {
   SyncTurnBox(false);
-  CThreeCir tee;
-  ShowPreviewObject(tee.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CThreeCir>(Params));
 }
 
 void TThreeCirDlg::ShowCalculation() {
-  CThreeCir tee;
-  tee.CalcAreaMass(&Params);
+  CalcAreaMassOf<CThreeCir>(&Params);
   SetGridNumber(0, AnsiString::Format("%.0f", Params.L));
   SetGridNumber(1, AnsiString::Format("%.0f", Params.R));
   ShowMaterialAndMass(2, 3, 0);

@@ -470,13 +470,11 @@ bool TTurnSRectDlg::ApplyMode() {
 
 void TTurnSRectDlg::DrawPreview() {
   EnableRotateButton();
-  CTurnSRect element;
-  ShowPreviewObject(element.BuildPreview(Params));
+  ShowPreviewObject(PreviewOf<CTurnSRect>(Params));
 }
 
 void TTurnSRectDlg::ShowCalculation() {
-  CTurnSRect element;
-  element.CalcAreaMass(&Params);
+  CalcAreaMassOf<CTurnSRect>(&Params);
   ShowMaterialAndMass(0, 1, 0);
 }
 
