@@ -198,10 +198,7 @@ void TInsertCirDlg::SelectFromCatalogue(int) {
   P.end[0].A = D;
   for (const CSHInsertCir* r : kept)
     if (std::fabs(r->s - D) < 0.1) {
-      P.L = r->L;
-      P.mass = static_cast<float>(r->m);
-      P.p = static_cast<float>(r->p);
-      TakeCatalogueText(r->MK, sizeof r->MK, &P);
+      TakeInlineRow(&P, r->MK, r->L, r->m, r->p);
       break;
     }
   P.variant = static_cast<int16_t>(

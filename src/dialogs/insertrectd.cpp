@@ -112,10 +112,7 @@ void TInsertRectDlg::SelectFromCatalogue(int reason) {
   if (pComboBoxH1->Items()->Count() > 0) H = TextToDouble(text);
   for (const CSHInsertRect* r : kept)
     if (SameSize(r->s, S) && SameSize(r->h, H)) {
-      P.L = r->L;
-      P.mass = static_cast<float>(r->m);
-      P.p = static_cast<float>(r->p);
-      TakeCatalogueText(r->MK, sizeof r->MK, &P);
+      TakeInlineRow(&P, r->MK, r->L, r->m, r->p);
       break;
     }
   P.variant = static_cast<int16_t>(

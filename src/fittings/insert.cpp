@@ -59,14 +59,6 @@ bool FanEndFits(const ParamTest& n, int variant, bool rectangular) {
   return rectangular ? n.B >= 0.1 : n.B <= 0.1;
 }
 
-void TakeRow(ElementParams* p, const char* mark, size_t width, double L,
-             double m, double value) {
-  TakeCatalogueText(mark, width, p);
-  p->L = L;
-  p->mass = static_cast<float>(m);
-  p->p = static_cast<float>(value);
-}
-
 // The sketch record: the live record with the insert's fixed sizes.
 void FixSketchRecord(ElementParams* p, double B) {
   p->bindPoint = 1;
@@ -154,7 +146,7 @@ int CInsertRect::FindCatalogueRecord(int) {
         !SameFan(row.Nv, sizeof row.Nv, params_.variant))
       continue;
     SetSectionSizes(row.s, row.h, row.s, row.h);
-    TakeRow(&params_, row.MK, sizeof row.MK, row.L, row.m, row.p);
+    TakeInlineRow(&params_, row.MK, row.L, row.m, row.p);
     return 1;
   }
   return 0;
@@ -223,7 +215,7 @@ int CInsertCir::FindCatalogueRecord(int) {
         !SameFan(row.Nv, sizeof row.Nv, p.variant))
       continue;
     p.end[0].A = p.end[1].A = row.s;
-    TakeRow(&p, row.MK, sizeof row.MK, row.L, row.m, row.p);
+    TakeInlineRow(&p, row.MK, row.L, row.m, row.p);
     return 1;
   }
   return 0;

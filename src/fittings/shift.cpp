@@ -74,6 +74,14 @@ void TakeDesignation(const char (&stored)[40], ElementParams* record) {
   TakeCatalogueText(stored, sizeof stored, record);
 }
 
+void TakeInlineRow(ElementParams* record, const char* designation, size_t width,
+                   double L, double m, double p) {
+  TakeCatalogueText(designation, width, record);
+  record->L = L;
+  record->mass = static_cast<float>(m);
+  record->p = static_cast<float>(p);
+}
+
 void TakeCatalogueText(const char* text, size_t width, ElementParams* record) {
   char* name = record->mat.name;
   size_t n = std::min(strnlen(text, width), sizeof record->mat.name - 1);
@@ -225,11 +233,8 @@ int CShiftRect::FindCatalogueRecord(int) {
         !Within(b1, row.h, joinTolerance_) ||
         IndexOf(row.Pr, sizeof row.Pr) != params_.variant)
       continue;
-    TakeCatalogueText(row.MK, sizeof row.MK, &params_);
+    TakeInlineRow(&params_, row.MK, row.L, row.m, row.p);
     SetSectionSizes(row.s, row.h, row.s, row.h);
-    params_.L = row.L;
-    params_.mass = static_cast<float>(row.m);
-    params_.p = static_cast<float>(row.p);
     return 1;
   }
   return 0;
@@ -310,21 +315,15 @@ int CShiftCir::FindCatalogueRecord(int) {
         IndexOf(row.Con, sizeof row.Con) != connection)
       continue;
     p.end[0].A = p.end[1].A = row.s;
-    TakeCatalogueText(row.Mk, sizeof row.Mk, &p);
-    p.L = row.L;
-    p.mass = static_cast<float>(row.m);
-    p.p = static_cast<float>(row.p);
+    TakeInlineRow(&p, row.Mk, row.L, row.m, row.p);
     return 1;
   }
   // Pass 2: the first row of exactly the diameter, with its own execution.
   for (const CSHShiftCir& row : rows) {
     if (!Within(p.end[0].A, row.s, 0.1)) continue;
-    TakeCatalogueText(row.Mk, sizeof row.Mk, &p);
-    p.L = row.L;
+    TakeInlineRow(&p, row.Mk, row.L, row.m, row.p);
     p.variant = static_cast<int16_t>(IndexOf(row.Pr, sizeof row.Pr) +
                                      10 * IndexOf(row.Con, sizeof row.Con));
-    p.mass = static_cast<float>(row.m);
-    p.p = static_cast<float>(row.p);
     return 1;
   }
   return 0;

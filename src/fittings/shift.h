@@ -119,6 +119,15 @@ void StoreDesignation(const char* name, char (&out)[40]);
 void TakeDesignation(const char (&stored)[40], ElementParams* record);
 // A catalogue text into the material name field, read to its width.
 void TakeCatalogueText(const char* text, size_t width, ElementParams* record);
+// An in-line element's catalogue row into the record: its designation (a
+// text of `width` bytes), length, mass and value "p".
+void TakeInlineRow(ElementParams* record, const char* designation, size_t width,
+                   double L, double m, double p);
+template <size_t N>
+void TakeInlineRow(ElementParams* record, const char (&designation)[N],
+                   double L, double m, double p) {
+  TakeInlineRow(record, designation, N, L, m, p);
+}
 // The dimensioned sketches of the rectangular and round in-line elements
 // on a record already brought to sketch scale (end 1 section, L): the end
 // view at the origin, then the side view laid by the binding variant.
