@@ -6,6 +6,7 @@
 #include "cdic.h"
 #include "convert.h"
 #include "element.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "inputdlg.h"
 #include "layerattr.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr double kMaxLength = 50000000.0;
 constexpr double kMaxFlow = 5000000.0;
 
-bool IsTransition(int type) { return type == 4 || type == 5 || type == 9; }
 }  // namespace
 
 TBaseDlg::TBaseDlg(vcl::TComponent* owner, int mode,
@@ -318,13 +318,13 @@ void TBaseDlg::EnableIfEditable(vcl::TControl* control) {
 void TBaseDlg::UpdateRotateBox() {
   const EndParams& e = Params.end[0];
   bool equal = SameSize(e.A, e.B);
-  if (ElementType == 1 || ElementType == 11) {
+  if (ElementType == kRectDuct || ElementType == kRectDamper) {
     if (pCheckBoxRotor->Enabled() && equal)
       pCheckBoxRotor->SetEnabled(false);
     else if (!pCheckBoxRotor->Enabled() && Mode != 4 && Mode != 10 &&
              Editable && std::fabs(e.A - e.B) > 0.1)
       pCheckBoxRotor->SetEnabled(true);
-  } else if (ElementType == 2 && Mode != 1 && Mode != 2) {
+  } else if (ElementType == kRectElbow90 && Mode != 1 && Mode != 2) {
     if (pCheckBoxRotor->Enabled() && std::fabs(e.A - e.B) > 0.1)
       pCheckBoxRotor->SetEnabled(false);
     else if (!pCheckBoxRotor->Enabled() && Editable && equal)
@@ -368,13 +368,13 @@ void TBaseDlg::OnChangeDirection() {
 void TBaseDlg::OnChangeAxis() {
   Params.binding = pCheckBoxNos->Checked() ? 1 : 0;
   int t = ElementType;
-  if (IsTransition(t) || t == 10) {
+  if (IsTransition(t) || t == kCeilingDiffuser) {
     bool wasEnabled = pCheckBoxTurn->Enabled();
     pCheckBoxTurn->SetEnabled(Params.binding != 0);
     if (!pCheckBoxTurn->Enabled()) {
       pCheckBoxTurn->SetChecked(false);
       Params.side = 0;
-    } else if (t == 10 && !wasEnabled) {
+    } else if (t == kCeilingDiffuser && !wasEnabled) {
       pCheckBoxTurn->SetChecked(true);
       Params.side = 1;
     }
@@ -467,7 +467,7 @@ void TBaseDlg::UpdateBranchBoxes(vcl::TCheckBox* box) {
     }
     Params.inDuct = 0;
   }
-  if (ElementType != 8) {
+  if (ElementType != kRoundTee) {
     pCheckBoxRotor->SetEnabled(false);
     pCheckBoxRotor->SetChecked(false);
     pCheckBoxTurn->SetEnabled(false);
@@ -488,7 +488,7 @@ void TBaseDlg::SyncTurnBox(bool allow) {
   if (p.bindPoint != 2 && p.binding != 1 && !box->Enabled() && allow)
     box->SetEnabled(true);
   if (!box->Enabled() && p.rotation == 1 && allow) box->SetEnabled(true);
-  if (ElementType == 8 && p.rotation == 1 && p.binding == 1)
+  if (ElementType == kRoundTee && p.rotation == 1 && p.binding == 1)
     box->SetEnabled(true);
   if (p.inDuct) box->SetEnabled(true);
 }
@@ -511,7 +511,7 @@ void TBaseDlg::OnBranchPoint(vcl::TRadioButton* button, vcl::TCheckBox* box) {
     Params.inDuct = box->Checked() ? 1 : 0;
   }
   SyncTurnBox(true);
-  if (ElementType == 3 && point == 2) DrawPreview();
+  if (ElementType == kRectTee && point == 2) DrawPreview();
 }
 
 // ---------------------------------------------------------------------------
@@ -589,7 +589,7 @@ void TBaseDlg::pCheckBoxCutMouseUp(vcl::TObject* sender) {
     box->SetEnabled(false);
   }
   Params.inDuct = box->Checked() ? 1 : 0;
-  if (ElementType == 3 || ElementType == 8) {
+  if (ElementType == kRectTee || ElementType == kRoundTee) {
     SyncTurnBox(true);
     DrawPreview();
   }

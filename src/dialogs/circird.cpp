@@ -6,6 +6,7 @@
 #include "cdic.h"
 #include "cirrect.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "strids.h"
@@ -16,8 +17,6 @@ using transdlg::SoundSize;
 using vcl::AnsiString;
 
 namespace {
-constexpr int kCirCirType = 9;
-constexpr int kCirRectType = 5;
 constexpr int kCirCirTopic = 2023;
 constexpr int kCirRectTopic = 2019;
 // Code words of the round-to-round executions.
@@ -52,9 +51,9 @@ TCirCirDlg::TCirCirDlg(vcl::TComponent* owner, int mode,
   SetName("CirCirDlg");
   SetClientWidth(426);
   SetClientHeight(305);
-  ElementType = kCirCirType;
+  ElementType = kRoundTransition;
   RotationPositions = 3;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kCirCirType, &Params);
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRoundTransition, &Params);
   SetHelpTopic(kCirCirTopic);
 
   vcl::TGroupBox* g = pGroupPar;
@@ -117,7 +116,7 @@ void TCirCirDlg::InitControls() {
 void TCirCirDlg::SelectFromCatalogue(int) {
   std::vector<CSH9> rows;
   auto sound = [](const CSH9& r) { return SoundSize(r.D) && SoundSize(r.d); };
-  if (!transdlg::ReadTableRows(kCirCirType, &rows, sound)) return;
+  if (!transdlg::ReadTableRows(kRoundTransition, &rows, sound)) return;
   ElementParams& P = Params;
   if (P.bindPoint == 0) P.bindPoint = 1;
   // A new transition without sizes starts from the first row.
@@ -218,9 +217,9 @@ TCirRectDlg::TCirRectDlg(vcl::TComponent* owner, int mode,
   SetName("CirRectDlg");
   SetClientWidth(430);
   SetClientHeight(328);
-  ElementType = kCirRectType;
+  ElementType = kRectRoundTransition;
   RotationPositions = 3;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kCirRectType, &Params);
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectRoundTransition, &Params);
   SetHelpTopic(kCirRectTopic);
 
   vcl::TGroupBox* g = pGroupPar;
@@ -306,7 +305,7 @@ void TCirRectDlg::SelectFromCatalogue(int) {
   auto sound = [](const CSH7& r) {
     return SoundSize(r.s) && SoundSize(r.h) && SoundSize(r.d);
   };
-  if (!transdlg::ReadTableRows(kCirRectType, &rows, sound)) return;
+  if (!transdlg::ReadTableRows(kRectRoundTransition, &rows, sound)) return;
   ElementParams& P = Params;
   double S, H;
   GetSidesSH(&S, &H);
@@ -418,14 +417,14 @@ void TCirRectDlg::pRotor2Click() {
 bool RunCirCirDialog(int mode, ElementParams* record) {
   if (!record) return false;
   if (TransitionDialogHandler handler = GetTransitionDialogHandler())
-    return handler(kCirCirType, mode, record);
+    return handler(kRoundTransition, mode, record);
   return RunElementDialog<TCirCirDlg>(mode, record) != nullptr;
 }
 
 bool RunCirRectDialog(int mode, ElementParams* record) {
   if (!record) return false;
   if (TransitionDialogHandler handler = GetTransitionDialogHandler())
-    return handler(kCirRectType, mode, record);
+    return handler(kRectRoundTransition, mode, record);
   return RunElementDialog<TCirRectDlg>(mode, record, DialogRun::kOnce) !=
          nullptr;
 }

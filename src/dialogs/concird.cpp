@@ -6,13 +6,13 @@
 #include "catalogue.h"
 #include "constduct.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 
 using vcl::AnsiString;
 
 namespace {
-constexpr int kRoundDuctType = 6;
 constexpr int kRoundDuctTopic = 2020;
 constexpr double kDefaultLength = 2002.0;
 }  // namespace
@@ -23,8 +23,8 @@ TConCirDlg::TConCirDlg(vcl::TComponent* owner, int mode,
   SetName("ConCirDlg");
   SetClientWidth(422);
   SetClientHeight(298);
-  ElementType = kRoundDuctType;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRoundDuctType, &Params);
+  ElementType = kRoundDuct;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRoundDuct, &Params);
   SetHelpTopic(kRoundDuctTopic);
   DuctControls c = BuildDuctControls(this, "LabelDistL", &spin_,
                                      [this] { MeasureLength(); });
@@ -76,7 +76,7 @@ void TConCirDlg::ShowCalculation() {
 
 void TConCirDlg::SelectFromCatalogue(int) {
   std::vector<CSHconC> rows;
-  if (!ReadCatalogue(kRoundDuctType, &rows)) return;
+  if (!ReadCatalogue(kRoundDuct, &rows)) return;
 
   double& D = Params.end[0].A;
   // The rows of diameter `d` give the length (to a duct without one) and

@@ -7,6 +7,7 @@
 #include "cdic.h"
 #include "constduct.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "strids.h"
@@ -14,7 +15,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kRectDuctType = 1;
 constexpr int kRectDuctTopic = 2015;
 
 }  // namespace
@@ -133,8 +133,8 @@ TConRectDlg::TConRectDlg(vcl::TComponent* owner, int mode,
   SetName("ConRectDlg");
   SetClientWidth(427);
   SetClientHeight(320);
-  ElementType = kRectDuctType;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectDuctType, &Params);
+  ElementType = kRectDuct;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectDuct, &Params);
   SetHelpTopic(kRectDuctTopic);
   DuctControls c =
       BuildDuctControls(this, "pLabelL", &spin_, [this] { MeasureLength(); });
@@ -187,7 +187,7 @@ void TConRectDlg::ShowCalculation() {
 void TConRectDlg::SelectFromCatalogue(int reason) {
   if (reason == 0) OrderSizeSides();
   std::vector<CSHconR> rows;
-  if (!ReadCatalogue(kRectDuctType, &rows)) return;
+  if (!ReadCatalogue(kRectDuct, &rows)) return;
   std::erase_if(rows, [](const CSHconR& r) { return !(r.l >= 0.1); });
 
   pLabelS1->SetCaption(DicText(ids::kLargerSideText));

@@ -8,6 +8,7 @@
 #include "convert.h"
 #include "cutcir.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
@@ -16,7 +17,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kTapType = 19;
 constexpr int kTapTopic = 2049;
 constexpr int kMaxPasses = 5;
 
@@ -35,11 +35,11 @@ TCutCirDlg::TCutCirDlg(vcl::TComponent* owner, int mode, ElementParams* record)
   SetCaption("CutCirDlg");
   SetClientWidth(401);
   SetClientHeight(301);
-  ElementType = kTapType;
+  ElementType = kRoundTap;
   // The rectangular tap's constructor filled a new record with its own
   // remembered sizes; a round tap starts from its own.
   Params = InParams;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kTapType, &Params);
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRoundTap, &Params);
   SetHelpTopic(kTapTopic);
   UnpackExecutionCode(Params.variant, &partA_, &partB_, &partC_);
 
@@ -90,7 +90,7 @@ void TCutCirDlg::SelectFromCatalogue(int) {
     pComboBoxS3->Items()->Clear();
     sizes_.clear();
     std::vector<CSHCut2> tableRows;
-    if (!ReadCatalogue(kTapType, &tableRows)) return;
+    if (!ReadCatalogue(kRoundTap, &tableRows)) return;
     for (const CSHCut2& row : tableRows) {
       const int kind = row.D > 0.1 ? 0 : 1;
       if (fresh && !kindTaken) {

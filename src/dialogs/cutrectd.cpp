@@ -6,6 +6,7 @@
 #include "cdic.h"
 #include "convert.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
@@ -14,7 +15,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kTapType = 18;
 constexpr int kTapTopic = 2048;
 constexpr int kMaxPasses = 5;
 
@@ -27,8 +27,8 @@ TCutRectDlg::TCutRectDlg(vcl::TComponent* owner, int mode,
   SetCaption("CutRectDlg");
   SetClientWidth(421);
   SetClientHeight(328);
-  ElementType = kTapType;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kTapType, &Params);
+  ElementType = kRectTap;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectTap, &Params);
   OrderEnd2Sides(&Params);
   SetHelpTopic(kTapTopic);
   UnpackExecutionCode(Params.variant, &partA_, &partB_, &partC_);

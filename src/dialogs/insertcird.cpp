@@ -8,6 +8,7 @@
 #include "catalogue.h"
 #include "cdic.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
@@ -17,7 +18,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kRoundInsertType = 17;
 constexpr int kRoundInsertTopic = 2047;
 
 }  // namespace
@@ -25,7 +25,7 @@ constexpr int kRoundInsertTopic = 2047;
 TInsertCirDlg::TInsertCirDlg(vcl::TComponent* owner, int mode,
                              const ElementParams* record)
     : TBaseDlg(owner, mode, record) {
-  BuildForm(kRoundInsertType, kRoundInsertTopic);
+  BuildForm(kRoundInsert, kRoundInsertTopic);
 }
 
 TInsertCirDlg::TInsertCirDlg(vcl::TComponent* owner, int mode,

@@ -8,6 +8,7 @@
 #include "catalogue.h"
 #include "cdic.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "lifetime.h"
 #include "shift.h"
 #include "strids.h"
@@ -15,7 +16,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kRectInsertType = 16;
 constexpr int kRectInsertTopic = 2046;
 // Whole-section and smaller-side passes, at most one each, and the first.
 constexpr int kMaxPasses = 4;
@@ -24,7 +24,7 @@ constexpr int kMaxPasses = 4;
 
 TInsertRectDlg::TInsertRectDlg(vcl::TComponent* owner, int mode,
                                const ElementParams* record)
-    : TInsertCirDlg(owner, mode, record, kRectInsertType, kRectInsertTopic) {
+    : TInsertCirDlg(owner, mode, record, kRectInsert, kRectInsertTopic) {
   SetName("InsertRectDlg");
   SetClientWidth(426);
   SetClientHeight(319);

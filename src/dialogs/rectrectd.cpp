@@ -4,6 +4,7 @@
 
 #include "cdic.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "strids.h"
@@ -14,7 +15,6 @@ using transdlg::SoundSize;
 using vcl::AnsiString;
 
 namespace {
-constexpr int kRectRectType = 4;
 constexpr int kRectRectTopic = 2018;
 constexpr int kLargerSide2Text = 659;
 constexpr int kSmallerSide2Text = 660;
@@ -101,15 +101,15 @@ TRectRectDlg::TRectRectDlg(vcl::TComponent* owner, int mode,
 TRectRectDlg::~TRectRectDlg() { CatalogueRows.clear(); }
 
 void TRectRectDlg::LoadCatalogueRows() {
-  ElementType = kRectRectType;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectRectType, &Params);
+  ElementType = kRectTransition;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectTransition, &Params);
   SetHelpTopic(kRectRectTopic);
   CatalogueRows.clear();
   auto sound = [](const CSH6& r) {
     return SoundSize(r.s1) && SoundSize(r.h1) && SoundSize(r.s2) &&
            SoundSize(r.h2);
   };
-  transdlg::ReadTableRows(kRectRectType, &CatalogueRows, sound);
+  transdlg::ReadTableRows(kRectTransition, &CatalogueRows, sound);
 }
 
 vcl::TSpeedButton* TRectRectDlg::ExecutionButton(int code) const {
@@ -284,6 +284,6 @@ void TRectRectDlg::pRotor2Click() { OnTurnSection(); }
 bool RunRectRectDialog(int mode, ElementParams* record) {
   if (!record) return false;
   if (TransitionDialogHandler handler = GetTransitionDialogHandler())
-    return handler(kRectRectType, mode, record);
+    return handler(kRectTransition, mode, record);
   return RunElementDialog<TRectRectDlg>(mode, record) != nullptr;
 }

@@ -7,6 +7,7 @@
 #include "catalogue.h"
 #include "cdic.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "shift.h"
@@ -15,7 +16,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kRoundDamperType = 12;
 constexpr int kRoundDamperTopic = 2025;
 constexpr double kDefaultLength = 200.0;
 
@@ -41,8 +41,8 @@ TShiftCirDlg::TShiftCirDlg(vcl::TComponent* owner, int mode,
   SetName("ShiftCirDlg");
   SetClientWidth(391);
   SetClientHeight(294);
-  ElementType = kRoundDamperType;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRoundDamperType, &Params);
+  ElementType = kRoundDamper;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRoundDamper, &Params);
   SetHelpTopic(kRoundDamperTopic);
 
   for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelMat),

@@ -8,6 +8,7 @@
 #include "cdic.h"
 #include "convert.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "shift.h"
@@ -16,7 +17,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kRectDamperType = 11;
 constexpr int kRectDamperTopic = 2024;
 constexpr double kDefaultLength = 200.0;
 
@@ -73,8 +73,8 @@ TShiftRectDlg::TShiftRectDlg(vcl::TComponent* owner, int mode,
   SetName("ShiftRectDlg");
   SetClientWidth(399);
   SetClientHeight(305);
-  ElementType = kRectDamperType;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectDamperType, &Params);
+  ElementType = kRectDamper;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectDamper, &Params);
   SetHelpTopic(kRectDamperTopic);
 
   for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelMat),

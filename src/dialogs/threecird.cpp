@@ -6,6 +6,7 @@
 #include "catalogue.h"
 #include "cdic.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "strids.h"
@@ -14,7 +15,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kTeeType = 8;
 constexpr int kTeeTopic = 2022;
 constexpr int kRotorSteps = 4;
 constexpr int16_t kBranchRunMode = 33;
@@ -29,9 +29,9 @@ TThreeCirDlg::TThreeCirDlg(vcl::TComponent* owner, int mode,
   SetName("ThreeCirDlg");
   SetClientWidth(425);
   SetClientHeight(306);
-  ElementType = kTeeType;
+  ElementType = kRoundTee;
   Initialising = 1;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kTeeType, &Params);
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRoundTee, &Params);
   SetHelpTopic(kTeeTopic);
   BranchRunAsked = 0;
   RotorStep = 0;
@@ -229,7 +229,7 @@ void TThreeCirDlg::ShowCalculation() {
 void TThreeCirDlg::SelectFromCatalogue(int reason) {
   (void)reason;
   std::vector<CSHThreeCir> tableRows;
-  if (!ReadCatalogue(kTeeType, &tableRows)) return;
+  if (!ReadCatalogue(kRoundTee, &tableRows)) return;
   const bool mainFirst = MainFirst(Params);
   double D = Params.end[0].A, d = Params.end[1].A;
   vcl::TStringList dMain, dBranch;

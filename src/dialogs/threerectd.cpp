@@ -6,6 +6,7 @@
 #include "catalogue.h"
 #include "cdic.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "strids.h"
@@ -13,7 +14,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kTeeType = 3;
 constexpr int kTeeTopic = 2017;
 constexpr double kDefaultBranchSide = 100.0;
 
@@ -79,7 +79,7 @@ void OnBranchAxis(TBaseDlg* d, vcl::TCheckBox* box) {
   copy.end[0].A = larger;
   copy.end[0].B = smaller;
   tee.SetEnd2Size(branch, &copy);
-  if (d->ElementType == kTeeType) p = copy;
+  if (d->ElementType == kRectTee) p = copy;
 
   if (box) box->SetEnabled(p.binding == 0 && d->InDuctPossible != 0);
   if (p.binding == 0) p.inDuct = d->SavedInDuct;
@@ -99,8 +99,8 @@ TThreeRectDlg::TThreeRectDlg(vcl::TComponent* owner, int mode,
   SetClientHeight(350);
   CatalogueRows.clear();
   BranchSide = 0;
-  ElementType = kTeeType;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kTeeType, &Params);
+  ElementType = kRectTee;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectTee, &Params);
   SetHelpTopic(kTeeTopic);
   ExecutionPressed = 0;
 
@@ -262,7 +262,7 @@ void TThreeRectDlg::ShowCalculation() {
 
 void TThreeRectDlg::SelectFromCatalogue(int reason) {
   (void)reason;
-  if (!ReadCatalogue(kTeeType, &CatalogueRows)) return;
+  if (!ReadCatalogue(kRectTee, &CatalogueRows)) return;
   double S, H;
   GetSidesSH(&S, &H);
   double A2 = BranchSide;

@@ -7,6 +7,7 @@
 #include "catalogue.h"
 #include "cdic.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "strids.h"
@@ -90,18 +91,20 @@ void TTurnRectDlg::SetTypeByAngle() {
 }
 
 int16_t TTurnRectDlg::BaseAngleCode() const {
-  return ElementType == 13 ? kElbow45 : kElbow90;
+  return ElementType == kRectElbow45 ? kElbow45 : kElbow90;
 }
 
 void TTurnRectDlg::InitType() {
   SetTypeByAngle();
   if (GlobalVent) GlobalVent->LoadTypeDefaults(ElementType, &Params);
   const int16_t code = Params.variant;
-  if (ElementType == 2 && code != kElbow90 && code != kElbow90Mirrored)
+  if (ElementType == kRectElbow90 && code != kElbow90 &&
+      code != kElbow90Mirrored)
     Params.variant = kElbow90;
-  if (ElementType == 13 && code != kElbow45 && code != kElbow45Mirrored)
+  if (ElementType == kRectElbow45 && code != kElbow45 &&
+      code != kElbow45Mirrored)
     Params.variant = kElbow45;
-  SetHelpTopic(ElementType == 13 ? kRect45Topic : kRectTopic);
+  SetHelpTopic(ElementType == kRectElbow45 ? kRect45Topic : kRectTopic);
 }
 
 void TTurnRectDlg::InitControls() {
@@ -114,7 +117,7 @@ void TTurnRectDlg::InitControls() {
     pComboBoxS1->SetEnabled(false);
     pComboBoxH1->SetEnabled(false);
   }
-  if (ElementType == 13) {
+  if (ElementType == kRectElbow45) {
     vcl::TBitmap glyph;
     if (pImageList->GetBitmap(0, &glyph)) pSpeedButton0->SetGlyph(&glyph);
     if (pImageList->GetBitmap(1, &glyph)) pSpeedButton1->SetGlyph(&glyph);
@@ -289,7 +292,7 @@ TTurnCirDlg::TTurnCirDlg(vcl::TComponent* owner, int mode,
   const int16_t code = Params.variant;
   if (GlobalVent) GlobalVent->LoadTypeDefaults(ElementType, &Params);
   Params.variant = code;
-  SetHelpTopic(ElementType == 14 ? kCir45Topic : kCirTopic);
+  SetHelpTopic(ElementType == kRoundElbow45 ? kCir45Topic : kCirTopic);
 }
 
 void TTurnCirDlg::SetTypeByAngle() {

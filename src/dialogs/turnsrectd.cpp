@@ -7,6 +7,7 @@
 #include "cdic.h"
 #include "convert.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "strids.h"
@@ -15,7 +16,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kSOffsetType = 20;
 constexpr int kSOffsetTopic = 2050;
 // Passes of the selection: the record's execution, the other one, then the
 // first usable row, then the first row of its width.  A table without a
@@ -103,8 +103,8 @@ TTurnSRectDlg::~TTurnSRectDlg() {
 }
 
 void TTurnSRectDlg::InitType() {
-  ElementType = kSOffsetType;
-  if (GlobalVent) GlobalVent->LoadTypeDefaults(kSOffsetType, &Params);
+  ElementType = kRectSOffset;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectSOffset, &Params);
   SetHelpTopic(kSOffsetTopic);
 }
 
@@ -130,7 +130,7 @@ void TTurnSRectDlg::InitControls() {
 // Selection
 // ---------------------------------------------------------------------------
 void TTurnSRectDlg::SelectFromCatalogue(int) {
-  if (Rows.empty()) LoadSOffsetCatalogue(kSOffsetType, &Rows);
+  if (Rows.empty()) LoadSOffsetCatalogue(kRectSOffset, &Rows);
   if (Rows.empty()) return;
 
   SmallestOffset = 1000000.0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "element.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
@@ -55,8 +56,8 @@ bool CArrVent::FindConnectionPoint(double x, double y, double tolerance,
 void CArrVent::CollectEnds(int type, HostRef object, const ElementParams& r,
                            std::vector<ParamTest>& list) {
   anyElement_ = 1;
-  if (type == 1) rectDucts_ = 1;
-  if (type == 6) roundDucts_ = 1;
+  if (type == kRectDuct) rectDucts_ = 1;
+  if (type == kRoundDuct) roundDucts_ = 1;
   auto take = [&](int i) {
     const EndParams& e = r.end[i];
     ParamTest p;
@@ -77,7 +78,8 @@ void CArrVent::CollectEnds(int type, HostRef object, const ElementParams& r,
     list.push_back(p);
   };
   auto ok = [&](int i) { return std::abs(r.end[i].dirCode) < limit_; };
-  if (ok(0) || (tapRule_ && (type == 18 || type == 19) && ok(1))) take(0);
+  if (ok(0) || (tapRule_ && (type == kRectTap || type == kRoundTap) && ok(1)))
+    take(0);
   if (r.endCount > 1 && ok(1)) take(1);
   if (r.endCount > 2 && ok(2)) take(2);
 }

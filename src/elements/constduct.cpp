@@ -11,6 +11,7 @@
 #include "conrectd.h"
 #include "crubconst.h"
 #include "ductsketch.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "sectiondraw.h"
 #include "servisv.h"
@@ -222,7 +223,7 @@ int CConstRect::FitToNeighbor(ParamTest end) {
     p.end[0].A = p.end[1].A;
     p.end[0].B = p.end[1].B;
   }
-  if (type_ == 6 || type_ == 12) {
+  if (type_ == kRoundDuct || type_ == kRoundDamper) {
     p.end[0].B = p.end[1].B = 0;
     snapshot_.end[1].B = 0;
   }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "elemtypes.h"
+
 #pragma pack(push, 1)
 struct ElementDataHeader {
   double x, y;        // 0, 8: the element's point
@@ -41,9 +43,6 @@ inline bool StoredValuesSound(std::initializer_list<double> values) {
 // Library path and number range of the library's own objects.
 constexpr char kLibraryPath[] = "Brisora\\Brisora.rtw";
 constexpr char kLibraryFile[] = "Brisora.rtw";
-constexpr int kFirstType = 1;
-constexpr int kLastType = 30;
-constexpr int kRoutingMarker = 31;
 
 // Whole data-block size of an element type, 0 for other numbers.
 int ElementBlockSize(int type);

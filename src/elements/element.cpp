@@ -7,6 +7,7 @@
 
 #include "cattr.h"
 #include "cdic.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
@@ -106,8 +107,9 @@ void CElement::PlaceAccessories() {}
 
 bool CElement::CanJoinEnd(ParamTest* end) {
   if (end->dirCode < -1 || end->dirCode > 1) return false;
-  bool insert = type_ == 16 || type_ == 17;
-  if (!insert && (end->ownerType == 15 || type_ == 23)) return false;
+  bool insert = type_ == kRectInsert || type_ == kRoundInsert;
+  if (!insert && (end->ownerType == kRadialFan || type_ == kAxialFan))
+    return false;
   return AcceptsEnd(*end);
 }
 
@@ -139,7 +141,9 @@ bool CElement::IsPlacedByPoint(int type) {
   }
 }
 
-bool CElement::IsAirTerminal(int type) { return type == 10 || type == 21; }
+bool CElement::IsAirTerminal(int type) {
+  return ElemTypeHas(type, kAirTerminalType);
+}
 
 void CElement::ApplyDefaultInsulation() {
   if (CanBeInsulated(-1, 3) && CurrentCommand &&
@@ -165,7 +169,8 @@ bool CElement::IsInsulated() {
 bool CElement::AddInsulationToSizes(int sign) {
   if (!IsInsulated()) return false;
   double d = sign * 2.0 * insulThickness_;
-  int ends = (type_ == 3 || type_ == 8 || type_ == 18) ? 3 : 2;
+  int ends =
+      (type_ == kRectTee || type_ == kRoundTee || type_ == kRectTap) ? 3 : 2;
   for (int i = 0; i < ends; ++i) {
     params_.end[i].A += d;
     if (params_.end[i].B > 0.1) params_.end[i].B += d;
@@ -241,7 +246,7 @@ void CElement::GetSectionSizes(double* a1, double* b1, double* a2, double* b2) {
     *b1 = p.end[0].B;
     *a2 = p.end[1].A;
     *b2 = p.end[1].B;
-  } else if (type_ == 5) {
+  } else if (type_ == kRectRoundTransition) {
     *a1 = p.end[0].B;
     *b1 = p.end[0].A;
     *a2 = p.end[1].A;
@@ -262,7 +267,7 @@ void CElement::SetSectionSizes(double a1, double b1, double a2, double b2) {
     p.end[0].B = b1;
     p.end[1].A = a2;
     p.end[1].B = b2;
-  } else if (type_ == 5) {
+  } else if (type_ == kRectRoundTransition) {
     p.end[0].B = a1;
     p.end[0].A = b1;
     p.end[1].A = a2;

@@ -6,6 +6,7 @@
 #include "cattr.h"
 #include "cdic.h"
 #include "element.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
@@ -155,20 +156,21 @@ void CElement::PackHeader() {
   bool handled22 = false;
   if (plan && !settled) {
     AdjustStoredElevation();
-    handled22 = type_ == 22;
+    handled22 = type_ == kPlenumChamber;
   }
   double E = p.z;
   head_.z = E;
   if (committing_) {
-    if ((type_ == 10 || type_ == 21) && !p.inDuct) {
+    if ((type_ == kCeilingDiffuser || type_ == kGrille) && !p.inDuct) {
       E = GetViewElevation();
       head_.z = E + ((plan && p.binding == 0) ? p.end[0].B / 2 : 0);
-    } else if (type_ == 22 && !handled22) {
+    } else if (type_ == kPlenumChamber && !handled22) {
       p.z = GetViewElevation();
       AdjustAxisElevation();
       E = p.z;
       head_.z = E;
-    } else if ((type_ >= 23 && type_ <= 26) || type_ == 29 || type_ == 30) {
+    } else if ((type_ >= kAxialFan && type_ <= kRoundDuctFan) ||
+               type_ == kRectSilencer || type_ == kRoundSilencer) {
       E = GetViewElevation();
       head_.z = E;
     }
@@ -435,7 +437,8 @@ bool CElement::RebuildObject(HostRef old, ElementParams* record, bool keep,
   *record = params_;
   if (keep) {
     if (number >= 0) HostSetObjectNumber(object, number);
-    if (type_ == 1 || type_ == 6 || type_ == 18 || type_ == 19) {
+    if (type_ == kRectDuct || type_ == kRoundDuct || type_ == kRectTap ||
+        type_ == kRoundTap) {
       CAttr attr;
       double id = attr.ReadId(old);
       if (id > 1) attr.WriteId(object, id);

@@ -8,6 +8,7 @@
 #include "arrvent.h"
 #include "cattr.h"
 #include "element.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr double kMoveTolerance = 10.0;
 constexpr float kHorizontalEnds = 0.5f;
-
-bool IsTap(int type) { return type == 18 || type == 19; }
 
 // The same search as the registry's, over a plain list of ends.
 bool FindInList(const std::vector<ParamTest>& list, double x, double y,

@@ -9,6 +9,7 @@
 #include "cdic.h"
 #include "configrec.h"
 #include "convert.h"
+#include "elemtypes.h"
 #include "gdraft5.h"
 #include "globalvent.h"
 #include "layerattr.h"
@@ -23,10 +24,6 @@ namespace {
 
 constexpr int kHelpTopic = 2005;
 constexpr unsigned kGroupNode = 31;
-constexpr unsigned kLastType = 30;
-constexpr int kGrilleType = 21;
-constexpr int kInsertRect = 18;
-constexpr int kInsertRound = 19;
 
 struct MenuEntry {
   int text;
@@ -39,27 +36,36 @@ struct MenuGroup {
 
 // The groups and their element types, in the order shown.
 const MenuGroup kMenu[] = {
-    {506, {{1801, 15}, {1951, 23}, {2001, 24}, {2551, 25}, {2576, 26}}},
-    {507, {{2151, 16}, {2201, 17}}},
+    {506,
+     {{1801, kRadialFan},
+      {1951, kAxialFan},
+      {2001, kRoofFan},
+      {2551, kRectDuctFan},
+      {2576, kRoundDuctFan}}},
+    {507, {{2151, kRectInsert}, {2201, kRoundInsert}}},
     {502,
-     {{1001, 1},
-      {1701, 13},
-      {1051, 2},
-      {2451, 20},
-      {2351, kInsertRect},
-      {1101, 3},
-      {1251, 4},
-      {1301, 5}}},
+     {{1001, kRectDuct},
+      {1701, kRectElbow45},
+      {1051, kRectElbow90},
+      {2451, kRectSOffset},
+      {2351, kRectTap},
+      {1101, kRectTee},
+      {1251, kRectTransition},
+      {1301, kRectRoundTransition}}},
     {503,
-     {{1351, 6},
-      {1751, 14},
-      {1401, 7},
-      {2401, kInsertRound},
-      {1451, 8},
-      {1501, 9}}},
-    {504, {{1600, 11}, {1650, 12}, {2600, 27}, {2625, 28}}},
-    {3008, {{505, 10}, {2475, kGrilleType}, {2525, 22}}},
-    {2652, {{2651, 29}, {2676, 30}}},
+     {{1351, kRoundDuct},
+      {1751, kRoundElbow45},
+      {1401, kRoundElbow90},
+      {2401, kRoundTap},
+      {1451, kRoundTee},
+      {1501, kRoundTransition}}},
+    {504,
+     {{1600, kRectDamper},
+      {1650, kRoundDamper},
+      {2600, kRectFireDamper},
+      {2625, kRoundFireDamper}}},
+    {3008, {{505, kCeilingDiffuser}, {2475, kGrille}, {2525, kPlenumChamber}}},
+    {2652, {{2651, kRectSilencer}, {2676, kRoundSilencer}}},
 };
 
 void* NodeData(unsigned number) {
@@ -72,9 +78,8 @@ unsigned NodeNumber(const vcl::TTreeNode* node) {
 
 bool TypeOffered(unsigned type) {
   if (!CatalogueFileExists(static_cast<int>(type))) return false;
-  if (type == kInsertRect || type == kInsertRound)
-    return StraightDuctsPresent();
-  if (type == kGrilleType) return HasGrilleForSystemFlow();
+  if (type == kRectTap || type == kRoundTap) return StraightDuctsPresent();
+  if (type == kGrille) return HasGrilleForSystemFlow();
   return true;
 }
 
@@ -129,7 +134,7 @@ static_assert(CatalogueLayoutIs<GrilleRow>(
 }  // namespace
 
 bool HasGrilleForSystemFlow() {
-  std::vector<GrilleRow> rows = ReadCatalogue<GrilleRow>(kGrilleType);
+  std::vector<GrilleRow> rows = ReadCatalogue<GrilleRow>(kGrille);
   if (rows.empty()) return false;
   ParamView layer;
   int kind = -1;

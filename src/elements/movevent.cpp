@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "constduct.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "servisv.h"
@@ -14,10 +15,6 @@ namespace {
 
 constexpr double kJoinTolerance = 10.0;
 constexpr double kJoinAngle = 10.0 / 3.0;
-
-bool IsStraightDuct(int type) { return type == 1 || type == 6; }
-bool IsTee(int type) { return type == 3 || type == 8; }
-constexpr int kCeilingDiffuser = 10;
 
 CPointXY EndPoint(const EndParams& e) { return CPointXY{e.x, e.y}; }
 

@@ -6,6 +6,7 @@
 
 #include "cdic.h"
 #include "element.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
@@ -78,7 +79,8 @@ int CElement::PlaceNew() {
       default:
         break;
     }
-    if ((askNewPosition || type_ == 1 || type_ == 6) && CurrentCommand)
+    if ((askNewPosition || type_ == kRectDuct || type_ == kRoundDuct) &&
+        CurrentCommand)
       CurrentCommand->RescanConnections();
   }
   if (!RunParamsDialog(mode)) return 0;
@@ -306,7 +308,7 @@ bool CElement::CommitPlacement(CursorPreview* preview) {
   phantomGroup_ = phantomObject_ = 0;
   GlobalVent->connectionsPresent = 1;
   ComputeEnds(-1);
-  if (params_.inDuct && type_ != 18 && type_ != 19) {
+  if (params_.inDuct && type_ != kRectTap && type_ != kRoundTap) {
     if (CurrentCommand) CurrentCommand->RescanConnections();
   } else {
     SetEndDirections();
@@ -388,8 +390,10 @@ int CElement::OnPlacementMenu(int command) {
       }
       break;
     case 2: {
-      int last =
-          (type_ == 3 || type_ == 8 || type_ == 26 || type_ == 28) ? 3 : 2;
+      int last = (type_ == kRectTee || type_ == kRoundTee ||
+                  type_ == kRoundDuctFan || type_ == kRoundFireDamper)
+                     ? 3
+                     : 2;
       params_.bindPoint = static_cast<int16_t>(
           params_.bindPoint >= last ? 1 : params_.bindPoint + 1);
       OnOrientationChanged(2);
@@ -465,7 +469,7 @@ void CElement::ToggleAxis() {
 }
 
 void CElement::Rotate() {
-  if (type_ == 3 && params_.binding == 1) {
+  if (type_ == kRectTee && params_.binding == 1) {
     ShowLibraryMessage(641);
     params_.rotation = 0;
     return;

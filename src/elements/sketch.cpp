@@ -6,6 +6,7 @@
 #include <string>
 
 #include "element.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "layerattr.h"
 
@@ -345,8 +346,9 @@ HostRef CElement2::GetPhantom(int view, double x, double y, double angle,
 bool CElement::MatchCatalogueToEnd(ParamTest n, int flag, double A, double B) {
   (void)A;
   (void)B;
-  bool neighbourInsert = n.ownerType == 16 || n.ownerType == 17;
-  bool selfInsert = type_ == 16 || type_ == 17;
+  bool neighbourInsert =
+      n.ownerType == kRectInsert || n.ownerType == kRoundInsert;
+  bool selfInsert = type_ == kRectInsert || type_ == kRoundInsert;
   if (!neighbourInsert) {
     joinTolerance_ = selfInsert ? 49.0f : 1.5f;
     return FindCatalogueRecord(flag) > 0;

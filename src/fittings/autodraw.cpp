@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "constduct.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "libexport.h"
 #include "lifetime.h"
@@ -24,9 +25,6 @@ constexpr char kFirstEndPrompt[] = "9999999999999";
 constexpr int kPointsMenu = 836;
 constexpr int kCursor = 4001;
 constexpr double kSearchHalfSize = 1000.0;
-
-bool IsStraightDuct(int type) { return type == 1 || type == 6; }
-bool IsTee(int type) { return type == 3 || type == 8; }
 
 // The gap between two axis directions, in [0, 90]: 0° and 180° are one
 // axis.
@@ -399,7 +397,7 @@ int CAutoDraw::TryCases() {
                : -1;
   // Case C: an end on the duct's axis, of the duct's section kind.
   const EndParams& s1 = second.record.end[0];
-  const bool sameKind = first.type == 1 ? s1.B > 0.1 : s1.B < 0.1;
+  const bool sameKind = first.type == kRectDuct ? s1.B > 0.1 : s1.B < 0.1;
   if (second.throughEnd && AxisGap(second.endDirection, a0) <= 1.0 &&
       sameKind && CreateRunElements(first, second.point, kTrim, true, true))
     return 3;

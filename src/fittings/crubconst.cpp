@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cdic.h"
+#include "elemtypes.h"
 #include "layerattr.h"
 #include "libexport.h"
 #include "lifetime.h"
@@ -57,7 +58,7 @@ bool IsRunMarker(HostRef object) {
   if (!HostGetMacroOwner(object, path, sizeof path, name, sizeof name, &number))
     return false;
   path[254] = 0;
-  return number == kRoutingMarker && std::strstr(path, kLibraryFile);
+  return number == kDuctRun && std::strstr(path, kLibraryFile);
 }
 
 }  // namespace
@@ -381,7 +382,7 @@ void CRubConst::TakeStraight(double x, double y) {
   DuctRunRecord marker{x, y};
   std::string library = Dic->GetText(ids::kLibraryTitleText).c_str();
   HostWriteMacroData(phantom_, &marker, sizeof marker, kLibraryPath,
-                     library.c_str(), kRoutingMarker);
+                     library.c_str(), kDuctRun);
   HostRef committed = preview_.u.g.group;
   HostCommitGroup(committed);
   HostReleaseGroup(committed);

@@ -19,7 +19,7 @@
 #pragma pack(push, 1)
 // Data block of a run marker (the phantom of an accepted segment left in
 // the drawing until the run is built), 16 bytes: the pick that accepted
-// the segment.  Written with HostWriteMacroData under kRoutingMarker (31,
+// the segment.  Written with HostWriteMacroData under kDuctRun (31,
 // no element type); no element reads it.
 struct DuctRunRecord {
   double x;  // 0

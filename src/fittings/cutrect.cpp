@@ -9,6 +9,7 @@
 
 #include "cattr.h"
 #include "cutrectd.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
@@ -358,7 +359,7 @@ void CCutRect::PrepareRequest() {
   request_.title = name_;
   params_.placeMode = 0;
   params_.inDuct = 1;
-  request_.menu = type_ == 18 ? 872 : 873;
+  request_.menu = type_ == kRectTap ? 872 : 873;
 }
 
 int CCutRect::RegenerateFromObject(HostRef) { return 0; }

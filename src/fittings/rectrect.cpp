@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "elemtypes.h"
 #include "servisv.h"
 
 namespace {
@@ -193,7 +194,7 @@ int CRectRect::CalcGeometryFor(double a1, double b1, double a2, double b2,
         break;
     }
   }
-  if (type_ == 9) setEnd(e3, e1.x, e1.y, e1.z);
+  if (type_ == kRoundTransition) setEnd(e3, e1.x, e1.y, e1.z);
   return 2;
 }
 
@@ -240,11 +241,11 @@ void CRectRect::DrawBody(double a, double b, double c, double d, bool diagonals,
   if (!ends) return;
   DrawSegment(e1.x, e1.y - a / 2, e1.x, e1.y + a / 2, -1);
   DrawSegment(e2.x, e2.y - b / 2, e2.x, e2.y + b / 2, -1);
-  if (type_ == 5 || diagonals) {
+  if (type_ == kRectRoundTransition || diagonals) {
     DrawSegment(e1.x, e1.y + a / 2, e2.x, e2.y, -1);
     DrawSegment(e1.x, e1.y - a / 2, e2.x, e2.y, -1);
   }
-  if (type_ == 9) HostDrawLine(e1.x, e1.y, e2.x, e2.y, 3);
+  if (type_ == kRoundTransition) HostDrawLine(e1.x, e1.y, e2.x, e2.y, 3);
 }
 
 int CRectRect::DrawOutline(bool full) {
@@ -314,7 +315,7 @@ bool CRectRect::ReadUserData(HostRef object) {
 void CRectRect::WriteUserData(HostRef object, uint8_t flag) {
   const ElementParams& p = params_;
   block_.variant = p.variant;
-  block_.A2 = static_cast<float>(type_ == 20 ? p.R : p.end[1].A);
+  block_.A2 = static_cast<float>(type_ == kRectSOffset ? p.R : p.end[1].A);
   block_.B2 = static_cast<float>(p.end[1].B);
   block_.L = static_cast<float>(p.L);
   block_.thickness = p.mat.thickness;

@@ -8,6 +8,7 @@
 
 #include "cdic.h"
 #include "constduct.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "libexport.h"
 #include "lifetime.h"
@@ -70,11 +71,13 @@ double CThreeRect::BranchSpan() {
   return GetEnd2Size(&params_) + 2 * params_.R;
 }
 
-double CThreeRect::RunLength() { return type_ == 3 ? BranchSpan() : params_.L; }
+double CThreeRect::RunLength() {
+  return type_ == kRectTee ? BranchSpan() : params_.L;
+}
 
 double CThreeRect::BranchOffset() {
   const ElementParams& p = params_;
-  if (type_ != 3) return p.R;
+  if (type_ != kRectTee) return p.R;
   int16_t e = RectVariantCode(&p);
   bool acrossB = (e != 0 && (p.binding != 0 || p.rotation != 1)) ||
                  (e == 0 && p.binding == 0 && p.rotation != 0);
@@ -82,7 +85,7 @@ double CThreeRect::BranchOffset() {
 }
 
 double CThreeRect::GetEnd2Size(ElementParams* r) {
-  if (type_ != 3) return CElement::GetEnd2Size(r);
+  if (type_ != kRectTee) return CElement::GetEnd2Size(r);
   int16_t e = RectVariantCode(r);
   bool b2 = (e != 0 && (r->binding != 0 || r->rotation != 1)) ||
             (e == 0 && (r->binding != 0 || r->rotation != 0));
@@ -90,7 +93,7 @@ double CThreeRect::GetEnd2Size(ElementParams* r) {
 }
 
 void CThreeRect::SetEnd2Size(double v, ElementParams* r) {
-  if (type_ != 3) {
+  if (type_ != kRectTee) {
     CElement::SetEnd2Size(v, r);
     return;
   }
@@ -429,10 +432,10 @@ void CThreeRect::WriteUserData(HostRef object, uint8_t flag) {
       head_.B = static_cast<float>(std::trunc(p.end[0].B) + insulCode_ * 0.01);
     }
   }
-  block_.execution = type_ == 3 ? RectVariantCode(&p) : 0;
+  block_.execution = type_ == kRectTee ? RectVariantCode(&p) : 0;
   block_.R = static_cast<float>(p.R);
   block_.branch = static_cast<float>(GetEnd2Size(&p));
-  block_.L = type_ == 8 ? static_cast<float>(p.L) : 0.0f;
+  block_.L = type_ == kRoundTee ? static_cast<float>(p.L) : 0.0f;
   block_.thickness = p.mat.thickness;
   block_.density = p.mat.density;
   WriteBlock(object, &block_, sizeof block_, flag);
@@ -447,7 +450,7 @@ void CThreeRect::UnpackClassData() {
   p.end[2].B = p.end[0].B;
   p.mat.thickness = block_.thickness;
   p.mat.density = block_.density;
-  if (type_ == 8) {
+  if (type_ == kRoundTee) {
     p.L = block_.L;
     p.end[1].B = 0;
   }
@@ -518,7 +521,7 @@ int CThreeRect::FindCatalogueRecord(int mode) {
 
 void CThreeRect::GetSectionSizes(double* a1, double* b1, double* a2,
                                  double* b2) {
-  if (type_ != 3) return;
+  if (type_ != kRectTee) return;
   ElementParams& p = params_;
   OrderEnd1Sides(&p);
   double u = p.rotation == 0 ? p.end[0].A : p.end[0].B;
@@ -537,7 +540,7 @@ void CThreeRect::GetSectionSizes(double* a1, double* b1, double* a2,
 }
 
 void CThreeRect::SetSectionSizes(double a1, double b1, double a2, double b2) {
-  if (type_ != 3) return;
+  if (type_ != kRectTee) return;
   ElementParams& p = params_;
   if (p.rotation == 0) {
     p.end[0].A = a1;
@@ -669,7 +672,8 @@ int CThreeRect::OnOrientationChanged(int command) {
 }
 
 double CThreeRect::GetPlacementAngle() {
-  if (type_ == 3 || params_.binding != 1) return CElement::GetPlacementAngle();
+  if (type_ == kRectTee || params_.binding != 1)
+    return CElement::GetPlacementAngle();
   params_.angle += params_.bindPoint == 2 ? -90 : 90;
   return params_.angle;
 }
@@ -985,7 +989,7 @@ HostRef CThreeRect::BuildTeePreview(ElementParams record, double branchSize) {
   p.R *= k;
   p.L *= k;
   double a1 = 0, b1 = 0, a2 = 0, b2 = 0;
-  if (type_ == 3) GetSectionSizes(&a1, &b1, &a2, &b2);
+  if (type_ == kRectTee) GetSectionSizes(&a1, &b1, &a2, &b2);
   double g = (p.side != 0 || VariantRotation(&p) != 0) ? -1 : 1;
   double R = p.R;
   auto sizes = [&](double* w, double* h, double* D) {

@@ -4,6 +4,7 @@
 // a side view above it (vertical axis).
 #include <cmath>
 
+#include "elemtypes.h"
 #include "rectrect.h"
 
 namespace {
@@ -23,10 +24,10 @@ HostRef CRectRect::BuildPreview(ElementParams record) {
   p = record;
   p.bindPoint = 1;
   auto orderSides = [this, &p]() {
-    if (type_ == 4) {
+    if (type_ == kRectTransition) {
       OrderEnd2Sides(&p);
       OrderEnd1Sides(&p);
-    } else if (type_ == 5) {
+    } else if (type_ == kRectRoundTransition) {
       OrderEnd1Sides(&p);
     }
   };
@@ -36,7 +37,8 @@ HostRef CRectRect::BuildPreview(ElementParams record) {
   // Labels by the rotation index.
   const bool odd = p.rotation == 1 || p.rotation == 3;
   const bool round1 = p.end[0].B < 0.1;
-  const bool round2 = p.end[1].B < 0.1 || type_ == 5 || type_ == 9;
+  const bool round2 = p.end[1].B < 0.1 || type_ == kRectRoundTransition ||
+                      type_ == kRoundTransition;
   EndLabels l1 = round1 ? EndLabels{"D", "D", 0.6}
                         : EndLabels{odd ? "B" : "A", odd ? "A" : "B", 1.0};
   EndLabels l2 = !round2  ? EndLabels{odd ? "B1" : "A1", odd ? "A1" : "B1", 1}
@@ -61,7 +63,7 @@ HostRef CRectRect::BuildPreview(ElementParams record) {
     p.end[1].A = p.end[0].A / 2;
   GetSectionSizes(&a1, &b1, &a2, &b2);
 
-  if (type_ == 9) {
+  if (type_ == kRoundTransition) {
     if (p.L < p.end[0].A / 4) p.L = p.end[0].A / 4;
   } else if (0.7 * b1 > p.L) {
     p.L = 0.7 * b1;
@@ -70,10 +72,12 @@ HostRef CRectRect::BuildPreview(ElementParams record) {
   const double L = p.L;
 
   const double A1 = p.end[0].A, B1 = p.end[0].B, A2 = p.end[1].A;
-  const double o = type_ == 9 ? A1 : B1;
-  const double u = (type_ == 5 || type_ == 9) ? A2 : p.end[1].B;
+  const double o = type_ == kRoundTransition ? A1 : B1;
+  const double u = (type_ == kRectRoundTransition || type_ == kRoundTransition)
+                       ? A2
+                       : p.end[1].B;
   double g1, g2, F1, F2;
-  if (type_ == 9) {
+  if (type_ == kRoundTransition) {
     g1 = 0.5 * a1;
     g2 = 1.4 * a1;
     F1 = 1.28;
@@ -109,8 +113,10 @@ HostRef CRectRect::BuildPreview(ElementParams record) {
     HostBeginLocalFrame(0, 0.2 * a1 + g2, 0, 1.0);
     Draw(0);
     DrawSectionDimension(1, dimSize, true, -1,
-                         type_ == 9 ? l1.first : l1.second, false);
-    DrawSectionDimension(2, dimSize, true, 1, type_ == 4 ? l2.second : l2.first,
+                         type_ == kRoundTransition ? l1.first : l1.second,
+                         false);
+    DrawSectionDimension(2, dimSize, true, 1,
+                         type_ == kRectTransition ? l2.second : l2.first,
                          round2);
     HostEndLocalFrame();
     xFrom = L / 2 - C / 2;
@@ -126,14 +132,14 @@ HostRef CRectRect::BuildPreview(ElementParams record) {
     };
     const double x1 = e1.x, y1 = e1.y, x2 = e2.x, y2 = e2.y;
     double q1 = h, q2 = h;
-    if ((type_ == 4 && A1 - A2 > 0.01) ||
-        (type_ == 5 && std::fabs(B1 - A2) < 0.1)) {
+    if ((type_ == kRectTransition && A1 - A2 > 0.01) ||
+        (type_ == kRectRoundTransition && std::fabs(B1 - A2) < 0.1)) {
       for (double s : {-1.0, 1.0})
         HostDrawLine(x2 - u / 2, y2 + s * A2 / 2, x1 - o / 2, y2 + s * A2 / 2,
                      2);
       dim(true, l2.first, x1 - o / 2, y2 - A2 / 2, x1 - o / 2, y2 + A2 / 2, -h,
           round2);
-      if (type_ == 5)
+      if (type_ == kRectRoundTransition)
         for (double s : {-1.0, 1.0})
           HostDrawLine(x2, y2 + s * A2 / 2, x1 - B1 / 2, y2 + s * A2 / 2, 2);
       q1 = 2 * h;
@@ -144,18 +150,18 @@ HostRef CRectRect::BuildPreview(ElementParams record) {
                      2);
       dim(false, l2.second, x2 - u / 2, y1 + A1 / 2, x2 + u / 2, y1 + A1 / 2,
           l2.factor * h, round2);
-      if (type_ == 5 || type_ == 9)
+      if (type_ == kRectRoundTransition || type_ == kRoundTransition)
         for (double s : {-1.0, 1.0})
           HostDrawLine(x2 + s * u / 2, y2, x2 + s * u / 2, y1 + A1 / 2, 2);
       q2 = 2 * h;
     }
     double factor1 = l1.factor;
-    if (type_ != 9)
+    if (type_ != kRoundTransition)
       dim(true, l1.first, -o / 2, -A1 / 2, -o / 2, A1 / 2, -q1, false);
     else
       factor1 *= 1.33;
     dim(false, l1.second, -o / 2, A1 / 2, o / 2, A1 / 2, factor1 * q2, false);
-    if (type_ == 9)
+    if (type_ == kRoundTransition)
       for (double s : {-1.0, 1.0})
         HostDrawLine(x1 + s * o / 2, y1, x1 + s * o / 2, y1 + A1 / 2, 2);
 
@@ -192,10 +198,10 @@ HostRef CRectRect::BuildPreview(ElementParams record) {
     HostDrawLine(x2 - u / 2, sy2, x2 + u / 2, sy2, 1);
     HostDrawLine(x1 - o / 2, sy1, x2 - u / 2, sy2, 1);
     HostDrawLine(x2 + u / 2, sy2, x1 + o / 2, sy1, 1);
-    if (type_ == 5)
+    if (type_ == kRectRoundTransition)
       for (double s : {-1.0, 1.0})
         HostDrawLine(x1 + s * o / 2, sy1, x2, sy2, 1);
-    if (type_ == 9) HostDrawLine(x1, sy1, x2, sy2, 3);
+    if (type_ == kRoundTransition) HostDrawLine(x1, sy1, x2, sy2, 3);
     dim(true, "L", -o / 2, g2, -o / 2, g2 + L, -h, false);
     HostDrawLine(x2 - u / 2, sy2, x1 - o / 2, sy2, 2);
     xFrom = -C / 2;

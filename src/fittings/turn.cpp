@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "arrvent.h"
+#include "elemtypes.h"
 #include "servisv.h"
 #include "turncir.h"
 #include "turndlg.h"
@@ -430,7 +431,7 @@ void CTurn::PrepareRequest() {
       request_.menu = square ? 851 : otherExecution_ ? 877 : 852;
     else
       request_.menu = square ? 853 : otherExecution_ ? 878 : 853;
-  } else if (p.bindPoint == 1 || type_ == 13) {
+  } else if (p.bindPoint == 1 || type_ == kRectElbow45) {
     request_.menu = 851;
     p.placeMode = 0;
   } else {
@@ -516,7 +517,7 @@ int CTurn::FitToNeighbor(ParamTest n) {
 
 double CTurn::GetPlacementAngle() {
   const ElementParams& p = params_;
-  if (type_ == 2 || type_ == 7) {
+  if (type_ == kRectElbow90 || type_ == kRoundElbow90) {
     double a = p.angle;
     if (p.binding == 0 && p.rotation == 1 && p.bindPoint == 2) a += 180;
     return a;
@@ -621,7 +622,7 @@ HostRef CTurn::BuildPreview(ElementParams record) {
     p.end[0].B = p.end[1].B;
   }
   if (p.end[0].A < 0.1) return 0;
-  if (type_ == 13) p.binding = 0;
+  if (type_ == kRectElbow45) p.binding = 0;
   // Model sizes: the larger side 500, the smaller 250, in the same order.
   {
     const double A = p.end[0].A, B = p.end[0].B;

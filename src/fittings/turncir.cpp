@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "arrvent.h"
+#include "elemtypes.h"
 #include "sectiondraw.h"
 #include "servisv.h"
 #include "turndlg.h"
@@ -298,7 +299,7 @@ HostRef CTurn90Cir::BuildPreview(ElementParams record) {
   } else {
     float u = 0, h = 0;
     CalcSketchSizes(static_cast<float>(diag / 2), &u, &h);
-    if (!(type_ == 14 && p.rotation == 1))
+    if (!(type_ == kRoundElbow45 && p.rotation == 1))
       DrawDimension(false, "R", e1.x, e1.y - D / 2, e2.x, e2.y - D / 2, -u, h,
                     false);
     if (p.side == 0) DrawRoundEndMark(e2.x, e2.y, D, 180);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "cdic.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
@@ -434,7 +435,7 @@ void CTurnSRect::TakeDirection(double* cx, double* cy, RequestInfo* info,
   MovePointPolar(bx, by,
                  HostLineAngle(AxisEnd[0], AxisEnd[1], FarEnd[0], FarEnd[1]), S,
                  &OffsetStart[0], &OffsetStart[1]);
-  if (type_ == 20) HostUpdateRequest(info, preview);
+  if (type_ == kRectSOffset) HostUpdateRequest(info, preview);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "element.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int kOk = 1;
 constexpr int kNoSystem = -111;
 constexpr int kSectionPlane = 2;
-constexpr int kLastElementType = 30;
 
 // The project database joins the drawing's database list.
 void RegisterProjectDatabase() {
@@ -49,7 +49,7 @@ bool CMainVent::BuildSystem(int mode) {
   if (GlobalVent->connectionsPresent == 1) RescanAllConnections();
   RegisterProjectDatabase();
   for (;;) {
-    if (GlobalVent->lastElementType > kLastElementType)
+    if (GlobalVent->lastElementType > kLastType)
       GlobalVent->lastElementType = 1;
     unsigned type = GlobalVent->lastElementType > 0
                         ? static_cast<unsigned>(GlobalVent->lastElementType)
@@ -131,7 +131,7 @@ bool CMainVent::PlaceElement(int type) {
       if (GlobalVent->FindDatabase(record.database, path))
         CopyText(GlobalVent->ProjConfig().database, path);
       element->SetParams(record);
-      if (type == 15 || type == 23 || type == 24)
+      if (type == kRadialFan || type == kAxialFan || type == kRoofFan)
         element->LoadEquipmentParams(&record);
       else
         element->RunParamsDialog(10);

@@ -11,6 +11,7 @@
 #include "cdic.h"
 #include "configdlg.h"
 #include "element.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "inputdlg.h"
 #include "layerattr.h"
@@ -21,12 +22,6 @@
 #include "textbuf.h"
 
 namespace {
-
-// String ids of the element types' display names, by type 1..30.
-constexpr int kTypeNameIds[31] = {
-    0,    1000, 1050, 1100, 1250, 1300, 1350, 1400, 1450, 1500, 1550,
-    1600, 1650, 1700, 1750, 1800, 2150, 2200, 2350, 2400, 2450, 2475,
-    2525, 1950, 2000, 2550, 2575, 2600, 2625, 2650, 2675};
 
 const uint8_t kConfigFlags[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
@@ -56,9 +51,10 @@ void CMainVent::SetCurrentSystem(int kind, int number, bool clear) {
 
 char* CMainVent::GetTypeName(int type, char* out) {
   out[0] = 0;
-  if (type < 1 || type > 30) return out;
-  std::string name = Dic->GetStr(kTypeNameIds[type]);
-  if (type == 21) {
+  const ElemTypeRow* row = ElemTypeInfo(type);
+  if (!row || !row->nameId) return out;
+  std::string name = Dic->GetStr(row->nameId);
+  if (type == kGrille) {
     ParamView row;
     int layer = HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER));
     int kind = PeekLayerRow(layer, &row) ? row.kind : 0;

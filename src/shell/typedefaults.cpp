@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "elemparams.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "textbuf.h"
 #include "vcl/sysutils.h"
 
 namespace {
-
-bool IsFireDamper(int type) { return type == 27 || type == 28; }
 
 // Which B sizes a type takes from its remembered record.
 struct TakenB {
@@ -18,44 +17,16 @@ struct TakenB {
 };
 
 TakenB TakenSides(int type) {
-  switch (type) {
-    case 5:
-      return {true, false, true};
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 12:
-    case 14:
-      return {false, false, false};
-    case 10:
-    case 15:
-      return {false, true, true};
-    default:
-      return {true, true, true};
-  }
+  return {ElemTypeHas(type, kTakesB1), ElemTypeHas(type, kTakesB2),
+          ElemTypeHas(type, kTakesB3)};
 }
 
-bool StartsInDuct(int type) {
-  switch (type) {
-    case 3:
-    case 8:
-    case 11:
-    case 12:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-      return true;
-    default:
-      return false;
-  }
-}
+bool StartsInDuct(int type) { return ElemTypeHas(type, kStartsInDuct); }
 
 }  // namespace
 
 void CGlobalVent::StoreTypeDefaults(int type, ElementParams params) {
-  if (type < 1 || type > 31) return;
+  if (type < kFirstType || type > kDuctRun) return;
   ElementParams& p = params;
   float thickness = p.mat.thickness;
   if (IsFireDamper(type))
@@ -89,7 +60,7 @@ void CGlobalVent::StoreTypeDefaults(int type, ElementParams params) {
 }
 
 void CGlobalVent::LoadTypeDefaults(int type, ElementParams* record) {
-  if (!record || type < 1 || type > 31) return;
+  if (!record || type < kFirstType || type > kDuctRun) return;
   ElementParams& r = *record;
   if (r.end[0].A > 0.1) return;  // an edited element keeps its own values
   if (r.bindPoint == 0) r.bindPoint = 1;

@@ -2,10 +2,12 @@
 // rebuilding, driven through the host stand-in.
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "commandfixture.h"
 #include "constduct.h"
 #include "element.h"
+#include "elemtypes.h"
 #include "factory.h"
 #include "globalvent.h"
 #include "hostmodel.h"
@@ -51,6 +53,36 @@ TEST_F(Elements, FactoryKnowsTheStraightDuctsAndNothingOutsideTheCodes) {
   EXPECT_TRUE(IsFanType(15));
   EXPECT_TRUE(IsFanType(26));
   EXPECT_FALSE(IsFanType(27));
+}
+
+// The type table: a row for every code, each built class carrying the code
+// of its row and a block of the row's size; the duct-run marker has a row
+// but no element and no element block.
+TEST_F(Elements, TypeTableRowsMatchTheirClasses) {
+  EXPECT_EQ(ElemTypeInfo(0), nullptr);
+  EXPECT_EQ(ElemTypeInfo(32), nullptr);
+  int built = 0;
+  for (int t = kFirstType; t <= kDuctRun; ++t) {
+    const ElemTypeRow* row = ElemTypeInfo(t);
+    ASSERT_NE(row, nullptr) << t;
+    EXPECT_EQ(row->code, t);
+    EXPECT_GT(row->blockSize, 0) << t;
+    std::unique_ptr<CElement> e(
+        GlobalVent->CreateElement(static_cast<uint32_t>(t)));
+    EXPECT_EQ(e != nullptr, row->make != nullptr && t <= kLastType) << t;
+    if (!e) continue;
+    ++built;
+    EXPECT_EQ(e->Type(), static_cast<uint32_t>(t));
+    EXPECT_EQ(ElementBlockSize(t), row->blockSize);
+    char name[256];
+    EXPECT_STREQ(e->DisplayName(), command->GetTypeName(t, name)) << t;
+  }
+  EXPECT_EQ(built, 18);
+  EXPECT_EQ(ElementBlockSize(kDuctRun), 0);
+  EXPECT_EQ(ElementShortBlockSize(kCeilingDiffuser), 138);
+  for (int t : {kRadialFan, kAxialFan, kRoofFan, kRectDuctFan, kRoundDuctFan})
+    EXPECT_TRUE(IsFanType(static_cast<uint32_t>(t))) << t;
+  EXPECT_FALSE(IsFanType(kDuctRun));
 }
 
 // The bare cursor process: a two-point pick commits at the second point.

@@ -76,7 +76,7 @@ class Routing : public DrawingTest {
       if (o.kind == HOK_MACRO &&
           HostGetMacroOwner(ref, path, sizeof path, name, sizeof name,
                             &number) &&
-          number == kRoutingMarker)
+          number == kDuctRun)
         ++n;
     }
     return n;
@@ -402,7 +402,7 @@ TEST_F(Routing, BuildRemovesRunMarkersOnly) {
     HostDrawLine(0, 0, 10, 0, 2);
     HostRef m = HostEndCompound();
     DuctRunRecord r{1, 2};
-    HostWriteMacroData(m, &r, sizeof r, path, "t", kRoutingMarker);
+    HostWriteMacroData(m, &r, sizeof r, path, "t", kDuctRun);
     return m;
   };
   HostRef stale = macro("Brisora\\Brisora.rtw");

@@ -1,0 +1,94 @@
+// The library's element types: their codes, as stored with each element's
+// data block, and one row of facts per type.  The rows themselves, with the
+// class that makes each element, are listed once above all element families
+// (families.cpp); a new family adds its row there.
+#pragma once
+
+#include <cstdint>
+
+class CElement;
+
+// Element type codes.
+enum ElemType : int {
+  kRectDuct = 1,
+  kRectElbow90 = 2,
+  kRectTee = 3,
+  kRectTransition = 4,
+  kRectRoundTransition = 5,
+  kRoundDuct = 6,
+  kRoundElbow90 = 7,
+  kRoundTee = 8,
+  kRoundTransition = 9,
+  kCeilingDiffuser = 10,
+  kRectDamper = 11,
+  kRoundDamper = 12,
+  kRectElbow45 = 13,
+  kRoundElbow45 = 14,
+  kRadialFan = 15,
+  kRectInsert = 16,
+  kRoundInsert = 17,
+  kRectTap = 18,
+  kRoundTap = 19,
+  kRectSOffset = 20,
+  kGrille = 21,
+  kPlenumChamber = 22,
+  kAxialFan = 23,
+  kRoofFan = 24,
+  kRectDuctFan = 25,
+  kRoundDuctFan = 26,
+  kRectFireDamper = 27,
+  kRoundFireDamper = 28,
+  kRectSilencer = 29,
+  kRoundSilencer = 30,
+  // The run marker of the routing tool: a data block, no element.
+  kDuctRun = 31,
+};
+constexpr int kFirstType = kRectDuct;
+constexpr int kLastType = kRoundSilencer;
+
+// What a type is, as flags of its row.
+enum ElemTypeFlag : uint32_t {
+  kStraightDuctType = 1u << 0,
+  kTeeType = 1u << 1,
+  kTransitionType = 1u << 2,
+  kTapType = 1u << 3,
+  kAirTerminalType = 1u << 4,
+  kFanType = 1u << 5,
+  kFireDamperType = 1u << 6,
+  // A new element of the type is first placed into a straight duct.
+  kStartsInDuct = 1u << 7,
+  // The B sizes of ends 1, 2 and 3 a new element takes from the remembered
+  // parameters of its type.
+  kTakesB1 = 1u << 8,
+  kTakesB2 = 1u << 9,
+  kTakesB3 = 1u << 10,
+};
+constexpr uint32_t kTakesAllB = kTakesB1 | kTakesB2 | kTakesB3;
+
+struct ElemTypeRow {
+  int code;
+  int blockSize;        // whole data-block size
+  int shortBlockSize;   // an older, shorter block the class also reads, or 0
+  int nameId;           // string id of the display name, 0 for none
+  uint32_t flags;       // ElemTypeFlag
+  CElement* (*make)();  // the element object; null for a class to come
+};
+
+// The row of a type code (1..31); null for any other number.
+const ElemTypeRow* ElemTypeInfo(int type);
+
+inline bool ElemTypeHas(int type, uint32_t flag) {
+  const ElemTypeRow* row = ElemTypeInfo(type);
+  return row && (row->flags & flag) == flag;
+}
+inline bool IsStraightDuct(int type) {
+  return ElemTypeHas(type, kStraightDuctType);
+}
+inline bool IsTee(int type) { return ElemTypeHas(type, kTeeType); }
+inline bool IsTransition(int type) {
+  return ElemTypeHas(type, kTransitionType);
+}
+inline bool IsTap(int type) { return ElemTypeHas(type, kTapType); }
+inline bool IsFireDamper(int type) {
+  return ElemTypeHas(type, kFireDamperType);
+}
