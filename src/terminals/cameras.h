@@ -1,0 +1,147 @@
+// Plenum chambers (element type 22): a box with the duct connection (the
+// inlet) on its front face and the air-terminal connection (the outlet) on
+// its rear, a side, or its top or bottom face.  This unit holds the
+// chamber's catalogue: the row of table 22, its split into the three
+// executions, the choice of a chamber by model name and the fitting of the
+// orientation between a chamber and the grille mounted on it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "catalogue.h"
+#include "elemparams.h"
+#include "elemtypes.h"
+
+// The chamber table is that of the element type.
+constexpr int kChamberType = kPlenumChamber;
+
+#pragma pack(push, 1)
+
+// Chamber table (type 22), 462 bytes, all columns in file order.  The
+// second "Qmin" column holds the highest flow.
+struct CSHCamRow {
+  char Marka[30];   // 0: model designation
+  double s1;        // 30: inlet width (diameter when h1 < 0.1)
+  double h1;        // 38: inlet height
+  double s2;        // 46: outlet width (diameter when h2 < 0.1)
+  double h2;        // 54: outlet height
+  double dL;        // 62: body length L
+  double s3;        // 70: body width C
+  double h3;        // 78: body height H
+  double dR;        // 86: inlet spigot length
+  double dR2min;    // 94: carried, not used
+  double dR2max;    // 102: outlet spigot length
+  char Isp1[5];     // 110: "1": left-or-right execution exists
+  char Isp2[5];     // 115: "1": top-or-bottom execution exists
+  char Isp3[5];     // 120: "1": rear execution exists
+  double Qmin;      // 125: lowest flow, m3/h
+  double Qmax;      // 133: highest flow, m3/h
+  char JPG_P1[50];  // 141: characteristics, supply (P) and exhaust (V)
+  char JPG_V1[50];  // 191
+  char JPG_P2[50];  // 241
+  char JPG_V2[50];  // 291
+  char JPG_P3[50];  // 341
+  char JPG_V3[50];  // 391
+  char idMarka[5];  // 441: body material code
+  double m;         // 446: mass, kg
+  double p;         // 454: value "p"
+  static constexpr CatalogueField kFields[] = {
+      {"Marka", 'c', 30},  {"s1", 'd', 0},      {"h1", 'd', 0},
+      {"s2", 'd', 0},      {"h2", 'd', 0},      {"dL", 'd', 0},
+      {"s3", 'd', 0},      {"h3", 'd', 0},      {"dR", 'd', 0},
+      {"dR2min", 'd', 0},  {"dR2max", 'd', 0},  {"Isp1", 'c', 5},
+      {"Isp2", 'c', 5},    {"Isp3", 'c', 5},    {"Qmin", 'd', 0},
+      {"Qmin", 'd', 0},    {"JPG_P1", 'c', 50}, {"JPG_V1", 'c', 50},
+      {"JPG_P2", 'c', 50}, {"JPG_V2", 'c', 50}, {"JPG_P3", 'c', 50},
+      {"JPG_V3", 'c', 50}, {"idMarka", 'c', 5}, {"m", 'd', 0},
+      {"p", 'd', 0}};
+  static constexpr const char* kColumns = "";
+};
+
+#pragma pack(pop)
+
+static_assert(CatalogueLayoutIs<CSHCamRow>(
+    462,
+    {CATALOGUE_MEMBER(CSHCamRow, Marka),   CATALOGUE_MEMBER(CSHCamRow, s1),
+     CATALOGUE_MEMBER(CSHCamRow, h1),      CATALOGUE_MEMBER(CSHCamRow, s2),
+     CATALOGUE_MEMBER(CSHCamRow, h2),      CATALOGUE_MEMBER(CSHCamRow, dL),
+     CATALOGUE_MEMBER(CSHCamRow, s3),      CATALOGUE_MEMBER(CSHCamRow, h3),
+     CATALOGUE_MEMBER(CSHCamRow, dR),      CATALOGUE_MEMBER(CSHCamRow, dR2min),
+     CATALOGUE_MEMBER(CSHCamRow, dR2max),  CATALOGUE_MEMBER(CSHCamRow, Isp1),
+     CATALOGUE_MEMBER(CSHCamRow, Isp2),    CATALOGUE_MEMBER(CSHCamRow, Isp3),
+     CATALOGUE_MEMBER(CSHCamRow, Qmin),    CATALOGUE_MEMBER(CSHCamRow, Qmax),
+     CATALOGUE_MEMBER(CSHCamRow, JPG_P1),  CATALOGUE_MEMBER(CSHCamRow, JPG_V1),
+     CATALOGUE_MEMBER(CSHCamRow, JPG_P2),  CATALOGUE_MEMBER(CSHCamRow, JPG_V2),
+     CATALOGUE_MEMBER(CSHCamRow, JPG_P3),  CATALOGUE_MEMBER(CSHCamRow, JPG_V3),
+     CATALOGUE_MEMBER(CSHCamRow, idMarka), CATALOGUE_MEMBER(CSHCamRow, m),
+     CATALOGUE_MEMBER(CSHCamRow, p)}));
+
+// Execution codes, kept in the chamber record's variant word.
+enum ChamberExecution : int16_t {
+  kChamberNone = -1,
+  kChamberRear = 0,
+  kChamberSide = 1,  // left or right
+  kChamberTopBottom = 2,
+};
+
+// One execution of a chamber row.
+struct CSHCam {
+  char Marka[30] = "";             // "-" when the execution is not available
+  double s1 = 0, h1 = 0, dR = 0;   // inlet and its spigot
+  double s2 = 0, h2 = 0, dR2 = 0;  // outlet and its spigot
+  double s3 = 0, h3 = 0, dL = 0;   // body C x H, length L
+  int16_t code = kChamberNone;     // ChamberExecution
+  double Qmin = 0, Qmax = 0;       // flow range, m3/h
+  char characteristic[255] = "";   // characteristic name
+  int32_t material = 0;            // body material code
+  double m = 0, p = 0;             // mass, value "p"
+};
+
+// Execution k (1 left or right, 2 top or bottom, 3 rear) of a row for a
+// system kind (1 supply; 0 exhaust, -1 none take the exhaust pictures).
+// When the execution does not fit the body its flag text in the row
+// becomes "0".
+void MakeChamberExecution(CSHCamRow* row, CSHCam* out, int systemKind, int k);
+// The three executions of a row; false when none is available.
+bool SplitChamberRow(CSHCamRow* row, CSHCam* out1, CSHCam* out2, CSHCam* out3,
+                     int systemKind);
+
+// The three sections of a chamber in catalogue orientation (width x
+// height); the record holds them as placed, swapped for the rotation
+// indexes other than 0 and 2 (a round section never is).
+struct ChamberSections {
+  double A1 = 0, B1 = 0;  // inlet
+  double A2 = 0, B2 = 0;  // outlet
+  double A3 = 0, B3 = 0;  // body C x H
+};
+ChamberSections GetChamberSections(const ElementParams& record);
+void SetChamberSections(ElementParams* record, const ChamberSections& s);
+
+// Writes an execution into a chamber record: designation, sections, body
+// length, spigot lengths, mass, "p" and material code.  The execution code
+// is not written.
+void ApplyChamberExecution(ElementParams* record, const CSHCam& execution);
+
+// Makes the record the first available execution of `model` over the rows
+// given, in row order, trying left or right, top or bottom, then rear in
+// each row; the execution code is set.  False, the record unchanged, when
+// no available execution carries that name.
+bool SelectChamberExecution(ElementParams* record, const char* model,
+                            std::vector<CSHCamRow> rows, int systemKind);
+// The same over table 22: true at once when the record already names the
+// model; false, without any host call, when there is no table.
+bool SelectChamberByName(ElementParams* record, const char* model,
+                         int systemKind);
+
+// Prepares the chamber record a grille keeps for the chamber it sits on:
+// the model's execution when the record names no model yet, then the
+// grille's designation, the orientation and the flow of one grille.
+void ChamberParamsForModel(const char* model, ElementParams* chamber,
+                           const char* designation, const ElementParams& grille,
+                           int systemKind);
+// Binding variant, rotation index and side of a chamber from its grille
+// (the grille's rotation index may follow the chamber's).
+void FitChamberToGrille(ElementParams* chamber, ElementParams* grille);
+// Rotation index, binding variant and side of a grille from its chamber.
+void FitGrilleToChamber(ElementParams* grille, const ElementParams& chamber);
