@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "cameras.h"
 #include "catalogue.h"
 #include "constduct.h"
 #include "globalvent.h"
@@ -51,6 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CurrentCommand = &cmd;
   ReadAll<CSHconR>(1);
   ReadAll<CSHconC>(6);
+  ReadAll<CSHCamRow>(kChamberType);
+  // Chamber rows split into their executions and chosen by name.
+  for (CSHCamRow row : ReadCatalogue<CSHCamRow>(kChamberType)) {
+    CSHCam e[3];
+    if (SplitChamberRow(&row, &e[0], &e[1], &e[2], 1)) {
+      ElementParams chamber;
+      SelectChamberByName(&chamber, e[0].Marka, 0);
+    }
+  }
   CConstRect rect;
   rect.Params().end[0].A = 500;
   rect.Params().end[0].B = 300;
