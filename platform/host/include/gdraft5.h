@@ -144,7 +144,8 @@ static_assert(sizeof(HostViewRecord) == 166);
 
 // Layer record, 134 bytes.
 struct HostLayerRecord {
-  int16_t state;   // 0: 0..3, see HostSelectByFrame
+  int16_t state;   // 0: 0 ordinary, 1 shown beside the working layer, 2
+                   // hidden, 3 the working layer; all but 2 editable
   int32_t colour;  // 2: parameter word (RGB)
   char name[128];  // 6
 };
@@ -300,8 +301,8 @@ HOSTAPI HostRef HostOpenGroup(int temporary);
 HOSTAPI int HostReleaseGroup(HostRef group);
 HOSTAPI int HostRemoveFromGroup(HostRef group, HostRef obj);
 // Adds the objects found by a frame to a group (0 = the selection).  mode 1:
-// inside, 2: outside (not wholly inside), 3: crossing.  Only layers in state 0
-// or 1 count.
+// inside, 2: outside (not wholly inside), 3: crossing.  Hidden layers (state
+// 2) do not count.
 HOSTAPI int HostSelectByFrame(HostRef group, int mode, double x1, double y1,
                               double x2, double y2);
 

@@ -101,7 +101,11 @@ void ClearBuffer() {
   s.bufferDoc = 0;
 }
 
-bool Selectable(const Layer& l) { return l.rec.state == 0 || l.rec.state == 1; }
+// Layer state words: 0 an ordinary layer, 1 a layer shown beside the
+// working one, 3 the working layer (current): shown and editable; 2 hidden
+// (another floor).  Only the shown layers give objects to frames and point
+// searches.
+bool Selectable(const Layer& l) { return l.rec.state != 2; }
 
 }  // namespace
 
@@ -827,7 +831,7 @@ HostRef HostFindObjectAt(double x, double y, double radius) {
   double bestD = radius;
   for (HostRef lr : v->layers) {
     Layer* l = FindLayer(lr);
-    if (!l || l->rec.state == 2) continue;
+    if (!l || !Selectable(*l)) continue;
     for (HostRef r : l->objects) {
       Object* o = FindObject(r);
       if (!o || o->kind == HOK_AUX_LINE) continue;
