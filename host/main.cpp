@@ -20,6 +20,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "blockfields.h"
 #include "gdraft5.h"
 #include "hostdriver.h"
 #include "hostmodel.h"
@@ -44,9 +45,11 @@ struct Runner {
   size_t journalMark = 0;  // journal entries before the last command
   bool quiet = false;
   std::vector<HostRef> selected;  // the selection made by the script
+  std::string file;  // the included file the running step is from, if any
 
   void Fail(int line, const std::string& why) {
-    failures.push_back("line " + std::to_string(line) + ": " + why);
+    failures.push_back((file.empty() ? "" : file + " ") + "line " +
+                       std::to_string(line) + ": " + why);
   }
 
   bool Load(const std::string& path, int line) {
@@ -150,6 +153,9 @@ struct Runner {
       if (!fs::exists(a[1])) Fail(s.line, "no file " + a[1]);
       return;
     }
+    if (a[0] == "file" && a.size() == 4 && a[2] == "same")
+      return ExpectSameFile(s, a[1], a[3]);
+    if (a[0] == "block" && a.size() == 5) return ExpectBlock(s);
     if ((a[0] == "macros" || a[0] == "objects") && a.size() == 2) {
       HostRef doc = HostActiveDocument(1);
       int n = 0;
@@ -163,6 +169,57 @@ struct Runner {
       return;
     }
     Fail(s.line, "unknown expectation");
+  }
+
+  // expect file PATH same EXPECTED: the file holds exactly the bytes of
+  // EXPECTED (found from the script's folder when relative).
+  void ExpectSameFile(const sketra::Step& s, const std::string& path,
+                      const std::string& expected) {
+    fs::path want = expected;
+    if (want.is_relative()) want = fs::path(s.folder) / want;
+    std::string got, wanted;
+    if (!ReadWhole(path, &got)) return Fail(s.line, "no file " + path);
+    if (!ReadWhole(want.string(), &wanted))
+      return Fail(s.line, "no expected file " + want.string());
+    if (got == wanted) return;
+    size_t at = 0;
+    while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
+    size_t line = 1 + std::count(got.begin(), got.begin() + at, '\n');
+    Fail(s.line, path + " differs from " + want.string() + " at byte " +
+                     std::to_string(at) + " (line " + std::to_string(line) +
+                     "); " + std::to_string(got.size()) + " bytes against " +
+                     std::to_string(wanted.size()));
+  }
+
+  static bool ReadWhole(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    *out = text.str();
+    return true;
+  }
+
+  // expect block X Y FIELD VALUE: the library element under the point
+  // holds VALUE in that field of its data block.
+  void ExpectBlock(const sketra::Step& s) {
+    const auto& a = s.args;
+    std::vector<std::string> xy = {a[1], a[2]};
+    double p[2];
+    if (!Numbers(xy, 2, p))
+      return Fail(s.line, "expect block needs X Y FIELD VALUE");
+    HostRef object = ObjectAt(p[0], p[1]);
+    const host::Object* o = host::FindObject(object);
+    if (!o || o->kind != HOK_MACRO || !o->hasOwner || o->data.empty())
+      return Fail(s.line, "no library element at " + a[1] + " " + a[2]);
+    sketra::BlockValue v;
+    std::string err;
+    if (!sketra::ReadBlockField(o->ownerNumber, o->data, a[3], &v, &err))
+      return Fail(s.line, err);
+    if (!sketra::BlockValueIs(v, a[4]))
+      Fail(s.line, a[3] + " of the element at " + a[1] + " " + a[2] +
+                       " (type " + std::to_string(o->ownerNumber) + ") is " +
+                       sketra::BlockValueText(v) + ", not " + a[4]);
   }
 
   // The active document, with the folder of `path` made; 0 (and a failure)
@@ -253,6 +310,8 @@ struct Runner {
       selected = host::TheModel().groups[g].members;
       HostReleaseGroup(g);
       hostdrv::SetSelection(selected);
+      if (!quiet)
+        std::cout << "  " << selected.size() << " object(s) selected\n";
       if (a.size() == 5 && std::to_string(selected.size()) != a[4])
         Fail(s.line, "the frame found " + std::to_string(selected.size()) +
                          " object(s), expected " + a[4]);
@@ -371,15 +430,20 @@ int main(int argc, char** argv) {
     }
   }
   if (script.empty() && !menu) return Usage();
-  if (!run.quiet)
-    hostdrv::SetJournalListener([](const hostdrv::JournalEntry& e) {
-      if (e.kind == "dialog") return;
-      std::cout << "  [" << e.kind;
-      if (e.id >= 0) std::cout << " " << e.id;
-      std::cout << "] " << e.text;
-      if (!e.answer.empty()) std::cout << " -> " << e.answer;
-      std::cout << "\n";
-    });
+  // A form listed on the script's request is printed even when quiet.
+  bool quiet = run.quiet;
+  hostdrv::SetJournalListener([quiet](const hostdrv::JournalEntry& e) {
+    if (e.kind == "list") {
+      std::cout << e.text;
+      return;
+    }
+    if (quiet || e.kind == "dialog") return;
+    std::cout << "  [" << e.kind;
+    if (e.id >= 0) std::cout << " " << e.id;
+    std::cout << "] " << e.text;
+    if (!e.answer.empty()) std::cout << " -> " << e.answer;
+    std::cout << "\n";
+  });
   if (!library.empty() && !run.Load(library, 0)) {
     std::cerr << "sketra: " << run.failures.back() << "\n";
     return 1;
@@ -399,7 +463,8 @@ int main(int argc, char** argv) {
   vars.emplace_back("SCRIPT", fs::absolute(script).parent_path().string());
   sketra::Script parsed;
   std::string error;
-  if (!sketra::ParseScript(text.str(), vars, parsed, error)) {
+  if (!sketra::ParseScript(text.str(), vars, parsed, error,
+                           fs::absolute(script).parent_path().string())) {
     std::cerr << "sketra: " << script << ": " << error << "\n";
     return 1;
   }
@@ -408,6 +473,7 @@ int main(int argc, char** argv) {
     if (!run.quiet)
       for (const auto& a : s.args) std::cout << ' ' << a;
     if (!run.quiet) std::cout << "\n";
+    run.file = s.file;
     run.Step(s);
     if (!run.failures.empty()) break;
   }

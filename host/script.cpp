@@ -1,5 +1,7 @@
 #include "script.h"
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -13,8 +15,13 @@ const std::set<std::string> kSteps = {
     "edit",    "selection", "drag",       "echo"};
 
 const std::set<std::string> kDialogVerbs = {
-    "set",    "select", "check",    "click", "key", "cell",     "page",
-    "updown", "focus",  "dblclick", "popup", "see", "mousedown"};
+    "set",       "select",  "check",     "click",    "key",   "cell",
+    "page",      "updown",  "focus",     "dblclick", "popup", "see",
+    "mousedown", "mouseup", "mousemove", "scroll",   "wheel", "list"};
+
+// How deep included files may include others (a file that includes itself
+// stops here).
+constexpr int kIncludeDepth = 8;
 
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r");
@@ -84,13 +91,19 @@ std::vector<std::string> SplitWords(const std::string& line) {
   return words;
 }
 
-bool ParseScript(const std::string& text,
-                 const std::vector<std::pair<std::string, std::string>>& vars,
-                 Script& out, std::string& error) {
+namespace {
+
+bool ParseInto(const std::string& text,
+               const std::vector<std::pair<std::string, std::string>>& vars,
+               Script& out, std::string& error, const std::string& folder,
+               const std::string& file, int depth) {
   using K = hostdrv::ScriptItem;
   std::istringstream in(text);
   std::string raw;
   int n = 0;
+  // Steps of this file start here: answers never go to an included step.
+  size_t first = out.steps.size();
+  bool afterInclude = false;
   auto fail = [&](const std::string& why) {
     error = "line " + std::to_string(n) + ": " + why;
     return false;
@@ -104,15 +117,36 @@ bool ParseScript(const std::string& text,
     const std::string& verb = w[0];
     std::vector<std::string> args(w.begin() + 1, w.end());
 
+    if (verb == "include") {
+      if (args.size() != 1) return fail("include needs one file");
+      if (depth >= kIncludeDepth)
+        return fail("include " + args[0] + " nests too deep");
+      namespace fs = std::filesystem;
+      fs::path path = args[0];
+      if (path.is_relative()) path = fs::path(folder) / path;
+      std::ifstream f(path, std::ios::binary);
+      if (!f) return fail("cannot read " + path.string());
+      std::stringstream body;
+      body << f.rdbuf();
+      std::string why;
+      if (!ParseInto(body.str(), vars, out, why, path.parent_path().string(),
+                     args[0], depth + 1))
+        return fail(args[0] + ": " + why);
+      afterInclude = true;
+      continue;
+    }
     if (kSteps.count(verb)) {
       Step s;
       s.verb = verb;
       s.args = args;
       s.line = n;
+      s.file = file;
+      s.folder = folder;
       out.steps.push_back(s);
+      afterInclude = false;
       continue;
     }
-    if (out.steps.empty())
+    if (out.steps.size() == first || afterInclude)
       return fail("'" + verb + "' answers nothing: put it after a step");
     auto& answers = out.steps.back().answers;
     K item;
@@ -145,11 +179,14 @@ bool ParseScript(const std::string& text,
     } else if (kDialogVerbs.count(verb)) {
       if (answers.empty() || answers.back().kind != K::Dialog)
         return fail("'" + verb + "' must follow a 'dialog' line");
-      if (args.empty()) return fail(verb + " needs a control name");
+      // "list" prints the form's controls and takes no control.
+      if (verb == "list" && !args.empty()) return fail("list takes no words");
+      if (verb != "list" && args.empty())
+        return fail(verb + " needs a control name");
       K::Action a;
       // "see CONTROL PROPERTY VALUE" checks a control (the form's expect).
       a.verb = verb == "see" ? "expect" : verb;
-      a.control = args[0];
+      if (!args.empty()) a.control = args[0];
       for (size_t i = 1; i < args.size(); ++i)
         a.arg += (i > 1 ? " " : "") + args[i];
       a.line = n;
@@ -161,6 +198,14 @@ bool ParseScript(const std::string& text,
     answers.push_back(item);
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text,
+                 const std::vector<std::pair<std::string, std::string>>& vars,
+                 Script& out, std::string& error, const std::string& folder) {
+  return ParseInto(text, vars, out, error, folder, "", 0);
 }
 
 }  // namespace sketra

@@ -13,6 +13,11 @@ struct Step {
   std::string verb;               // "library", "new", "command", ...
   std::vector<std::string> args;  // UTF-8, variables already substituted
   int line = 0;
+  // The file the step was read from, as an `include` named it; empty for
+  // the script that was run.
+  std::string file;
+  // That file's folder: `include` and expected files are found from it.
+  std::string folder;
   // Answers given to what the step asks (for "command" and "open"...).
   std::vector<hostdrv::ScriptItem> answers;
 };
@@ -22,10 +27,13 @@ struct Script {
 };
 
 // Parses a script; on failure returns false with "line N: why" in error.
-// $NAME in arguments is replaced from vars (NAME=value).
+// $NAME in arguments is replaced from vars (NAME=value).  `folder` is the
+// script's folder: a step `include FILE` reads FILE (relative to it, unless
+// absolute) and takes its steps in its place.
 bool ParseScript(const std::string& text,
                  const std::vector<std::pair<std::string, std::string>>& vars,
-                 Script& out, std::string& error);
+                 Script& out, std::string& error,
+                 const std::string& folder = ".");
 
 // Splits a line into words; "quoted words" keep their blanks.
 std::vector<std::string> SplitWords(const std::string& line);

@@ -90,7 +90,8 @@ void RunModalForm(FormAccess& form);
 // ---------------------------------------------------------------------------
 struct JournalEntry {
   std::string kind;     // "error", "info", "question", "messagebox",
-                        // "help", "beep", "program", "dialog"
+                        // "help", "beep", "program", "dialog", "list" (a
+                        // form's controls, listed on a script's request)
   int id = -1;          // string-table id of the text where known
   std::string caption;  // UTF-8
   std::string text;     // UTF-8

@@ -218,6 +218,14 @@ void ScriptDriver(FormAccess& form) {
                      " is already closed");
       break;
     }
+    if (a.verb == "list") {
+      // The form's controls as they stand, for a person exploring it.
+      JournalEntry e;
+      e.kind = "list";
+      e.text = form.Describe();
+      Record(e);
+      continue;
+    }
     std::string err = form.Act(a.verb, a.control, a.arg);
     if (!err.empty())
       AddScriptError("line " + std::to_string(a.line) + ": " + a.verb + " " +

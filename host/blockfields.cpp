@@ -1,0 +1,214 @@
+#include "blockfields.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "hostdriver.h"
+
+namespace sketra {
+
+namespace {
+
+// One field: its name and kind ('d' double, 'f' float, 'i' int16, 'u'
+// uint32, 'b' byte, 'c' characters of `size` bytes).
+struct BlockField {
+  const char* name;
+  char kind;
+  int size = 0;
+};
+
+int FieldSize(const BlockField& f) {
+  switch (f.kind) {
+    case 'd':
+      return 8;
+    case 'f':
+    case 'u':
+      return 4;
+    case 'i':
+      return 2;
+    case 'b':
+      return 1;
+    default:
+      return f.size;
+  }
+}
+
+// The head every element block starts with, 84 bytes.
+const std::vector<BlockField> kHead = {
+    {"x", 'd'},        {"y", 'd'},         {"z", 'd'},
+    {"angle", 'f'},    {"A", 'f'},         {"B", 'f'},
+    {"zero", 'u'},     {"placeMode", 'b'}, {"rotation", 'i'},
+    {"side", 'i'},     {"binding", 'i'},   {"bindPoint", 'i'},
+    {"mounting", 'b'}, {"matCode", 'i'},   {"thickness", 'f'},
+    {"mass", 'f'},     {"p", 'f'},         {"database", 'c', 20}};
+
+// What follows the head, per element family.
+struct BlockFamily {
+  std::vector<int> types;
+  const char* what;
+  std::vector<BlockField> fields;
+};
+
+const std::vector<BlockFamily> kFamilies = {
+    {{1, 6},
+     "straight duct",
+     {{"A3", 'f'}, {"L", 'f'}, {"thickness", 'f'}, {"density", 'f'}}},
+    {{2, 7, 13, 14},
+     "elbow",
+     {{"angleCode", 'i'}, {"R", 'f'}, {"thickness", 'f'}, {"density", 'f'}}},
+    {{3, 8},
+     "tee",
+     {{"execution", 'i'},
+      {"branch", 'f'},
+      {"L", 'f'},
+      {"R", 'f'},
+      {"thickness", 'f'},
+      {"density", 'f'}}},
+    {{4, 5, 9, 20},
+     "transition or S-offset",
+     {{"variant", 'i'},
+      {"A2", 'f'},
+      {"B2", 'f'},
+      {"L", 'f'},
+      {"thickness", 'f'},
+      {"density", 'f'}}},
+    {{11, 12},
+     "control damper",
+     {{"designation", 'c', 40}, {"execution", 'i'}, {"L", 'f'}}},
+    {{16, 17},
+     "flexible insert",
+     {{"designation", 'c', 40},
+      {"fanNumber", 'i'},
+      {"airFlow", 'f'},
+      {"L", 'f'}}},
+    {{18, 19},
+     "tap",
+     {{"A2", 'f'},
+      {"B2", 'f'},
+      {"A3", 'f'},
+      {"B3", 'f'},
+      {"R", 'f'},
+      {"L", 'f'},
+      {"code", 'i'},
+      {"thickness", 'f'},
+      {"density", 'f'}}},
+};
+
+const BlockFamily* FamilyOf(int type) {
+  for (const BlockFamily& f : kFamilies)
+    for (int t : f.types)
+      if (t == type) return &f;
+  return nullptr;
+}
+
+int Size(const std::vector<BlockField>& fields) {
+  int n = 0;
+  for (const BlockField& f : fields) n += FieldSize(f);
+  return n;
+}
+
+// Offset of `name` in `fields` (from `base`), -1 when it is not there.
+int Find(const std::vector<BlockField>& fields, const std::string& name,
+         int base, const BlockField** field) {
+  int at = base;
+  for (const BlockField& f : fields) {
+    if (name == f.name) {
+      *field = &f;
+      return at;
+    }
+    at += FieldSize(f);
+  }
+  return -1;
+}
+
+template <typename T>
+double Get(const uint8_t* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return static_cast<double>(v);
+}
+
+}  // namespace
+
+bool ReadBlockField(int type, const std::vector<uint8_t>& block,
+                    const std::string& name, BlockValue* value,
+                    std::string* error) {
+  *value = BlockValue();
+  if (name == "type") {
+    value->number = type;
+    return true;
+  }
+  const BlockFamily* family = FamilyOf(type);
+  if (!family) {
+    *error = "no field table for element type " + std::to_string(type);
+    return false;
+  }
+  int size = Size(kHead) + Size(family->fields);
+  if (static_cast<int>(block.size()) != size) {
+    *error = "the block of the " + std::string(family->what) + " (type " +
+             std::to_string(type) + ") holds " + std::to_string(block.size()) +
+             " bytes, its field table " + std::to_string(size);
+    return false;
+  }
+  const BlockField* field = nullptr;
+  int at = -1;
+  if (name.rfind("head.", 0) == 0)
+    at = Find(kHead, name.substr(5), 0, &field);
+  else if ((at = Find(family->fields, name, Size(kHead), &field)) < 0)
+    at = Find(kHead, name, 0, &field);
+  if (at < 0) {
+    std::string known = "type";
+    for (const BlockField& f : kHead) known += std::string(" ") + f.name;
+    for (const BlockField& f : family->fields)
+      known += std::string(" ") + f.name;
+    *error = "the block of the " + std::string(family->what) +
+             " has no field " + name + " (fields: " + known + ")";
+    return false;
+  }
+  const uint8_t* p = block.data() + at;
+  switch (field->kind) {
+    case 'd':
+      value->number = Get<double>(p);
+      break;
+    case 'f':
+      value->number = Get<float>(p);
+      break;
+    case 'u':
+      value->number = Get<uint32_t>(p);
+      break;
+    case 'i':
+      value->number = Get<int16_t>(p);
+      break;
+    case 'b':
+      value->number = *p;
+      break;
+    default: {
+      value->isText = true;
+      std::string raw(reinterpret_cast<const char*>(p), field->size);
+      raw.resize(std::strlen(raw.c_str()));
+      value->text = hostdrv::ToUtf8(raw);
+    }
+  }
+  return true;
+}
+
+bool BlockValueIs(const BlockValue& got, const std::string& want) {
+  if (got.isText) return got.text == want;
+  try {
+    size_t used = 0;
+    double w = std::stod(want, &used);
+    return used == want.size() && std::fabs(got.number - w) <= 0.01;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string BlockValueText(const BlockValue& v) {
+  if (v.isText) return "\"" + v.text + "\"";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.10g", v.number);
+  return buf;
+}
+
+}  // namespace sketra
