@@ -287,8 +287,26 @@ TEST_F(FormsTest, EveryControlKindTakesAPersonsInput) {
     Ok(f, "scroll", "pScroll", "40");
     EXPECT_EQ(f.Act("click", "pButtonHelp", ""),
               "control pButtonHelp is disabled");
+    // A name the form does not hold is answered with what it does hold.
     EXPECT_EQ(f.Act("click", "pNothing", ""),
-              "form TestDlg has no control pNothing");
+              "form TestDlg has no control pNothing (it holds: pEditWork, "
+              "pComboBoxS1, pGroupVid, pRadioButton1, pRadioButton2, "
+              "pCheckBoxTurn, pSpeedButton1, pSpeedButton2, pEditStep, "
+              "pUpDown, pPages, pTab1, pGrid, pTab2, pEditOnTab2, pTree, "
+              "pList, pCheckList, pScroll, pButtonMenu, pButtonOk, "
+              "pButtonCancel, pButtonHelp)");
+    EXPECT_EQ(f.Act("select", "pComboBoxS1", "300"),
+              "combo box pComboBoxS1 has no item 300 (it holds: 100, 200, "
+              "250)");
+    EXPECT_EQ(f.Act("select", "pTree", "Layers/Floor 3"),
+              "tree pTree has no node Layers/Floor 3 (it holds: Floor 1, "
+              "Floor 2)");
+    EXPECT_EQ(f.Act("select", "pTree", "Floors"),
+              "tree pTree has no node Floors (it holds: Layers)");
+    EXPECT_EQ(f.Act("select", "pList", "P3"),
+              "list view pList has no item P3 (it holds: P1, P2)");
+    EXPECT_EQ(f.Act("popup", "pMenu", "Post/Clerk"),
+              "menu pMenu has no item Post/Clerk (it holds: Engineer, Chief)");
     // A pop-up menu answered before it shows; a grayed item is refused.
     Ok(f, "popup", "pMenu", "Post/Engineer");
     Ok(f, "click", "pButtonMenu");

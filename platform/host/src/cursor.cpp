@@ -57,6 +57,21 @@ bool MenuHasCommand(int menu, int command) {
   return false;
 }
 
+// The commands of the request's context menu, for an error that names
+// a command not among them.
+std::string MenuCommands(int menu) {
+  const ResMenu* m = menu ? HostFindMenu(LibraryResources(), menu) : nullptr;
+  if (!m) return "it offers no context menu";
+  std::string list;
+  for (int i = 0; i < m->count; ++i) {
+    const ResMenuItem& it = m->items[i];
+    if (it.flags & (RES_MENU_SEPARATOR | RES_MENU_POPUP)) continue;
+    list += (list.empty() ? "" : ", ") + std::to_string(it.command) + " " +
+            hostdrv::ToUtf8(it.text ? it.text : "");
+  }
+  return "menu " + std::to_string(menu) + " holds: " + list;
+}
+
 int Call(RequestInfo* info, int command, double* x, double* y,
          CursorPreview* preview, int dynamic) {
   if (!info->callback) return dynamic ? 1 : 0;
@@ -107,10 +122,10 @@ int HostCursorProcess(RequestInfo* request, double* x, double* y,
     }
     if (item.kind == K::Menu) {
       if (!MenuHasCommand(info->menu, item.number)) {
-        hostdrv::AddScriptError("line " + std::to_string(item.line) +
-                                ": command " + std::to_string(item.number) +
-                                " is not in the context menu of " +
-                                Describe(info));
+        hostdrv::AddScriptError(
+            "line " + std::to_string(item.line) + ": command " +
+            std::to_string(item.number) + " is not in the context menu of " +
+            Describe(info) + " (" + MenuCommands(info->menu) + ")");
         continue;
       }
       double px = c.x, py = c.y;

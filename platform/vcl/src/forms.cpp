@@ -34,6 +34,64 @@ namespace {
 
 std::string U8(const AnsiString& s) { return Cp1251ToUtf8(s.str()); }
 
+// Listings for the errors that name something a form does not hold: what
+// it holds instead, so that a script's author finds the right name.
+std::string Listed(const std::vector<std::string>& names) {
+  if (names.empty()) return " (it holds none)";
+  std::string r = " (it holds: ";
+  for (size_t i = 0; i < names.size(); ++i) r += (i ? ", " : "") + names[i];
+  return r + ")";
+}
+
+std::string ListedItems(const TStrings& items) {
+  std::vector<std::string> names;
+  for (int i = 0; i < items.Count(); ++i) names.push_back(U8(items.Strings(i)));
+  return Listed(names);
+}
+
+// The named controls of a form, depth first.
+std::string ListedControls(const TWinControl& form) {
+  std::vector<std::string> names;
+  std::vector<const TControl*> stack;
+  for (int i = form.ControlCount() - 1; i >= 0; --i)
+    stack.push_back(form.Controls(i));
+  while (!stack.empty()) {
+    const TControl* c = stack.back();
+    stack.pop_back();
+    if (!c->Name().IsEmpty()) names.push_back(U8(c->Name()));
+    if (auto* w = dynamic_cast<const TWinControl*>(c))
+      for (int i = w->ControlCount() - 1; i >= 0; --i)
+        stack.push_back(w->Controls(i));
+  }
+  return Listed(names);
+}
+
+// The nodes under `parent` (the top level when null).
+std::string ListedNodes(TTreeView& tree, TTreeNode* parent) {
+  std::vector<std::string> names;
+  TTreeNode* n =
+      parent ? parent->getFirstChild() : tree.Items()->GetFirstNode();
+  for (; n; n = n->getNextSibling()) names.push_back(U8(n->Text()));
+  return Listed(names);
+}
+
+// The items of the deepest level of `path` ("A/B/C") that the menu holds.
+std::string ListedMenuItems(TPopupMenu& menu, const std::string& path) {
+  TMenuItem* level = menu.Items();
+  size_t pos = 0, slash;
+  while ((slash = path.find('/', pos)) != std::string::npos) {
+    TMenuItem* next = level->Find(Utf8ToCp1251(path.substr(pos, slash - pos)));
+    if (!next) break;
+    level = next;
+    pos = slash + 1;
+  }
+  std::vector<std::string> names;
+  for (int i = 0; i < level->Count(); ++i)
+    if (!level->Items(i)->IsLine())
+      names.push_back(U8(level->Items(i)->Caption()));
+  return Listed(names);
+}
+
 // Depth-first list of the windowed controls of a parent, in creation order.
 void CollectFocusable(TWinControl* p, std::vector<TWinControl*>& out) {
   for (int i = 0; i < p->ControlCount(); ++i) {
@@ -391,7 +449,9 @@ std::string TForm::Act(const std::string& verb, const std::string& control,
       if (auto* m = dynamic_cast<TPopupMenu*>(
               FindComponentDeep(Utf8ToCp1251(control)))) {
         TMenuItem* it = m->FindPath(Utf8ToCp1251(arg));
-        if (!it) return "menu " + control + " has no item " + arg;
+        if (!it)
+          return "menu " + control + " has no item " + arg +
+                 ListedMenuItems(*m, arg);
         if (verb == "popup") {
           m->QueuePick(Utf8ToCp1251(arg));
           return "";
@@ -407,7 +467,8 @@ std::string TForm::Act(const std::string& verb, const std::string& control,
         return "";
       }
     }
-    return "form " + U8(Name()) + " has no control " + control;
+    return "form " + U8(Name()) + " has no control " + control +
+           ListedControls(*this);
   }
   if (verb != "expect") {
     if (!c->Showing()) return "control " + control + " is not visible";
@@ -455,7 +516,9 @@ std::string TForm::DoAct(const std::string& verb, TControl* c, TControl*,
         return "";
       }
       int i = cb->Items()->IndexOf(t);
-      if (i < 0) return "combo box " + name + " has no item " + arg;
+      if (i < 0)
+        return "combo box " + name + " has no item " + arg +
+               ListedItems(*cb->Items());
       cb->PersonSelect(i);
       return "";
     }
@@ -474,12 +537,16 @@ std::string TForm::DoAct(const std::string& verb, TControl* c, TControl*,
     }
     if (auto* cb = dynamic_cast<TComboBox*>(c)) {
       int i = FindItem(*cb->Items(), arg);
-      if (i < 0) return "combo box " + name + " has no item " + arg;
+      if (i < 0)
+        return "combo box " + name + " has no item " + arg +
+               ListedItems(*cb->Items());
       PersonFocus(cb);
       cb->PersonSelect(i);
     } else if (auto* lb = dynamic_cast<TListBox*>(c)) {
       int i = FindItem(*lb->Items(), arg);
-      if (i < 0) return "list " + name + " has no item " + arg;
+      if (i < 0)
+        return "list " + name + " has no item " + arg +
+               ListedItems(*lb->Items());
       PersonFocus(lb);
       lb->PersonSelect(i);
     } else if (auto* tv = dynamic_cast<TTreeView*>(c)) {
@@ -501,7 +568,15 @@ std::string TForm::DoAct(const std::string& verb, TControl* c, TControl*,
           n = x;
       int k;
       if (!n && ParseInt(arg, k)) n = tv->Items()->Item(k);
-      if (!n) return "tree " + name + " has no node " + arg;
+      if (!n) {
+        // The nodes at the level the script named.
+        TTreeNode* parent = nullptr;
+        for (TTreeNode* x = tv->Items()->GetFirstNode(); x && !parent;
+             x = x->GetNext())
+          if (!parentText.empty() && SameText(x->Text(), pt)) parent = x;
+        return "tree " + name + " has no node " + arg +
+               ListedNodes(*tv, parent);
+      }
       PersonFocus(tv);
       tv->SetSelected(n);
       tv->Click();
@@ -512,7 +587,12 @@ std::string TForm::DoAct(const std::string& verb, TControl* c, TControl*,
         if (SameText(lv->Items()->Item(j)->Caption, t)) i = j;
       if (i < 0 && ParseInt(arg, k) && k >= 0 && k < lv->Items()->Count())
         i = k;
-      if (i < 0) return "list view " + name + " has no item " + arg;
+      if (i < 0) {
+        std::vector<std::string> names;
+        for (int j = 0; j < lv->Items()->Count(); ++j)
+          names.push_back(U8(lv->Items()->Item(j)->Caption));
+        return "list view " + name + " has no item " + arg + Listed(names);
+      }
       PersonFocus(lv);
       lv->PersonSelect(i);
     } else if (auto* g = dynamic_cast<TStringGrid*>(c)) {
