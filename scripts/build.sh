@@ -1,7 +1,14 @@
 #!/bin/sh
-# Configures and builds everything into build/.
+# Configures and builds into build/: everything, or only the targets named.
+#   sh scripts/build.sh [TARGET...]
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+if [ $# -eq 0 ]; then
+  cmake --build build -j"$(nproc)"
+else
+  TARGETS=""
+  for t in "$@"; do TARGETS="$TARGETS --target $t"; done
+  cmake --build build -j"$(nproc)" $TARGETS
+fi

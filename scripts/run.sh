@@ -1,0 +1,26 @@
+#!/bin/sh
+# Runs a scenario script as the demo runs its own: builds what a run needs
+# (the library, the host program, the sibling modules; no tests), installs
+# the library and its data into a fresh host folder out/ and runs the script
+# there.  In the script $OUT and $WORK name that folder, $SCRIPT the
+# script's own folder.
+#   sh scripts/run.sh SCRIPT.sks [sketra options, e.g. --set NAME=VALUE]
+set -e
+if [ $# -lt 1 ]; then
+  echo "usage: sh scripts/run.sh SCRIPT.sks [sketra options]" >&2
+  exit 2
+fi
+SCRIPT="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+shift
+cd "$(dirname "$0")/.."
+sh scripts/build.sh Brisora sketra sibling_flatpat sibling_dvigra \
+  sibling_vent_prs sibling_editor
+ROOT="$(pwd)"
+OUT="$ROOT/out"
+rm -rf "$OUT"
+mkdir -p "$OUT/Libs/Brisora" "$OUT/Bin" "$OUT/System"
+cp -R data/. "$OUT/Libs/Brisora/"
+cp build/bin/Brisora.rtw "$OUT/Libs/Brisora/"
+build/bin/sketra --libraries "$OUT/Libs" --program "$OUT/Bin" \
+  --system "$OUT/System" --set OUT="$OUT" --set WORK="$OUT" \
+  --library "$OUT/Libs/Brisora/Brisora.rtw" "$@" "$SCRIPT"
