@@ -1,0 +1,140 @@
+// Catalogue rows of the fans as the host's text database packs them: the
+// radial fan row, and the common row of the axial, roof and duct fan
+// dialogs (a head shared by every fan row, then a tail with the sizes, the
+// price and the characteristic picture).  Numbers are 32-bit floats, texts
+// fixed character fields, all back to back.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "catalogue.h"
+
+#pragma pack(push, 1)
+
+// Offsets 0..131 of every fan row.  Cleared: all zero, design and purpose
+// codes -1.
+struct FanRowHead {
+  char MK_VENT[40];   // 0: fan model
+  float kIsp;         // 40: design code
+  float kNazn;        // 44: purpose code
+  float Mat;          // 48: material code
+  float N_Vent;       // 52: fan number
+  float N_lop;        // 56: blade setting
+  float t0;           // 60: temperature value of the row
+  char MK_Motor[40];  // 64: motor model
+  float P;            // 104: motor power, kW
+  float n;            // 108: speed, rpm
+  float Min_Work;     // 112: lowest air flow, m3/h
+  float Max_Work;     // 116: highest air flow, m3/h
+  float Min_Pres;     // 120: lowest pressure, Pa
+  float Max_Pres;     // 124: highest pressure, Pa
+  float m;            // 128: mass, kg
+  FanRowHead() {
+    std::memset(static_cast<void*>(this), 0, sizeof *this);
+    kIsp = -1.0f;
+    kNazn = -1.0f;
+  }
+};
+
+// The last 271 bytes of every fan row: four sizes, the price and the name
+// of the characteristic picture.
+struct FanRowTail {
+  float L;        // 0: body length (or the row's first size), mm
+  float A;        // 4
+  float B;        // 8
+  float price;    // 12
+  char JPG[255];  // 16: characteristic picture name
+  FanRowTail() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+};
+
+// The common row of the axial, roof and duct fan dialogs, and the row of
+// the rectangular duct fan table (type 25), 403 bytes.
+struct CDtaComVent : FanRowHead, FanRowTail {
+  static constexpr CatalogueField kFields[] = {
+      {"MK_VENT", 'c', 40}, {"kNazn", 'f', 0},     {"Orient", 'f', 0},
+      {"Mat", 'f', 0},      {"N_Vent", 'f', 0},    {"N_lop", 'f', 0},
+      {"t0", 'f', 0},       {"MK_Motor", 'c', 40}, {"P", 'f', 0},
+      {"n", 'f', 0},        {"Min_Work", 'f', 0},  {"Max_Work", 'f', 0},
+      {"Min_Pres", 'f', 0}, {"Max_Pres", 'f', 0},  {"m", 'f', 0},
+      {"L", 'f', 0},        {"A", 'f', 0},         {"B", 'f', 0},
+      {"price", 'f', 0},    {"JPG", 'c', 255}};
+  static constexpr const char* kColumns = "";
+};
+
+// The radial fan table row (type 15), 531 bytes.
+struct CRecordVentRad {
+  char MK_VENT[40];    // 0: fan size (mark)
+  float kIsp;          // 40: design code
+  float kNazn;         // 44: purpose code
+  float Mat;           // 48: material code
+  float N_Vent;        // 52: fan number
+  float N_lop;         // 56
+  float t0;            // 60
+  char MK_Motor[40];   // 64: motor
+  float P;             // 104: motor power, kW
+  float n;             // 108: impeller speed, rpm
+  float Min_Work;      // 112: lowest air flow, m3/h
+  float Max_Work;      // 116: highest air flow, m3/h
+  float Min_Pres;      // 120: lowest total pressure, Pa
+  float Max_Pres;      // 124: highest total pressure, Pa
+  float m;             // 128: mass without motor, kg
+  char tip_vizol[40];  // 132: vibration-isolator type
+  float kol_vizol;     // 172: number of isolators
+  float Dir_Rot;       // 176: rotations offered: 0 left, 1 right, 2 both
+  // 180: casing positions allowed with right rotation (> 0.5 allowed).
+  float R_0, R_45, R_90, R_135, R_180, R_270, R_315;
+  // 208: the same with left rotation.
+  float L_0, L_45, L_90, L_135, L_180, L_270, L_315;
+  // 236: the fan's dimensions.
+  float d, s2, h2, h, _H, D, a1, b1, L;
+  float price;    // 272
+  char JPG[255];  // 276: characteristic picture of the size
+  CRecordVentRad() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+  static constexpr CatalogueField kFields[] = {
+      {"MK_VENT", 'c', 40},   {"kIsp", 'f', 0},      {"kNazn", 'f', 0},
+      {"Mat", 'f', 0},        {"N_Vent", 'f', 0},    {"N_lop", 'f', 0},
+      {"t0", 'f', 0},         {"MK_Motor", 'c', 40}, {"P", 'f', 0},
+      {"n", 'f', 0},          {"Min_Work", 'f', 0},  {"Max_Work", 'f', 0},
+      {"Min_Pres", 'f', 0},   {"Max_Pres", 'f', 0},  {"m", 'f', 0},
+      {"tip_vizol", 'c', 40}, {"kol_vizol", 'f', 0}, {"Dir_Rot", 'f', 0},
+      {"R_0", 'f', 0},        {"R_45", 'f', 0},      {"R_90", 'f', 0},
+      {"R_135", 'f', 0},      {"R_180", 'f', 0},     {"R_270", 'f', 0},
+      {"R_315", 'f', 0},      {"L_0", 'f', 0},       {"L_45", 'f', 0},
+      {"L_90", 'f', 0},       {"L_135", 'f', 0},     {"L_180", 'f', 0},
+      {"L_270", 'f', 0},      {"L_315", 'f', 0},     {"d", 'f', 0},
+      {"s2", 'f', 0},         {"h2", 'f', 0},        {"h", 'f', 0},
+      {"_H", 'f', 0},         {"D", 'f', 0},         {"a1", 'f', 0},
+      {"b1", 'f', 0},         {"L", 'f', 0},         {"price", 'f', 0},
+      {"JPG", 'c', 255}};
+  static constexpr const char* kColumns = "";
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(FanRowHead) == 132);
+static_assert(sizeof(FanRowTail) == 271);
+static_assert(sizeof(CDtaComVent) == 403);
+static_assert(CatalogueRowSize(CDtaComVent::kFields) == sizeof(CDtaComVent));
+static_assert(CatalogueFieldsValid(CDtaComVent::kFields));
+static_assert(offsetof(FanRowHead, MK_Motor) == 64);
+static_assert(offsetof(FanRowHead, P) == 104);
+static_assert(offsetof(FanRowHead, m) == 128);
+static_assert(offsetof(FanRowTail, JPG) == 16);
+static_assert(CatalogueFieldOffset(CDtaComVent::kFields, 7) == 64);
+static_assert(CatalogueFieldOffset(CDtaComVent::kFields, 19) == 148);
+
+static_assert(sizeof(CRecordVentRad) == 531);
+static_assert(CatalogueRowSize(CRecordVentRad::kFields) ==
+              sizeof(CRecordVentRad));
+static_assert(CatalogueFieldsValid(CRecordVentRad::kFields));
+static_assert(offsetof(CRecordVentRad, MK_Motor) == 64);
+static_assert(offsetof(CRecordVentRad, P) == 104);
+static_assert(offsetof(CRecordVentRad, tip_vizol) == 132);
+static_assert(offsetof(CRecordVentRad, R_0) == 180);
+static_assert(offsetof(CRecordVentRad, L_0) == 208);
+static_assert(offsetof(CRecordVentRad, d) == 236);
+static_assert(offsetof(CRecordVentRad, price) == 272);
+static_assert(offsetof(CRecordVentRad, JPG) == 276);
+static_assert(CatalogueFieldOffset(CRecordVentRad::kFields, 18) == 180);
+static_assert(CatalogueFieldOffset(CRecordVentRad::kFields, 42) == 276);
