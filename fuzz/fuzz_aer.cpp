@@ -1,10 +1,14 @@
 // The characteristic-file reader: any bytes as the .aer file beside a
 // sample chart.  The window loads it (or refuses it with its message), and
-// every conversion afterwards gives a finite value or no pixel at all.
+// every conversion afterwards gives a finite value or no pixel at all.  The
+// four-point editor reads the regulator tail of the same line too: missing
+// or negative coordinates read -1 and switch the regulator off.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
+#include "editaeropoint4.h"
 #include "formpaintdlg.h"
 #include "harness.h"
 
@@ -23,6 +27,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       break;
     }
   g_aero = (fuzz::Root() / "chart.aer").string();
+
+  TFormEditAeroPoint4 editor(nullptr);
+  editor.PicturePath = g_picture;
+  editor.LoadCharacteristic();
+  for (int c : {editor.X3, editor.Y3, editor.X4, editor.Y4}) {
+    FUZZ_CHECK(c >= -1);
+    if (c == -1) FUZZ_CHECK(!editor.RegulatorOn);
+  }
+  // Any tail alone, after a sound base line.
+  std::istringstream tail(text);
+  editor.ReadExtra(tail);
+  FUZZ_CHECK(editor.X3 >= -1 && editor.Y3 >= -1 && editor.X4 >= -1 &&
+             editor.Y4 >= -1);
+  editor.ExtraText();
   return 0;
 }
 
@@ -53,5 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     window.PixelOfFlow(v, &x);
     window.PixelOfPressure(v, &y);
   }
+
+  TFormEditAeroPoint4 editor(nullptr);
+  editor.PicturePath = g_picture;
+  editor.LoadCharacteristic();
+  for (int c : {editor.X3, editor.Y3, editor.X4, editor.Y4}) {
+    FUZZ_CHECK(c >= -1);
+    if (c == -1) FUZZ_CHECK(!editor.RegulatorOn);
+  }
+  // Any tail alone, after a sound base line.
+  std::istringstream tail(text);
+  editor.ReadExtra(tail);
+  FUZZ_CHECK(editor.X3 >= -1 && editor.Y3 >= -1 && editor.X4 >= -1 &&
+             editor.Y4 >= -1);
+  editor.ExtraText();
   return 0;
 }
