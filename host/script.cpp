@@ -15,9 +15,11 @@ const std::set<std::string> kSteps = {
     "edit",    "selection", "drag",       "echo"};
 
 const std::set<std::string> kDialogVerbs = {
-    "set",       "select",  "check",     "click",    "key",   "cell",
-    "page",      "updown",  "focus",     "dblclick", "popup", "see",
-    "mousedown", "mouseup", "mousemove", "scroll",   "wheel", "list"};
+    "set", "select", "check", "click", "key", "cell", "page", "updown", "focus",
+    "dblclick", "popup", "see", "mousedown", "mouseup", "mousemove", "scroll",
+    "wheel", "list",
+    // A picture of a control's canvas for a person to look at.
+    "svg"};
 
 // How deep included files may include others (a file that includes itself
 // stops here).

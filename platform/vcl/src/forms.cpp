@@ -19,6 +19,7 @@
 //    the action fails with its message.
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "gdraft5.h"
@@ -758,6 +759,25 @@ std::string TForm::DoAct(const std::string& verb, TControl* c, TControl*,
     if (t && t->OnMouseWheel) t->OnMouseWheel(t, none, d, TPoint{}, handled);
     if (!handled && KeyPreview() && OnMouseWheel && t != this)
       OnMouseWheel(this, none, d, TPoint{}, handled);
+    return "";
+  }
+
+  if (verb == "svg") {
+    // What stays visible on a control's canvas, as a picture to look at.
+    TCanvas* canvas = nullptr;
+    if (auto* g = dynamic_cast<TGraphicControl*>(c))
+      canvas = g->Canvas;
+    else if (auto* p = dynamic_cast<TPanel*>(c))
+      canvas = p->Canvas;
+    else if (auto* f = dynamic_cast<TForm*>(c))
+      canvas = f->Canvas;
+    if (!canvas) return name + " has no canvas";
+    if (arg.empty()) return "svg wants a file path";
+    std::ofstream out(arg, std::ios::binary | std::ios::trunc);
+    out << CanvasToSvg(canvas->Visible(), std::max(1, c->Width()),
+                       std::max(1, c->Height()));
+    out.flush();
+    if (!out) return "cannot write " + arg;
     return "";
   }
 

@@ -18,7 +18,7 @@
 //  - A person's input comes through the form's driver interface (FormAccess
 //    in forms.cpp): verbs set, select, check, click, dblclick, key, cell,
 //    page, updown, scroll, menu, popup, mousedown/mousemove/mouseup, wheel,
-//    expect.  See TForm::Act.
+//    svg, expect.  See TForm::Act.
 #pragma once
 
 #include <functional>
@@ -1251,6 +1251,8 @@ class TForm : public TWinControl {
   //   popup <popupmenu> <item path> answer for the menu's next Popup
   //   mousedown|mousemove|mouseup <control> <x> <y> [right]
   //   wheel <control> <delta>
+  //   svg <control> <path>          writes what stays visible on the
+  //                                 control's canvas as an SVG picture
   //   expect <control> <property> <value>   text, caption, enabled,
   //         visible, checked, index, count, item:<i>, cell:<c>:<r>, down,
   //         position, page, focused; fails when different
