@@ -4,12 +4,9 @@
 #include <memory>
 
 #include "servisv.h"
+#include "strids.h"
 
 using vcl::AnsiString;
-
-namespace {
-constexpr int kNoCharacteristicText = 3010;
-}
 
 TFormPaintKlap::TFormPaintKlap(vcl::TComponent* owner, bool show)
     : TFormPaintVR(owner, show) {
@@ -46,7 +43,7 @@ bool RunFormPaintKlap(const AnsiString& caption, int type, bool show,
   window->SetHelpTopic(helpTopic);
   window->SetCaption(caption);
   if (!loaded) {
-    if (show) ShowLibraryMessage(kNoCharacteristicText);
+    if (show) ShowLibraryMessage(ids::kNoCharacteristicText);
     return false;
   }
   if (show && !window->RunUntilValid()) return false;

@@ -5,12 +5,9 @@
 #include <memory>
 
 #include "servisv.h"
+#include "strids.h"
 
 using vcl::AnsiString;
-
-namespace {
-constexpr int kNoCharacteristicText = 3010;
-}
 
 void LineThrough(float x1, float y1, float x2, float y2, float* k, float* b) {
   // Points picked right to left give the same line.
@@ -224,7 +221,7 @@ bool RunFormPaintVR(const AnsiString& caption, int type, bool show,
   window->SetHelpTopic(helpTopic);
   window->SetCaption(caption);
   if (!loaded) {
-    if (show) ShowLibraryMessage(kNoCharacteristicText);
+    if (show) ShowLibraryMessage(ids::kNoCharacteristicText);
     return false;
   }
   if (show && !window->RunUntilValid()) return false;

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "servisv.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
-constexpr int kNoCharacteristicText = 3010;
 
 AnsiString Formatted(const char* format, double value) {
   char buf[64];
@@ -81,7 +81,7 @@ bool RunFormPaintVR2(const AnsiString& caption, int type, bool show,
   window->SetHelpTopic(helpTopic);
   window->SetCaption(caption);
   if (!loaded) {
-    if (show) ShowLibraryMessage(kNoCharacteristicText);
+    if (show) ShowLibraryMessage(ids::kNoCharacteristicText);
     return false;
   }
   if (show && !window->RunUntilValid()) return false;

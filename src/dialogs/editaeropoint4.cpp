@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cdic.h"
+#include "dlgkit.h"
 #include "lifetime.h"
 #include "servisv.h"
 
@@ -11,12 +12,11 @@ using vcl::AnsiString;
 
 namespace {
 // Label texts of the regulator fields: the point, then the position.
-constexpr int kPointTexts[3] = {9366, 9367, 9368};
-constexpr int kPositionTexts[3] = {9369, 9370, 9371};
-
-AnsiString RegulatorText(int id) {
-  return Dic ? Dic->GetText(id) : AnsiString();
-}
+constexpr int kPointTexts[3] = {ids::kRegulatorPoints12Text,
+                                ids::kRegulatorPoint3Text,
+                                ids::kRegulatorPoint4Text};
+constexpr int kPositionTexts[3] = {
+    ids::kRegulatorMinText, ids::kRegulatorMidText, ids::kRegulatorMaxText};
 
 // The next word of the tail as a pixel (-1 when missing, not a whole
 // number or negative) or as a position (0 when missing or not a number).
@@ -104,8 +104,8 @@ void TFormEditAeroPoint4::SetRegulatorPanel(bool on) {
   vcl::TEdit* fields[3] = {pEditSmin, pEditSmid, pEditSmax};
   switching_ = true;
   for (int i = 0; i < 3; ++i) {
-    AnsiString caption = RegulatorText(kPointTexts[i]);
-    if (on) caption = caption + " " + RegulatorText(kPositionTexts[i]);
+    AnsiString caption = DicText(kPointTexts[i]);
+    if (on) caption = caption + " " + DicText(kPositionTexts[i]);
     labels[i]->SetCaption(caption);
     if (on) {
       fields[i]->SetText(AnsiString(SavedText[i]));

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cdic.h"
+#include "dlgkit.h"
 #include "gdraft5.h"
 #include "globalvent.h"
 #include "inputdlg.h"
@@ -22,27 +23,20 @@ using vcl::AnsiString;
 
 namespace {
 constexpr int kFanHelpTopic = 2043;
-constexpr int kNoCharacteristicText = 3010;
-constexpr int kLibraryErrorText = 501;
-constexpr int kNoDvigraText = 1806;
-constexpr int kDvigraFilterText = 1807;
-constexpr int kKilowattText = 1829;
-
-AnsiString DicText(int id) { return Dic ? Dic->GetText(id) : AnsiString(); }
 
 // The kind of fan, by element type.
 int KindText(int type) {
   switch (type) {
     case 15:
-      return 1800;
+      return ids::kRadialFanText;
     case 23:
-      return 1950;
+      return ids::kAxialFanText;
     case 24:
-      return 2000;
+      return ids::kRoofFanText;
     case 25:
-      return 2550;
+      return ids::kRectDuctFanText;
     case 26:
-      return 2575;
+      return ids::kRoundDuctFanText;
     default:
       return 0;
   }
@@ -192,7 +186,7 @@ void TFormPaint1::SelectMotorVariant(int item) {
   char text[128];
   std::snprintf(text, sizeof text, "N=%.2f %s",
                 static_cast<double>(Current.power),
-                DicText(kKilowattText).c_str());
+                DicText(ids::kKilowattText).c_str());
   pEditNMotor->SetText(text);
   if (State != kStateSystemCurve) pButtonSetLimitClick();
   Repaint();
@@ -213,10 +207,10 @@ void TFormPaint1::pButtonInfoMotorClick() {
                          HOST_FOLDER_LIBRARIES) <= 0 ||
       access(path, F_OK) != 0) {
     CopyText(path, "Dvigra.rtw");
-    ShowLibraryMessage(kNoDvigraText);
+    ShowLibraryMessage(ids::kNoDvigraText);
     // The filter is the string table's own text.
     char filter[255] = {};
-    LoadStringA(nullptr, kDvigraFilterText, filter, sizeof filter);
+    LoadStringA(nullptr, ids::kDvigraFilterText, filter, sizeof filter);
     if (!BrowseFile("libs", "Dvigra", filter, "Dvigra.rtw", path)) return;
   }
   DvigraRequest block;
@@ -238,7 +232,7 @@ void TFormPaint1::pButtonInfoMotorClick() {
                      : nullptr;
   if (!call) {
     if (module) FreeLibrary(module);
-    ShowLibraryMessage(kLibraryErrorText);
+    ShowLibraryMessage(ids::kLibraryErrorText);
     return;
   }
   call(&block);
@@ -258,7 +252,7 @@ bool RunRadialFanCharacteristic(int type, int /*reserved*/, float* flow,
   window->Variants.clear();
   if (!FillVariants(window.get(), rows, offsetof(CRecordVentRad, MK_Motor),
                     offsetof(CRecordVentRad, JPG))) {
-    ShowLibraryMessage(kNoCharacteristicText);
+    ShowLibraryMessage(ids::kNoCharacteristicText);
     return false;
   }
   window->SetupFanWindow(type, *flow, *pressure, context, designation,
@@ -289,7 +283,7 @@ bool RunFanCharacteristic(int type, int helpTopic, int /*reserved*/,
   window->SetHelpTopic(helpTopic);
   constexpr size_t kMotorAt = 64, kPictureAt = 148;
   if (!FillVariants(window.get(), rows, kMotorAt, kPictureAt)) {
-    ShowLibraryMessage(kNoCharacteristicText);
+    ShowLibraryMessage(ids::kNoCharacteristicText);
     return false;
   }
   window->SetupFanWindow(type, *flow, *pressure, context, designation,

@@ -25,9 +25,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kOverwriteText = 9576;
-constexpr int kOverwriteQuestionText = 9577;
-constexpr int kOverwriteCaptionText = 9361;
 constexpr size_t kMaxLineLength = 4096;
 // Pixel positions beyond this are not positions on any picture.
 constexpr long long kMaxPixel = 100000;
@@ -746,9 +743,9 @@ bool TFormPaint::SaveCharacteristic() {
     }
   if (Exists(AeroPath)) {
     AnsiString text = AnsiString(AeroPath) + " ";
-    text = text + DicText(kOverwriteText) + "\n";
-    text = text + DicText(kOverwriteQuestionText);
-    AnsiString caption = DicText(kOverwriteCaptionText);
+    text = text + DicText(ids::kAlreadyExistsText) + "\n";
+    text = text + DicText(ids::kReplaceQuestionText);
+    AnsiString caption = DicText(ids::kAeroCaptionText);
     if (MessageBoxA(nullptr, text.c_str(), caption.c_str(),
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
       return false;

@@ -124,17 +124,47 @@ static_assert(offsetof(FanRowTail, JPG) == 16);
 static_assert(CatalogueFieldOffset(CDtaComVent::kFields, 7) == 64);
 static_assert(CatalogueFieldOffset(CDtaComVent::kFields, 19) == 148);
 
-static_assert(sizeof(CRecordVentRad) == 531);
-static_assert(CatalogueRowSize(CRecordVentRad::kFields) ==
-              sizeof(CRecordVentRad));
-static_assert(CatalogueFieldsValid(CRecordVentRad::kFields));
-static_assert(offsetof(CRecordVentRad, MK_Motor) == 64);
-static_assert(offsetof(CRecordVentRad, P) == 104);
-static_assert(offsetof(CRecordVentRad, tip_vizol) == 132);
-static_assert(offsetof(CRecordVentRad, R_0) == 180);
-static_assert(offsetof(CRecordVentRad, L_0) == 208);
-static_assert(offsetof(CRecordVentRad, d) == 236);
-static_assert(offsetof(CRecordVentRad, price) == 272);
-static_assert(offsetof(CRecordVentRad, JPG) == 276);
-static_assert(CatalogueFieldOffset(CRecordVentRad::kFields, 18) == 180);
-static_assert(CatalogueFieldOffset(CRecordVentRad::kFields, 42) == 276);
+static_assert(CatalogueLayoutIs<CRecordVentRad>(
+    531, {CATALOGUE_MEMBER(CRecordVentRad, MK_VENT),
+          CATALOGUE_MEMBER(CRecordVentRad, kIsp),
+          CATALOGUE_MEMBER(CRecordVentRad, kNazn),
+          CATALOGUE_MEMBER(CRecordVentRad, Mat),
+          CATALOGUE_MEMBER(CRecordVentRad, N_Vent),
+          CATALOGUE_MEMBER(CRecordVentRad, N_lop),
+          CATALOGUE_MEMBER(CRecordVentRad, t0),
+          CATALOGUE_MEMBER(CRecordVentRad, MK_Motor),
+          CATALOGUE_MEMBER(CRecordVentRad, P),
+          CATALOGUE_MEMBER(CRecordVentRad, n),
+          CATALOGUE_MEMBER(CRecordVentRad, Min_Work),
+          CATALOGUE_MEMBER(CRecordVentRad, Max_Work),
+          CATALOGUE_MEMBER(CRecordVentRad, Min_Pres),
+          CATALOGUE_MEMBER(CRecordVentRad, Max_Pres),
+          CATALOGUE_MEMBER(CRecordVentRad, m),
+          CATALOGUE_MEMBER(CRecordVentRad, tip_vizol),
+          CATALOGUE_MEMBER(CRecordVentRad, kol_vizol),
+          CATALOGUE_MEMBER(CRecordVentRad, Dir_Rot),
+          CATALOGUE_MEMBER(CRecordVentRad, R_0),
+          CATALOGUE_MEMBER(CRecordVentRad, R_45),
+          CATALOGUE_MEMBER(CRecordVentRad, R_90),
+          CATALOGUE_MEMBER(CRecordVentRad, R_135),
+          CATALOGUE_MEMBER(CRecordVentRad, R_180),
+          CATALOGUE_MEMBER(CRecordVentRad, R_270),
+          CATALOGUE_MEMBER(CRecordVentRad, R_315),
+          CATALOGUE_MEMBER(CRecordVentRad, L_0),
+          CATALOGUE_MEMBER(CRecordVentRad, L_45),
+          CATALOGUE_MEMBER(CRecordVentRad, L_90),
+          CATALOGUE_MEMBER(CRecordVentRad, L_135),
+          CATALOGUE_MEMBER(CRecordVentRad, L_180),
+          CATALOGUE_MEMBER(CRecordVentRad, L_270),
+          CATALOGUE_MEMBER(CRecordVentRad, L_315),
+          CATALOGUE_MEMBER(CRecordVentRad, d),
+          CATALOGUE_MEMBER(CRecordVentRad, s2),
+          CATALOGUE_MEMBER(CRecordVentRad, h2),
+          CATALOGUE_MEMBER(CRecordVentRad, h),
+          CATALOGUE_MEMBER(CRecordVentRad, _H),
+          CATALOGUE_MEMBER(CRecordVentRad, D),
+          CATALOGUE_MEMBER(CRecordVentRad, a1),
+          CATALOGUE_MEMBER(CRecordVentRad, b1),
+          CATALOGUE_MEMBER(CRecordVentRad, L),
+          CATALOGUE_MEMBER(CRecordVentRad, price),
+          CATALOGUE_MEMBER(CRecordVentRad, JPG)}));
