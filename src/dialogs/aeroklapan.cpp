@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "servisv.h"
-#include "strids.h"
-
 using vcl::AnsiString;
 
 TFormPaintKlap::TFormPaintKlap(vcl::TComponent* owner, bool show)
@@ -40,13 +37,8 @@ bool RunFormPaintKlap(const AnsiString& caption, int type, bool show,
   window->pEditAr->SetText(text);
   bool loaded = window->LoadRegulatorCharacteristic(type, name, flowMin,
                                                     flowMax, flow, 0);
-  window->SetHelpTopic(helpTopic);
-  window->SetCaption(caption);
-  if (!loaded) {
-    if (show) ShowLibraryMessage(ids::kNoCharacteristicText);
+  if (!RunRegulatorWindow(window.get(), loaded, caption, helpTopic))
     return false;
-  }
-  if (show && !window->RunUntilValid()) return false;
   if (pressure) *pressure = window->Pw;
   return true;
 }

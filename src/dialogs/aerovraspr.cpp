@@ -211,6 +211,17 @@ bool TFormPaintVR::LoadRegulatorCharacteristic(int type, const char* name,
   return computed;
 }
 
+bool RunRegulatorWindow(TFormPaintVR* window, bool loaded,
+                        const AnsiString& caption, int helpTopic) {
+  window->SetHelpTopic(helpTopic);
+  window->SetCaption(caption);
+  if (!loaded) {
+    if (window->Show) ShowLibraryMessage(ids::kNoCharacteristicText);
+    return false;
+  }
+  return !window->Show || window->RunUntilValid();
+}
+
 bool RunFormPaintVR(const AnsiString& caption, int type, bool show,
                     const char* name, double flowMin, double flowMax,
                     double flow, double* pressure, int16_t* offset,
@@ -218,13 +229,8 @@ bool RunFormPaintVR(const AnsiString& caption, int type, bool show,
   auto window = std::make_unique<TFormPaintVR>(vcl::Application, show);
   bool loaded = window->LoadRegulatorCharacteristic(
       type, name, flowMin, flowMax, flow, offset ? *offset : 0);
-  window->SetHelpTopic(helpTopic);
-  window->SetCaption(caption);
-  if (!loaded) {
-    if (show) ShowLibraryMessage(ids::kNoCharacteristicText);
+  if (!RunRegulatorWindow(window.get(), loaded, caption, helpTopic))
     return false;
-  }
-  if (show && !window->RunUntilValid()) return false;
   if (pressure) *pressure = window->Pw;
   if (offset) *offset = window->RegOffset;
   return true;

@@ -56,6 +56,12 @@ class TFormPaintVR : public TFormEditAeroPoint4 {
 // lie within 0.1 of each other) and its value at x = 0.
 void LineThrough(float x1, float y1, float x2, float y2, float* k, float* b);
 
+// What every regulator runner does after the load: the help topic and the
+// caption, text 3010 for a failed load (when shown), and the modal run when
+// shown.  True when the caller reads the results.
+bool RunRegulatorWindow(TFormPaintVR* window, bool loaded,
+                        const vcl::AnsiString& caption, int helpTopic);
+
 bool RunFormPaintVR(const vcl::AnsiString& caption, int type, bool show,
                     const char* name, double flowMin, double flowMax,
                     double flow, double* pressure, int16_t* offset,

@@ -4,9 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "servisv.h"
-#include "strids.h"
-
 using vcl::AnsiString;
 
 namespace {
@@ -78,13 +75,8 @@ bool RunFormPaintVR2(const AnsiString& caption, int type, bool show,
   window->pEditArReal->SetText(Formatted("%.3f", area));
   bool loaded = window->LoadRegulatorCharacteristic(
       type, name, flowMin, flowMax, flow, offset ? *offset : 0);
-  window->SetHelpTopic(helpTopic);
-  window->SetCaption(caption);
-  if (!loaded) {
-    if (show) ShowLibraryMessage(ids::kNoCharacteristicText);
+  if (!RunRegulatorWindow(window.get(), loaded, caption, helpTopic))
     return false;
-  }
-  if (show && !window->RunUntilValid()) return false;
   if (pressure) *pressure = window->Pw;
   if (offset) *offset = window->RegOffset;
   if (relativePressure) *relativePressure = window->RelativePressure;

@@ -66,11 +66,26 @@ bool FillVariants(TFormPaint1* window, const std::vector<Row>& rows,
   return !window->Variants.empty();
 }
 
-// Runs the window; on OK the chosen motor and the picked flow and pressure
-// (0 when none was picked).
-bool RunWindow(TFormPaint1* window, AnsiString* motor, double* q, double* p) {
+// The steps both runners share: the variants of the rows whose
+// characteristic is usable (text 3010 when none), the window set up with
+// the working point and run.  On OK the chosen motor and the picked flow
+// and pressure (0 when none was picked).
+template <class Row>
+bool RunFanWindow(int type, int helpTopic, float flow, float pressure,
+                  const AnsiString& context, const AnsiString& designation,
+                  const AnsiString& motor, const std::vector<Row>& rows,
+                  size_t motorAt, size_t pictureAt, AnsiString* chosen,
+                  double* q, double* p) {
+  auto window = std::make_unique<TFormPaint1>(vcl::Application);
+  window->ElementType = type;
+  if (helpTopic) window->SetHelpTopic(helpTopic);
+  if (!FillVariants(window.get(), rows, motorAt, pictureAt)) {
+    ShowLibraryMessage(ids::kNoCharacteristicText);
+    return false;
+  }
+  window->SetupFanWindow(type, flow, pressure, context, designation, motor);
   if (!window->RunUntilValid()) return false;
-  if (motor) *motor = window->pComboBoxMotor->Text();
+  *chosen = window->pComboBoxMotor->Text();
   *q = ControlNumber(window->pEditWorkInput);
   *p = ControlNumber(window->pEditPresInput);
   return true;
@@ -246,20 +261,12 @@ bool RunRadialFanCharacteristic(int type, int /*reserved*/, float* flow,
                                 std::vector<CRecordVentRad> rows) {
   if (!flow || !pressure) return false;
   AnsiString remembered = motor ? *motor : AnsiString();
-  auto window = std::make_unique<TFormPaint1>(vcl::Application);
-  window->ElementType = type;
-  window->pComboBoxMotor->Items()->Clear();
-  window->Variants.clear();
-  if (!FillVariants(window.get(), rows, offsetof(CRecordVentRad, MK_Motor),
-                    offsetof(CRecordVentRad, JPG))) {
-    ShowLibraryMessage(ids::kNoCharacteristicText);
-    return false;
-  }
-  window->SetupFanWindow(type, *flow, *pressure, context, designation,
-                         remembered);
   AnsiString chosen;
   double q = 0, p = 0;
-  if (!RunWindow(window.get(), &chosen, &q, &p)) return false;
+  if (!RunFanWindow(type, 0, *flow, *pressure, context, designation, remembered,
+                    rows, offsetof(CRecordVentRad, MK_Motor),
+                    offsetof(CRecordVentRad, JPG), &chosen, &q, &p))
+    return false;
   if (motor) *motor = chosen;
   bool changed = (std::fabs(q - *flow) > 0.1 && q > 0.1) ||
                  (std::fabs(p - *pressure) > 0.1 && p > 0.1) ||
@@ -275,22 +282,14 @@ bool RunFanCharacteristic(int type, int helpTopic, int /*reserved*/,
                           const AnsiString& designation, AnsiString* motor,
                           std::vector<CDtaComVent> rows) {
   if (!flow || !pressure) return false;
-  AnsiString remembered = motor ? *motor : AnsiString();
-  auto window = std::make_unique<TFormPaint1>(vcl::Application);
-  window->ElementType = type;
-  window->pComboBoxMotor->Items()->Clear();
-  window->Variants.clear();
-  window->SetHelpTopic(helpTopic);
-  constexpr size_t kMotorAt = 64, kPictureAt = 148;
-  if (!FillVariants(window.get(), rows, kMotorAt, kPictureAt)) {
-    ShowLibraryMessage(ids::kNoCharacteristicText);
-    return false;
-  }
-  window->SetupFanWindow(type, *flow, *pressure, context, designation,
-                         remembered);
+  // The common row: the head's motor at 64, the tail's picture at 148.
+  constexpr size_t kMotorAt = 64, kPictureAt = 132 + 16;
   AnsiString chosen;
   double q = 0, p = 0;
-  if (!RunWindow(window.get(), &chosen, &q, &p)) return false;
+  if (!RunFanWindow(type, helpTopic, *flow, *pressure, context, designation,
+                    motor ? *motor : AnsiString(), rows, kMotorAt, kPictureAt,
+                    &chosen, &q, &p))
+    return false;
   if (motor) *motor = chosen;
   if (q > 0.001) *flow = static_cast<float>(q);
   if (p > 0.001) *pressure = static_cast<float>(p);
