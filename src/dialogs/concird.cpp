@@ -78,7 +78,7 @@ void TConCirDlg::SelectFromCatalogue(int) {
   std::vector<CSHconC> rows;
   if (!ReadCatalogue(kRoundDuct, &rows)) return;
 
-  double& D = Params.end[0].A;
+  double D = Params.end[0].A;
   // The rows of diameter `d` give the length (to a duct without one) and
   // the catalogue values, the last such row's remaining.
   auto takeRows = [&](double d) {
@@ -99,6 +99,7 @@ void TConCirDlg::SelectFromCatalogue(int) {
   // A diameter the table does not list gives way to the one chosen in the
   // box, which takes that diameter's catalogue values as well.
   if (!found) takeRows(D);
+  Params.end[0].A = D;
   Params.end[1].A = D;
   if (Params.L < 0.1) Params.L = kDefaultLength;
   pEditL->SetText(vcl::IntToStr(static_cast<int>(Params.L)));

@@ -87,10 +87,8 @@ constexpr bool CatalogueLayoutIs(size_t bytes,
   return true;
 }
 
-#pragma pack(push, 1)
-
 // Straight rectangular duct table (type 1), 58 bytes.
-struct CSHconR {
+struct __attribute__((packed)) CSHconR {
   double s;     // 0: width
   double h;     // 8: height
   double l;     // 16: piece length (not used by the element)
@@ -105,7 +103,7 @@ struct CSHconR {
 };
 
 // Straight round duct table (type 6), 50 bytes.
-struct CSHconC {
+struct __attribute__((packed)) CSHconC {
   double d;     // 0: diameter
   double l;     // 8: piece length (not used by the element)
   char Mk[10];  // 16: mark
@@ -117,8 +115,6 @@ struct CSHconC {
                                                {"m", 'd', 0},   {"p", 'd', 0}};
   static constexpr const char* kColumns = "2 3 4 5 6 7";
 };
-
-#pragma pack(pop)
 
 static_assert(CatalogueLayoutIs<CSHconR>(
     58, {CATALOGUE_MEMBER(CSHconR, s), CATALOGUE_MEMBER(CSHconR, h),

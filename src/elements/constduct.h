@@ -40,15 +40,13 @@ class CConstRect : public CElement {
   // The dialog loop of both straight ducts around a dialog runner.
   bool RunDuctDialog(bool (*runner)(int, ElementParams*, int*), int mode);
 
-#pragma pack(push, 1)
-  struct Block {
+  struct __attribute__((packed)) Block {
     ElementDataHeader head;
     float A3;         // 84
     float L;          // 88
     float thickness;  // 92
     float density;    // 96
   };
-#pragma pack(pop)
   static_assert(sizeof(Block) == 100);
   Block block_;
 };

@@ -8,8 +8,7 @@
 
 #include "elemtypes.h"
 
-#pragma pack(push, 1)
-struct ElementDataHeader {
+struct __attribute__((packed)) ElementDataHeader {
   double x, y;        // 0, 8: the element's point
   double z;           // 16: stored elevation
   float angle;        // 24
@@ -29,7 +28,6 @@ struct ElementDataHeader {
   char database[20];  // 64
   ElementDataHeader();
 };
-#pragma pack(pop)
 static_assert(sizeof(ElementDataHeader) == 84);
 
 // Whether the numbers of a stored class block are sound: finite and no

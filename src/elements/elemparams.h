@@ -5,10 +5,8 @@
 
 #include <cstdint>
 
-#pragma pack(push, 1)
-
 // One material of the materials file, 526 bytes.
-struct CParamMat {
+struct __attribute__((packed)) CParamMat {
   int32_t code;     // 0: material code (stored elements keep int16)
   char name[255];   // 4
   char text2[255];  // 259: second text of the entry
@@ -20,7 +18,7 @@ struct CParamMat {
 static_assert(sizeof(CParamMat) == 526);
 
 // One end of an element, 50 bytes.
-struct EndParams {
+struct __attribute__((packed)) EndParams {
   double A;         // 0: width, or the diameter of a round section
   double B;         // 8: height; below 0.1 the section is round
   double x, y, z;   // 16, 24, 32: end point
@@ -29,7 +27,7 @@ struct EndParams {
 };
 static_assert(sizeof(EndParams) == 50);
 
-struct ElementParams {
+struct __attribute__((packed)) ElementParams {
   int16_t variant;      // 0: class-specific variant code
   double x, y;          // 2, 10: insertion point
   double z;             // 18: axis elevation
@@ -63,8 +61,6 @@ struct ElementParams {
   void Clear();
 };
 static_assert(sizeof(ElementParams) == 1065);
-
-#pragma pack(pop)
 
 // Exchanges two fields of a packed record (std::swap would bind references
 // to fields that may lie at odd addresses).

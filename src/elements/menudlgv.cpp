@@ -92,10 +92,9 @@ bool PicturePath(unsigned type, char* out, int size) {
          FileIsPresent(out);
 }
 
-#pragma pack(push, 1)
 // A row of the grille table (type 21), 467 bytes; only the flow kind is
 // used here.
-struct GrilleRow {
+struct __attribute__((packed)) GrilleRow {
   char Marka[30];
   double s, h, s1, h1, s2, h2, dL;
   char Potok[10];
@@ -117,7 +116,6 @@ struct GrilleRow {
       {"JPG", 'c', 255},  {"m", 'd', 0},    {"p", 'd', 0}};
   static constexpr const char* kColumns = "";
 };
-#pragma pack(pop)
 static_assert(CatalogueLayoutIs<GrilleRow>(
     467, {CATALOGUE_MEMBER(GrilleRow, Marka), CATALOGUE_MEMBER(GrilleRow, s),
           CATALOGUE_MEMBER(GrilleRow, h),     CATALOGUE_MEMBER(GrilleRow, s1),

@@ -18,8 +18,7 @@ double Sign(double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; }
 // Dimensions
 // ---------------------------------------------------------------------------
 HostRef DrawRadiusDimension(double x, double y, double angle, double radius) {
-#pragma pack(push, 1)
-  struct RadialDimRecord {
+  struct __attribute__((packed)) RadialDimRecord {
     int16_t a;
     int32_t b, c;
     int32_t lines;
@@ -27,7 +26,6 @@ HostRef DrawRadiusDimension(double x, double y, double angle, double radius) {
     int32_t g, h;
     double angle, x, y, radius;
   } rec{};
-#pragma pack(pop)
   static_assert(sizeof(RadialDimRecord) == 57);
   rec.a = 3;
   rec.b = 3;

@@ -6,9 +6,8 @@
 
 #include "rectrect.h"
 
-#pragma pack(push, 1)
 // Rectangular-to-round transition table (type 5), 66 bytes.
-struct CSH7 {
+struct __attribute__((packed)) CSH7 {
   double s;     // 0: side A of the rectangular end
   double h;     // 8: side B of the rectangular end
   double d;     // 16: diameter of the round end
@@ -25,7 +24,7 @@ struct CSH7 {
 
 // Round-to-round transition table (type 9), 58 bytes; the table's columns
 // 5 and 6 are not read.
-struct CSH9 {
+struct __attribute__((packed)) CSH9 {
   double D;     // 0: diameter of end 1
   double d;     // 8: diameter of end 2
   double L;     // 16: length
@@ -38,7 +37,6 @@ struct CSH9 {
       {"t2", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
   static constexpr const char* kColumns = "2 3 4 7 8 9 10";
 };
-#pragma pack(pop)
 static_assert(CatalogueLayoutIs<CSH7>(
     66, {CATALOGUE_MEMBER(CSH7, s), CATALOGUE_MEMBER(CSH7, h),
          CATALOGUE_MEMBER(CSH7, d), CATALOGUE_MEMBER(CSH7, dL),

@@ -16,16 +16,14 @@
 #include "element.h"
 #include "turnsrect.h"  // CParamElem, one segment of a run
 
-#pragma pack(push, 1)
 // Data block of a run marker (the phantom of an accepted segment left in
 // the drawing until the run is built), 16 bytes: the pick that accepted
 // the segment.  Written with HostWriteMacroData under kDuctRun (31,
 // no element type); no element reads it.
-struct DuctRunRecord {
+struct __attribute__((packed)) DuctRunRecord {
   double x;  // 0
   double y;  // 8
 };
-#pragma pack(pop)
 static_assert(sizeof(DuctRunRecord) == 16);
 static_assert(offsetof(DuctRunRecord, y) == 8);
 

@@ -9,10 +9,9 @@
 #include "catalogue.h"
 #include "cutrect.h"
 
-#pragma pack(push, 1)
 // Round-tap table (type 19), 66 bytes.  The column declared "L" holds the
 // size R of the tap and the column declared "R" its length L.
-struct CSHCut2 {
+struct __attribute__((packed)) CSHCut2 {
   double d;     // 0: tap diameter
   double D;     // 8: round duct the row fits; below 0.1 rectangular ducts
   double L;     // 16: size R of the tap
@@ -26,13 +25,11 @@ struct CSHCut2 {
       {"Mk", 'c', 10}, {"t", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
   static constexpr const char* kColumns = "2 3 4 5 7 8 9 10";
 };
-#pragma pack(pop)
 static_assert(CatalogueLayoutIs<CSHCut2>(
     66, {CATALOGUE_MEMBER(CSHCut2, d), CATALOGUE_MEMBER(CSHCut2, D),
          CATALOGUE_MEMBER(CSHCut2, L), CATALOGUE_MEMBER(CSHCut2, R),
          CATALOGUE_MEMBER(CSHCut2, Mk), CATALOGUE_MEMBER(CSHCut2, t),
          CATALOGUE_MEMBER(CSHCut2, m), CATALOGUE_MEMBER(CSHCut2, p)}));
-
 
 class CCutCir : public CCutRect {
  public:

@@ -19,9 +19,8 @@ struct Cs3dL {
   double L = 0;
 };
 
-#pragma pack(push, 1)
 // Tap table (types 18 and 19), 84 bytes.
-struct CSHCut {
+struct __attribute__((packed)) CSHCut {
   double S;      // 0: neck side A
   double H;      // 8: neck side B
   double D;      // 16: round duct the row fits; below 0.1 rectangular ducts
@@ -38,7 +37,6 @@ struct CSHCut {
       {"m", 'd', 0}, {"p", 'd', 0}};
   static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10 11";
 };
-#pragma pack(pop)
 static_assert(CatalogueLayoutIs<CSHCut>(
     84, {CATALOGUE_MEMBER(CSHCut, S), CATALOGUE_MEMBER(CSHCut, H),
          CATALOGUE_MEMBER(CSHCut, D), CATALOGUE_MEMBER(CSHCut, R),
@@ -140,8 +138,7 @@ class CCutRect : public CElement {
   void DrawLevel(bool full);
   void DrawTilted(bool full);
 
-#pragma pack(push, 1)
-  struct Block {
+  struct __attribute__((packed)) Block {
     ElementDataHeader head;
     float A2;         // 84: neck side A
     float B2;         // 88: neck side B
@@ -153,7 +150,6 @@ class CCutRect : public CElement {
     float thickness;  // 110
     float density;    // 114
   };
-#pragma pack(pop)
   static_assert(sizeof(Block) == 118);
   static_assert(offsetof(Block, code) == 108);
   static_assert(offsetof(Block, density) == 114);

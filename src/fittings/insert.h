@@ -10,10 +10,8 @@
 #include "catalogue.h"
 #include "constduct.h"
 
-#pragma pack(push, 1)
-
 // Rectangular insert table (type 16), 120 bytes.
-struct CSHInsertRect {
+struct __attribute__((packed)) CSHInsertRect {
   char MK[40];  // 0: designation
   double s;     // 40: side A
   double h;     // 48: side B
@@ -28,7 +26,7 @@ struct CSHInsertRect {
 };
 
 // Round insert table (type 17), 77 bytes.
-struct CSHInsertCir {
+struct __attribute__((packed)) CSHInsertCir {
   char MK[40];  // 0: designation
   double s;     // 40: diameter
   double L;     // 48: length
@@ -42,15 +40,13 @@ struct CSHInsertCir {
 };
 
 // The insert's stored block: the head, then the insert's own data.
-struct InsertBlock {
+struct __attribute__((packed)) InsertBlock {
   ElementDataHeader head;  // 0
   char designation[40];    // 84: NUL-terminated
   int16_t fanNumber;       // 124: fan number x 100 (the variant code)
   float airFlow;           // 126: m3/h (end-3 A of the record)
   float L;                 // 130: length
 };
-
-#pragma pack(pop)
 
 static_assert(CatalogueLayoutIs<CSHInsertRect>(
     120,

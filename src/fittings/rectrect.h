@@ -9,9 +9,8 @@
 #include "catalogue.h"
 #include "element.h"
 
-#pragma pack(push, 1)
 // Rectangular transition table (type 4), 74 bytes.
-struct CSH6 {
+struct __attribute__((packed)) CSH6 {
   double s1;    // 0: end-1 side A
   double h1;    // 8: end-1 side B
   double s2;    // 16: end-2 side A
@@ -27,7 +26,6 @@ struct CSH6 {
       {"t", 'd', 0},  {"m", 'd', 0},  {"p", 'd', 0}};
   static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10";
 };
-#pragma pack(pop)
 static_assert(CatalogueLayoutIs<CSH6>(
     74, {CATALOGUE_MEMBER(CSH6, s1), CATALOGUE_MEMBER(CSH6, h1),
          CATALOGUE_MEMBER(CSH6, s2), CATALOGUE_MEMBER(CSH6, h2),
@@ -84,8 +82,7 @@ class CRectRect : public CElement {
   // Lookup tolerance that MatchCatalogueToEnd set.
   double JoinTolerance() const { return joinTolerance_; }
 
-#pragma pack(push, 1)
-  struct Block {
+  struct __attribute__((packed)) Block {
     ElementDataHeader head;
     int16_t variant;  // 84: execution
     float A2;         // 86: end-2 A (S-offset: its offset)
@@ -94,7 +91,6 @@ class CRectRect : public CElement {
     float thickness;  // 98: material sheet thickness
     float density;    // 102: material density factor
   };
-#pragma pack(pop)
   static_assert(sizeof(Block) == 106);
 
   int16_t classWord_ = 0;

@@ -9,10 +9,8 @@
 #include "catalogue.h"
 #include "constduct.h"
 
-#pragma pack(push, 1)
-
 // Rectangular damper table (type 11), 90 bytes.
-struct CSHShiftRect {
+struct __attribute__((packed)) CSHShiftRect {
   char MK[40];  // 0: designation
   double s;     // 40: side A
   double h;     // 48: side B
@@ -27,7 +25,7 @@ struct CSHShiftRect {
 };
 
 // Round damper table (type 12), 92 bytes.
-struct CSHShiftCir {
+struct __attribute__((packed)) CSHShiftCir {
   char Mk[40];   // 0: designation
   double s;      // 40: diameter
   double L;      // 48: length
@@ -42,14 +40,12 @@ struct CSHShiftCir {
 };
 
 // The damper's stored block: the head, then the damper's own data.
-struct DamperBlock {
+struct __attribute__((packed)) DamperBlock {
   ElementDataHeader head;  // 0
   char designation[40];    // 84: NUL-terminated
   int16_t execution;       // 124: the record's variant code
   float L;                 // 126: length
 };
-
-#pragma pack(pop)
 
 static_assert(CatalogueLayoutIs<CSHShiftRect>(
     90, {CATALOGUE_MEMBER(CSHShiftRect, MK), CATALOGUE_MEMBER(CSHShiftRect, s),

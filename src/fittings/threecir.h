@@ -5,9 +5,8 @@
 
 #include "threerect.h"
 
-#pragma pack(push, 1)
 // Round tee catalogue table (type 8), 66 bytes.
-struct CSHThreeCir {
+struct __attribute__((packed)) CSHThreeCir {
   double D;     // 0: main-run diameter
   double d;     // 8: branch diameter
   double L;     // 16: main-run length
@@ -21,7 +20,6 @@ struct CSHThreeCir {
       {"Mk", 'c', 10}, {"t", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
   static constexpr const char* kColumns = "2 3 4 5 7 8 9 10";
 };
-#pragma pack(pop)
 static_assert(CatalogueLayoutIs<CSHThreeCir>(
     66, {CATALOGUE_MEMBER(CSHThreeCir, D), CATALOGUE_MEMBER(CSHThreeCir, d),
          CATALOGUE_MEMBER(CSHThreeCir, L), CATALOGUE_MEMBER(CSHThreeCir, S),

@@ -9,9 +9,8 @@
 #include "catalogue.h"
 #include "element.h"
 
-#pragma pack(push, 1)
 // Tee catalogue table (type 3), 64 bytes.
-struct CSH33 {
+struct __attribute__((packed)) CSH33 {
   double s;     // 0: main-run side A
   double h;     // 8: main-run side B
   double s2;    // 16: branch size
@@ -27,7 +26,6 @@ struct CSH33 {
       {"t", 'd', 0},  {"m", 'd', 0},   {"p", 'd', 0}};
   static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10";
 };
-#pragma pack(pop)
 static_assert(CatalogueLayoutIs<CSH33>(
     64, {CATALOGUE_MEMBER(CSH33, s), CATALOGUE_MEMBER(CSH33, h),
          CATALOGUE_MEMBER(CSH33, s2), CATALOGUE_MEMBER(CSH33, dR),
@@ -122,8 +120,7 @@ class CThreeRect : public CElement {
   void DrawAxisBand(double width, bool closed);
   void ToggleRememberedSide();
 
-#pragma pack(push, 1)
-  struct Block {
+  struct __attribute__((packed)) Block {
     ElementDataHeader head;
     int16_t execution;  // 84
     float branch;       // 86
@@ -132,7 +129,6 @@ class CThreeRect : public CElement {
     float thickness;    // 98
     float density;      // 102
   };
-#pragma pack(pop)
   static_assert(sizeof(Block) == 106);
 
   int16_t rememberedSide_ = -1;

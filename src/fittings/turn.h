@@ -19,9 +19,8 @@ constexpr int16_t kElbow90 = 90;
 constexpr int16_t kElbow45Mirrored = 225;
 constexpr int16_t kElbow90Mirrored = 270;
 
-#pragma pack(push, 1)
 // Row of the rectangular elbow tables (types 2 and 13), 68 bytes.
-struct CSHturnR {
+struct __attribute__((packed)) CSHturnR {
   double s;      // 0: side in the bend plane
   double h;      // 8: other side
   double l;      // 16: inner bend radius R
@@ -35,7 +34,6 @@ struct CSHturnR {
       {"Mk", 'c', 10}, {"t", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
   static constexpr const char* kColumns = "2 3 4 5 6 7 8 9";
 };
-#pragma pack(pop)
 static_assert(CatalogueLayoutIs<CSHturnR>(
     68, {CATALOGUE_MEMBER(CSHturnR, s), CATALOGUE_MEMBER(CSHturnR, h),
          CATALOGUE_MEMBER(CSHturnR, l), CATALOGUE_MEMBER(CSHturnR, Isp),
@@ -120,15 +118,13 @@ class CTurn : public CElement {
   void DrawPasses(F draw);
   bool IsMirroredCode() const { return params_.variant > 180; }
 
-#pragma pack(push, 1)
-  struct Block {
+  struct __attribute__((packed)) Block {
     ElementDataHeader head;
     int16_t angleCode;  // 84
     float R;            // 86
     float thickness;    // 90
     float density;      // 94
   };
-#pragma pack(pop)
   static_assert(sizeof(Block) == 98);
   Block block_;
   uint8_t otherExecution_ = 0;

@@ -5,9 +5,8 @@
 
 #include "turn.h"
 
-#pragma pack(push, 1)
 // Row of the round elbow tables (types 7 and 14), 50 bytes.
-struct CSHturnC {
+struct __attribute__((packed)) CSHturnC {
   double s;     // 0: diameter
   double dR;    // 8: centre-line bend radius
   char Mk[10];  // 16: mark
@@ -20,7 +19,6 @@ struct CSHturnC {
   // File column 4 (the angle) is not read.
   static constexpr const char* kColumns = "2 3 5 6 7 8";
 };
-#pragma pack(pop)
 static_assert(CatalogueLayoutIs<CSHturnC>(
     50, {CATALOGUE_MEMBER(CSHturnC, s), CATALOGUE_MEMBER(CSHturnC, dR),
          CATALOGUE_MEMBER(CSHturnC, Mk), CATALOGUE_MEMBER(CSHturnC, t2),

@@ -14,9 +14,8 @@
 #include "catalogue.h"
 #include "rectrect.h"
 
-#pragma pack(push, 1)
 // One row of the S-offset table (type 20), 84 bytes.
-struct CSHturnS {
+struct __attribute__((packed)) CSHturnS {
   double s;      // 0: side compared with the first size
   double h;      // 8: side compared with the second size
   double dR;     // 16: smallest offset S of the row
@@ -34,7 +33,6 @@ struct CSHturnS {
       {"m", 'd', 0},  {"p", 'd', 0}};
   static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10 11";
 };
-#pragma pack(pop)
 static_assert(CatalogueLayoutIs<CSHturnS>(
     84, {CATALOGUE_MEMBER(CSHturnS, s), CATALOGUE_MEMBER(CSHturnS, h),
          CATALOGUE_MEMBER(CSHturnS, dR), CATALOGUE_MEMBER(CSHturnS, dR2),

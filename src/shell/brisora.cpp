@@ -103,9 +103,10 @@ bool gRunning = false;
 }  // namespace
 
 std::vector<std::string>& LifetimeLog() {
-  // Kept for the whole process: the unload step still writes to it.
-  static auto* log = new std::vector<std::string>();
-  return *log;
+  // Made at the first entry (the load step), so it outlives the unload
+  // step, which still writes to it; freed with the module.
+  static std::vector<std::string> log;
+  return log;
 }
 
 void SetDialogOwner(void* window) {

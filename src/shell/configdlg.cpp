@@ -24,12 +24,10 @@ constexpr char const* kHeights[] = {"1.80",  "2.50",  "3.50",  "5.00",
                                     "28.00", "40.00"};
 constexpr int kDefaultHeight = 2;  // "3.50"
 
-#pragma pack(push, 1)
-struct StyleItem {
+struct __attribute__((packed)) StyleItem {
   char name[255];
   int32_t number;
 };
-#pragma pack(pop)
 static_assert(sizeof(StyleItem) == 259);
 
 // Copies a chosen file into a record field; a path that does not fit is

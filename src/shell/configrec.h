@@ -6,10 +6,8 @@
 
 #include <cstdint>
 
-#pragma pack(push, 1)
-
 // Library-wide settings, 560 bytes.
-struct LibraryConfig {
+struct __attribute__((packed)) LibraryConfig {
   char attrLibrary[255];   // attribute library file
   char styleLibrary[255];  // specification style library file
   int16_t value1, value2;  // stored and read back only
@@ -30,7 +28,7 @@ struct LibraryConfig {
 static_assert(sizeof(LibraryConfig) == 560);
 
 // Project settings kept in each model drawing, 5104 bytes.
-struct ProjectConfig {
+struct __attribute__((packed)) ProjectConfig {
   char folder[255];        // 0: project folder
   char database[255];      // 255: project database path without ".pbd"
   char designation[255];   // 510
@@ -40,7 +38,7 @@ struct ProjectConfig {
   char further[255];       // 1530: kept and stored, not shown
   int32_t stage;           // 1785: 0 "П", 1 "Р"
   char organisation[255];  // 1789
-  struct Signatory {
+  struct __attribute__((packed)) Signatory {
     char post[255];     // 2044 + 510 i
     char surname[255];  // 2299 + 510 i
   } sign[6];
@@ -49,7 +47,7 @@ static_assert(sizeof(ProjectConfig) == 5104);
 
 // Remembered parameters of one element type (in memory; the configuration
 // file stores the fields one by one).
-struct ParamMac {
+struct __attribute__((packed)) ParamMac {
   int16_t variant;
   float angle;
   float A1, B1, L, A2, B2, L3, A3, B3, R;
@@ -66,7 +64,7 @@ struct ParamMac {
 static_assert(sizeof(ParamMac) == 143);
 
 // Layer descriptor row, 327 bytes.
-struct ParamView {
+struct __attribute__((packed)) ParamView {
   uint32_t view;       // 0
   int32_t layer;       // 4
   char label[255];     // 8
@@ -85,15 +83,13 @@ struct ParamView {
 static_assert(sizeof(ParamView) == 327);
 
 // Document kind row, 267 bytes.
-struct DocKindAttr {
+struct __attribute__((packed)) DocKindAttr {
   char text[255];  // 0
   int32_t kind;    // 255: 0 model, 1 floor plan, 2 axonometric, 3 spec
   float angle;     // 259
   float length;    // 263
 };
 static_assert(sizeof(DocKindAttr) == 267);
-
-#pragma pack(pop)
 
 // Attribute type numbers of the attribute library.
 constexpr double kAttrElementId = 109618999521.0;

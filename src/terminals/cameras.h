@@ -16,11 +16,9 @@
 // The chamber table is that of the element type.
 constexpr int kChamberType = kPlenumChamber;
 
-#pragma pack(push, 1)
-
 // Chamber table (type 22), 462 bytes, all columns in file order.  The
 // second "Qmin" column holds the highest flow.
-struct CSHCamRow {
+struct __attribute__((packed)) CSHCamRow {
   char Marka[30];   // 0: model designation
   double s1;        // 30: inlet width (diameter when h1 < 0.1)
   double h1;        // 38: inlet height
@@ -58,8 +56,6 @@ struct CSHCamRow {
       {"p", 'd', 0}};
   static constexpr const char* kColumns = "";
 };
-
-#pragma pack(pop)
 
 static_assert(CatalogueLayoutIs<CSHCamRow>(
     462,

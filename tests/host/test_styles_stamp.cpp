@@ -96,12 +96,10 @@ TEST_F(StylesStamp, LibraryStylesListAsNameAndNumberItems) {
   EXPECT_EQ(HostListLibraryStyles("/no/such/spds.lyt", 7), 0);
 }
 
-#pragma pack(push, 1)
-struct Line {
+struct __attribute__((packed)) Line {
   int16_t style;
   int32_t items;
 };
-#pragma pack(pop)
 
 std::string ItemText(HostRef items) {
   uint8_t item[415];

@@ -22,13 +22,11 @@ const fs::path kFixtures =
     fs::path(__FILE__).parent_path() / "fixtures" / "textdb";
 #endif
 
-#pragma pack(push, 1)
-struct Row {  // char[8] name, double, float
+struct __attribute__((packed)) Row {  // char[8] name, double, float
   char name[8];
   double d;
   float f;
 };
-#pragma pack(pop)
 static_assert(sizeof(Row) == 20);
 
 struct Expected {

@@ -113,11 +113,10 @@ enum { HOST_DOC_MODEL = 1, HOST_DOC_FRAGMENT = 3, HOST_DOC_SPEC = 4 };
 // ---------------------------------------------------------------------------
 // Records exchanged with the host (packed, little-endian)
 // ---------------------------------------------------------------------------
-#pragma pack(push, 1)
 
 // Document record, 788 bytes (HostGetObjParams / HostSetObjParams /
 // HostCreateDocument).
-struct HostDocumentRecord {
+struct __attribute__((packed)) HostDocumentRecord {
   uint8_t hidden;          // 0: 1 = made without showing
   uint8_t type;            // 1: HOST_DOC_*
   char path[511];          // 2: file path, "" for a new document
@@ -131,7 +130,7 @@ struct HostDocumentRecord {
 static_assert(sizeof(HostDocumentRecord) == 788);
 
 // View record, 166 bytes.
-struct HostViewRecord {
+struct __attribute__((packed)) HostViewRecord {
   int16_t state;   // 0
   double x;        // 2: origin x on the sheet
   double y;        // 10: origin y
@@ -143,7 +142,7 @@ struct HostViewRecord {
 static_assert(sizeof(HostViewRecord) == 166);
 
 // Layer record, 134 bytes.
-struct HostLayerRecord {
+struct __attribute__((packed)) HostLayerRecord {
   int16_t state;   // 0: 0 ordinary, 1 shown beside the working layer, 2
                    // hidden, 3 the working layer; all but 2 editable
   int32_t colour;  // 2: parameter word (RGB)
@@ -152,7 +151,7 @@ struct HostLayerRecord {
 static_assert(sizeof(HostLayerRecord) == 134);
 
 // Point object record, 18 bytes.
-struct HostPointRecord {
+struct __attribute__((packed)) HostPointRecord {
   double x;
   double y;
   int16_t style;
@@ -160,14 +159,14 @@ struct HostPointRecord {
 static_assert(sizeof(HostPointRecord) == 18);
 
 // Preview of a cursor process, 38 bytes.
-struct CursorPreview {
+struct __attribute__((packed)) CursorPreview {
   int16_t kind;  // 0 none, 6 temporary group following the cursor, 3 frame
-  union {
-    struct {
+  union __attribute__((packed)) {
+    struct __attribute__((packed)) {
       int32_t group;  // kind 6: temporary group
       uint8_t pad6[32];
     } g;
-    struct {
+    struct __attribute__((packed)) {
       double x;  // kind 3: base point of the rubber frame
       double y;
       double zero;
@@ -178,13 +177,13 @@ struct CursorPreview {
 static_assert(sizeof(CursorPreview) == 38);
 
 // Ellipse and elliptic arc (the host's own layouts).
-struct HostEllipse {
+struct __attribute__((packed)) HostEllipse {
   double xc, yc;  // centre
   double a, b;    // semi-axes along and across the turn
   double angle;   // turn of the first axis, degrees
   int32_t style;
 };
-struct HostEllipseArc {
+struct __attribute__((packed)) HostEllipseArc {
   double xc, yc;
   double a, b;
   double angle;
@@ -192,8 +191,6 @@ struct HostEllipseArc {
   int32_t direction;  // +1 counter-clockwise, -1 clockwise
   int32_t style;
 };
-
-#pragma pack(pop)
 
 // Cursor process request.  Kept in memory only; the pointer fields are
 // native width.  The host re-reads every field before each event, so a

@@ -10,10 +10,9 @@
 
 namespace host {
 
-#pragma pack(push, 1)
 // Text style record, 328 bytes (HostGetStyle / HostAddStyle kind 3).  The
 // layout is this host's own; callers copy it whole and may flip flags.
-struct TextStyleRecord {
+struct __attribute__((packed)) TextStyleRecord {
   char font[255];      // 0: font name
   double height;       // 255: letter height, mm
   double widthFactor;  // 263
@@ -30,7 +29,7 @@ static_assert(sizeof(TextStyleRecord) == 328);
 
 // Library style reference, 260 bytes (HostAddStyle / HostLoadLibraryStyle
 // kind 1).
-struct LibraryStyleRef {
+struct __attribute__((packed)) LibraryStyleRef {
   char library[255];  // 0: style library file
   int32_t number;     // 255: style number in that library
   uint8_t flag;       // 259
@@ -38,7 +37,7 @@ struct LibraryStyleRef {
 static_assert(sizeof(LibraryStyleRef) == 260);
 
 // Text item of a kind-4 array, 415 bytes (title-block cell lines, leaders).
-struct TextItemRecord {
+struct __attribute__((packed)) TextItemRecord {
   int32_t sign;      // 0: sign code, 0 = plain text
   char font[255];    // 4
   double height;     // 259
@@ -50,12 +49,11 @@ struct TextItemRecord {
 static_assert(sizeof(TextItemRecord) == 415);
 
 // Item of a kind-3 line array, 6 bytes.
-struct TextLineRecord {
+struct __attribute__((packed)) TextLineRecord {
   int16_t style;  // text style number
   int32_t items;  // kind-4 array of the line's items
 };
 static_assert(sizeof(TextLineRecord) == 6);
-#pragma pack(pop)
 
 // Line styles added to a document are numbered from this value + 1 in the
 // order of Document::lineStyles.

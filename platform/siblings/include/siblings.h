@@ -19,8 +19,6 @@
 
 extern "C" {
 
-#pragma pack(push, 1)
-
 // ---------------------------------------------------------------------------
 // Unfolds (Flatpat.rtw)
 // ---------------------------------------------------------------------------
@@ -30,7 +28,7 @@ extern "C" {
 // -1, row, 269)) whose reference ends each unfold record; the array, and the
 // rows through its free callback, are released by the caller after the
 // call.
-struct MatParam {
+struct __attribute__((packed)) MatParam {
   int16_t kind;     // 0: 1 or 2
   char name[255];   // 2: empty (all zero)
   float density;    // 257: 7.81 (7.82 for a tee's second row), g/cm3
@@ -42,7 +40,7 @@ static_assert(offsetof(MatParam, density) == 257);
 static_assert(offsetof(MatParam, thickness) == 265);
 
 // Round tee, 58 bytes.
-struct TeeParamEx {
+struct __attribute__((packed)) TeeParamEx {
   float branchDiameter;  // 0: A2
   float mainDiameter;    // 4: A1
   float mainLength;      // 8: L
@@ -63,7 +61,7 @@ static_assert(offsetof(TeeParamEx, one) == 44);
 static_assert(offsetof(TeeParamEx, materials) == 54);
 
 // Symmetric round-to-round transition, 20 bytes.
-struct CutConicEx {
+struct __attribute__((packed)) CutConicEx {
   float diameter1;    // 0: A1
   float diameter2;    // 4: A2
   float fixed;        // 8: 28.0725
@@ -73,7 +71,7 @@ struct CutConicEx {
 static_assert(sizeof(CutConicEx) == 20);
 
 // Skewed round-to-round transition (one straight side), 32 bytes.
-struct CutConicSkewAxisEx {
+struct __attribute__((packed)) CutConicSkewAxisEx {
   float length;       // 0: L
   float diameter1;    // 4: A1
   float diameter2;    // 8: A2
@@ -86,7 +84,7 @@ struct CutConicSkewAxisEx {
 static_assert(sizeof(CutConicSkewAxisEx) == 32);
 
 // Round elbow, 52 bytes.
-struct LeadConsEx {
+struct __attribute__((packed)) LeadConsEx {
   float diameter;     // 0: A1
   float radius;       // 4: A1/2 + R, radius of the centre line
   float angle;        // 8: the elbow's angle code (45 or 90), degrees
@@ -101,7 +99,7 @@ static_assert(sizeof(LeadConsEx) == 52);
 static_assert(offsetof(LeadConsEx, seams) == 36);
 
 // Rectangular-to-round transition, 36 bytes.
-struct PasCirEx {
+struct __attribute__((packed)) PasCirEx {
   float sideP;        // 0: larger side of the rectangle
   float sideQ;        // 4: smaller side
   float diameter;     // 8: D of the round end
@@ -115,7 +113,7 @@ struct PasCirEx {
 static_assert(sizeof(PasCirEx) == 36);
 
 // Straight round duct, 28 bytes.
-struct CutCylinderEx {
+struct __attribute__((packed)) CutCylinderEx {
   float diameter;     // 0: A1
   float cutAngle;     // 4: 0
   float length1;      // 8: L
@@ -131,7 +129,7 @@ static_assert(sizeof(CutCylinderEx) == 28);
 // ---------------------------------------------------------------------------
 
 // Six zero-terminated texts of 255 bytes (Windows-1251), 1530 bytes.
-struct DvigraRequest {
+struct __attribute__((packed)) DvigraRequest {
   char motor[255];         // motor designation
   char object[255];        // project: object
   char building[255];      // project: building
@@ -149,7 +147,7 @@ static_assert(sizeof(DvigraRequest) == 1530);
 // points with up to three links at each point.  A link is (element number,
 // part, end) in the same slot of the three arrays of one point; end 2 means
 // the linked node meets this point with its first point, 1 with its second.
-struct CVentPRS {
+struct __attribute__((packed)) CVentPRS {
   int32_t element;            // 0: element number (walk order)
   int32_t part;               // 4: 1..3
   int32_t type;               // 8: element type 1..30
@@ -178,7 +176,7 @@ static_assert(offsetof(CVentPRS, layer) == 132);
 // The network handed to PRS, 283 bytes.  `nodes` is a host dynamic array
 // of kind 6 whose items are CVentPRS heap blocks (HostArrayAdd(array, -1,
 // node, 140)); it lives only during the call.
-struct CallPRS {
+struct __attribute__((packed)) CallPRS {
   int32_t words[3];      // 0: copied from the system's layer descriptor
   char nodeFile[255];    // 12: full path of the node file
   int32_t nodes;         // 267: host array of CVentPRS
@@ -189,8 +187,6 @@ struct CallPRS {
 static_assert(sizeof(CallPRS) == 283);
 static_assert(offsetof(CallPRS, nodes) == 267);
 static_assert(offsetof(CallPRS, startObject) == 279);
-
-#pragma pack(pop)
 
 // Export signatures.
 typedef void (*FlatpatExportFn)(void* record);

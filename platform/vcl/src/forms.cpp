@@ -32,6 +32,19 @@ TApplication* Application = new TApplication;
 TScreen* Screen = new TScreen;
 
 namespace {
+// The two globals go with the module that holds them (declared after them,
+// so destroyed first).
+struct GlobalsOwner {
+  ~GlobalsOwner() {
+    delete Screen;
+    Screen = nullptr;
+    delete Application;
+    Application = nullptr;
+  }
+} gGlobalsOwner;
+}  // namespace
+
+namespace {
 
 std::string U8(const AnsiString& s) { return Cp1251ToUtf8(s.str()); }
 

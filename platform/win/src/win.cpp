@@ -46,8 +46,8 @@ DWORD CopyOut(const std::string& s, char* buf, DWORD size) {
 // Handles handed out by LoadLibraryA, told apart from module addresses.
 std::mutex g_mu;
 std::set<void*>& Loaded() {
-  static std::set<void*>* s = new std::set<void*>;
-  return *s;
+  static std::set<void*> s;
+  return s;
 }
 
 // Process handles of CreateProcessA.
