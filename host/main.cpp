@@ -31,6 +31,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The command numbers of a library of this host (the menu's and those
+// that stand in no menu).
+constexpr int kFirstCommand = 101;
+constexpr int kLastCommand = 117;
+
 struct Library {
   void* handle = nullptr;
   std::string path;
@@ -46,6 +51,13 @@ struct Runner {
   bool quiet = false;
   std::vector<HostRef> selected;  // the selection made by the script
   std::string file;  // the included file the running step is from, if any
+
+  Runner() = default;
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+  // The library is unloaded on every way out of the program, while the
+  // host's own state is still alive: its unload step writes its files.
+  ~Runner() { Unload(); }
 
   void Fail(int line, const std::string& why) {
     failures.push_back((file.empty() ? "" : file + " ") + "line " +
@@ -290,11 +302,14 @@ struct Runner {
     } else if (s.verb == "command") {
       if (!need(1)) return;
       int n = 0;
-      try {
-        n = std::stoi(a[0]);
-      } catch (...) {
-        return Fail(s.line, "command needs a number");
-      }
+      if (!sketra::ParseWholeNumber(a[0], n))
+        return Fail(s.line, "command needs a whole number, not " + a[0]);
+      // The library's commands; its other numbers are element codes, passed
+      // with an object handed over (the step "edit").
+      if (n < kFirstCommand || n > kLastCommand)
+        return Fail(s.line, "the library has no command " + a[0] + " (" +
+                                std::to_string(kFirstCommand) + ".." +
+                                std::to_string(kLastCommand) + ")");
       RunCommand(s, n);
     } else if (s.verb == "expect") {
       Expect(s);
@@ -303,7 +318,8 @@ struct Runner {
       // become the selection; with N the frame must find N objects.
       double f[4];
       if ((a.size() != 4 && a.size() != 5) || !Numbers(a, 4, f))
-        return Fail(s.line, "selection needs X1 Y1 X2 Y2 [N]");
+        return Fail(s.line,
+                    "selection needs X1 Y1 X2 Y2 [N]: numbers of the drawing");
       HostRef g = HostOpenGroup(0);
       HostCloseGroup();
       HostSelectByFrame(g, 3, f[0], f[1], f[2], f[3]);
@@ -319,7 +335,7 @@ struct Runner {
       // drag DX DY: the selection is moved as a person drags it.
       double d[2];
       if (a.size() != 2 || !Numbers(a, 2, d))
-        return Fail(s.line, "drag needs DX DY");
+        return Fail(s.line, "drag needs DX DY: two numbers of the drawing");
       std::vector<HostRef> alive;
       for (HostRef r : selected)
         if (HostObjectExists(r)) alive.push_back(r);
@@ -334,7 +350,7 @@ struct Runner {
       // below answer what the element asks.
       double p[2];
       if (a.size() != 2 || !Numbers(a, 2, p))
-        return Fail(s.line, "edit needs X Y");
+        return Fail(s.line, "edit needs X Y: two numbers of the drawing");
       HostRef object = ObjectAt(p[0], p[1]);
       if (!object) return Fail(s.line, "no object there");
       hostdrv::ClearInput();
@@ -351,18 +367,11 @@ struct Runner {
     if (s.verb != "command") ReportErrors(s.line);
   }
 
-  // The first `n` words of `a` as numbers.
+  // The first `n` words of `a` as numbers (finite, within the drawing).
   static bool Numbers(const std::vector<std::string>& a, size_t n,
                       double* out) {
-    for (size_t i = 0; i < n; ++i) {
-      try {
-        size_t used = 0;
-        out[i] = std::stod(a[i], &used);
-        if (used != a[i].size()) return false;
-      } catch (...) {
-        return false;
-      }
-    }
+    for (size_t i = 0; i < n; ++i)
+      if (!sketra::ParseNumber(a[i], out[i])) return false;
     return true;
   }
 

@@ -1,5 +1,10 @@
 #include "script.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -32,44 +37,96 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-std::string Substitute(
-    const std::string& s,
-    const std::vector<std::pair<std::string, std::string>>& vars) {
-  std::string out = s;
-  // Longer names first, so $OUTDIR is not taken for $OUT.
-  auto sorted = vars;
-  std::sort(sorted.begin(), sorted.end(),
-            [](auto& a, auto& b) { return a.first.size() > b.first.size(); });
-  for (auto& [name, value] : sorted) {
-    std::string key = "$" + name;
-    for (size_t p = out.find(key); p != std::string::npos;
-         p = out.find(key, p + value.size()))
-      out.replace(p, key.size(), value);
-  }
-  return out;
+bool NameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-bool ToDouble(const std::string& s, double& v) {
-  try {
-    size_t n = 0;
-    v = std::stod(s, &n);
-    return n == s.size();
-  } catch (...) {
-    return false;
+// Replaces every $NAME by its value; false with the name in `unknown` when
+// the line uses a variable that is not set.
+bool Substitute(const std::string& s,
+                const std::vector<std::pair<std::string, std::string>>& vars,
+                std::string& out, std::string& unknown) {
+  out.clear();
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] != '$' || i + 1 >= s.size() || !NameChar(s[i + 1])) {
+      out += s[i++];
+      continue;
+    }
+    // The longest variable name that starts here, so $OUTDIR is not taken
+    // for $OUT.
+    const std::string* value = nullptr;
+    size_t length = 0;
+    for (const auto& [name, v] : vars)
+      if (name.size() > length && s.compare(i + 1, name.size(), name) == 0) {
+        value = &v;
+        length = name.size();
+      }
+    if (!value) {
+      size_t end = i + 1;
+      while (end < s.size() && NameChar(s[end])) ++end;
+      unknown = s.substr(i, end - i);
+      return false;
+    }
+    out += *value;
+    i += 1 + length;
   }
+  return true;
 }
 
-bool ToInt(const std::string& s, int& v) {
-  try {
-    size_t n = 0;
-    v = std::stoi(s, &n);
-    return n == s.size();
-  } catch (...) {
-    return false;
+// The line without its comment: a '#' that starts a word outside quotes.
+std::string WithoutComment(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\' && quoted && i + 1 < line.size()) {
+      ++i;
+    } else if (line[i] == '"') {
+      quoted = !quoted;
+    } else if (line[i] == '#' && !quoted &&
+               (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+      return line.substr(0, i);
+    }
   }
+  return line;
 }
 
 }  // namespace
+
+bool ParseNumber(const std::string& s, double& v) {
+  // Decimal digits with an optional sign, point and exponent; nothing else
+  // (no "nan", "inf", hexadecimal or trailing letters).
+  size_t i = 0, digits = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+    ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+      ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t e = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    if (i == e) return false;
+  }
+  if (i != s.size()) return false;
+  errno = 0;
+  double d = std::strtod(s.c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(d) || std::fabs(d) > kMaxCoordinate)
+    return false;
+  v = d;
+  return true;
+}
+
+bool ParseWholeNumber(const std::string& s, int& v) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  v = std::stoi(s);
+  return true;
+}
 
 std::vector<std::string> SplitWords(const std::string& line) {
   std::vector<std::string> words;
@@ -112,9 +169,12 @@ bool ParseInto(const std::string& text,
   };
   while (std::getline(in, raw)) {
     ++n;
-    std::string line = Trim(raw);
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> w = SplitWords(Substitute(line, vars));
+    std::string line = Trim(WithoutComment(raw));
+    if (line.empty()) continue;
+    std::string substituted, unknown;
+    if (!Substitute(line, vars, substituted, unknown))
+      return fail("the variable " + unknown + " is not set");
+    std::vector<std::string> w = SplitWords(substituted);
     if (w.empty()) continue;
     const std::string& verb = w[0];
     std::vector<std::string> args(w.begin() + 1, w.end());
@@ -155,12 +215,12 @@ bool ParseInto(const std::string& text,
     item.line = n;
     if (verb == "move" || verb == "pick") {
       item.kind = verb == "move" ? K::Move : K::Pick;
-      if (args.size() != 2 || !ToDouble(args[0], item.x) ||
-          !ToDouble(args[1], item.y))
+      if (args.size() != 2 || !ParseNumber(args[0], item.x) ||
+          !ParseNumber(args[1], item.y))
         return fail(verb + " needs two numbers: x y");
     } else if (verb == "menu") {
       item.kind = K::Menu;
-      if (args.size() != 1 || !ToInt(args[0], item.number))
+      if (args.size() != 1 || !ParseWholeNumber(args[0], item.number))
         return fail("menu needs a command number");
     } else if (verb == "cancel") {
       item.kind = K::Cancel;

@@ -35,6 +35,15 @@ bool ParseScript(const std::string& text,
                  Script& out, std::string& error,
                  const std::string& folder = ".");
 
+// The largest coordinate or distance a script may give, in drawing units.
+constexpr double kMaxCoordinate = 1e9;
+
+// A number word of a script: a decimal number (sign, point and exponent
+// allowed) no larger than kMaxCoordinate, and nothing else.
+bool ParseNumber(const std::string& s, double& v);
+// A whole number word: digits only.
+bool ParseWholeNumber(const std::string& s, int& v);
+
 // Splits a line into words; "quoted words" keep their blanks.
 std::vector<std::string> SplitWords(const std::string& line);
 

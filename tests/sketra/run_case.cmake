@@ -1,0 +1,95 @@
+# Runs one script the way a person starts the host: from an empty working
+# folder, with the library and its data installed in WORK/Libs/Brisora.
+# The script's "#:" lines say how the run must end:
+#   #: exit N          the exit code (0 or 1)
+#   #: says TEXT       the output holds TEXT
+#   #: empty FILE      the data file FILE (below Libs/Brisora) is emptied first
+#   #: keeps-data DRAWING SAVED   every object of the drawing DRAWING (beside
+#                      the script) has its data block byte for byte in the
+#                      drawing SAVED (below WORK/out), in the same order
+# Every run leaves the working folder empty and the library's configuration
+# file in the libraries folder.
+file(REMOVE_RECURSE ${WORK})
+set(libs ${WORK}/Libs/Brisora)
+file(MAKE_DIRECTORY ${libs} ${WORK}/Bin ${WORK}/System ${WORK}/out ${WORK}/run)
+file(COPY ${DATA}/ DESTINATION ${libs})
+file(COPY ${LIBRARY} DESTINATION ${libs})
+get_filename_component(libname ${LIBRARY} NAME)
+
+set(exit 0)
+set(says "")
+set(keeps "")
+file(STRINGS ${SCRIPT} directives REGEX "^#: ")
+foreach(d ${directives})
+  if(d MATCHES "^#: exit ([0-9]+)$")
+    set(exit ${CMAKE_MATCH_1})
+  elseif(d MATCHES "^#: says (.+)$")
+    list(APPEND says "${CMAKE_MATCH_1}")
+  elseif(d MATCHES "^#: empty (.+)$")
+    file(WRITE ${libs}/${CMAKE_MATCH_1} "")
+  elseif(d MATCHES "^#: keeps-data ([^ ]+) ([^ ]+)$")
+    list(APPEND keeps "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+  else()
+    message(FATAL_ERROR "${SCRIPT}: unknown directive: ${d}")
+  endif()
+endforeach()
+
+execute_process(
+  COMMAND ${SKETRA} --libraries ${WORK}/Libs --program ${WORK}/Bin
+    --system ${WORK}/System --set OUT=${WORK}/out --set WORK=${WORK}
+    --library ${libs}/${libname} ${SCRIPT}
+  WORKING_DIRECTORY ${WORK}/run
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+set(failed "")
+if(NOT rc STREQUAL exit)
+  list(APPEND failed "exit code ${rc}, expected ${exit}")
+endif()
+foreach(text ${says})
+  string(FIND "${out}${err}" "${text}" at)
+  if(at EQUAL -1)
+    list(APPEND failed "the output does not say: ${text}")
+  endif()
+endforeach()
+# The data blocks of a drawing's objects, in file order.
+function(data_blocks path out)
+  file(READ ${path} json)
+  string(JSON n LENGTH "${json}" objects)
+  set(blocks "")
+  if(n GREATER 0)
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE ${last})
+      string(JSON block ERROR_VARIABLE none GET "${json}" objects ${i} data)
+      if(NOT none)
+        list(APPEND blocks "${block}")
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${blocks}" PARENT_SCOPE)
+endfunction()
+get_filename_component(here ${SCRIPT} DIRECTORY)
+foreach(pair ${keeps})
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 drawing)
+  list(GET pair 1 saved)
+  if(NOT EXISTS ${WORK}/out/${saved})
+    list(APPEND failed "no drawing ${saved} was saved")
+    continue()
+  endif()
+  data_blocks(${here}/${drawing} before)
+  data_blocks(${WORK}/out/${saved} after)
+  if(NOT before STREQUAL after)
+    list(APPEND failed "the data blocks of ${saved} differ from ${drawing}'s")
+  endif()
+endforeach()
+file(GLOB left LIST_DIRECTORIES true ${WORK}/run/* ${WORK}/run/.*)
+if(left)
+  list(APPEND failed "files left in the working folder: ${left}")
+endif()
+if(NOT EXISTS ${libs}/Brisora.cfg)
+  list(APPEND failed "no configuration file in ${libs}")
+endif()
+if(failed)
+  list(JOIN failed "\n  " text)
+  message(FATAL_ERROR "${SCRIPT}:\n  ${text}")
+endif()
