@@ -21,6 +21,7 @@
 #include "servisv.h"
 #include "strids.h"
 #include "textbuf.h"
+#include "wholefile.h"
 
 using vcl::AnsiString;
 
@@ -760,16 +761,7 @@ bool TFormPaint::SaveCharacteristic() {
   line << "0  0  0  0  ";
   for (int i = 0; i < 4; ++i) line << pixel[i] << "  ";
   line << "0  0  0  0  " << (Linear ? 1 : 0) << ExtraText() << "\n";
-  std::string temp = AeroPath + ".tmp" + std::to_string(::getpid());
-  bool written = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << line.str();
-    out.flush();
-    written = static_cast<bool>(out);
-  }
-  if (!written || std::rename(temp.c_str(), AeroPath.c_str()) != 0) {
-    std::remove(temp.c_str());
+  if (WriteWholeFile(AeroPath, line.str()) != 0) {
     AnsiString text = DicText(ids::kWriteErrorText);
     text = text + ":\n" + AnsiString(AeroPath);
     HostErrorMessage(text.c_str());

@@ -1,6 +1,7 @@
 // The global state and its configuration file.
 #include "globalvent.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "listallbd.h"
 #include "servisv.h"
 #include "textbuf.h"
+#include "wholefile.h"
 
 namespace {
 
@@ -76,14 +78,13 @@ class Reader {
     v = tmp;
     return true;
   }
-  // A field of a packed record, which may lie at any address: read as
-  // bytes, never through a misaligned reference.
+  // The next value, or `keep` when it is not all there: a field of a
+  // packed record is read as `r.f = rd.Value(r.f)` (by value, never
+  // through a pointer to a field that may lie at any address).
   template <class T>
-  bool Field(T* field) {
-    T tmp;
-    if (!Bytes(&tmp, sizeof tmp)) return false;
-    std::memcpy(static_cast<void*>(field), &tmp, sizeof tmp);
-    return true;
+  T Value(T keep) {
+    T v;
+    return Get(v) ? v : keep;
   }
   bool Skip(int64_t n) {
     if (!ok_ || n < 0 || n > left_) return ok_ = false;
@@ -129,17 +130,26 @@ void WriteRecord(Writer& w, const ParamMac& r) {
 }
 
 bool ReadRecord(Reader& rd, ParamMac& r) {
-  rd.Field(&r.variant);
-  for (float* f : {&r.angle, &r.A1, &r.B1, &r.L, &r.A2, &r.B2, &r.L3, &r.A3,
-                   &r.B3, &r.R})
-    rd.Field(f);
-  rd.Field(&r.placeMode);
-  for (int16_t* v : {&r.rotation, &r.side, &r.binding, &r.bindPoint})
-    rd.Field(v);
-  rd.Field(&r.inDuct);
-  rd.Field(&r.mounting);
-  rd.Field(&r.thickness);
-  rd.Field(&r.matCode);
+  r.variant = rd.Value(r.variant);
+  r.angle = rd.Value(r.angle);
+  r.A1 = rd.Value(r.A1);
+  r.B1 = rd.Value(r.B1);
+  r.L = rd.Value(r.L);
+  r.A2 = rd.Value(r.A2);
+  r.B2 = rd.Value(r.B2);
+  r.L3 = rd.Value(r.L3);
+  r.A3 = rd.Value(r.A3);
+  r.B3 = rd.Value(r.B3);
+  r.R = rd.Value(r.R);
+  r.placeMode = rd.Value(r.placeMode);
+  r.rotation = rd.Value(r.rotation);
+  r.side = rd.Value(r.side);
+  r.binding = rd.Value(r.binding);
+  r.bindPoint = rd.Value(r.bindPoint);
+  r.inDuct = rd.Value(r.inDuct);
+  r.mounting = rd.Value(r.mounting);
+  r.thickness = rd.Value(r.thickness);
+  r.matCode = rd.Value(r.matCode);
   std::memset(r.matName, 0, sizeof r.matName);
   std::memset(r.database, 0, sizeof r.database);
   rd.String(r.matName);
@@ -174,11 +184,17 @@ CGlobalVent::~CGlobalVent() {
 }
 
 std::string CGlobalVent::ConfigPath() const {
-  char path[255];
+  char path[255] = {};
   if (!HostFolderFilePath(kConfigName, path, sizeof path,
                           HOST_FOLDER_LIBRARIES))
     return "";
-  return path;
+  // Only a path from the root is used: anything else would put the file
+  // wherever the host happens to be running.
+  std::string p(path, strnlen(path, sizeof path));
+  bool rooted = !p.empty() && p[0] == '/';
+  bool drive = p.size() > 2 && std::isalpha(static_cast<unsigned char>(p[0])) &&
+               p[1] == ':' && (p[2] == '\\' || p[2] == '/');
+  return rooted || drive ? p : "";
 }
 
 void CGlobalVent::LoadConfig() {
@@ -200,21 +216,8 @@ void CGlobalVent::SaveConfig() {
   if (path.empty()) return;
   std::ostringstream buf(std::ios::binary);
   WriteConfig(buf);
-  // A complete temporary file replaces the old one; a failed write keeps it.
-  std::string tmp = path + ".tmp";
-  bool ok = false;
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      const std::string& bytes = buf.str();
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.flush();
-      ok = static_cast<bool>(out);
-    }
-  }
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    std::remove(tmp.c_str());
+  // A complete file replaces the old one; a failed write keeps it.
+  if (WriteWholeFile(path, buf.str()) != 0) {
     std::string text = Dic ? Dic->GetStr(3060) : "";
     text += " " + path;
     HostErrorMessage(text.c_str());
@@ -327,26 +330,25 @@ bool CGlobalVent::ReadConfig(std::istream& in) {
   rd.Get(lastElementType);
   rd.String(libConfig_.attrLibrary);
   rd.String(libConfig_.styleLibrary);
-  for (int16_t* v : {&libConfig_.value1, &libConfig_.value2,
-                     &libConfig_.section[0], &libConfig_.section[1],
-                     &libConfig_.section[2]})
-    rd.Field(v);
-  rd.Field(&libConfig_.specStyle);
-  rd.Field(&libConfig_.specStyle2);
-  for (uint8_t* b : {&libConfig_.userSpecStyle, &libConfig_.askNewPosition,
-                     &libConfig_.rebuildOnMove, &libConfig_.showUnfoldArea})
-    rd.Field(b);
-  for (double* d : {&libConfig_.leaderTextHeight, &libConfig_.leaderLength,
-                    &libConfig_.length3})
-    rd.Field(d);
-  for (uint8_t* b : {&libConfig_.allSystems, &libConfig_.visibleDocs,
-                     &libConfig_.flag1, &libConfig_.flag2})
-    rd.Field(b);
+  LibraryConfig& c = libConfig_;
+  c.value1 = rd.Value(c.value1);
+  c.value2 = rd.Value(c.value2);
+  for (int i = 0; i < 3; ++i) c.section[i] = rd.Value(c.section[i]);
+  c.specStyle = rd.Value(c.specStyle);
+  c.specStyle2 = rd.Value(c.specStyle2);
+  for (uint8_t* b : {&c.userSpecStyle, &c.askNewPosition, &c.rebuildOnMove,
+                     &c.showUnfoldArea})
+    *b = rd.Value(*b);
+  c.leaderTextHeight = rd.Value(c.leaderTextHeight);
+  c.leaderLength = rd.Value(c.leaderLength);
+  c.length3 = rd.Value(c.length3);
+  for (uint8_t* b : {&c.allSystems, &c.visibleDocs, &c.flag1, &c.flag2})
+    *b = rd.Value(*b);
   ProjectConfig& p = projConfig_;
   for (char* f : {p.folder, p.database, p.designation, p.section, p.object,
                   p.building, p.further})
     rd.String(f, 255);
-  rd.Field(&p.stage);
+  p.stage = rd.Value(p.stage);
   rd.String(p.organisation);
   for (auto& s : p.sign) {
     rd.String(s.post);

@@ -307,7 +307,7 @@ class PersistTest : public ::testing::Test {
     HostRef cref = Add(compound, doc, l0, mref);
     Add(Prim(HOK_LINE, {1, 1, 2, 2}, 7), doc, l0, cref);
 
-    Attr(doc, 122144853040.0, 4, {{0, 0xFF, 0, 1}, {}});
+    Attr(doc, 122144853040.0, 4, {{0, 0xFF, 0, 1}, {0, 0, 0, 0}});
     Attr(mref, 275373833049.0, 3, {{0xFF, 0x00, 0x41}});
     Attr(dimRef, 0.5, 0, {});
 
@@ -462,6 +462,16 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"text_not_1251.cdw",
                     "objects[0].text: text cannot be written in "
                     "Windows-1251"},
+        // Numbers no double holds are damage, not a crash of the host.
+        DamagedCase{"number_too_large.cdw", "damaged: not valid JSON"},
+        DamagedCase{"integer_400_digits.cdw", "damaged: not valid JSON"},
+        // An attribute's rows all have its row size (an insert allocates
+        // by it).
+        DamagedCase{"attribute_row_size_huge.cdw",
+                    "attributes[0].rowSize: row size 2147483647 is outside"},
+        DamagedCase{"attribute_row_shorter.cdw",
+                    "attributes[0].rows[1]: a row of 4 bytes in an attribute "
+                    "of 8-byte rows"},
         DamagedCase{"no_such_file.cdw", "No such file"}),
     [](const auto& info) {
       std::string n = info.param.file;

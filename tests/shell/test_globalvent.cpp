@@ -179,16 +179,37 @@ TEST_F(Config, AnOverlongStringIsCutToItsField) {
   EXPECT_EQ(GlobalVent->LibConfig().styleLibrary[254], 0);
 }
 
-TEST_F(Config, AFailedWriteKeepsTheOldFileAndSaysSo) {
+TEST_F(Config, AFailedWriteKeepsWhatWasThereAndSaysSo) {
+  // The name is taken by a folder holding a file: the write is refused,
+  // the folder keeps its file and no temporary file is left beside it.
+  fs::create_directories(CfgPath());
+  std::ofstream(CfgPath() + "/keep") << "kept";
   GlobalVent->SaveConfig();
-  std::string before = FileBytes(CfgPath());
-  ASSERT_FALSE(before.empty());
-  // The temporary file cannot be made: its name is taken by a folder.
+  EXPECT_EQ(FileBytes(CfgPath() + "/keep"), "kept");
+  EXPECT_EQ(CountJournal("error", 3060), 1);
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(Libs()))
+    entries += e.path().filename().string().rfind("Brisora.cfg", 0) == 0;
+  EXPECT_EQ(entries, 1);
+  fs::remove_all(CfgPath());
+}
+
+TEST_F(Config, WriteKeepsTheModeAndIgnoresAnotherHostsTemporaryFile) {
+  GlobalVent->SaveConfig();
+  fs::permissions(CfgPath(), fs::perms::owner_read | fs::perms::owner_write);
+  // Another host writing the file at the same time has its own temporary
+  // file (here a name in the way); this one is written all the same.
   fs::create_directories(CfgPath() + ".tmp");
   GlobalVent->LibConfig().leaderLength = 99;
   GlobalVent->SaveConfig();
-  EXPECT_EQ(FileBytes(CfgPath()), before);
-  EXPECT_EQ(CountJournal("error", 3060), 1);
+  EXPECT_EQ(CountJournal("error", 3060), 0);
+  EXPECT_EQ(fs::status(CfgPath()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  GlobalVent->LibConfig().leaderLength = 1;
+  std::ifstream in(CfgPath(), std::ios::binary);
+  ASSERT_TRUE(GlobalVent->ReadConfig(in));
+  double length = GlobalVent->LibConfig().leaderLength;
+  EXPECT_EQ(length, 99);
   fs::remove_all(CfgPath() + ".tmp");
 }
 

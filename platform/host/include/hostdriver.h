@@ -132,6 +132,9 @@ HostRef NewDocument(int type);  // HOST_DOC_*; becomes active
 // Opens a saved document and makes it active; 0 and a message in `error`
 // (UTF-8) when it cannot be read.
 HostRef OpenDocument(const std::string& path, std::string* error);
+// The same from the file's bytes; `path` becomes the document's path.
+HostRef OpenDocumentText(const std::string& text, const std::string& path,
+                         std::string* error);
 bool SaveDocument(HostRef doc, const std::string& path, std::string* error);
 bool RenderSvg(HostRef doc, const std::string& path, std::string* error);
 bool CloseDocument(HostRef doc);

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "hostinternal.h"
 #include "hostmodel.h"
 #include "textfile.h"
 
@@ -42,7 +43,6 @@ namespace host {
 namespace {
 
 constexpr int kMaxColumns = 4096;
-constexpr int kMaxRowSize = 16 * 1024 * 1024;
 
 struct Search {
   std::vector<HostRef> matches;
@@ -88,7 +88,7 @@ bool FindLibraryType(const char* library, double type, LibraryType& out) {
     bool ok = true;
     for (int i = 0; i < 3; ++i) ok = ok && ParseInt64(cols[1 + i], keys[i]);
     if (cols.size() >= 7 && !ParseInt64(cols[6], columns)) ok = false;
-    if (!ok || rowSize <= 0 || rowSize > kMaxRowSize || columns < 1 ||
+    if (!ok || rowSize <= 0 || rowSize > kMaxAttrRowSize || columns < 1 ||
         columns > kMaxColumns)
       continue;
     if (static_cast<double>(number) != type) continue;

@@ -10,6 +10,9 @@
 
 namespace host {
 
+// The largest attribute row the host keeps, in bytes.
+constexpr int kMaxAttrRowSize = 16 * 1024 * 1024;
+
 // attributes.cpp: forgets every attribute on a document or object.
 void DropAttributesOf(HostRef target);
 // arrays.cpp: copies of the items of a dynamic array (empty when none).

@@ -45,7 +45,9 @@
 #include <vector>
 
 #include "hostdriver.h"
+#include "hostinternal.h"
 #include "hostmodel.h"
+#include "wholefile.h"
 
 namespace host {
 
@@ -54,44 +56,14 @@ namespace host {
 // or replaced whole.  On failure returns false and a UTF-8 message.
 bool WriteFileAtomic(const std::string& path, const std::string& content,
                      std::string* error) {
-  auto fail = [&](const std::string& what, int err) {
-    if (error)
-      *error = "cannot write " + path + ": " + what +
-               (err ? std::string(": ") + std::strerror(err) : "");
+  if (path.empty()) {
+    if (error) *error = "cannot write " + path + ": no file name given";
     return false;
-  };
-  if (path.empty()) return fail("no file name given", 0);
-  std::string tmpl = path + ".tmp-XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return fail("cannot create a temporary file", errno);
-  const char* p = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ::unlink(name.data());
-      return fail("writing failed", err);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
   }
-  fchmod(fd, 0644);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int err = errno;
-    ::unlink(name.data());
-    return fail("writing failed", err);
-  }
-  if (::rename(name.data(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(name.data());
-    return fail("cannot replace the file", err);
-  }
-  return true;
+  int err = WriteWholeFile(path, content);
+  if (err != 0 && error)
+    *error = "cannot write " + path + ": " + std::strerror(err);
+  return err == 0;
 }
 
 }  // namespace host
@@ -693,11 +665,22 @@ Scratch ReadDocument(const Json& root) {
     if (key.Size() != a.key.size()) key.Fail("expected 4 keys");
     for (size_t k = 0; k < a.key.size(); ++k) a.key[k] = key[k].Int();
     a.rowSize = ja["rowSize"].Int();
-    if (a.rowSize < 0) ja["rowSize"].Fail("negative row size");
+    if (a.rowSize < 0 || a.rowSize > host::kMaxAttrRowSize)
+      ja["rowSize"].Fail("row size " + std::to_string(a.rowSize) +
+                         " is outside 0.." +
+                         std::to_string(host::kMaxAttrRowSize));
     a.flags = ja["flags"].Bytes();
     a.title = ja["title"].Text();
     In rows = ja["rows"];
-    for (size_t r = 0; r < rows.Size(); ++r) a.rows.push_back(rows[r].Bytes());
+    for (size_t r = 0; r < rows.Size(); ++r) {
+      a.rows.push_back(rows[r].Bytes());
+      // Every row of an attribute has its row size: an insert or a read
+      // goes by the stored size.
+      if (a.rows.back().size() != static_cast<size_t>(a.rowSize))
+        rows[r].Fail("a row of " + std::to_string(a.rows.back().size()) +
+                     " bytes in an attribute of " + std::to_string(a.rowSize) +
+                     "-byte rows");
+    }
     s.attributes.push_back(std::move(sa));
   }
 
@@ -837,28 +820,39 @@ HostRef OpenDocument(const std::string& path, std::string* error) {
   f.seekg(0);
   std::string text(static_cast<size_t>(size), '\0');
   if (!f.read(text.data(), size)) return fail("cannot read the file");
+  return OpenDocumentText(text, path, error);
+}
 
+HostRef OpenDocumentText(const std::string& text, const std::string& path,
+                         std::string* error) {
+  auto fail = [&](const std::string& why) -> HostRef {
+    if (error) *error = "cannot open " + path + ": " + why;
+    return 0;
+  };
+  // Every fault of the reader (bad syntax, a number no double holds, a
+  // value of the wrong kind) refuses the file; the model is changed only
+  // once the whole document has been read.
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     return fail("the file is damaged: not valid JSON (" +
                 std::string(e.what()) + ")");
   }
-  if (!root.is_object() || !root.contains("format") ||
-      root["format"] != kFormat)
-    return fail("not a sketra document (\"format\" is not \"" +
-                std::string(kFormat) + "\")");
-  auto v = root.find("version");
-  if (v == root.end() || !v->is_number_integer() || *v < 1)
-    return fail(
-        "the file is damaged: \"version\" is missing or not a "
-        "positive whole number");
-  if (*v > kVersion)
-    return fail("written by a newer version of sketra (file version " +
-                v->dump() + ", this one reads up to " +
-                std::to_string(kVersion) + ")");
   try {
+    if (!root.is_object() || !root.contains("format") ||
+        root["format"] != kFormat)
+      return fail("not a sketra document (\"format\" is not \"" +
+                  std::string(kFormat) + "\")");
+    auto v = root.find("version");
+    if (v == root.end() || !v->is_number_integer() || *v < 1)
+      return fail(
+          "the file is damaged: \"version\" is missing or not a "
+          "positive whole number");
+    if (*v > kVersion)
+      return fail("written by a newer version of sketra (file version " +
+                  v->dump() + ", this one reads up to " +
+                  std::to_string(kVersion) + ")");
     Scratch s = ReadDocument(root);
     return Insert(s, path);
   } catch (const Damaged& d) {

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "wholefile.h"
+
 namespace {
 
 constexpr size_t kMaxFile = 16u << 20;
@@ -188,12 +190,7 @@ int Set(const std::string& path, const std::string& rowText,
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i)
     out += lines[i] + (i + 1 < lines.size() || data.back() == '\n' ? "\n" : "");
-  std::string tmp = path + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  bool written = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  if (f) written = (std::fclose(f) == 0) && written;
-  if (!written || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
+  if (WriteWholeFile(path, out) != 0) {
     std::cerr << "Brisora: cannot write " << path << "\n";
     return 2;
   }

@@ -34,6 +34,7 @@
 #include "gdraft5.h"
 #include "siblings.h"
 #include "sibtext.h"
+#include "wholefile.h"
 
 namespace {
 
@@ -63,14 +64,7 @@ std::string ReportPath(std::string nodeFile) {
 }
 
 bool WriteWhole(const std::string& path, const std::string& text) {
-  std::string tmp = path + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
+  return WriteWholeFile(path, text) == 0;
 }
 
 std::string NodeLine(const CVentPRS& n) {

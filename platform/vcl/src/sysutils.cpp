@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "wholefile.h"
+
 namespace vcl {
 
 const char DecimalSeparator = ',';
@@ -715,14 +717,7 @@ void TStrings::LoadFromFile(const AnsiString& path) {
   SetText(ss.str());
 }
 void TStrings::SaveToFile(const AnsiString& path) const {
-  std::string tmp = path.str() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFOpenError("Cannot create file \"" + path + "\"");
-    out << Text().str();
-    if (!out) throw EFOpenError("Cannot write file \"" + path + "\"");
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0)
+  if (WriteWholeFile(path.str(), Text().str()) != 0)
     throw EFOpenError("Cannot create file \"" + path + "\"");
 }
 
