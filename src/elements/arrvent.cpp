@@ -118,7 +118,10 @@ bool CArrVent::ScanGroup(HostRef container, bool useObjectPoint,
     if (!probe) continue;
     delete probe;
     ElementParams record;
-    GlobalVent->ReadElementParams(type, o, &record, useObjectPoint, true);
+    bool read = false;
+    GlobalVent->ReadElementParams(type, o, &record, useObjectPoint, true,
+                                  &read);
+    if (!read) continue;  // no ends known
     CollectEnds(type, o, record, found);
   }
   HostDeleteIterator(it);

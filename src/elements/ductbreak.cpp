@@ -117,9 +117,14 @@ bool CElement::InsertBreakingDuct(int e, int k, double L, double w, double u) {
   auto piece = DuctOfSection(params_.end[0].B > 0.1);
   int type = params_.end[0].B > 0.1 ? 1 : 6;
   ElementParams R;
+  bool read = false;
   GlobalVent->databaseSwitching = 0;
-  GlobalVent->ReadElementParams(type, duct, &R, false, false);
+  GlobalVent->ReadElementParams(type, duct, &R, false, false, &read);
   GlobalVent->databaseSwitching = 1;
+  if (!read) {
+    ReportUnreadableElement(type, duct);
+    return false;
+  }
   R.bindPoint = 1;
   R.angle = h;
   R.end[0].A = R.end[1].A = ductA_;
@@ -185,7 +190,10 @@ bool CElement::SplitHostDuct(int k, double L) {
   bool rect = params_.end[0].B > 0.1;
   auto piece = DuctOfSection(rect);
   ElementParams R;
-  ReadElementFromObject(&R, piece.get(), duct, true, false);
+  if (!ReadElementFromObject(&R, piece.get(), duct, true, false)) {
+    ReportUnreadableElement(rect ? 1 : 6, duct);
+    return false;
+  }
   snapshot_ = params_;
   EndParams& e1 = params_.end[0];
   if (std::fabs(R.end[0].A - e1.A) > 0.1 ||

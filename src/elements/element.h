@@ -263,9 +263,14 @@ class CElement2 : public CElement {
 // The library's own macro objects.
 bool IsOwnMacroObject(HostRef object, int type);
 int OwnMacroObjectType(HostRef object);
+// Reads the element of a macro object into *out; null (and a cleared
+// record) when its data block cannot be read.
 ElementParams* ReadElementFromObject(ElementParams* out, CElement* element,
                                      HostRef object, bool takePoint,
                                      bool keepFlag);
+// Tells the user that the element of `object` was left as it is because
+// its data block cannot be read.
+void ReportUnreadableElement(int type, HostRef object);
 void SwapEndsByBindingPoint(ElementParams* record);
 int AbsInt(int v);
 

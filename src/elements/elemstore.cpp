@@ -1,7 +1,9 @@
 // Storing an element in its macro object and reading it back: the data
 // block head, the library's own objects, rebuilding from a record.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cattr.h"
 #include "cdic.h"
@@ -14,6 +16,9 @@
 #include "textbuf.h"
 
 namespace {
+
+// "The element's data cannot be read; it is left as it is:"
+constexpr int kUnreadableElementText = 9141;
 
 bool AtLevel(double e) {
   return std::fabs(e - GlobalVent->referenceElevation) < 0.1;
@@ -84,7 +89,7 @@ void CElement::WriteBlock(HostRef object, void* block, int size, uint8_t flag) {
 
 void CElement::AdjustStoredElevation() {
   ElementParams& p = params_;
-  double& E = p.z;
+  double E = p.z;
   double B1 = p.end[0].B, B2 = p.end[1].B;
   switch (type_) {
     case 1:
@@ -114,12 +119,13 @@ void CElement::AdjustStoredElevation() {
     case 22:
     case 29:
     case 30:
-      E = GetViewElevation();
+      p.z = GetViewElevation();
       AdjustAxisElevation();
-      break;
+      return;
     default:
       break;
   }
+  p.z = E;
 }
 
 void CElement::PackHeader() {
@@ -244,7 +250,7 @@ ElementParams* ReadElementFromObject(ElementParams* out, CElement* element,
   if (!keepFlag && GlobalVent) GlobalVent->databaseSwitching = 0;
   ElementParams& p = element->Params();
   p.Clear();
-  element->LoadFromObject(object);
+  const bool read = element->LoadFromObject(object);
   double bx = p.x, by = p.y;
   double x = 0, y = 0, a = 0;
   if (HostGetMacroPlacement(object, &x, &y, &a)) {
@@ -266,7 +272,22 @@ ElementParams* ReadElementFromObject(ElementParams* out, CElement* element,
   }
   if (!keepFlag && GlobalVent) GlobalVent->databaseSwitching = 1;
   *out = p;
-  return out;
+  return read ? out : nullptr;
+}
+
+void ReportUnreadableElement(int type, HostRef object) {
+  std::string text = Dic ? Dic->GetStr(kUnreadableElementText) : "";
+  char name[255] = {};
+  if (Dic) CMainVent::GetTypeName(type, name);
+  text += " ";
+  text += name[0] ? name : std::to_string(type);
+  double x = 0, y = 0, a = 0;
+  if (HostGetMacroPlacement(object, &x, &y, &a)) {
+    char at[64];
+    std::snprintf(at, sizeof at, " (%.0f; %.0f)", x, y);
+    text += at;
+  }
+  HostErrorMessage(text.c_str());
 }
 
 // ---------------------------------------------------------------------------

@@ -28,12 +28,15 @@ int32_t CGlobalVent::GetElementType(HostRef object) {
 
 bool CGlobalVent::ReadElementParams(int type, HostRef object,
                                     ElementParams* out, bool useObjectPoint,
-                                    bool keepReadingFlag) {
+                                    bool keepReadingFlag, bool* read) {
   out->Clear();
+  if (read) *read = false;
   CElement* e = CreateElement(static_cast<uint32_t>(type));
   if (!e) return false;
   ElementParams temp;
-  ReadElementFromObject(&temp, e, object, useObjectPoint, keepReadingFlag);
+  bool ok = ReadElementFromObject(&temp, e, object, useObjectPoint,
+                                  keepReadingFlag) != nullptr;
+  if (read) *read = ok;
   *out = temp;
   bool insulated = e->IsInsulated();
   delete e;

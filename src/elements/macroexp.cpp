@@ -113,7 +113,9 @@ void RegenerateMacroObject(HostRef object) {
   if (type <= 0) return;
   GlobalVent->elevationSettled = 1;
   ElementParams record;
-  GlobalVent->ReadElementParams(type, object, &record, true, true);
+  bool read = false;
+  GlobalVent->ReadElementParams(type, object, &record, true, true, &read);
+  if (!read) return ReportUnreadableElement(type, object);
   GlobalVent->WriteElementParams(type, object, record, false);
 }
 

@@ -115,7 +115,13 @@ bool CMoveVent::FollowMove(double angle, int32_t handled, bool moved) {
   if (!probe) return false;
   probe.reset();
   ElementParams record;
-  GlobalVent->ReadElementParams(type, object, &record, false, true);
+  bool read = false;
+  GlobalVent->ReadElementParams(type, object, &record, false, true, &read);
+  if (!read) {
+    // The host has moved its drawing; its data stays as it is.
+    ReportUnreadableElement(type, object);
+    return false;
+  }
   double x0 = record.x, y0 = record.y;
   double x = 0, y = 0, placed = 0;
   if (!HostGetMacroPlacement(object, &x, &y, &placed)) return false;
@@ -162,7 +168,9 @@ void CMoveVent::FollowMovedDuct(HostRef object, ElementParams R, double s,
       continue;
     int type = GlobalVent->GetElementType(q);
     ++counted;
-    GlobalVent->ReadElementParams(type, q, &N, true, true);
+    bool read = false;
+    GlobalVent->ReadElementParams(type, q, &N, true, true, &read);
+    if (!read) continue;  // no ends to join to
     // Only horizontal ends of the neighbour are joined ends.
     auto joined = [&](int end) {
       const EndParams& e = N.end[end - 1];
@@ -201,9 +209,11 @@ bool CMoveVent::FollowMovedElement(int type, HostRef object, ElementParams R,
     if (!IsStraightDuct(qtype)) continue;
     ++counted;
     ElementParams D;
+    bool read = false;
     GlobalVent->databaseSwitching = 0;
-    GlobalVent->ReadElementParams(qtype, q, &D, true, true);
+    GlobalVent->ReadElementParams(qtype, q, &D, true, true, &read);
     GlobalVent->databaseSwitching = 1;
+    if (!read) continue;  // left as it is, not refitted
     CPointXY d1 = EndPoint(D.end[0]), d2 = EndPoint(D.end[1]);
     for (int j = 0; j < sides; ++j) {
       if (R.end[j].dirCode != 0) continue;

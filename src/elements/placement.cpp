@@ -616,10 +616,12 @@ bool CElement::SnapToDuct(double x, double y) {
     return false;
   }
   ElementParams duct;
+  bool read = false;
   GlobalVent->databaseSwitching = 0;
-  GlobalVent->ReadElementParams(t, d, &duct, true, false);
+  GlobalVent->ReadElementParams(t, d, &duct, true, false, &read);
   GlobalVent->databaseSwitching = 1;
-  if (duct.L < params_.L || duct.binding == 1) {
+  // A duct whose data cannot be read takes no insertion.
+  if (!read || duct.L < params_.L || duct.binding == 1) {
     UpdateSnapState(false);
     return false;
   }
@@ -694,12 +696,13 @@ HostRef CElement::FindDuctAt(double x, double y, bool any) {
     int t = OwnMacroObjectType(d);
     if (t == wanted || (any && (t == 1 || t == 6))) {
       ElementParams R;
+      bool read = false;
       GlobalVent->databaseSwitching = 0;
-      GlobalVent->ReadElementParams(t, d, &R, false, false);
+      GlobalVent->ReadElementParams(t, d, &R, false, false, &read);
       GlobalVent->databaseSwitching = 1;
       const EndParams &e1 = R.end[0], &e2 = R.end[1];
       double fx, fy;
-      if (HostDistance(e1.x, e1.y, e2.x, e2.y) >= 0.1 &&
+      if (read && HostDistance(e1.x, e1.y, e2.x, e2.y) >= 0.1 &&
           HostIntersectLines(e1.x, e1.y, R.angle, x, y, R.angle + 90, &fx,
                              &fy) &&
           std::fabs(e1.z - e2.z) <= 0.1 &&

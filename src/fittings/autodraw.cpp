@@ -248,8 +248,10 @@ bool CAutoDraw::PickElement(int elementType, HostRef elementObject,
       return false;
   }
   if (!pick || !GlobalVent || !elementObject) return false;
+  bool read = false;
   GlobalVent->ReadElementParams(elementType, elementObject, &pick->record, true,
-                                false);
+                                false, &read);
+  if (!read) return false;  // no ends to route from
   pick->SetElement(elementType, elementObject);
   pick->throughEnd = 1;
   return true;
@@ -293,7 +295,9 @@ bool CAutoDraw::PickInGroup(HostRef group, double x, double y, HostRef excluded,
     if (m == excluded || !HostObjectExists(m)) continue;
     const int type = GlobalVent->GetElementType(m);
     if (type <= 0) continue;
-    GlobalVent->ReadElementParams(type, m, &params_, true, false);
+    bool read = false;
+    GlobalVent->ReadElementParams(type, m, &params_, true, false, &read);
+    if (!read) continue;
     const ElementParams& r = params_;
     bool inside = false;
     switch (type) {

@@ -458,7 +458,7 @@ void CThreeRect::UnpackClassData() {
 }
 
 int CThreeRect::RegenerateFromObject(HostRef object) {
-  ReadElementFromObject(&params_, this, object, true, false);
+  if (!ReadElementFromObject(&params_, this, object, true, false)) return 0;
   const ElementParams& p = params_;
   if (p.binding == 1 ||
       (p.binding == 0 && VariantRotation(&p) == 1 && p.side == 1))
@@ -1218,8 +1218,10 @@ void CThreeRect::BuildBranchRun() {
   elbow.rotation = 1;
   elbow.side = 1;
   elbow.angle = nu;
-  HostMovePointPolar(picked_.x, picked_.y, nu + 180, tee2.A / 2 + r, &elbow.x,
-                     &elbow.y);
+  double ex = 0, ey = 0;
+  HostMovePointPolar(picked_.x, picked_.y, nu + 180, tee2.A / 2 + r, &ex, &ey);
+  elbow.x = ex;
+  elbow.y = ey;
   elbow.z = p.z;
   if (turn) turn->PlaceWithParams(elbow);
   turn.reset();

@@ -527,7 +527,7 @@ double CTurn::GetPlacementAngle() {
 
 int CTurn::RegenerateFromObject(HostRef object) {
   ElementParams read;
-  ReadElementFromObject(&read, this, object, true, true);
+  if (!ReadElementFromObject(&read, this, object, true, true)) return 0;
   params_ = read;
   // A rectangular elbow draws nothing into an existing object: redrawing it
   // would leave the object without a drawing, so it keeps the one it has.

@@ -97,10 +97,15 @@ bool CMainVent::PlaceElement(int type) {
       GlobalVent->CreateElement(static_cast<uint32_t>(type)));
   if (!element) return false;
   const bool edited = HostEditedMacro() != 0;
+  // An edited element whose data block cannot be read is left as it is.
+  auto unreadable = [&]() {
+    ReportUnreadableElement(type, HostEditedMacro());
+    return false;
+  };
   switch (kind) {
     case 0:
       if (edited) {
-        element->LoadFromCurrentObject();
+        if (!element->LoadFromCurrentObject()) return unreadable();
         if (element->CanBeInsulated(-1, 3)) {
           // The dialog offers the element's own insulation again.
           insulationOn_ = element->IsInsulated() ? 1 : 0;
@@ -111,7 +116,7 @@ bool CMainVent::PlaceElement(int type) {
       element->PlaceNew();
       break;
     case 1:
-      if (edited) element->LoadFromCurrentObject();
+      if (edited && !element->LoadFromCurrentObject()) return unreadable();
       element->RunParamsDialog(10);
       break;
     case 2: {
@@ -119,12 +124,13 @@ bool CMainVent::PlaceElement(int type) {
       record.Clear();
       HostRef object = HostEditedMacro();
       // Only a whole stored record is taken.
-      if (object &&
-          HostMacroDataSize(object) == static_cast<int>(sizeof record)) {
+      if (object) {
         ElementParams stored;
-        if (HostReadMacroData(object, &stored, sizeof stored) ==
-            static_cast<int>(sizeof stored))
-          record = stored;
+        if (HostMacroDataSize(object) != static_cast<int>(sizeof record) ||
+            HostReadMacroData(object, &stored, sizeof stored) !=
+                static_cast<int>(sizeof stored))
+          return unreadable();
+        record = stored;
       }
       record.database[sizeof record.database - 1] = 0;
       char path[255];

@@ -52,8 +52,11 @@ class CGlobalVent {
   // The element factory and host-object services.
   CElement* CreateElement(uint32_t type);
   int32_t GetElementType(HostRef object);
+  // `read`, when given, tells whether the object's data block was read;
+  // an element whose block cannot be read must not be written back.
   bool ReadElementParams(int type, HostRef object, ElementParams* out,
-                         bool useObjectPoint, bool keepReadingFlag);
+                         bool useObjectPoint, bool keepReadingFlag,
+                         bool* read = nullptr);
   void WriteElementParams(int type, HostRef object, ElementParams record,
                           bool commit);
 

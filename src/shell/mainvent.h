@@ -74,7 +74,7 @@ class CMainVent {
   const CListSysVnt& CurrentSystem() const { return currentSystem_; }
 
   // Display name of an element type (Windows-1251); "" for other types.
-  char* GetTypeName(int type, char* out);
+  static char* GetTypeName(int type, char* out);
   // Catalogue table file of a type: the project database path with ".l0N"
   // or ".lNN"; copied out (255 bytes) only when the file exists.
   bool GetCatalogueFile(int type, char* out);
