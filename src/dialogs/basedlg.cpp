@@ -14,12 +14,14 @@
 #include "mainvent.h"
 #include "servisv.h"
 #include "strids.h"
+#include "textbuf.h"
 
 using vcl::AnsiString;
 
 namespace {
 constexpr double kMaxLength = 50000000.0;
 constexpr double kMaxFlow = 5000000.0;
+constexpr double kMaxHeightMetres = 999.0;
 
 }  // namespace
 
@@ -190,8 +192,28 @@ void TBaseDlg::FormCreate() {
 
 void TBaseDlg::FormActivate() {
   ApplyMode();
+  CheckSizeList();
   // The panel is painted once the form shows: the preview comes with it.
   pShow->Repaint();
+}
+
+void TBaseDlg::CheckSizeList() {
+  vcl::TComboBox* sizes = SizeList();
+  // A record that has its section keeps it when the table gives none.
+  if (!sizes || !sizes->Enabled() || sizes->Items()->Count() > 0 ||
+      Params.end[0].A >= 0.1)
+    return;
+  pButtonOk->SetEnabled(false);
+  if (SizeListReported) return;
+  SizeListReported = true;
+  std::string table =
+      GlobalVent ? CatalogueFileName(
+                       FieldText(GlobalVent->ProjConfig().database), ElementType)
+                 : std::string();
+  AnsiString text = Dic ? Dic->GetText(ids::kNoSizesText) : AnsiString();
+  text += " ";
+  text += table.c_str();
+  HostErrorMessage(text.c_str());
 }
 
 void TBaseDlg::FormHide() {
@@ -531,7 +553,18 @@ void TBaseDlg::ReadHeight() {
   }
 }
 
-void TBaseDlg::OnHeightExit() { ReadHeight(); }
+void TBaseDlg::OnHeightExit() {
+  // Metres (a value above 999 is taken as millimetres): text that is no
+  // number, or a height beyond the range, is refused and the box shows the
+  // height it had.
+  double typed = EnteredNumber(pEditH);
+  double mm = std::isnan(typed) ? typed : MetreTextToMm(pEditH->Text());
+  if (!CheckRange(pEditH, -kMaxHeightMetres, kMaxHeightMetres, mm / 1000)) {
+    ShowHeight();
+    return;
+  }
+  ReadHeight();
+}
 
 void TBaseDlg::OnLengthEdit(vcl::TWinControl* control, bool read) {
   if (!control) return;
@@ -564,7 +597,7 @@ void TBaseDlg::pEditLExit(vcl::TObject* sender) {
   if (!c) return;
   // The text as typed is checked: a value pasted or set at once has not
   // passed through the key-up handler.
-  bool ok = CheckRange(c, 1.0, kMaxLength, ControlNumber(c));
+  bool ok = CheckRange(c, 1.0, kMaxLength, EnteredNumber(c));
   OnLengthEdit(c, ok);
 }
 
@@ -575,10 +608,11 @@ void TBaseDlg::pEditLKeyUp(vcl::TObject* sender) {
 void TBaseDlg::pEditRashodExit(vcl::TObject* sender) {
   auto* c = dynamic_cast<vcl::TWinControl*>(sender);
   if (!c) return;
-  double& flow = Params.end[2].A;
+  double flow = Params.end[2].A;
   EditDouble(c, &flow, true);
-  bool ok = CheckRange(c, 0.0, kMaxFlow, std::trunc(flow));
+  bool ok = CheckRange(c, 0.0, kMaxFlow, std::trunc(EnteredNumber(c)));
   EditDouble(c, &flow, ok);
+  Params.end[2].A = flow;
 }
 
 void TBaseDlg::pCheckBoxCutMouseUp(vcl::TObject* sender) {

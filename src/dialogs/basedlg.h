@@ -75,6 +75,13 @@ class TBaseDlg : public TDlg {
   virtual void ShowPreviewOnce();
   virtual void ShowEmptyPreview();
   virtual void DrawPreview() {}
+  // The box of the section sizes the catalogue table fills; null when the
+  // dialog has none.
+  virtual vcl::TComboBox* SizeList() { return nullptr; }
+  // An editable size list the table left empty while the element has no
+  // section of its own: OK is disabled and the user is told which table
+  // gave no sizes (once).
+  void CheckSizeList();
   virtual void ShowCalculation() {}
   virtual bool OnPoint1();
   virtual bool OnPoint2();
@@ -138,6 +145,7 @@ class TBaseDlg : public TDlg {
   // --- State ----------------------------------------------------------------
   int32_t ElementType = 0;
   int32_t Mode = 0;
+  bool SizeListReported = false;
   ElementParams Params;
   ElementParams InParams;
   uint8_t EmptyPreviewShown = 0;

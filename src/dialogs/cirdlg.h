@@ -13,6 +13,7 @@ class TCirDialog : public TBaseDlg {
   vcl::TComboBox* pComboBoxS1 = nullptr;
 
   bool ApplyMode() override;
+  vcl::TComboBox* SizeList() override { return pComboBoxS1; }
   // Size A of end 1 := the chosen diameter, then the catalogue choice.
   virtual void OnDiameterChange();
 };

@@ -19,6 +19,7 @@ class TRectDialog : public TBaseDlg {
   // The common controls, then the first catalogue choice.
   void InitControls() override;
   bool ApplyMode() override;
+  vcl::TComboBox* SizeList() override { return pComboBoxS1; }
   // Turns the section: the same S and H stay chosen, A and B of end 1
   // change places; the catalogue row is not searched again.
   void OnRotate(bool redraw) override;

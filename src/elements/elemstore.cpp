@@ -13,12 +13,10 @@
 #include "lifetime.h"
 #include "mainvent.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 namespace {
-
-// "The element's data cannot be read; it is left as it is:"
-constexpr int kUnreadableElementText = 9141;
 
 bool AtLevel(double e) {
   return std::fabs(e - GlobalVent->referenceElevation) < 0.1;
@@ -276,7 +274,7 @@ ElementParams* ReadElementFromObject(ElementParams* out, CElement* element,
 }
 
 void ReportUnreadableElement(int type, HostRef object) {
-  std::string text = Dic ? Dic->GetStr(kUnreadableElementText) : "";
+  std::string text = Dic ? Dic->GetStr(ids::kUnreadableElementText) : "";
   char name[255] = {};
   if (Dic) CMainVent::GetTypeName(type, name);
   text += " ";

@@ -13,6 +13,7 @@ using vcl::AnsiString;
 
 namespace {
 
+constexpr int kMaxSystemNumber = 5000;
 constexpr int kHelpTopic = 2012;
 constexpr int kExhaustLetter = 637;
 constexpr int kSupplyLetter = 639;
@@ -45,7 +46,7 @@ void TSNewVDlg::BuildForm() {
   pEditNomer = Make<vcl::TEdit>("pEditNomer", this, 102, 8, 50, 21);
   pUpDown = Make<vcl::TUpDown>("pUpDown", this, 152, 8, 16, 21);
   pUpDown->SetMin(1);
-  pUpDown->SetMax(5000);
+  pUpDown->SetMax(kMaxSystemNumber);
   pUpDown->SetPosition(1);
   pUpDown->SetAssociate(pEditNomer);
   pEditNomer->SetText("1");
@@ -216,6 +217,9 @@ void TSNewVDlg::NumberChanged() {
 
 void TSNewVDlg::OkClick() {
   pButtonOk->SetFocus();
+  // The system number is a whole number from 1 up; anything else keeps the
+  // dialog open with the range.
+  if (!CheckIntRange(pEditNomer, 1, kMaxSystemNumber)) return;
   ParamView chosen;
   chosen.linked = -1;
   bool anyChecked = false;

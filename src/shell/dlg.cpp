@@ -1,6 +1,8 @@
 #include "dlg.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "cdic.h"
@@ -32,6 +34,14 @@ bool IsInputClass(const AnsiString& cls) {
 double ControlNumber(const vcl::TControl* control) {
   if (!control) return 0;
   return vcl::StrToFloatDef(vcl::Trim(control->Text()), 0);
+}
+
+double EnteredNumber(const vcl::TControl* control) {
+  double v = 0;
+  if (!control || !vcl::TryStrToFloat(vcl::Trim(control->Text()), v) ||
+      !std::isfinite(v))
+    return std::numeric_limits<double>::quiet_NaN();
+  return v;
 }
 
 vcl::AnsiString FormText(const char* utf8) {

@@ -90,6 +90,9 @@ class TDlg : public vcl::TForm {
 
 // The text of a control read as a number (0 when it is not one).
 double ControlNumber(const vcl::TControl* control);
+// The number typed into a box; NaN when its text is not a finite number
+// (a range check then refuses it).
+double EnteredNumber(const vcl::TControl* control);
 
 // The forms' design-time texts are written in the source as UTF-8 and are
 // turned into Windows-1251 when a form is built.

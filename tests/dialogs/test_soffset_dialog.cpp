@@ -195,10 +195,14 @@ TEST_F(SOffsetDialog, TablesWithoutUsableRows) {
   EXPECT_DOUBLE_EQ(rec.R, before.R);
   EXPECT_DOUBLE_EQ(rec.L, 777);
 
-  // Every length below 0.1: the passes end with empty lists.
+  // Every length below 0.1: the passes end with empty lists, and an
+  // element without a section of its own cannot be confirmed.
   WriteTable("x\t400\t200\t100\t200\t0\t0\t1\t0.7\t1\t1\n");
   rec = SOffset(0, 0, 0);
-  ASSERT_TRUE(Run(&rec, 1, {"expect pComboBoxS1 count 0", "click pButtonOk"}));
+  EXPECT_FALSE(Run(&rec, 1,
+                   {"expect pComboBoxS1 count 0", "expect pButtonOk enabled 0",
+                    "click pButtonCancel"}));
+  EXPECT_EQ(CountJournal("error", 9142), 1);
 }
 
 // ---------------------------------------------------------------------------
