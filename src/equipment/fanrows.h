@@ -10,11 +10,9 @@
 
 #include "catalogue.h"
 
-#pragma pack(push, 1)
-
 // Offsets 0..131 of every fan row.  Cleared: all zero, design and purpose
 // codes -1.
-struct FanRowHead {
+struct __attribute__((packed)) FanRowHead {
   char MK_VENT[40];   // 0: fan model
   float kIsp;         // 40: design code
   float kNazn;        // 44: purpose code
@@ -39,7 +37,7 @@ struct FanRowHead {
 
 // The last 271 bytes of every fan row: four sizes, the price and the name
 // of the characteristic picture.
-struct FanRowTail {
+struct __attribute__((packed)) FanRowTail {
   float L;        // 0: body length (or the row's first size), mm
   float A;        // 4
   float B;        // 8
@@ -50,7 +48,7 @@ struct FanRowTail {
 
 // The common row of the axial, roof and duct fan dialogs, and the row of
 // the rectangular duct fan table (type 25), 403 bytes.
-struct CDtaComVent : FanRowHead, FanRowTail {
+struct __attribute__((packed)) CDtaComVent : FanRowHead, FanRowTail {
   static constexpr CatalogueField kFields[] = {
       {"MK_VENT", 'c', 40}, {"kNazn", 'f', 0},     {"Orient", 'f', 0},
       {"Mat", 'f', 0},      {"N_Vent", 'f', 0},    {"N_lop", 'f', 0},
@@ -63,7 +61,7 @@ struct CDtaComVent : FanRowHead, FanRowTail {
 };
 
 // The radial fan table row (type 15), 531 bytes.
-struct CRecordVentRad {
+struct __attribute__((packed)) CRecordVentRad {
   char MK_VENT[40];    // 0: fan size (mark)
   float kIsp;          // 40: design code
   float kNazn;         // 44: purpose code
@@ -109,8 +107,6 @@ struct CRecordVentRad {
       {"JPG", 'c', 255}};
   static constexpr const char* kColumns = "";
 };
-
-#pragma pack(pop)
 
 static_assert(sizeof(FanRowHead) == 132);
 static_assert(sizeof(FanRowTail) == 271);
