@@ -157,11 +157,11 @@ TEST_F(Attributes, SearchesWalkMatchesOfTargetTypeAndKeys) {
   EXPECT_EQ(HostAttrFirst(s, 'X', 0), 0);
 
   // Other keys or type find nothing; a missing target fails the search.
-  EXPECT_EQ(HostAttrFirst(HostFindAttributes(obj, 1, 0, 0, 0, kElementId),
-                          'F', 0),
-            0);
   EXPECT_EQ(
-      HostAttrFirst(HostFindAttributes(obj, 0, 0, 0, 0, kDbList), 'F', 0), 0);
+      HostAttrFirst(HostFindAttributes(obj, 1, 0, 0, 0, kElementId), 'F', 0),
+      0);
+  EXPECT_EQ(HostAttrFirst(HostFindAttributes(obj, 0, 0, 0, 0, kDbList), 'F', 0),
+            0);
   EXPECT_EQ(HostFindAttributes(999999, 0, 0, 0, 0, kElementId), 0);
 
   // Deleting needs the right target; a deleted one is skipped by searches.
@@ -177,6 +177,43 @@ TEST_F(Attributes, SearchesWalkMatchesOfTargetTypeAndKeys) {
     ASSERT_EQ(
         HostAttrFirst(HostFindAttributes(doc_, 0, 0, 0, 0, kElementId), 'F', 0),
         other);
+}
+
+int LiveSearches() {
+  int n = 0;
+  for (const auto& [ref, kind] : host::TheModel().handles)
+    if (kind == HOK_ATTR_SEARCH) ++n;
+  return n;
+}
+
+TEST_F(Attributes, AnAbandonedSearchIsFreedByTheNextOfItsKind) {
+  double v = 1;
+  HostRef a = HostDrawPoint(1, 1, 1);
+  HostRef b = HostDrawPoint(2, 2, 1);
+  HostRef a1 = Create(a, kElementId, 8, &v);
+  ASSERT_NE(Create(a, kElementId, 8, &v), 0);
+  HostRef b1 = Create(b, kElementId, 8, &v);
+  HostRef list = Create(doc_, kDbList, 510, nullptr, 12, 22, 32);
+  ASSERT_TRUE(a1 && b1 && list);
+
+  // Left after its first of two matches.
+  HostRef first = HostFindAttributes(a, 0, 0, 0, 0, kElementId);
+  ASSERT_EQ(HostAttrFirst(first, 'F', 0), a1);
+  HostRef other = HostFindAttributes(doc_, 12, 22, 32, 0, kDbList);
+  EXPECT_EQ(LiveSearches(), 2);
+  // A search of the same type and keys, on another object, replaces it.
+  HostRef next = HostFindAttributes(b, 0, 0, 0, 0, kElementId);
+  EXPECT_EQ(HostObjectExists(first), 0);
+  EXPECT_EQ(HostAttrFirst(first, 'N', 0), 0);
+  EXPECT_EQ(HostAttrFirst(next, 'F', 0), b1);
+  EXPECT_EQ(HostAttrFirst(other, 'F', 0), list) << "another kind stays";
+  EXPECT_EQ(LiveSearches(), 2);
+
+  // A drawing's worth of look-ups leaves no more behind.
+  for (int i = 0; i < 1000; ++i)
+    HostAttrFirst(HostFindAttributes(i % 2 ? a : b, 0, 0, 0, 0, kElementId),
+                  'F', 0);
+  EXPECT_EQ(LiveSearches(), 2);
 }
 
 TEST_F(Attributes, ErasingTheTargetErasesItsAttributes) {

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gdraft5.h"
@@ -76,13 +79,75 @@ struct Object {
   std::vector<uint8_t> record;  // raw record of annotation objects
 };
 
+// References in the order they were added, with constant-time lookup and
+// removal (a drawing's layer holds thousands of objects).
+class RefList {
+ public:
+  using value_type = HostRef;
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = HostRef;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const HostRef*;
+    using reference = const HostRef&;
+    const_iterator(const HostRef* p, const HostRef* end) : p_(p), end_(end) {
+      Skip();
+    }
+    reference operator*() const { return *p_; }
+    const_iterator& operator++() {
+      ++p_;
+      Skip();
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator old = *this;
+      ++*this;
+      return old;
+    }
+    bool operator==(const const_iterator& o) const { return p_ == o.p_; }
+    bool operator!=(const const_iterator& o) const { return p_ != o.p_; }
+
+   private:
+    void Skip() {
+      while (p_ != end_ && *p_ == 0) ++p_;
+    }
+    const HostRef* p_;
+    const HostRef* end_;
+  };
+  using iterator = const_iterator;
+
+  const_iterator begin() const {
+    return {items_.data(), items_.data() + items_.size()};
+  }
+  const_iterator end() const {
+    return {items_.data() + items_.size(), items_.data() + items_.size()};
+  }
+  size_t size() const { return at_.size(); }
+  bool empty() const { return at_.empty(); }
+  bool Contains(HostRef ref) const { return at_.count(ref) != 0; }
+  // The i-th reference (walks the list when some were taken out).
+  HostRef operator[](size_t i) const;
+  // Appends `ref` unless it is listed already.
+  void push_back(HostRef ref);
+  // Takes `ref` out; false when it was not listed.
+  bool Erase(HostRef ref);
+  void clear();
+  std::vector<HostRef> ToVector() const { return {begin(), end()}; }
+  explicit operator std::vector<HostRef>() const { return ToVector(); }
+
+ private:
+  std::vector<HostRef> items_;              // 0 where one was taken out
+  std::unordered_map<HostRef, size_t> at_;  // reference -> place in items_
+};
+
 struct Layer {
   HostRef ref = 0;
   HostRef doc = 0;
   HostRef view = 0;
   int number = 0;
   HostLayerRecord rec{};
-  std::vector<HostRef> objects;  // top-level permanent objects, in order
+  RefList objects;  // top-level permanent objects, in order
 };
 
 struct View {
@@ -143,6 +208,9 @@ struct Model {
   std::map<HostRef, Layer> layers;
   std::map<HostRef, Object> objects;
   std::map<HostRef, Attribute> attributes;
+  // Attributes of each document or object, in creation order (kept by
+  // AddAttribute, RetargetAttribute and the erasing functions).
+  std::unordered_map<HostRef, std::vector<HostRef>> attributesOf;
   std::map<HostRef, Group> groups;
   // Other live handles (iterators, searches, arrays, table sources...):
   // reference -> HostObjectKind.  Each part of the host adds and erases its
@@ -151,6 +219,9 @@ struct Model {
   HostRef activeDoc = 0;
   HostRef editedMacro = 0;
   std::vector<HostRef> docOrder;  // open documents, in opening order
+  // Grows whenever a top-level object leaves the drawing (erased or made a
+  // part): what filters placed objects looks again only then.
+  uint64_t unplaced = 0;
 
   HostRef NewRef() { return nextRef++; }
 };
@@ -163,6 +234,12 @@ View* FindView(HostRef ref);
 Layer* FindLayer(HostRef ref);
 Object* FindObject(HostRef ref);
 Attribute* FindAttribute(HostRef ref);
+// Attributes of a document or object, in creation order.
+std::vector<HostRef> AttributesOf(HostRef target);
+// Stores a new attribute (its ref and target set) and lists it.
+HostRef AddAttribute(Attribute a);
+// Gives an attribute to another document or object.
+void RetargetAttribute(HostRef attr, HostRef target);
 
 // Helpers shared by the host's parts.
 Document* ActiveDocument();

@@ -21,7 +21,12 @@
 //    title (the library's when the descriptor's is empty).
 //  - A search matches target, type and all four keys exactly; it lists the
 //    matches in creation order and skips those deleted since.  Search
-//    handles hold only the matching references.
+//    handles hold only the matching references.  Their users never free
+//    them: a search lives until the next search of the same type and keys
+//    (on any target) replaces it, so a drawing's worth of look-ups leaves
+//    one search of each kind behind, not one per object.
+//  - The attribute library is read once and kept while the file stays the
+//    same (same file, size and modification time).
 //  - Reads copy min(size, row size) and return that count; writes and
 //    inserts of another size copy min and zero-fill the rest of the row.
 //    A row index out of range fails; an insert at -1 (any negative) or at
@@ -29,10 +34,15 @@
 //  - HostAttrRowCount gives the column count as its second value.
 #include "attributes.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "hostinternal.h"
@@ -54,6 +64,26 @@ std::map<HostRef, Search>& Searches() {
   return searches;
 }
 
+// The live search of each type (its bits, 0 and -0 as one) and keys.
+using SearchKind = std::tuple<uint64_t, int, int, int, int>;
+uint64_t TypeBits(double type) {
+  if (type == 0) type = 0;
+  uint64_t bits;
+  std::memcpy(&bits, &type, sizeof bits);
+  return bits;
+}
+std::map<SearchKind, HostRef>& LastSearches() {
+  static std::map<SearchKind, HostRef> last;
+  return last;
+}
+
+void FreeSearch(HostRef ref) {
+  auto& handles = TheModel().handles;
+  auto h = handles.find(ref);
+  if (h != handles.end() && h->second == HOK_ATTR_SEARCH) handles.erase(h);
+  Searches().erase(ref);
+}
+
 Search* FindSearch(HostRef ref) {
   auto& handles = TheModel().handles;
   auto h = handles.find(ref);
@@ -72,10 +102,24 @@ struct LibraryType {
   std::string title;
 };
 
-// Looks `type` up in the attribute library file.
-bool FindLibraryType(const char* library, double type, LibraryType& out) {
-  LineReader reader(MachinePath(library), 4096);
+// The types of one attribute library file, as last read.
+struct LibraryFile {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  struct timespec modified {};
+  std::unordered_map<double, LibraryType> types;  // first line of a type
+};
+
+std::map<std::string, LibraryFile>& LibraryFiles() {
+  static std::map<std::string, LibraryFile> files;
+  return files;
+}
+
+bool ReadLibrary(const std::string& path, LibraryFile& out) {
+  LineReader reader(path, 4096);
   if (!reader.IsOpen()) return false;
+  out.types.clear();
   std::string line;
   bool tooLong = false;
   std::vector<std::string_view> cols;
@@ -91,13 +135,41 @@ bool FindLibraryType(const char* library, double type, LibraryType& out) {
     if (!ok || rowSize <= 0 || rowSize > kMaxAttrRowSize || columns < 1 ||
         columns > kMaxColumns)
       continue;
-    if (static_cast<double>(number) != type) continue;
-    out.rowSize = static_cast<int>(rowSize);
-    out.columns = static_cast<int>(columns);
-    out.title.assign(cols[5]);
-    return true;
+    LibraryType t;
+    t.rowSize = static_cast<int>(rowSize);
+    t.columns = static_cast<int>(columns);
+    t.title.assign(cols[5]);
+    out.types.emplace(static_cast<double>(number), std::move(t));
   }
-  return false;
+  return true;
+}
+
+// Looks `type` up in the attribute library file.
+bool FindLibraryType(const char* library, double type, LibraryType& out) {
+  std::string path = MachinePath(library);
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+    LibraryFiles().erase(path);
+    return false;
+  }
+  LibraryFile& f = LibraryFiles()[path];
+  bool same = f.size == st.st_size && f.device == st.st_dev &&
+              f.inode == st.st_ino && f.modified.tv_sec == st.st_mtim.tv_sec &&
+              f.modified.tv_nsec == st.st_mtim.tv_nsec;
+  if (!same) {
+    if (!ReadLibrary(path, f)) {
+      LibraryFiles().erase(path);
+      return false;
+    }
+    f.device = st.st_dev;
+    f.inode = st.st_ino;
+    f.size = st.st_size;
+    f.modified = st.st_mtim;
+  }
+  auto it = f.types.find(type);
+  if (it == f.types.end()) return false;
+  out = it->second;
+  return true;
 }
 
 // Copies min(size, row size) bytes of `record` into `row`, zeros after.
@@ -109,14 +181,58 @@ void FillRow(std::vector<uint8_t>& row, const void* record, int size) {
 
 }  // namespace
 
+std::vector<HostRef> AttributesOf(HostRef target) {
+  Model& m = TheModel();
+  std::vector<HostRef> out;
+  auto it = m.attributesOf.find(target);
+  if (it == m.attributesOf.end()) return out;
+  for (HostRef r : it->second)
+    if (Attribute* a = FindAttribute(r); a && a->target == target)
+      out.push_back(r);
+  return out;
+}
+
+namespace {
+
+// Lists `attr` under `target`, keeping creation (reference) order.
+void ListUnder(HostRef target, HostRef attr) {
+  auto& v = TheModel().attributesOf[target];
+  if (v.empty() || v.back() < attr)
+    v.push_back(attr);
+  else
+    v.insert(std::lower_bound(v.begin(), v.end(), attr), attr);
+}
+
+void Unlist(HostRef target, HostRef attr) {
+  auto& index = TheModel().attributesOf;
+  auto it = index.find(target);
+  if (it == index.end()) return;
+  auto& v = it->second;
+  v.erase(std::remove(v.begin(), v.end(), attr), v.end());
+  if (v.empty()) index.erase(it);
+}
+
+}  // namespace
+
+HostRef AddAttribute(Attribute a) {
+  HostRef ref = a.ref, target = a.target;
+  TheModel().attributes[ref] = std::move(a);
+  ListUnder(target, ref);
+  return ref;
+}
+
+void RetargetAttribute(HostRef attr, HostRef target) {
+  Attribute* a = FindAttribute(attr);
+  if (!a || a->target == target) return;
+  Unlist(a->target, attr);
+  a->target = target;
+  ListUnder(target, attr);
+}
+
 void DropAttributesOf(HostRef target) {
-  auto& attrs = TheModel().attributes;
-  for (auto it = attrs.begin(); it != attrs.end();) {
-    if (it->second.target == target)
-      it = attrs.erase(it);
-    else
-      ++it;
-  }
+  Model& m = TheModel();
+  for (HostRef r : AttributesOf(target)) m.attributes.erase(r);
+  m.attributesOf.erase(target);
 }
 
 void ResetAttributeSearches() {
@@ -126,6 +242,8 @@ void ResetAttributeSearches() {
     if (h != handles.end() && h->second == HOK_ATTR_SEARCH) handles.erase(h);
   }
   Searches().clear();
+  LastSearches().clear();
+  LibraryFiles().clear();
 }
 
 }  // namespace host
@@ -138,14 +256,19 @@ HOSTAPI HostRef HostFindAttributes(HostRef target, int k1, int k2, int k3,
                                    int k4, double type) {
   if (!TargetExists(target)) return 0;
   Search s;
-  for (auto& [ref, a] : TheModel().attributes)
-    if (a.target == target && a.type == type && a.key[0] == k1 &&
-        a.key[1] == k2 && a.key[2] == k3 && a.key[3] == k4)
+  for (HostRef ref : AttributesOf(target)) {
+    const Attribute& a = *FindAttribute(ref);
+    if (a.type == type && a.key[0] == k1 && a.key[1] == k2 && a.key[2] == k3 &&
+        a.key[3] == k4)
       s.matches.push_back(ref);
+  }
   // A search that found nothing is still a search: HostAttrFirst gives 0.
   HostRef ref = TheModel().NewRef();
   Searches()[ref] = std::move(s);
   TheModel().handles[ref] = HOK_ATTR_SEARCH;
+  HostRef& last = LastSearches()[SearchKind{TypeBits(type), k1, k2, k3, k4}];
+  if (last) FreeSearch(last);
+  last = ref;
   return ref;
 }
 
@@ -228,9 +351,7 @@ HOSTAPI HostRef HostCreateAttribute(HostRef target, const AttrDescriptor* d,
   std::vector<uint8_t> row(static_cast<size_t>(a.rowSize), 0);
   FillRow(row, d->defaultRow, d->defaultRow ? a.rowSize : 0);
   a.rows.push_back(std::move(row));
-  HostRef ref = a.ref;
-  TheModel().attributes[ref] = std::move(a);
-  return ref;
+  return AddAttribute(std::move(a));
 }
 
 // Fails unless `attr` is an attribute of `target`.
@@ -238,6 +359,7 @@ HOSTAPI int HostDeleteAttribute(HostRef target, HostRef attr,
                                 const char* /*extra*/) {
   Attribute* a = FindAttribute(attr);
   if (!a || a->target != target) return 0;
+  Unlist(target, attr);
   TheModel().attributes.erase(attr);
   return 1;
 }

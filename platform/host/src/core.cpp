@@ -93,6 +93,44 @@ double Affine::AngleDeg() const {
 bool Affine::Mirrored() const { return a * d - b * c < 0; }
 
 // ---------------------------------------------------------------------------
+// RefList
+// ---------------------------------------------------------------------------
+void RefList::push_back(HostRef ref) {
+  if (!at_.emplace(ref, items_.size()).second) return;
+  items_.push_back(ref);
+}
+
+bool RefList::Erase(HostRef ref) {
+  auto it = at_.find(ref);
+  if (it == at_.end()) return false;
+  items_[it->second] = 0;
+  at_.erase(it);
+  // Gaps are squeezed out once they are half the list.
+  if (at_.size() * 2 < items_.size()) {
+    size_t n = 0;
+    for (HostRef r : items_)
+      if (r != 0) {
+        at_[r] = n;
+        items_[n++] = r;
+      }
+    items_.resize(n);
+  }
+  return true;
+}
+
+HostRef RefList::operator[](size_t i) const {
+  if (items_.size() == at_.size()) return items_[i];
+  for (HostRef r : *this)
+    if (i-- == 0) return r;
+  return 0;
+}
+
+void RefList::clear() {
+  items_.clear();
+  at_.clear();
+}
+
+// ---------------------------------------------------------------------------
 // Model and lookups
 // ---------------------------------------------------------------------------
 Model& TheModel() {
@@ -315,18 +353,18 @@ void EraseObject(HostRef ref) {
   CollectTree(ref, tree);
   Object* o = FindObject(ref);
   if (!o) return;
-  if (Layer* l = FindLayer(o->layer)) {
-    auto& v = l->objects;
-    v.erase(std::remove(v.begin(), v.end(), ref), v.end());
-  }
+  if (Layer* l = FindLayer(o->layer)) l->objects.Erase(ref);
   if (Object* parent = FindObject(o->parent)) {
     auto& v = parent->parts;
     v.erase(std::remove(v.begin(), v.end(), ref), v.end());
-  }
-  for (auto& [gref, g] : m.groups) {
-    (void)gref;
-    auto& v = g.members;
-    v.erase(std::remove(v.begin(), v.end(), ref), v.end());
+  } else {
+    // Only top-level objects are members of groups.
+    ++m.unplaced;
+    for (auto& [gref, g] : m.groups) {
+      (void)gref;
+      auto& v = g.members;
+      v.erase(std::remove(v.begin(), v.end(), ref), v.end());
+    }
   }
   if (m.editedMacro == ref) m.editedMacro = 0;
   for (HostRef r : tree) {

@@ -329,7 +329,7 @@ int HostShowInWindow(void* window, HostRef group) {
 HostRef HostCreateIterator(int kind, HostRef owner) {
   Model& m = TheModel();
   Iterator it;
-  auto objectsOf = [&](const std::vector<HostRef>& src, int want) {
+  auto objectsOf = [&](const auto& src, int want) {
     for (HostRef r : src)
       if (Object* o = FindObject(r); o && (want < 0 || o->kind == want))
         it.items.push_back(r);

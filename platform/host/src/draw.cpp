@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 
 #include "hostinternal.h"
 
@@ -28,6 +29,7 @@ struct DrawState {
   std::vector<HostRef> bufferOriginals;
   std::vector<HostRef> bufferCopies;
   std::vector<HostRef> selection;
+  uint64_t selectionVersion = 0;
   std::map<std::string, HostRef> named;
 };
 
@@ -61,9 +63,7 @@ void AttachToLayer(Object& o) {
     if (!l) return;
     o.layer = l->ref;
   }
-  if (std::find(l->objects.begin(), l->objects.end(), o.ref) ==
-      l->objects.end())
-    l->objects.push_back(o.ref);
+  l->objects.push_back(o.ref);  // once: the list keeps no duplicates
 }
 
 // Members of a group or the object itself.
@@ -81,16 +81,18 @@ void DropFromGroups(HostRef ref) {
                     g.members.end());
   }
   auto& sel = S().selection;
-  sel.erase(std::remove(sel.begin(), sel.end(), ref), sel.end());
+  auto at = std::remove(sel.begin(), sel.end(), ref);
+  if (at == sel.end()) return;
+  sel.erase(at, sel.end());
+  ++S().selectionVersion;
 }
 
 // Detaches a top-level object from its layer list (it becomes a part).
 void DetachFromLayer(HostRef ref) {
   Object* o = FindObject(ref);
   if (!o) return;
-  if (Layer* l = FindLayer(o->layer))
-    l->objects.erase(std::remove(l->objects.begin(), l->objects.end(), ref),
-                     l->objects.end());
+  if (Layer* l = FindLayer(o->layer)) l->objects.Erase(ref);
+  ++TheModel().unplaced;
 }
 
 void ClearBuffer() {
@@ -159,10 +161,13 @@ void ResetDrawing() {
   s.bufferOriginals.clear();
   s.bufferDoc = 0;
   s.selection.clear();
+  ++s.selectionVersion;
   s.named.clear();
 }
 
 std::vector<HostRef>& Selection() { return S().selection; }
+void SelectionChanged() { ++S().selectionVersion; }
+uint64_t SelectionVersion() { return S().selectionVersion; }
 void ResetBuffer() { ClearBuffer(); }
 
 }  // namespace host
@@ -763,14 +768,16 @@ int HostSelectByFrame(HostRef group, int mode, double x1, double y1, double x2,
     }
   }
   std::vector<HostRef>* into = nullptr;
-  if (group == 0)
+  if (group == 0) {
     into = &S().selection;
-  else if (Group* g = FindGroup(group))
+    ++S().selectionVersion;
+  } else if (Group* g = FindGroup(group)) {
     into = &g->members;
+  }
   if (!into) return 0;
+  std::unordered_set<HostRef> held(into->begin(), into->end());
   for (HostRef r : found)
-    if (std::find(into->begin(), into->end(), r) == into->end())
-      into->push_back(r);
+    if (held.insert(r).second) into->push_back(r);
   return static_cast<int>(found.size());
 }
 
@@ -899,5 +906,6 @@ double HostPointInContour(HostRef contour, double x, double y, double tol) {
 namespace hostdrv {
 void SetSelection(const std::vector<HostRef>& objects) {
   S().selection = objects;
+  ++S().selectionVersion;
 }
 }  // namespace hostdrv

@@ -26,6 +26,10 @@ HostRef AddDrawnObject(Object o, bool applyFrame = true);
 void ResetDrawing();
 // draw.cpp: the current selection and the exchange buffer.
 std::vector<HostRef>& Selection();
+// Whoever changes the selection through Selection() says so; the version
+// grows with every change.
+void SelectionChanged();
+uint64_t SelectionVersion();
 void ResetBuffer();
 
 // driver.cpp: the library module's string-table id of a text, -1 if none.

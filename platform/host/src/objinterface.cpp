@@ -62,12 +62,12 @@ void HandOver(HostRef from, HostRef to) {
   if (!a || !b) return;
   if (b->number == -1) b->number = a->number;
   std::set<double> own;
-  for (auto& [r, at] : TheModel().attributes)
-    if (at.target == to) own.insert(at.type);
-  for (auto& [r, at] : TheModel().attributes)
-    if (at.target == from && !own.count(at.type)) at.target = to;
+  for (HostRef r : AttributesOf(to)) own.insert(FindAttribute(r)->type);
+  for (HostRef r : AttributesOf(from))
+    if (!own.count(FindAttribute(r)->type)) RetargetAttribute(r, to);
   auto& sel = Selection();
   std::replace(sel.begin(), sel.end(), from, to);
+  SelectionChanged();
 }
 
 }  // namespace
@@ -92,9 +92,25 @@ bool MoveObjects(const std::vector<HostRef>& objects, double dx, double dy,
   if (ILibExternalObject* lib = ObjectInterface()) {
     // One notification for each of the library's objects, while the
     // selection holds the moved group (what the library removed is gone
-    // from it).
+    // from it).  The group is filtered again only when an object left the
+    // drawing, and given back only when the selection was changed.
+    Model& m = TheModel();
+    std::vector<HostRef> alive = Alive(objects);
+    uint64_t unplaced = m.unplaced;
+    HostRef active = m.activeDoc;
+    SetSelection(alive);
+    uint64_t selected = SelectionVersion();
     for (HostRef r : objects) {
-      SetSelection(Alive(objects));
+      bool stale = m.unplaced != unplaced || m.activeDoc != active;
+      if (stale) {
+        alive = Alive(objects);
+        unplaced = m.unplaced;
+        active = m.activeDoc;
+      }
+      if (stale || SelectionVersion() != selected) {
+        SetSelection(alive);
+        selected = SelectionVersion();
+      }
       if (!IsPlaced(r) || !IsLibraryMacro(r)) continue;
       SetEditedMacro(r);
       lib->OnGroupMoved();

@@ -775,7 +775,7 @@ HostRef Insert(Scratch& s, const std::string& path) {
     Attribute a = std::move(sa.attr);
     a.ref = m.NewRef();
     a.target = sa.object ? refOf[sa.object] : doc.ref;
-    m.attributes[a.ref] = std::move(a);
+    host::AddAttribute(std::move(a));
   }
 
   HostRef ref = doc.ref;
