@@ -1,5 +1,6 @@
 #include "arrvent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "element.h"
@@ -28,6 +29,62 @@ bool Coincide(const ParamTest& a, const ParamTest& b) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// EndGrid
+// ---------------------------------------------------------------------------
+void EndGrid::Clear() {
+  cells_.clear();
+  outside_.clear();
+}
+
+bool EndGrid::CellOf(double v, int64_t& cell) {
+  constexpr double kFarthest = kCell * 1073741824.0;  // 2^30 cells
+  if (!(std::fabs(v) < kFarthest)) return false;
+  cell = static_cast<int64_t>(std::floor(v / kCell));
+  return true;
+}
+
+void EndGrid::Add(double x, double y, uint32_t index) {
+  int64_t cx, cy;
+  if (CellOf(x, cx) && CellOf(y, cy))
+    cells_[Key(cx, cy)].push_back(index);
+  else
+    outside_.push_back(index);
+}
+
+void EndGrid::Build(const std::vector<ParamTest>& list) {
+  Clear();
+  cells_.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i)
+    Add(list[i].x, list[i].y, static_cast<uint32_t>(i));
+}
+
+namespace {
+
+bool WithinSnap(const ParamTest& p, double x, double y, double tolerance) {
+  return std::fabs(x - p.x) + 0.1 < tolerance + 0.2 &&
+         std::fabs(y - p.y) + 0.1 < tolerance + 0.2;
+}
+
+}  // namespace
+
+const ParamTest* FindEndNear(const std::vector<ParamTest>& list,
+                             const std::vector<uint8_t>& gone,
+                             const EndGrid& grid, double x, double y,
+                             double tolerance) {
+  tolerance = std::min(tolerance, HostDistance(0, 0, x, y));
+  auto live = [&](size_t i) { return gone.empty() || !gone[i]; };
+  size_t first = list.size();
+  // |x - p.x| + 0.1 < tolerance + 0.2 keeps p within tolerance + 0.2.
+  bool filed = grid.Near(x, y, tolerance + 0.2, [&](uint32_t i) {
+    if (i < first && live(i) && WithinSnap(list[i], x, y, tolerance)) first = i;
+  });
+  if (!filed)
+    for (size_t i = 0; i < list.size() && first == list.size(); ++i)
+      if (live(i) && WithinSnap(list[i], x, y, tolerance)) first = i;
+  return first < list.size() ? &list[first] : nullptr;
+}
+
 bool ContainsPoint(const std::vector<ParamTest>& list, const ParamTest& p) {
   for (const auto& q : list)
     if (Coincide(p, q)) return true;
@@ -36,21 +93,35 @@ bool ContainsPoint(const std::vector<ParamTest>& list, const ParamTest& p) {
 
 void CArrVent::Clear() {
   DeleteEndMarks();
-  list_.clear();
+  SetEnds({});
   roundDucts_ = rectDucts_ = anyElement_ = 0;
+}
+
+void CArrVent::SetEnds(std::vector<ParamTest> ends) {
+  list_ = std::move(ends);
+  gone_.assign(list_.size(), 0);
+  goneCount_ = 0;
+  grid_.Build(list_);
+}
+
+void CArrVent::Squeeze() const {
+  if (goneCount_ == 0) return;
+  size_t n = 0;
+  for (size_t i = 0; i < list_.size(); ++i)
+    if (!gone_[i]) list_[n++] = list_[i];
+  list_.resize(n);
+  gone_.assign(n, 0);
+  goneCount_ = 0;
+  grid_.Build(list_);
 }
 
 bool CArrVent::FindConnectionPoint(double x, double y, double tolerance,
                                    ParamTest* out) const {
-  if (list_.empty()) return false;
-  tolerance = std::min(tolerance, HostDistance(0, 0, x, y));
-  for (const auto& p : list_)
-    if (std::fabs(x - p.x) + 0.1 < tolerance + 0.2 &&
-        std::fabs(y - p.y) + 0.1 < tolerance + 0.2) {
-      *out = p;
-      return true;
-    }
-  return false;
+  if (GetCount() == 0) return false;
+  const ParamTest* p = FindEndNear(list_, gone_, grid_, x, y, tolerance);
+  if (!p) return false;
+  *out = *p;
+  return true;
 }
 
 void CArrVent::CollectEnds(int type, HostRef object, const ElementParams& r,
@@ -85,21 +156,55 @@ void CArrVent::CollectEnds(int type, HostRef object, const ElementParams& r,
 }
 
 void CArrVent::KeepFreeEnds(const std::vector<ParamTest>& list) {
+  EndGrid grid;
+  grid.Build(list);
   std::vector<ParamTest> kept;
   for (size_t i = 0; i < list.size(); ++i) {
     bool met = false;
-    for (size_t j = 0; j < list.size() && !met; ++j)
-      met = i != j && Coincide(list[i], list[j]);
+    auto meet = [&](size_t j) {
+      met = met || (i != j && Coincide(list[i], list[j]));
+    };
+    // Coinciding ends are less than 1 apart along each axis.
+    if (!grid.Near(list[i].x, list[i].y, 1.0, meet))
+      for (size_t j = 0; j < list.size() && !met; ++j) meet(j);
     if (!met) kept.push_back(list[i]);
   }
-  list_ = std::move(kept);
+  SetEnds(std::move(kept));
 }
 
 void CArrVent::AddElement(int type, HostRef object, ElementParams record) {
   NoDatabaseSwitching guard;
-  std::vector<ParamTest> all = list_;
-  CollectEnds(type, object, record, all);
-  KeepFreeEnds(all);
+  // The same as keeping the free ends of the registry and the element's
+  // ends together: no two registered ends coincide, so only the pairs with
+  // a new end need looking at.
+  std::vector<ParamTest> added;
+  CollectEnds(type, object, record, added);
+  std::vector<size_t> joined;
+  std::vector<ParamTest> kept;
+  for (size_t i = 0; i < added.size(); ++i) {
+    bool met = false;
+    for (size_t j = 0; j < added.size(); ++j)
+      met = met || (i != j && Coincide(added[i], added[j]));
+    auto meet = [&](size_t k) {
+      if (gone_[k] || !Coincide(added[i], list_[k])) return;
+      joined.push_back(k);
+      met = true;
+    };
+    if (!grid_.Near(added[i].x, added[i].y, 1.0, meet))
+      for (size_t k = 0; k < list_.size(); ++k) meet(k);
+    if (!met) kept.push_back(added[i]);
+  }
+  for (size_t k : joined)
+    if (!gone_[k]) {
+      gone_[k] = 1;
+      ++goneCount_;
+    }
+  for (const ParamTest& p : kept) {
+    grid_.Add(p.x, p.y, static_cast<uint32_t>(list_.size()));
+    list_.push_back(p);
+    gone_.push_back(0);
+  }
+  if (goneCount_ * 2 > list_.size()) Squeeze();
 }
 
 bool CArrVent::ScanGroup(HostRef container, bool useObjectPoint,
@@ -179,7 +284,7 @@ bool CArrVent::Rebuild() {
       HostSetCurrentLayer(number);
       CArrVent temp(1.1f);
       temp.ScanGroup(HostGetCurrent(HOST_CURRENT_LAYER), true, true);
-      for (const auto& p : temp.list_) {
+      for (const auto& p : temp.Ends()) {
         if (p.dirCode == 0) continue;
         ParamTest dummy;
         if (FindConnectionPoint(p.x, p.y, 3.0, &dummy)) continue;
@@ -197,7 +302,7 @@ bool CArrVent::Rebuild() {
       CArrVent temp(1.1f);
       temp.ScanGroup(HostGetCurrent(HOST_CURRENT_LAYER), true, true);
       HostSetCurrentLayer(current);
-      for (const auto& p : temp.list_) {
+      for (const auto& p : temp.Ends()) {
         collected.push_back(p);
         HostDrawCircle(p.x, p.y, 0.1, 2);
       }
@@ -221,17 +326,17 @@ bool CArrVent::Rebuild() {
       }
     }
   } else if (!collected.empty()) {
-    std::vector<ParamTest> keep = list_;
+    std::vector<ParamTest> keep = Ends();
     KeepFreeEnds(collected);
     std::vector<ParamTest> all = keep;
-    all.insert(all.end(), list_.begin(), list_.end());
+    all.insert(all.end(), Ends().begin(), Ends().end());
     KeepFreeEnds(all);
   }
   return true;
 }
 
 void CArrVent::DrawEndSymbols() {
-  for (const auto& p : list_) {
+  for (const auto& p : Ends()) {
     if (p.dirCode != 1 && p.dirCode != -1) continue;
     if (p.B >= 0.1)
       DrawRectEndMark(p.x, p.y, p.A, p.B, p.angle);

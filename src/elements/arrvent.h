@@ -2,12 +2,67 @@
 // current layer.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "elemparams.h"
 #include "gdraft5.h"
 #include "paramtest.h"
+
+// End points filed by square cells, so that the ends near a point are found
+// without looking at every end.
+class EndGrid {
+ public:
+  void Clear();
+  void Add(double x, double y, uint32_t index);
+  void Build(const std::vector<ParamTest>& list);
+  // Calls visit(index) for every end filed within `reach` of (x, y) along
+  // both axes (and for some others); false, visiting nothing, when the
+  // reach is too wide or too far out for the cells: then every end has to
+  // be looked at.
+  template <class Visit>
+  bool Near(double x, double y, double reach, Visit&& visit) const;
+
+ private:
+  static constexpr double kCell = 32.0;
+  static constexpr int64_t kWidestSearch = 64;  // cells along an axis
+  // The cell of a coordinate; false when it is not finite or too far out.
+  static bool CellOf(double v, int64_t& cell);
+  static uint64_t Key(int64_t cx, int64_t cy) {
+    return (static_cast<uint64_t>(cx) << 32) ^
+           static_cast<uint32_t>(static_cast<int32_t>(cy));
+  }
+  std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+  std::vector<uint32_t> outside_;  // ends out of the cells' reach
+};
+
+template <class Visit>
+bool EndGrid::Near(double x, double y, double reach, Visit&& visit) const {
+  int64_t x0, x1, y0, y1;
+  if (!(reach >= 0) || !CellOf(x - reach, x0) || !CellOf(x + reach, x1) ||
+      !CellOf(y - reach, y0) || !CellOf(y + reach, y1) ||
+      x1 - x0 >= kWidestSearch || y1 - y0 >= kWidestSearch)
+    return false;
+  for (int64_t cx = x0; cx <= x1; ++cx)
+    for (int64_t cy = y0; cy <= y1; ++cy) {
+      auto it = cells_.find(Key(cx, cy));
+      if (it == cells_.end()) continue;
+      for (uint32_t i : it->second) visit(i);
+    }
+  for (uint32_t i : outside_) visit(i);
+  return true;
+}
+
+// The registry's and the move follow-up's search for a connection point:
+// the first end of `list` (in its order) within `tolerance` of (x, y),
+// the tolerance being no more than the point's distance from the origin.
+// Ends whose `gone` flag is set are skipped (`gone` may be empty).
+const ParamTest* FindEndNear(const std::vector<ParamTest>& list,
+                             const std::vector<uint8_t>& gone,
+                             const EndGrid& grid, double x, double y,
+                             double tolerance);
 
 class CArrVent {
  public:
@@ -15,8 +70,11 @@ class CArrVent {
   explicit CArrVent(float limit) : limit_(limit) {}
 
   void Clear();
-  int GetCount() const { return static_cast<int>(list_.size()); }
-  const std::vector<ParamTest>& Ends() const { return list_; }
+  int GetCount() const { return static_cast<int>(list_.size() - goneCount_); }
+  const std::vector<ParamTest>& Ends() const {
+    Squeeze();
+    return list_;
+  }
   bool FindConnectionPoint(double x, double y, double tolerance,
                            ParamTest* out) const;
   void AddElement(int type, HostRef object, ElementParams record);
@@ -36,7 +94,17 @@ class CArrVent {
   void KeepFreeEnds(const std::vector<ParamTest>& list);
 
  private:
-  std::vector<ParamTest> list_;
+  // Drops the ends AddElement took out, keeping the order of the others.
+  void Squeeze() const;
+  void SetEnds(std::vector<ParamTest> ends);
+
+  // The free ends in order; an end a later element joined is only marked
+  // gone until enough of them are, so that registering one element does
+  // not move the whole list.
+  mutable std::vector<ParamTest> list_;
+  mutable std::vector<uint8_t> gone_;
+  mutable size_t goneCount_ = 0;
+  mutable EndGrid grid_;
   uint8_t roundDucts_ = 0;
   uint8_t rectDucts_ = 0;
   uint8_t anyElement_ = 0;

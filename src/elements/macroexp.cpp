@@ -20,17 +20,14 @@ namespace {
 constexpr double kMoveTolerance = 10.0;
 constexpr float kHorizontalEnds = 0.5f;
 
-// The same search as the registry's, over a plain list of ends.
-bool FindInList(const std::vector<ParamTest>& list, double x, double y,
-                double tolerance, ParamTest* out) {
-  tolerance = std::min(tolerance, HostDistance(0, 0, x, y));
-  for (const auto& p : list)
-    if (std::fabs(x - p.x) + 0.1 < tolerance + 0.2 &&
-        std::fabs(y - p.y) + 0.1 < tolerance + 0.2) {
-      *out = p;
-      return true;
-    }
-  return false;
+// The same search as the registry's, over a plain list of ends filed in
+// `grid`.
+bool FindInList(const std::vector<ParamTest>& list, const EndGrid& grid,
+                double x, double y, double tolerance, ParamTest* out) {
+  const ParamTest* p = FindEndNear(list, {}, grid, x, y, tolerance);
+  if (!p) return false;
+  *out = *p;
+  return true;
 }
 
 // The first notification of a group: counts the group's elements, finds
@@ -77,13 +74,16 @@ bool StartGroup(CMoveVent& tracker, HostRef moved, bool* connected) {
   HostReleaseGroup(others);
   std::vector<ParamTest> still = stationary.Ends();
   if (tap) still.insert(still.end(), taps.begin(), taps.end());
+  EndGrid stillGrid;
+  stillGrid.Build(still);
 
   CAttr& id = tracker.IdAccessor();
   tracker.groupStamp = DateTimeNumber();
   for (const ParamTest& p : movedEnds.Ends()) {
     id.WriteId(p.owner, tracker.groupStamp);
     ParamTest found;
-    if (!*connected && FindInList(still, p.x, p.y, kMoveTolerance, &found)) {
+    if (!*connected &&
+        FindInList(still, stillGrid, p.x, p.y, kMoveTolerance, &found)) {
       tracker.referenceAngle = found.angle;
       *connected = true;
     }
@@ -168,19 +168,19 @@ int32_t MacroExp::Release() {
 int32_t MacroExp::OnGroupMoved() {
   if (!GlobalVent || !MoveVent) return 1;
   CMoveVent& tracker = *MoveVent;
-  HostRef moved = NameCurrentSelection("+");
-  if (!moved) return 1;
+  if (HostGroupCount(0) == 0) return 1;
   bool connected = false;
   bool movedEmpty = false;
   if (tracker.groupCount == 0) {
-    if (!StartGroup(tracker, moved, &connected)) {
-      HostReleaseGroup(moved);
-      return 1;
-    }
+    // The moved group is named once, at its first notification: the named
+    // group is the host's selection saved; the selection stays.
+    HostRef moved = NameCurrentSelection("+");
+    if (!moved) return 1;
+    bool started = StartGroup(tracker, moved, &connected);
     movedEmpty = HostGroupCount(moved) == 0;
+    HostReleaseGroup(moved);
+    if (!started) return 1;
   }
-  // The named group is the host's selection saved; the selection stays.
-  HostReleaseGroup(moved);
   ++tracker.handledCount;
   if (movedEmpty && !connected) {
     tracker.Reset();
