@@ -1,6 +1,14 @@
-// Time per element of the operations that walk a whole drawing: the
-// connection registry's rescan, reading every element back, rebuilding
-// elements from their records, and saving and reopening the drawing.
+// Cost of the library's operations over a drawing of n straight ducts, for
+// n given as the benchmark's argument (1000 and 10000 by default): every
+// operation reports its time per element of the drawing ("per_element"),
+// and the operations on one element or one point also their time per call
+// ("per_call").  A drawing scales when both stay flat as n grows.
+//
+//   build-rel/bin/element_bench --benchmark_counters_tabular=true
+//
+// The drawing: rows of 100 ducts along x, each pair of ducts joined end to
+// end, the pairs apart, so that every element has one free end and one
+// joined end; every duct carries an element identifier.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -9,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cattr.h"
 #include "constduct.h"
 #include "globalvent.h"
 #include "hostdriver.h"
@@ -19,10 +28,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kRow = 100;           // ducts in a row
+constexpr double kDuct = 1000;      // length of a duct
+constexpr double kPairStep = 2500;  // two ducts and a gap
+constexpr double kRowStep = 2000;   // between rows
+
+ElementParams Duct(double x, double y) {
+  ElementParams p;
+  p.end[0].A = 500;
+  p.end[0].B = 300;
+  p.L = kDuct;
+  p.bindPoint = 1;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+// Where duct i starts.
+double DuctX(int i) {
+  int k = i % kRow;
+  return (k / 2) * kPairStep + (k % 2) * kDuct;
+}
+double DuctY(int i) { return (i / kRow) * kRowStep; }
+
 // A host with a libraries folder, the library's objects and a model
-// drawing holding `n` straight ducts in one run along x.
+// drawing of `n` ducts.
 struct Drawing {
-  explicit Drawing(int n) {
+  explicit Drawing(int n) : n(n) {
     root = fs::temp_directory_path() /
            ("brisora-bench-" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -37,15 +69,9 @@ struct Drawing {
     command = new CMainVent();
     CurrentCommand = command;
     CConstRect duct;
-    for (int i = 0; i < n; ++i) {
-      ElementParams p;
-      p.end[0].A = 500;
-      p.end[0].B = 300;
-      p.L = 1000;
-      p.bindPoint = 1;
-      p.x = 1000.0 * i;
-      CreateDuctObject(&duct, p, 0);
-    }
+    for (int i = 0; i < n; ++i)
+      CreateDuctObject(&duct, Duct(DuctX(i), DuctY(i)), 1000.0 + i);
+    macros = Macros();
   }
   ~Drawing() {
     delete command;
@@ -63,61 +89,206 @@ struct Drawing {
     HostDeleteIterator(it);
     return out;
   }
+  std::string Saved() {
+    std::string path = (root / "bench.cdw").string(), err;
+    hostdrv::SaveDocument(doc, path, &err);
+    return path;
+  }
+  int n;
   fs::path root;
   HostRef doc = 0;
   CMainVent* command = nullptr;
+  std::vector<HostRef> macros;
 };
+
+void PerElement(benchmark::State& state) {
+  state.counters["per_element"] =
+      benchmark::Counter(static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
+}
+
+void PerCall(benchmark::State& state) {
+  state.counters["per_call"] =
+      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate |
+                                benchmark::Counter::kInvert);
+}
+
+// ---------------------------------------------------------------------------
+// Whole-drawing operations
+// ---------------------------------------------------------------------------
+void GroupMoveAll(benchmark::State& state) {
+  Drawing d(static_cast<int>(state.range(0)));
+  std::string err;
+  double dy = 500;
+  for (auto _ : state) {
+    hostdrv::MoveObjects(d.macros, 0, dy, &err);
+    dy = -dy;
+  }
+  PerElement(state);
+}
 
 void RescanRegistry(benchmark::State& state) {
   Drawing d(static_cast<int>(state.range(0)));
   for (auto _ : state) d.command->RescanAllConnections();
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  PerElement(state);
 }
 
 void ReadElements(benchmark::State& state) {
   Drawing d(static_cast<int>(state.range(0)));
-  auto macros = d.Macros();
   for (auto _ : state)
-    for (HostRef m : macros) {
+    for (HostRef m : d.macros) {
       ElementParams p;
       GlobalVent->ReadElementParams(1, m, &p, true, false);
       benchmark::DoNotOptimize(p);
     }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  PerElement(state);
+}
+
+void ReadElementIds(benchmark::State& state) {
+  Drawing d(static_cast<int>(state.range(0)));
+  CAttr id;
+  for (auto _ : state)
+    for (HostRef m : d.macros) benchmark::DoNotOptimize(id.ReadId(m));
+  PerElement(state);
 }
 
 void RebuildElements(benchmark::State& state) {
   Drawing d(static_cast<int>(state.range(0)));
-  auto macros = d.Macros();
-  std::vector<ElementParams> records(macros.size());
-  for (size_t i = 0; i < macros.size(); ++i)
-    GlobalVent->ReadElementParams(1, macros[i], &records[i], true, false);
+  std::vector<ElementParams> records(d.macros.size());
+  for (size_t i = 0; i < d.macros.size(); ++i)
+    GlobalVent->ReadElementParams(1, d.macros[i], &records[i], true, false);
   for (auto _ : state)
-    for (size_t i = 0; i < macros.size(); ++i) {
+    for (size_t i = 0; i < d.macros.size(); ++i) {
       CConstRect duct;
       ElementParams r = records[i];
-      duct.RebuildObject(macros[i], &r, false, -1);
+      duct.RebuildObject(d.macros[i], &r, false, -1);
     }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  PerElement(state);
 }
 
-void SaveAndReopen(benchmark::State& state) {
+void Save(benchmark::State& state) {
   Drawing d(static_cast<int>(state.range(0)));
   std::string path = (d.root / "bench.cdw").string(), err;
-  HostRef doc = d.doc;
+  for (auto _ : state) hostdrv::SaveDocument(d.doc, path, &err);
+  PerElement(state);
+}
+
+void Open(benchmark::State& state) {
+  Drawing d(static_cast<int>(state.range(0)));
+  std::string path = d.Saved(), err;
   for (auto _ : state) {
-    hostdrv::SaveDocument(doc, path, &err);
     HostRef back = hostdrv::OpenDocument(path, &err);
+    state.PauseTiming();
     hostdrv::CloseDocument(back);
-    HostSetObjParams(doc, nullptr, 0, 1);
+    HostSetObjParams(d.doc, nullptr, 0, 1);
+    state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  PerElement(state);
+}
+
+void Close(benchmark::State& state) {
+  Drawing d(static_cast<int>(state.range(0)));
+  std::string path = d.Saved(), err;
+  for (auto _ : state) {
+    state.PauseTiming();
+    HostRef back = hostdrv::OpenDocument(path, &err);
+    state.ResumeTiming();
+    hostdrv::CloseDocument(back);
+  }
+  PerElement(state);
+}
+
+void Render(benchmark::State& state) {
+  Drawing d(static_cast<int>(state.range(0)));
+  std::string path = (d.root / "bench.svg").string(), err;
+  for (auto _ : state) hostdrv::RenderSvg(d.doc, path, &err);
+  PerElement(state);
+}
+
+// ---------------------------------------------------------------------------
+// Operations on one element or one point
+// ---------------------------------------------------------------------------
+void MoveOneElement(benchmark::State& state) {
+  Drawing d(static_cast<int>(state.range(0)));
+  // The first duct of a pair in the middle of the drawing slides along its
+  // run, back and forth; its partner is refitted each time.
+  HostRef moved = d.macros[(d.n / 2) & ~1];
+  std::string err;
+  double dx = 100;
+  for (auto _ : state) {
+    hostdrv::MoveObjects({moved}, dx, 0, &err);
+    dx = -dx;
+  }
+  PerElement(state);
+  PerCall(state);
+}
+
+void RegisterOnePlacement(benchmark::State& state) {
+  Drawing d(static_cast<int>(state.range(0)));
+  d.command->RescanAllConnections();
+  CArrVent& registry = d.command->Registry();
+  // A duct placed apart from the others, then one placed onto it: the
+  // registry gains its two ends and loses them again.
+  ElementParams record = Duct(-5000, -5000);
+  CConstRect duct;
+  duct.SetParams(record);
+  duct.ComputeEnds(0);
+  record = duct.Params();
+  for (auto _ : state) registry.AddElement(1, d.macros[0], record);
+  PerElement(state);
+  PerCall(state);
+}
+
+void SnapLookup(benchmark::State& state) {
+  Drawing d(static_cast<int>(state.range(0)));
+  d.command->RescanAllConnections();
+  // The cursor near free ends all over the drawing, and off every end.
+  std::vector<std::pair<double, double>> at;
+  for (int i = 0; i < d.n; i += d.n / 50) {
+    at.push_back({DuctX(i) + 2, DuctY(i) - 1});
+    at.push_back({DuctX(i) + 400, DuctY(i) + 700});
+  }
+  size_t k = 0;
+  for (auto _ : state) {
+    ParamTest out;
+    auto [x, y] = at[k++ % at.size()];
+    benchmark::DoNotOptimize(d.command->SnapToConnection(&out, x, y));
+  }
+  PerElement(state);
+  PerCall(state);
+}
+
+void ObjectUnderCursor(benchmark::State& state) {
+  Drawing d(static_cast<int>(state.range(0)));
+  std::vector<std::pair<double, double>> at;
+  for (int i = 0; i < d.n; i += d.n / 50) {
+    at.push_back({DuctX(i) + 300, DuctY(i) + 240});
+    at.push_back({DuctX(i) + 300, DuctY(i) + 900});
+  }
+  size_t k = 0;
+  for (auto _ : state) {
+    auto [x, y] = at[k++ % at.size()];
+    benchmark::DoNotOptimize(HostFindObjectAt(x, y, 375));
+  }
+  PerElement(state);
+  PerCall(state);
 }
 
 }  // namespace
 
-BENCHMARK(RescanRegistry)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadElements)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(RebuildElements)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveAndReopen)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+#define ELEMENTS ->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
+BENCHMARK(GroupMoveAll) ELEMENTS->Iterations(2);
+BENCHMARK(MoveOneElement) ELEMENTS;
+BENCHMARK(RescanRegistry) ELEMENTS;
+BENCHMARK(RegisterOnePlacement) ELEMENTS->Unit(benchmark::kMicrosecond);
+BENCHMARK(SnapLookup) ELEMENTS->Unit(benchmark::kMicrosecond);
+BENCHMARK(ObjectUnderCursor) ELEMENTS->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadElements) ELEMENTS;
+BENCHMARK(ReadElementIds) ELEMENTS;
+BENCHMARK(RebuildElements) ELEMENTS;
+BENCHMARK(Save) ELEMENTS;
+BENCHMARK(Open) ELEMENTS;
+BENCHMARK(Close) ELEMENTS;
+BENCHMARK(Render) ELEMENTS;
 BENCHMARK_MAIN();
