@@ -9,11 +9,23 @@
 // The drawing: rows of 100 ducts along x, each pair of ducts joined end to
 // end, the pairs apart, so that every element has one free end and one
 // joined end; every duct carries an element identifier.
+//
+// Memory of opening a drawing, each in a fresh process (peak resident size
+// over what the process held before, kB):
+//   element_bench --save-drawing 10000 FILE
+//   element_bench --peak-open FILE     (the host opening the document)
+//   element_bench --peak-parse FILE    (the JSON library parsing the file)
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -22,9 +34,13 @@
 #include "globalvent.h"
 #include "hostdriver.h"
 #include "lifetime.h"
+#include "macroexp.h"
 #include "mainvent.h"
 
 namespace fs = std::filesystem;
+
+// The host finds the library's object interface in this program.
+auto* volatile objectInterface = &LibObjInterfaceEntry;
 
 namespace {
 
@@ -277,6 +293,67 @@ void ObjectUnderCursor(benchmark::State& state) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// Memory of opening a drawing
+// ---------------------------------------------------------------------------
+long ResidentKb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long PeakKb() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// Runs `what` and prints the peak resident size it added, kB.
+template <class F>
+int PrintPeak(const char* name, F&& what) {
+  long before = ResidentKb();
+  if (PeakKb() > before) before = PeakKb();
+  if (!what()) return 1;
+  std::printf("%s: peak %ld kB over %ld kB held before\n", name,
+              PeakKb() - before, before);
+  return 0;
+}
+
+int MemoryMode(int argc, char** argv) {
+  std::string mode = argv[1];
+  if (mode == "--save-drawing" && argc == 4) {
+    Drawing d(std::atoi(argv[2]));
+    std::string err;
+    if (!hostdrv::SaveDocument(d.doc, argv[3], &err)) {
+      std::fprintf(stderr, "%s\n", err.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (mode == "--peak-open" && argc == 3)
+    return PrintPeak("open", [&] {
+      std::string err;
+      HostRef doc = hostdrv::OpenDocument(argv[2], &err);
+      if (!doc) std::fprintf(stderr, "%s\n", err.c_str());
+      return doc != 0;
+    });
+  if (mode == "--peak-parse" && argc == 3)
+    return PrintPeak("parse", [&] {
+      std::ifstream f(argv[2], std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(f)),
+                       std::istreambuf_iterator<char>());
+      auto root = nlohmann::ordered_json::parse(text);
+      return !root.is_null();
+    });
+  std::fprintf(stderr,
+               "use: element_bench --save-drawing N FILE | --peak-open FILE "
+               "| --peak-parse FILE | benchmark flags\n");
+  return 2;
+}
+
 #define ELEMENTS ->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 BENCHMARK(GroupMoveAll) ELEMENTS->Iterations(2);
 BENCHMARK(MoveOneElement) ELEMENTS;
@@ -291,4 +368,13 @@ BENCHMARK(Save) ELEMENTS;
 BENCHMARK(Open) ELEMENTS;
 BENCHMARK(Close) ELEMENTS;
 BENCHMARK(Render) ELEMENTS;
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc > 1 && (std::strncmp(argv[1], "--peak-", 7) == 0 ||
+                   std::strcmp(argv[1], "--save-drawing") == 0))
+    return MemoryMode(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

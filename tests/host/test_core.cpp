@@ -104,6 +104,31 @@ TEST_F(HostCore, MacroKeepsItsBlockOwnerAndPlacement) {
   EXPECT_EQ(HostFindObjectAt(1000, 2050, 5), m);
 }
 
+TEST_F(HostCore, PicksFollowMovesErasuresAndHiddenLayers) {
+  // Lines across cell borders of the pick index (every 1000 mm, and 0).
+  HostRef a = HostDrawLine(-10, 995, 10, 995, 1);
+  HostRef b = HostDrawLine(-10, 1003, 10, 1003, 1);
+  HostRef far = HostDrawLine(5e12, 0, 5e12 + 10, 0, 1);
+  EXPECT_EQ(HostFindObjectAt(0, 1000, 10), b) << "the nearer, across a border";
+  EXPECT_EQ(HostFindObjectAt(0, 999, 4), a);
+  EXPECT_EQ(HostFindObjectAt(5e12 + 5, 1, 2), far);
+  // Equally near: the later one in the layer.
+  HostRef c = HostDrawLine(-10, 1005, 10, 1005, 1);
+  EXPECT_EQ(HostFindObjectAt(0, 1004, 10), c);
+  ASSERT_TRUE(HostMoveObject(b, 3000, -4000));
+  EXPECT_EQ(HostFindObjectAt(0, 1002, 2), 0) << "not at the old place";
+  EXPECT_EQ(HostFindObjectAt(3000, -2996, 2), b);
+  ASSERT_TRUE(HostDeleteObject(c));
+  EXPECT_EQ(HostFindObjectAt(0, 1004, 2), 0);
+  EXPECT_EQ(HostFindObjectAt(0, 1004, 1e9), a) << "searched without cells";
+  HostLayerRecord rec{};
+  HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
+  HostGetObjParams(layer, &rec, sizeof rec, -1);
+  rec.state = 2;
+  HostSetObjParams(layer, &rec, sizeof rec, -1);
+  EXPECT_EQ(HostFindObjectAt(0, 999, 4), 0) << "a hidden layer";
+}
+
 TEST_F(HostCore, LocalFramesNestAndConvertPoints) {
   HostBeginLocalFrame(100, 0, 90, 1.0);
   HostBeginLocalFrame(10, 0, 0, 2.0);

@@ -222,6 +222,10 @@ struct Model {
   // Grows whenever a top-level object leaves the drawing (erased or made a
   // part): what filters placed objects looks again only then.
   uint64_t unplaced = 0;
+  // Grows with every change to what a drawing shows (objects added, erased,
+  // moved, redrawn, listed in or taken out of a layer): what indexes the
+  // drawing by place builds its index again only then.
+  uint64_t drawn = 0;
 
   HostRef NewRef() { return nextRef++; }
 };

@@ -326,6 +326,7 @@ void TransformGeometry(Object& o, const Affine& t) {
 }  // namespace
 
 void TransformObject(Object& o, const Affine& t) {
+  ++TheModel().drawn;
   if (o.kind == HOK_MACRO && !t.Mirrored()) {
     // Macro parts stay in the macro's own coordinates; only the placement
     // moves.
@@ -353,6 +354,7 @@ void EraseObject(HostRef ref) {
   CollectTree(ref, tree);
   Object* o = FindObject(ref);
   if (!o) return;
+  ++m.drawn;
   if (Layer* l = FindLayer(o->layer)) l->objects.Erase(ref);
   if (Object* parent = FindObject(o->parent)) {
     auto& v = parent->parts;
@@ -378,6 +380,7 @@ HostRef CopyObjectTree(HostRef ref, HostRef doc, HostRef layer,
   Model& m = TheModel();
   Object* src = FindObject(ref);
   if (!src) return 0;
+  ++m.drawn;
   Object copy = *src;
   copy.ref = m.NewRef();
   copy.doc = doc;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "hostinternal.h"
 
@@ -49,6 +51,7 @@ Group* FindGroup(HostRef ref) {
 }
 
 void SetTemporary(HostRef ref, bool temporary) {
+  ++TheModel().drawn;
   std::vector<HostRef> tree;
   CollectTree(ref, tree);
   for (HostRef r : tree)
@@ -57,6 +60,7 @@ void SetTemporary(HostRef ref, bool temporary) {
 
 // Puts a permanent top-level object into its layer's list.
 void AttachToLayer(Object& o) {
+  ++TheModel().drawn;
   Layer* l = FindLayer(o.layer);
   if (!l) {
     l = CurrentLayer(FindDocument(o.doc));
@@ -93,6 +97,7 @@ void DetachFromLayer(HostRef ref) {
   if (!o) return;
   if (Layer* l = FindLayer(o->layer)) l->objects.Erase(ref);
   ++TheModel().unplaced;
+  ++TheModel().drawn;
 }
 
 void ClearBuffer() {
@@ -109,12 +114,94 @@ void ClearBuffer() {
 // searches.
 bool Selectable(const Layer& l) { return l.rec.state != 2; }
 
+// The objects of a view's layers filed by square cells of the drawing that
+// their extents cover, built again when the drawing changed.
+class HitIndex {
+ public:
+  void Build(const View& v) {
+    cells_.clear();
+    wide_.clear();
+    size_t n = 0;
+    for (HostRef lr : v.layers)
+      if (Layer* l = FindLayer(lr))
+        for (HostRef r : l->objects) {
+          Box b = BoundsOf(r);
+          ++n;
+          if (b.empty) continue;
+          int64_t x0, x1, y0, y1;
+          if (!CellOf(b.x0, x0) || !CellOf(b.x1, x1) || !CellOf(b.y0, y0) ||
+              !CellOf(b.y1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells) {
+            wide_.push_back({n - 1, r});
+            continue;
+          }
+          for (int64_t cx = x0; cx <= x1; ++cx)
+            for (int64_t cy = y0; cy <= y1; ++cy)
+              cells_[Key(cx, cy)].push_back({n - 1, r});
+        }
+  }
+  // Every object whose extent may come within `radius` of (x, y), with its
+  // place in the view's order, each once; false when the square is too
+  // large or too far out for the cells.
+  bool Near(double x, double y, double radius,
+            std::vector<std::pair<size_t, HostRef>>& out) const {
+    int64_t x0, x1, y0, y1;
+    if (!(radius >= 0) || !CellOf(x - radius, x0) ||
+        !CellOf(x + radius, x1) || !CellOf(y - radius, y0) ||
+        !CellOf(y + radius, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells)
+      return false;
+    for (int64_t cx = x0; cx <= x1; ++cx)
+      for (int64_t cy = y0; cy <= y1; ++cy) {
+        auto it = cells_.find(Key(cx, cy));
+        if (it != cells_.end())
+          out.insert(out.end(), it->second.begin(), it->second.end());
+      }
+    out.insert(out.end(), wide_.begin(), wide_.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+  }
+  uint64_t drawn = ~uint64_t{0};
+  HostRef view = 0;
+
+ private:
+  static constexpr double kCell = 1000.0;
+  static constexpr int64_t kMostCells = 64;
+  static bool CellOf(double v, int64_t& cell) {
+    if (!(std::fabs(v) < kCell * 1073741824.0)) return false;
+    cell = static_cast<int64_t>(std::floor(v / kCell));
+    return true;
+  }
+  static uint64_t Key(int64_t cx, int64_t cy) {
+    return (static_cast<uint64_t>(cx) << 32) ^
+           static_cast<uint32_t>(static_cast<int32_t>(cy));
+  }
+  std::unordered_map<uint64_t, std::vector<std::pair<size_t, HostRef>>>
+      cells_;
+  std::vector<std::pair<size_t, HostRef>> wide_;
+};
+
+HitIndex& TheHitIndex() {
+  static HitIndex index;
+  return index;
+}
+
+const HitIndex& HitIndexOf(const View& v) {
+  HitIndex& index = TheHitIndex();
+  if (index.drawn != TheModel().drawn || index.view != v.ref) {
+    index.Build(v);
+    index.drawn = TheModel().drawn;
+    index.view = v.ref;
+  }
+  return index;
+}
+
 }  // namespace
 
 namespace host {
 
 HostRef AddDrawnObject(Object o, bool applyFrame) {
   Model& m = TheModel();
+  ++m.drawn;
   Document* doc = ActiveDocument();
   if (applyFrame) TransformObject(o, CurrentFrame());
   if (!o.ref) o.ref = m.NewRef();
@@ -163,6 +250,7 @@ void ResetDrawing() {
   s.selection.clear();
   ++s.selectionVersion;
   s.named.clear();
+  TheHitIndex() = HitIndex();
 }
 
 std::vector<HostRef>& Selection() { return S().selection; }
@@ -459,6 +547,7 @@ HostRef HostEndCompound() {
 int HostFillMacroFromGroup(HostRef macro, HostRef group) {
   Object* mo = FindObject(macro);
   if (!mo || mo->kind != HOK_MACRO) return 0;
+  ++TheModel().drawn;
   // The group's objects move into the macro (they become its parts, in the
   // macro's own coordinates).
   Affine toLocal = PlacementOf(*mo).Inverse();
@@ -483,6 +572,7 @@ int HostPlaceMacro(HostRef macro, double x, double y, double angle, int mode) {
   (void)mode;
   Object* o = FindObject(macro);
   if (!o || o->kind != HOK_MACRO) return 0;
+  ++TheModel().drawn;
   o->px = x;
   o->py = y;
   o->pangle = Norm(angle);
@@ -713,6 +803,7 @@ int HostCopyGroupInto(HostRef target, HostRef source, int mode) {
   std::vector<HostRef> from = MembersOf(source);
   Document* doc = ActiveDocument();
   if (!doc) return 0;
+  ++TheModel().drawn;
   // A single macro object: its drawing is replaced in place.
   if (into.size() == 1 && FindObject(into[0]) &&
       FindObject(into[0])->kind == HOK_MACRO &&
@@ -834,19 +925,30 @@ HostRef HostFindObjectAt(double x, double y, double radius) {
   Document* doc = ActiveDocument();
   View* v = CurrentView(doc);
   if (!v) return 0;
+  // The objects whose extent comes within the radius, in the order of the
+  // view's layers and their lists: the last of the nearest is taken.
+  std::vector<std::pair<size_t, HostRef>> near;
+  const HitIndex& index = HitIndexOf(*v);
+  if (!index.Near(x, y, radius, near)) {
+    near.clear();
+    size_t n = 0;
+    for (HostRef lr : v->layers)
+      if (Layer* l = FindLayer(lr))
+        for (HostRef r : l->objects) near.push_back({n++, r});
+  }
+  std::sort(near.begin(), near.end());
   HostRef best = 0;
   double bestD = radius;
-  for (HostRef lr : v->layers) {
-    Layer* l = FindLayer(lr);
+  for (auto [order, r] : near) {
+    (void)order;
+    Object* o = FindObject(r);
+    if (!o || o->kind == HOK_AUX_LINE) continue;
+    Layer* l = FindLayer(o->layer);
     if (!l || !Selectable(*l)) continue;
-    for (HostRef r : l->objects) {
-      Object* o = FindObject(r);
-      if (!o || o->kind == HOK_AUX_LINE) continue;
-      double d = DistanceTo(r, x, y);
-      if (d <= bestD) {
-        bestD = d;
-        best = r;
-      }
+    double d = DistanceTo(r, x, y);
+    if (d <= bestD) {
+      bestD = d;
+      best = r;
     }
   }
   return best;

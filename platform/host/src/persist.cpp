@@ -779,6 +779,7 @@ HostRef Insert(Scratch& s, const std::string& path) {
   }
 
   HostRef ref = doc.ref;
+  ++m.drawn;
   m.documents[ref] = std::move(doc);
   m.docOrder.push_back(ref);
   m.activeDoc = ref;
