@@ -110,7 +110,7 @@ TEST_F(HostCore, PicksFollowMovesErasuresAndHiddenLayers) {
   HostRef b = HostDrawLine(-10, 1003, 10, 1003, 1);
   HostRef far = HostDrawLine(5e12, 0, 5e12 + 10, 0, 1);
   EXPECT_EQ(HostFindObjectAt(0, 1000, 10), b) << "the nearer, across a border";
-  EXPECT_EQ(HostFindObjectAt(0, 999, 4), a);
+  EXPECT_EQ(HostFindObjectAt(0, 998, 4), a);
   EXPECT_EQ(HostFindObjectAt(5e12 + 5, 1, 2), far);
   // Equally near: the later one in the layer.
   HostRef c = HostDrawLine(-10, 1005, 10, 1005, 1);
