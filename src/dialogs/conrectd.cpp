@@ -201,18 +201,9 @@ void TConRectDlg::SelectFromCatalogue(int reason) {
     }
   const auto side = [](const CSHconR& r) { return r.s; };
   const auto other = [](const CSHconR& r) { return r.h; };
-  std::vector<double> hs = DistinctSizes(RowsOfSize(rows, side, S), other);
-  const std::vector<double> ss = DistinctSizes(rows, side);
-  S = ChooseSize(ss, S);
-  // When S is in no row, the first row of the S chosen gives H, so that
-  // the section keeps two sides.
-  if (hs.empty()) {
-    const std::vector<CSHconR> ofS = RowsOfSize(rows, side, S);
-    if (!ofS.empty()) H = ofS.front().h;
-    hs = DistinctSizes(ofS, other);
-  }
-  FillSizeCombo(pComboBoxS1, ss, &S);
-  FillSizeCombo(pComboBoxH1, hs, &H);
+  const std::vector<CSHconR> ofS = RowsOfChosenSize(rows, side, other, &S, &H);
+  FillSizeCombo(pComboBoxS1, DistinctSizes(rows, side), &S);
+  FillSizeCombo(pComboBoxH1, DistinctSizes(ofS, other), &H);
 
   double rowLength = 0;
   for (const CSHconR& r : rows)

@@ -88,6 +88,24 @@ std::vector<Row> RowsOfSize(const std::vector<Row>& rows, Size size,
 // the list; `wanted` itself when the list is empty.
 double ChooseSize(const std::vector<double>& sizes, double wanted);
 
+// The rows of the first size a box ends on for the size *first wanted
+// (ChooseSize over the distinct first sizes, which *first takes).  When the
+// size wanted is in no row, the rows are those of the size chosen and
+// *second takes the second size of the first of them, so that a section
+// keeps two sides of one row.  No rows: *first and *second as they were.
+template <class Row, class First, class Second>
+std::vector<Row> RowsOfChosenSize(const std::vector<Row>& rows, First first,
+                                  Second second, double* firstValue,
+                                  double* secondValue) {
+  std::vector<Row> out = RowsOfSize(rows, first, *firstValue);
+  *firstValue = ChooseSize(DistinctSizes(rows, first), *firstValue);
+  if (out.empty()) {
+    out = RowsOfSize(rows, first, *firstValue);
+    if (!out.empty()) *secondValue = second(out.front());
+  }
+  return out;
+}
+
 // Shows a size list in a box: its distinct texts, largest first, the box
 // on ChooseSize(sizes, *value), which *value takes.  An empty list leaves
 // the box empty and *value as it was.

@@ -107,6 +107,34 @@ TEST(SizeCascade, ChosenSizeIsTheWantedOneOrTheLargest) {
     EXPECT_EQ(ChooseSize(c.sizes, c.wanted), c.want) << c.why;
 }
 
+// The rows of a section's first size: the size wanted keeps the second
+// one; a size in no row falls to the size the box ends on, whose first row
+// gives the second size.
+TEST(SizeCascade, RowsOfTheChosenFirstSize) {
+  struct Case {
+    std::vector<Row> rows;
+    double s, h;
+    double wantS, wantH;
+    std::vector<int> marks;
+    const char* why;
+  } cases[] = {
+      {kRows, 500, 999, 500, 999, {1, 3, 4}, "in the table: H kept"},
+      {kRows, 600, 999, 800, 400, {5}, "in no row: the largest, its H"},
+      {kRows, 400.05, 999, 400, 999, {2, 6}, "within a tenth of two rows"},
+      {kRows, 250, 999, 250, 999, {}, "the text of 250.7 but no row of it"},
+      {{}, 600, 999, 600, 999, {}, "no rows: nothing changes"},
+  };
+  for (const Case& c : cases) {
+    double s = c.s, h = c.h;
+    std::vector<int> marks;
+    for (const Row& r : RowsOfChosenSize(c.rows, First, Second, &s, &h))
+      marks.push_back(r.mark);
+    EXPECT_EQ(s, c.wantS) << c.why;
+    EXPECT_EQ(h, c.wantH) << c.why;
+    EXPECT_EQ(marks, c.marks) << c.why;
+  }
+}
+
 TEST(SizeCascade, IntegerTextsOfSizes) {
   struct Case {
     double v;
