@@ -174,33 +174,30 @@ void TInsertCirDlg::SelectFromCatalogue(int) {
     P.variant =
         static_cast<int16_t>(std::max(0, FanCode(first->Nv, sizeof first->Nv)));
   }
-  pComboBoxS1->Items()->Clear();
   pEditMarka->SetText("");
-  AnsiString chosen;
-  std::vector<const CSHInsertCir*> kept;
-  for (const CSHInsertCir& r : Rows) {
-    AnsiString nv(r.Nv, static_cast<int>(strnlen(r.Nv, sizeof r.Nv)));
+  const auto fan = [](const CSHInsertCir& r) {
+    return AnsiString(r.Nv, static_cast<int>(strnlen(r.Nv, sizeof r.Nv)));
+  };
+  const auto diameter = [](const CSHInsertCir& r) { return r.s; };
+  for (const AnsiString& nv : DistinctTexts(Rows, fan))
     AddComboItemStr(pComboBoxNV, nv);
-    if (!SameFan(r.Nv, sizeof r.Nv)) continue;
-    chosen = nv;
-    AnsiString size = IntText(std::trunc(r.s));
-    if (pComboBoxS1->Items()->IndexOf(size) >= 0) continue;
-    pComboBoxS1->Items()->Add(size);
-    kept.push_back(&r);
-  }
+  std::vector<CSHInsertCir> ofFan = Rows;
+  std::erase_if(ofFan, [this](const CSHInsertCir& r) {
+    return !SameFan(r.Nv, sizeof r.Nv);
+  });
+  // The box ends on the last fan number that fits, else on its first item.
+  AnsiString chosen = ofFan.empty() ? AnsiString() : fan(ofFan.back());
   SelectComboText(pComboBoxNV, chosen);
 
   double D = P.end[0].A;
-  SortComboDescending(pComboBoxS1);
-  AnsiString size = IntText(std::trunc(D));
-  SelectComboText(pComboBoxS1, size);
-  D = pComboBoxS1->Items()->Count() > 0 ? TextToDouble(size) : 0;
+  FillSizeCombo(pComboBoxS1, DistinctSizes(ofFan, diameter), &D);
+  if (ofFan.empty()) D = 0;
   P.end[0].A = D;
-  for (const CSHInsertCir* r : kept)
-    if (std::fabs(r->s - D) < 0.1) {
-      TakeInlineRow(&P, r->MK, r->L, r->m, r->p);
-      break;
-    }
+  const std::vector<CSHInsertCir> ofSize = RowsOfSize(ofFan, diameter, D);
+  if (!ofSize.empty()) {
+    const CSHInsertCir& r = ofSize.front();
+    TakeInlineRow(&P, r.MK, r.L, r.m, r.p);
+  }
   P.variant = static_cast<int16_t>(
       std::max(0, FanCode(chosen.c_str(), chosen.Length())));
   P.end[1].A = D;
