@@ -17,8 +17,6 @@ using vcl::AnsiString;
 
 namespace {
 constexpr int kRectInsertTopic = 2046;
-// Whole-section and smaller-side passes, at most one each, and the first.
-constexpr int kMaxPasses = 4;
 
 }  // namespace
 
@@ -65,56 +63,31 @@ void TInsertRectDlg::SelectFromCatalogue(int reason) {
         static_cast<int16_t>(std::max(0, FanCode(first->Nv, sizeof first->Nv)));
   }
 
-  AnsiString chosen;
-  std::vector<const CSHInsertRect*> kept;
-  int sectionRetry = 0, sideRetry = 0;
-  for (int pass = 0; pass < kMaxPasses; ++pass) {
-    pComboBoxS1->Items()->Clear();
-    pComboBoxH1->Items()->Clear();
-    pEditMarka->SetText("");
-    kept.clear();
-    for (const CSHInsertRect& r : RectRows) {
-      AnsiString nv(r.Nv, static_cast<int>(strnlen(r.Nv, sizeof r.Nv)));
-      AddComboItemStr(pComboBoxNV, nv);
-      if (!SameFan(r.Nv, sizeof r.Nv)) continue;
-      chosen = nv;
-      if (sectionRetry == 1) {
-        S = r.s;
-        H = r.h;
-        sectionRetry = 2;
-      }
-      if (sideRetry == 1 && SameSize(r.s, S)) {
-        H = r.h;
-        sideRetry = 2;
-      }
-      AddComboItemStr(pComboBoxS1, IntText(std::trunc(r.s)));
-      AnsiString side = IntText(std::trunc(r.h));
-      if (SameSize(r.s, S) && pComboBoxH1->Items()->IndexOf(side) < 0) {
-        pComboBoxH1->Items()->Add(side);
-        kept.push_back(&r);
-      }
-    }
-    SelectComboText(pComboBoxNV, chosen);
-    if (pComboBoxS1->Items()->Count() > 0 || sectionRetry != 0) {
-      SortComboDescending(pComboBoxS1);
-      AnsiString text = IntText(std::trunc(S));
-      SelectComboText(pComboBoxS1, text);
-      if (pComboBoxS1->Items()->Count() > 0) S = TextToDouble(text);
-      if (pComboBoxH1->Items()->Count() > 0 || sideRetry != 0) break;
-      sideRetry = 1;
-    } else {
-      sectionRetry = 1;
-    }
+  pEditMarka->SetText("");
+  const auto fan = [](const CSHInsertRect& r) {
+    return AnsiString(r.Nv, static_cast<int>(strnlen(r.Nv, sizeof r.Nv)));
+  };
+  const auto side = [](const CSHInsertRect& r) { return r.s; };
+  const auto other = [](const CSHInsertRect& r) { return r.h; };
+  for (const AnsiString& nv : DistinctTexts(RectRows, fan))
+    AddComboItemStr(pComboBoxNV, nv);
+  std::vector<CSHInsertRect> ofFan = RectRows;
+  std::erase_if(ofFan, [this](const CSHInsertRect& r) {
+    return !SameFan(r.Nv, sizeof r.Nv);
+  });
+  // The box ends on the last fan number that fits, else on its first item.
+  AnsiString chosen = ofFan.empty() ? AnsiString() : fan(ofFan.back());
+  SelectComboText(pComboBoxNV, chosen);
+
+  const std::vector<CSHInsertRect> ofS =
+      RowsOfChosenSize(ofFan, side, other, &S, &H);
+  FillSizeCombo(pComboBoxS1, DistinctSizes(ofFan, side), &S);
+  FillSizeCombo(pComboBoxH1, DistinctSizes(ofS, other), &H);
+  const std::vector<CSHInsertRect> ofSH = RowsOfSize(ofS, other, H);
+  if (!ofSH.empty()) {
+    const CSHInsertRect& r = ofSH.front();
+    TakeInlineRow(&P, r.MK, r.L, r.m, r.p);
   }
-  SortComboDescending(pComboBoxH1);
-  AnsiString text = IntText(std::trunc(H));
-  SelectComboText(pComboBoxH1, text);
-  if (pComboBoxH1->Items()->Count() > 0) H = TextToDouble(text);
-  for (const CSHInsertRect* r : kept)
-    if (SameSize(r->s, S) && SameSize(r->h, H)) {
-      TakeInlineRow(&P, r->MK, r->L, r->m, r->p);
-      break;
-    }
   P.variant = static_cast<int16_t>(
       std::max(0, FanCode(chosen.c_str(), chosen.Length())));
   P.end[0].A = turned ? H : S;
