@@ -3,8 +3,8 @@
 
 A folder of src/ may include headers of its own folder and of the folders
 below it, the host's public API (gdraft5.h, libobject.h, rtwres.h), the class
-library (vcl/..., rtwwin.h), the sibling records and the generated string
-ids; nothing else.  The layers, lowest first:
+library (vcl/...), the Windows calls (rtwwin.h, wholefile.h), the sibling
+records and the generated string ids; nothing else.  The layers, lowest first:
 
     shell <- elements <- fittings, terminals, equipment <- dialogs
           <- documents <- src/ itself (the list of element families)
@@ -19,8 +19,8 @@ import sys
 
 RANK = {"shell": 0, "elements": 1, "fittings": 2, "terminals": 2,
         "equipment": 2, "dialogs": 3, "documents": 4, "": 5}
-OUTSIDE = {"gdraft5.h", "libobject.h", "rtwres.h", "rtwwin.h", "siblings.h",
-           "strids.h"}
+OUTSIDE = {"gdraft5.h", "libobject.h", "rtwres.h", "rtwwin.h", "wholefile.h",
+           "siblings.h", "strids.h"}
 OUTSIDE_PREFIXES = ("vcl/",)
 
 # (including file, included header) pairs that cross a layer downwards.
