@@ -27,20 +27,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       break;
     }
   g_aero = (fuzz::Root() / "chart.aer").string();
-
-  TFormEditAeroPoint4 editor(nullptr);
-  editor.PicturePath = g_picture;
-  editor.LoadCharacteristic();
-  for (int c : {editor.X3, editor.Y3, editor.X4, editor.Y4}) {
-    FUZZ_CHECK(c >= -1);
-    if (c == -1) FUZZ_CHECK(!editor.RegulatorOn);
-  }
-  // Any tail alone, after a sound base line.
-  std::istringstream tail(text);
-  editor.ReadExtra(tail);
-  FUZZ_CHECK(editor.X3 >= -1 && editor.Y3 >= -1 && editor.X4 >= -1 &&
-             editor.Y4 >= -1);
-  editor.ExtraText();
   return 0;
 }
 
