@@ -721,16 +721,8 @@ TEST_F(Elbows, NextElbowSnapsToTheFreeEndAndFollowsItsDirection) {
   command->RescanAllConnections();
   ASSERT_EQ(command->Registry().Ends().size(), 2u);
   ScriptedElbow e(With(Rect(500, 300, 150), 0, 0));
-  using K = hostdrv::ScriptItem;
-  for (auto [k, x, y] :
-       {std::tuple{K::Move, 503.0, -298.0}, std::tuple{K::Pick, 503.0, -298.0},
-        std::tuple{K::Cancel, 0.0, 0.0}}) {
-    K i;
-    i.kind = k;
-    i.x = x;
-    i.y = y;
-    hostdrv::PushInput(i);
-  }
+  Pick(503.0, -298.0);
+  Push(K::Cancel);
   EXPECT_EQ(e.PlaceNew(), 1);
   EXPECT_EQ(e.modes, std::vector<int>{1}) << "same section: no re-check";
   // End 2 of the first points down (-90): the second bends from there.

@@ -254,16 +254,8 @@ TEST_F(RoundTap, PickedOnTheAxisItSitsOnTopAtThePick) {
     FormScript script(
         {Lines({"click pSpeedButton0100", "select pComboBoxS1 160",
                 "select pComboBoxS3 400", "click pButtonOk"})});
-    using K = hostdrv::ScriptItem;
-    for (auto [k, px, py] :
-         {std::tuple{K::Move, 1000.0, y}, std::tuple{K::Pick, 1000.0, y},
-          std::tuple{K::Cancel, 0.0, 0.0}}) {
-      K i;
-      i.kind = k;
-      i.x = px;
-      i.y = py;
-      hostdrv::PushInput(i);
-    }
+    Pick(1000.0, y);
+    Push(K::Cancel);
     EXPECT_EQ(t.PlaceNew(), 1);
     std::vector<HostRef> taps;
     for (const auto& [r, o] : host::TheModel().objects)

@@ -402,16 +402,8 @@ TEST_F(Taps, PlacedTapStoresTheMassItsDialogShowed) {
               "select pComboBoxMarka Сталь тонколистовая оцинкованная",
               "select pComboBoxT 0.50", "expect pGrid cell:2:1 0.71",
               "expect pGrid cell:3:1 0.18", "click pButtonOk"})});
-  using K = hostdrv::ScriptItem;
-  for (auto [k, px, py] :
-       {std::tuple{K::Move, 1000.0, 150.0}, std::tuple{K::Pick, 1000.0, 150.0},
-        std::tuple{K::Cancel, 0.0, 0.0}}) {
-    K i;
-    i.kind = k;
-    i.x = px;
-    i.y = py;
-    hostdrv::PushInput(i);
-  }
+  Pick(1000.0, 150.0);
+  Push(K::Cancel);
   EXPECT_EQ(t.PlaceNew(), 1);
   for (const auto& e : hostdrv::ScriptErrors()) ADD_FAILURE() << e;
   std::vector<HostRef> taps;
