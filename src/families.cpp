@@ -1,22 +1,37 @@
 // The element families of the library: one row per element type, with the
-// class that makes its elements.  Listed here, above every family, so that
-// the element framework knows the types without knowing their classes.
+// class that makes its elements and the dialog that sets their parameters.
+// Listed here, above every family and dialog, so that the element framework
+// knows the types without knowing their classes or dialogs.
 #include <iterator>
 
+#include "circird.h"
 #include "cirrect.h"
+#include "concird.h"
+#include "conrectd.h"
 #include "constduct.h"
 #include "crubconst.h"
 #include "cutcir.h"
+#include "cutcird.h"
 #include "cutrect.h"
+#include "cutrectd.h"
 #include "elemtypes.h"
 #include "insert.h"
+#include "insertcird.h"
+#include "insertrectd.h"
 #include "rectrect.h"
+#include "rectrectd.h"
 #include "shift.h"
+#include "shiftcird.h"
+#include "shiftrectd.h"
 #include "threecir.h"
+#include "threecird.h"
 #include "threerect.h"
+#include "threerectd.h"
 #include "turncir.h"
+#include "turndlg.h"
 #include "turnrect.h"
 #include "turnsrect.h"
+#include "turnsrectd.h"
 
 namespace {
 
@@ -30,46 +45,59 @@ constexpr uint32_t kDuct = kStraightDuctType | kTakesAllB;
 constexpr uint32_t kRoundDuctFlags = kStraightDuctType;
 constexpr uint32_t kFan = kFanType | kTakesAllB;
 
-// code, block size, older block size, name id, flags, maker
+// code, block size, older block size, name id, flags, maker, dialog
 const ElemTypeRow kRows[] = {
-    {kRectDuct, 100, 0, 1000, kDuct, Make<CConstRect>},
-    {kRectElbow90, 98, 0, 1050, kTakesAllB, Make<CTurn90Rect>},
+    {kRectDuct, 100, 0, 1000, kDuct, Make<CConstRect>, RunConRectParams},
+    {kRectElbow90, 98, 0, 1050, kTakesAllB, Make<CTurn90Rect>,
+     RunTurnRectParams},
     {kRectTee, 106, 0, 1100, kTeeType | kStartsInDuct | kTakesAllB,
-     Make<CThreeRect>},
+     Make<CThreeRect>, RunThreeRectParams},
     {kRectTransition, 106, 0, 1250, kTransitionType | kTakesAllB,
-     Make<CRectRect>},
+     Make<CRectRect>, RunRectRectParams},
     {kRectRoundTransition, 106, 0, 1300, kTransitionType | kTakesB1 | kTakesB3,
-     Make<CCirRect>},
-    {kRoundDuct, 100, 0, 1350, kRoundDuctFlags, Make<CConstCir>},
-    {kRoundElbow90, 98, 0, 1400, 0, Make<CTurn90Cir>},
-    {kRoundTee, 106, 0, 1450, kTeeType | kStartsInDuct, Make<CThreeCir>},
-    {kRoundTransition, 106, 0, 1500, kTransitionType, Make<CCirCir>},
+     Make<CCirRect>, RunCirRectParams},
+    {kRoundDuct, 100, 0, 1350, kRoundDuctFlags, Make<CConstCir>,
+     RunConCirParams},
+    {kRoundElbow90, 98, 0, 1400, 0, Make<CTurn90Cir>, RunTurnCirParams},
+    {kRoundTee, 106, 0, 1450, kTeeType | kStartsInDuct, Make<CThreeCir>,
+     RunThreeCirParams},
+    {kRoundTransition, 106, 0, 1500, kTransitionType, Make<CCirCir>,
+     RunCirCirParams},
     {kCeilingDiffuser, 189, 138, 1550, kAirTerminalType | kTakesB2 | kTakesB3,
+     nullptr, nullptr},
+    {kRectDamper, 130, 0, 1600, kStartsInDuct | kTakesAllB, Make<CShiftRect>,
+     RunShiftRectParams},
+    {kRoundDamper, 130, 0, 1650, kStartsInDuct, Make<CShiftCir>,
+     RunShiftCirParams},
+    {kRectElbow45, 98, 0, 1700, kTakesAllB, Make<CTurn45Rect>,
+     RunTurnRectParams},
+    {kRoundElbow45, 98, 0, 1750, 0, Make<CTurn45Cir>, RunTurnCirParams},
+    {kRadialFan, 429, 0, 1800, kFanType | kTakesB2 | kTakesB3, nullptr,
      nullptr},
-    {kRectDamper, 130, 0, 1600, kStartsInDuct | kTakesAllB, Make<CShiftRect>},
-    {kRoundDamper, 130, 0, 1650, kStartsInDuct, Make<CShiftCir>},
-    {kRectElbow45, 98, 0, 1700, kTakesAllB, Make<CTurn45Rect>},
-    {kRoundElbow45, 98, 0, 1750, 0, Make<CTurn45Cir>},
-    {kRadialFan, 429, 0, 1800, kFanType | kTakesB2 | kTakesB3, nullptr},
-    {kRectInsert, 134, 0, 2150, kTakesAllB, Make<CInsertRect>},
-    {kRoundInsert, 134, 0, 2200, kTakesAllB, Make<CInsertCir>},
-    {kRectTap, 118, 0, 2350, kTapType | kTakesAllB, Make<CCutRect>},
-    {kRoundTap, 118, 0, 2400, kTapType | kTakesAllB, Make<CCutCir>},
-    {kRectSOffset, 106, 0, 2450, kTakesAllB, Make<CTurnSRect>},
-    {kGrille, 182, 0, 2475, kAirTerminalType | kTakesAllB, nullptr},
-    {kPlenumChamber, 156, 0, 2525, kTakesAllB, nullptr},
-    {kAxialFan, 543, 0, 1950, kFan, nullptr},
-    {kRoofFan, 511, 0, 2000, kFan, nullptr},
-    {kRectDuctFan, 495, 0, 2550, kFan | kStartsInDuct, nullptr},
-    {kRoundDuctFan, 519, 0, 2575, kFan | kStartsInDuct, nullptr},
+    {kRectInsert, 134, 0, 2150, kTakesAllB, Make<CInsertRect>,
+     RunInsertRectParams},
+    {kRoundInsert, 134, 0, 2200, kTakesAllB, Make<CInsertCir>,
+     RunInsertCirParams},
+    {kRectTap, 118, 0, 2350, kTapType | kTakesAllB, Make<CCutRect>,
+     RunCutRectParams},
+    {kRoundTap, 118, 0, 2400, kTapType | kTakesAllB, Make<CCutCir>,
+     RunCutCirParams},
+    {kRectSOffset, 106, 0, 2450, kTakesAllB, Make<CTurnSRect>,
+     RunTurnSRectParams},
+    {kGrille, 182, 0, 2475, kAirTerminalType | kTakesAllB, nullptr, nullptr},
+    {kPlenumChamber, 156, 0, 2525, kTakesAllB, nullptr, nullptr},
+    {kAxialFan, 543, 0, 1950, kFan, nullptr, nullptr},
+    {kRoofFan, 511, 0, 2000, kFan, nullptr, nullptr},
+    {kRectDuctFan, 495, 0, 2550, kFan | kStartsInDuct, nullptr, nullptr},
+    {kRoundDuctFan, 519, 0, 2575, kFan | kStartsInDuct, nullptr, nullptr},
     {kRectFireDamper, 595, 0, 2600,
-     kFireDamperType | kStartsInDuct | kTakesAllB, nullptr},
+     kFireDamperType | kStartsInDuct | kTakesAllB, nullptr, nullptr},
     {kRoundFireDamper, 595, 0, 2625,
-     kFireDamperType | kStartsInDuct | kTakesAllB, nullptr},
-    {kRectSilencer, 460, 0, 2650, kTakesAllB, nullptr},
-    {kRoundSilencer, 460, 0, 2675, kTakesAllB, nullptr},
+     kFireDamperType | kStartsInDuct | kTakesAllB, nullptr, nullptr},
+    {kRectSilencer, 460, 0, 2650, kTakesAllB, nullptr, nullptr},
+    {kRoundSilencer, 460, 0, 2675, kTakesAllB, nullptr, nullptr},
     {kDuctRun, static_cast<int>(sizeof(DuctRunRecord)), 0, 0, kTakesAllB,
-     nullptr},
+     nullptr, nullptr},
 };
 static_assert(std::size(kRows) == kDuctRun);
 

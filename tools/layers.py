@@ -35,13 +35,7 @@ KNOWN = {
     ("shell/mainvent.h", "arrvent.h"),
     ("shell/servisv.cpp", "elemparams.h"),
     ("shell/typedefaults.cpp", "elemparams.h"),
-    ("elements/constduct.cpp", "concird.h"),
-    ("elements/constduct.cpp", "conrectd.h"),
     ("elements/constduct.cpp", "crubconst.h"),
-    ("fittings/cutcir.cpp", "cutcird.h"),
-    ("fittings/cutrect.cpp", "cutrectd.h"),
-    ("fittings/turn.cpp", "turndlg.h"),
-    ("fittings/turncir.cpp", "turndlg.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -9,6 +9,7 @@
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "rectrectd.h"
 #include "strids.h"
 #include "transdlg.h"
 
@@ -427,4 +428,12 @@ bool RunCirRectDialog(int mode, ElementParams* record) {
     return handler(kRectRoundTransition, mode, record);
   return RunElementDialog<TCirRectDlg>(mode, record, DialogRun::kOnce) !=
          nullptr;
+}
+
+bool RunCirRectParams(CElement& element, int mode) {
+  return RunCirRectDialog(mode, &element.Params());
+}
+
+bool RunCirCirParams(CElement& element, int mode) {
+  return RunCirCirDialog(mode, &element.Params());
 }

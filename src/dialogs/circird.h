@@ -9,6 +9,8 @@
 #include "cirdlg.h"
 #include "rectdlg.h"
 
+class CElement;
+
 class TCirCirDlg : public TCirDialog {
  public:
   // Takes the type's remembered parameters when the record has no size.

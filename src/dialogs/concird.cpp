@@ -112,3 +112,8 @@ bool RunConCirDialog(int, ElementParams* record, int* mode) {
   *mode = dialog ? dialog->Mode : 0;
   return dialog != nullptr;
 }
+
+bool RunConCirParams(CElement& element, int mode) {
+  auto* duct = dynamic_cast<CConstCir*>(&element);
+  return duct && duct->RunDuctDialog(RunConCirDialog, mode);
+}

@@ -35,3 +35,7 @@ class TConCirDlg : public TCirDialog {
 };
 
 bool RunConCirDialog(int unused, ElementParams* record, int* mode);
+
+// The parameter dialog of the round duct, as RunConRectParams, as the type
+// table names it (see ParamsDialogRunner).
+bool RunConCirParams(CElement& element, int mode);

@@ -229,3 +229,8 @@ bool RunConRectDialog(int, ElementParams* record, int* mode) {
   *mode = dialog ? dialog->Mode : 0;
   return dialog != nullptr;
 }
+
+bool RunConRectParams(CElement& element, int mode) {
+  auto* duct = dynamic_cast<CConstRect*>(&element);
+  return duct && duct->RunDuctDialog(RunConRectDialog, mode);
+}

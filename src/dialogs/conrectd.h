@@ -10,6 +10,8 @@
 #include "convert.h"
 #include "rectdlg.h"
 
+class CElement;
+
 class TConRectDlg : public TRectDialog {
  public:
   // Takes the type's remembered parameters when the record has no size.
@@ -46,6 +48,11 @@ class TConRectDlg : public TRectDialog {
 // dialog's final mode (3: measure a duct run), true.  Cancel: *mode := 0,
 // the record untouched, false.  The first argument is not read.
 bool RunConRectDialog(int unused, ElementParams* record, int* mode);
+
+// The parameter dialog of the rectangular duct; after "Измерить" a duct run is
+// routed from the duct and the dialog shown again, as the type table names it
+// (see ParamsDialogRunner).
+bool RunConRectParams(CElement& element, int mode);
 
 // The length and air-flow controls of both straight-duct dialogs, built
 // on a dialog and hooked to its handlers.

@@ -209,3 +209,7 @@ void TCutCirDlg::pComboBoxS1Change() {
   Params.end[1].A = v;
   SelectFromCatalogue(1);
 }
+
+bool RunCutCirParams(CElement& element, int mode) {
+  return RunTapDialog<TCutCirDlg>(element, mode);
+}

@@ -362,3 +362,7 @@ void TCutRectDlg::pSpeedButtonClick() {
   PackExecutionCode(&Params, partA_, partB_, partC_);
   if (Params.variant != old) SelectFromCatalogue(0);
 }
+
+bool RunCutRectParams(CElement& element, int mode) {
+  return RunTapDialog<TCutRectDlg>(element, mode);
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "cutrect.h"
@@ -58,3 +59,29 @@ class TCutRectDlg : public TRectDialog {
   std::vector<Cs3dL> sizes_;
   int16_t partA_ = 0, partB_ = 0, partC_ = 0;
 };
+
+// The parameter dialogs of the taps, as the type table names them (see
+// ParamsDialogRunner): the dialog also sets the tap's parts and the sizes
+// it found for the neck.
+bool RunCutRectParams(CElement& element, int mode);
+bool RunCutCirParams(CElement& element, int mode);
+
+// The tap dialog Dlg on the tap's record, the tap's parts and sizes around
+// it (see CCutRect::OpenParamsDialog); as RunCutRectParams.
+template <class Dlg>
+bool RunTapDialog(CElement& element, int mode) {
+  auto* tap = dynamic_cast<CCutRect*>(&element);
+  if (!tap) return false;
+  const bool fresh = tap->OpenParamsDialog();
+  auto dialog = std::make_unique<Dlg>(vcl::Application, mode, &tap->Params());
+  if (!fresh) dialog->SetParts(tap->PartA(), tap->PartB(), tap->PartC());
+  const bool ok = dialog->RunUntilValid();
+  if (ok) {
+    dialog->GetParams(&tap->Params());
+    if (!dialog->Sizes().empty()) tap->Sizes() = dialog->Sizes();
+    tap->SetParts(dialog->PartA(), dialog->PartB(), dialog->PartC());
+  }
+  dialog.reset();
+  tap->CloseParamsDialog(ok);
+  return ok;
+}

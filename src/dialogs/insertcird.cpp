@@ -262,3 +262,8 @@ bool RunInsertCirDialog(int, ElementParams* record, short* mode) {
   return RunElementDialog<TInsertCirDlg>(*mode, record, DialogRun::kOnce) !=
          nullptr;
 }
+
+bool RunInsertCirParams(CElement& element, int mode) {
+  short m = static_cast<short>(mode);
+  return RunInsertCirDialog(0, &element.Params(), &m);
+}

@@ -13,6 +13,8 @@
 #include "convert.h"
 #include "insert.h"
 
+class CElement;
+
 class TInsertCirDlg : public TBaseDlg {
  public:
   TInsertCirDlg(vcl::TComponent* owner, int mode, const ElementParams* record);
@@ -74,3 +76,7 @@ class TInsertCirDlg : public TBaseDlg {
 // replaced by the dialog's result; false otherwise, the record left as it
 // was.  The first argument is not read; the mode is not handed back.
 bool RunInsertCirDialog(int unused, ElementParams* record, short* mode);
+
+// The parameter dialog of the round flexible insert, as the type table names it
+// (see ParamsDialogRunner).
+bool RunInsertCirParams(CElement& element, int mode);

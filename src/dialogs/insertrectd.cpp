@@ -134,3 +134,8 @@ bool RunInsertRectDialog(int, ElementParams* record, short* mode) {
   return RunElementDialog<TInsertRectDlg>(*mode, record, DialogRun::kOnce) !=
          nullptr;
 }
+
+bool RunInsertRectParams(CElement& element, int mode) {
+  short m = static_cast<short>(mode);
+  return RunInsertRectDialog(0, &element.Params(), &m);
+}

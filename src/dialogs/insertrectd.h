@@ -31,3 +31,7 @@ class TInsertRectDlg : public TInsertCirDlg {
 };
 
 bool RunInsertRectDialog(int unused, ElementParams* record, short* mode);
+
+// The parameter dialog of the rectangular flexible insert, as the type table
+// names it (see ParamsDialogRunner).
+bool RunInsertRectParams(CElement& element, int mode);

@@ -22,7 +22,17 @@ constexpr int kSmallerSide2Text = 660;
 constexpr int16_t kStoredBase = 81;
 constexpr double kNoLength = 100.0;
 
+TransitionDialogHandler transitionHandler = nullptr;
+
 }  // namespace
+
+void SetTransitionDialogHandler(TransitionDialogHandler handler) {
+  transitionHandler = handler;
+}
+
+TransitionDialogHandler GetTransitionDialogHandler() {
+  return transitionHandler;
+}
 
 TRectRectDlg::TRectRectDlg(vcl::TComponent* owner, int mode,
                            const ElementParams* record)
@@ -286,4 +296,8 @@ bool RunRectRectDialog(int mode, ElementParams* record) {
   if (TransitionDialogHandler handler = GetTransitionDialogHandler())
     return handler(kRectTransition, mode, record);
   return RunElementDialog<TRectRectDlg>(mode, record) != nullptr;
+}
+
+bool RunRectRectParams(CElement& element, int mode) {
+  return RunRectRectDialog(mode, &element.Params());
 }

@@ -10,6 +10,8 @@
 #include "basedlg.h"
 #include "rectrect.h"
 
+class CElement;
+
 class TRectRectDlg : public TBaseDlg {
  public:
   // Takes the type's remembered parameters when the record has no size.
@@ -61,3 +63,22 @@ class TRectRectDlg : public TBaseDlg {
   void SetSide(int end, bool larger, double value);
   void OnSideChange(vcl::TComboBox* box, int end, bool larger, int reason);
 };
+
+// Transition dialogs: run modally on the record; on OK the record takes
+// the dialog's result and true is returned, on cancel it stays as it was.
+bool RunRectRectDialog(int mode, ElementParams* record);
+bool RunCirRectDialog(int mode, ElementParams* record);
+bool RunCirCirDialog(int mode, ElementParams* record);
+
+// A handler given here answers the runners (type 4, 5 or 9) in place of
+// the dialogs, as a test wants; nullptr brings the dialogs back.
+using TransitionDialogHandler = bool (*)(int type, int mode,
+                                         ElementParams* record);
+void SetTransitionDialogHandler(TransitionDialogHandler handler);
+TransitionDialogHandler GetTransitionDialogHandler();
+
+// The parameter dialogs of the transitions, as the type table names them
+// (see ParamsDialogRunner).
+bool RunRectRectParams(CElement& element, int mode);
+bool RunCirRectParams(CElement& element, int mode);
+bool RunCirCirParams(CElement& element, int mode);

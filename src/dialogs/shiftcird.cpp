@@ -270,3 +270,7 @@ bool RunShiftCirDialog(int mode, ElementParams* record) {
   return RunElementDialog<TShiftCirDlg>(mode, record, DialogRun::kOnce) !=
          nullptr;
 }
+
+bool RunShiftCirParams(CElement& element, int mode) {
+  return RunShiftCirDialog(mode, &element.Params());
+}

@@ -60,3 +60,7 @@ class TShiftCirDlg : public TCirDialog {
 // Shows the dialog once: true on OK, the record then replaced by the
 // dialog's result; false otherwise, the record left as it was.
 bool RunShiftCirDialog(int mode, ElementParams* record);
+
+// The parameter dialog of the round damper, as the type table names it
+// (see ParamsDialogRunner).
+bool RunShiftCirParams(CElement& element, int mode);

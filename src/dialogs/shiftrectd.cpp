@@ -267,3 +267,7 @@ bool RunShiftRectDialog(int mode, ElementParams* record) {
   return RunElementDialog<TShiftRectDlg>(mode, record, DialogRun::kOnce) !=
          nullptr;
 }
+
+bool RunShiftRectParams(CElement& element, int mode) {
+  return RunShiftRectDialog(mode, &element.Params());
+}

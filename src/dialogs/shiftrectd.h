@@ -13,6 +13,8 @@
 
 #include "rectdlg.h"
 
+class CElement;
+
 // One designation of the rectangular damper's list.
 struct CSHsc {
   double h = 0;  // smaller side
@@ -71,3 +73,7 @@ void DamperAxisChanged(TBaseDlg* dialog, vcl::TCheckBox* cut);
 // Shows the dialog once: true on OK, the record then replaced by the
 // dialog's result; false otherwise, the record left as it was.
 bool RunShiftRectDialog(int mode, ElementParams* record);
+
+// The parameter dialog of the rectangular damper, as the type table names it
+// (see ParamsDialogRunner).
+bool RunShiftRectParams(CElement& element, int mode);

@@ -283,3 +283,18 @@ bool RunThreeCirDialog(int16_t* mode, ElementParams* record) {
   if (dialog->BranchRunAsked) *mode = kBranchRunMode;
   return true;
 }
+
+bool RunThreeCirParams(CElement& element, int mode) {
+  auto* tee = dynamic_cast<CThreeCir*>(&element);
+  if (!tee) return false;
+  ElementParams& p = tee->Params();
+  for (;;) {
+    int16_t m = static_cast<int16_t>(mode);
+    const bool ok = RunThreeCirDialog(&m, &p);
+    if (!ok || m != kBranchRunMode) return ok;
+    const uint8_t keep = p.inDuct;
+    p.inDuct = 0;
+    tee->BuildBranchRun();
+    p.inDuct = keep;
+  }
+}

@@ -375,3 +375,7 @@ bool RunThreeRectDialog(int mode, ElementParams* record) {
   if (rectHook) return rectHook(mode, record);
   return RunElementDialog<TThreeRectDlg>(mode, record) != nullptr;
 }
+
+bool RunThreeRectParams(CElement& element, int mode) {
+  return RunThreeRectDialog(mode, &element.Params());
+}

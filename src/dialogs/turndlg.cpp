@@ -369,3 +369,16 @@ bool RunTurnCirDialog(int mode, ElementParams* record) {
     RebindElbowToFirstEnd(record);
   return true;
 }
+
+bool RunTurnRectParams(CElement& element, int mode) {
+  auto* elbow = dynamic_cast<CTurn*>(&element);
+  if (!elbow) return false;
+  char other = elbow->OtherExecutionAvailable() ? 1 : 0;
+  const bool ok = RunTurnRectDialog(mode, &elbow->Params(), &other);
+  if (ok) elbow->SetOtherExecutionAvailable(other != 0);
+  return ok;
+}
+
+bool RunTurnCirParams(CElement& element, int mode) {
+  return RunTurnCirDialog(mode, &element.Params());
+}

@@ -9,6 +9,8 @@
 #include "cirdlg.h"
 #include "rectdlg.h"
 
+class CElement;
+
 class TTurnRectDlg : public TRectDialog {
  public:
   TTurnRectDlg(vcl::TComponent* owner, int mode, const ElementParams* record);
@@ -74,3 +76,9 @@ class TTurnCirDlg : public TCirDialog {
 // says whether the catalogue holds the chosen size in the other execution.
 bool RunTurnRectDialog(int mode, ElementParams* record, char* otherExecution);
 bool RunTurnCirDialog(int mode, ElementParams* record);
+
+// The parameter dialog of the elbows (rectangular: the element also
+// keeps whether the other execution is in the table), as the type table names
+// it (see ParamsDialogRunner).
+bool RunTurnRectParams(CElement& element, int mode);
+bool RunTurnCirParams(CElement& element, int mode);

@@ -37,7 +37,13 @@ int Whole(double v) {
   return static_cast<int>(v);
 }
 AnsiString WholeText(double v) { return AnsiString::Format("%.0f", v); }
+SOffsetDialogHandler sOffsetHandler = nullptr;
+
 }  // namespace
+
+void SetSOffsetDialogHandler(SOffsetDialogHandler handler) {
+  sOffsetHandler = handler;
+}
 
 TTurnSRectDlg::TTurnSRectDlg(vcl::TComponent* owner, int mode,
                              const ElementParams* record)
@@ -483,8 +489,21 @@ void TTurnSRectDlg::ShowCalculation() {
 // ---------------------------------------------------------------------------
 bool RunTurnSRectDialog(int mode, ElementParams* record,
                         uint8_t* otherExecution) {
+  if (sOffsetHandler) return sOffsetHandler(mode, record, otherExecution);
   auto dialog = RunElementDialog<TTurnSRectDlg>(mode, record);
   if (!dialog) return false;
   if (otherExecution) *otherExecution = dialog->OtherExecutionAvailable;
   return true;
+}
+
+// The dialog's "measure" box travels in the record's in-duct field.
+bool RunTurnSRectParams(CElement& element, int mode) {
+  auto* offset = dynamic_cast<CTurnSRect*>(&element);
+  if (!offset) return false;
+  ElementParams& p = offset->Params();
+  p.inDuct = offset->MeasureMode != 0 ? 1 : 0;
+  const bool ok = RunTurnSRectDialog(mode, &p, &offset->OtherExecution);
+  offset->MeasureMode = p.inDuct;
+  p.inDuct = 0;
+  return ok;
 }

@@ -7,8 +7,6 @@
 
 #include "catalogue.h"
 #include "cattr.h"
-#include "concird.h"
-#include "conrectd.h"
 #include "crubconst.h"
 #include "ductsketch.h"
 #include "elemtypes.h"
@@ -245,10 +243,6 @@ bool CConstRect::RunDuctDialog(bool (*runner)(int, ElementParams*, int*),
   }
 }
 
-bool CConstRect::RunParamsDialog(int mode) {
-  return RunDuctDialog(RunConRectDialog, mode);
-}
-
 int CConstRect::RouteDuctRun() {
   CRubConst tool(static_cast<int>(type_));
   tool.ApplyDefaultInsulation();
@@ -427,10 +421,6 @@ void CConstCir::CalcAreaMass(ElementParams* r) {
                          : 0;
   }
   r->ratio = 0.1f;
-}
-
-bool CConstCir::RunParamsDialog(int mode) {
-  return RunDuctDialog(RunConCirDialog, mode);
 }
 
 HostRef CConstCir::BuildPreview(ElementParams record) {

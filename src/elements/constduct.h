@@ -21,13 +21,14 @@ class CConstRect : public CElement {
   int RegenerateFromObject(HostRef object) override;
   // The dimensioned sketch of the parameter dialog, in a temporary group.
   HostRef BuildPreview(ElementParams record) override;
-  // Runs the dialog; after "Измерить" routes a duct run and shows the
-  // dialog again (mode 1).  True on OK, false on cancel.
-  bool RunParamsDialog(int mode) override;
   virtual void CalcSidePoint(int16_t sign, double angle);
 
   // Lays a duct run from this duct's record; 1.
   int RouteDuctRun();
+  // The dialog loop of both straight ducts around a dialog runner: after
+  // "Измерить" routes a duct run and shows the dialog again (mode 1).  True
+  // on OK, false on cancel.
+  bool RunDuctDialog(bool (*runner)(int, ElementParams*, int*), int mode);
   int CalcEnds(int16_t sideFlag1, int16_t sideFlag2, double angle);
   bool AttachToEnd(int type, ElementParams record, bool place, bool warn);
   // Drawing services of the inserts and dampers built on the straight duct.
@@ -37,8 +38,6 @@ class CConstRect : public CElement {
  protected:
   // Computes the ends for the binding variant; returns the end factor.
   int CalcEndsForVariant();
-  // The dialog loop of both straight ducts around a dialog runner.
-  bool RunDuctDialog(bool (*runner)(int, ElementParams*, int*), int mode);
 
   struct __attribute__((packed)) Block {
     ElementDataHeader head;
@@ -59,7 +58,6 @@ class CConstCir : public CConstRect {
   bool AcceptsEnd(ParamTest end) override;
   void CalcAreaMass(ElementParams* record) override;
   HostRef BuildPreview(ElementParams record) override;
-  bool RunParamsDialog(int mode) override;
   void CalcSidePoint(int16_t sign, double angle) override;
 };
 

@@ -316,6 +316,11 @@ void CElement::SetBindingByCommand(int command) {
   params_.rotation = static_cast<int16_t>(command - 15);
 }
 
+bool CElement::RunParamsDialog(int mode) {
+  const ElemTypeRow* row = ElemTypeInfo(static_cast<int>(type_));
+  return row && row->dialog && row->dialog(*this, mode);
+}
+
 // ---------------------------------------------------------------------------
 // Non-virtual services
 // ---------------------------------------------------------------------------

@@ -102,7 +102,8 @@ class CElement : public CCursor {
   virtual bool CommitPlacement(CursorPreview* preview);
   virtual bool CreateAtCurrentPoint();
   virtual void SetBindingByCommand(int command);
-  virtual bool RunParamsDialog(int mode) = 0;
+  // Runs the dialog its type's row names (cancel when it names none).
+  virtual bool RunParamsDialog(int mode);
   virtual void ToggleAxis();
   virtual void Rotate();
   virtual int OnPlacementMenu(int command);

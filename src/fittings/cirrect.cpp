@@ -117,10 +117,6 @@ int CCirRect::FitToNeighbor(ParamTest end) {
 
 int CCirRect::RegenerateFromObject(HostRef) { return 0; }
 
-bool CCirRect::RunParamsDialog(int mode) {
-  return RunCirRectDialog(mode, &params_);
-}
-
 int CCirRect::DrawOutline(bool full) {
   const ElementParams& p = params_;
   const EndParams &e1 = p.end[0], &e2 = p.end[1];
@@ -257,10 +253,6 @@ int CCirCir::FitToNeighbor(ParamTest end) {
 }
 
 int CCirCir::RegenerateFromObject(HostRef) { return 0; }
-
-bool CCirCir::RunParamsDialog(int mode) {
-  return RunCirCirDialog(mode, &params_);
-}
 
 int CCirCir::DrawOutline(bool full) {
   const ElementParams& p = params_;

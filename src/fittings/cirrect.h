@@ -57,7 +57,6 @@ class CCirRect : public CRectRect {
   void CalcAreaMass(ElementParams* record) override;
   int FitToNeighbor(ParamTest end) override;
   int RegenerateFromObject(HostRef object) override;
-  bool RunParamsDialog(int mode) override;
   void CalcGeometry() override;
   int DrawOutline(bool full) override;
 };
@@ -71,7 +70,6 @@ class CCirCir : public CRectRect {
   void CalcAreaMass(ElementParams* record) override;
   int FitToNeighbor(ParamTest end) override;
   int RegenerateFromObject(HostRef object) override;
-  bool RunParamsDialog(int mode) override;
   // Only the one-side-flush (1) and concentric (3) executions exist: any
   // other code becomes 3 first.
   void CalcGeometry() override;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cutcird.h"
 #include "lifetime.h"
 #include "sectiondraw.h"
 #include "servisv.h"
@@ -45,10 +44,6 @@ CCutCir::CCutCir() {
 }
 
 CCutCir::~CCutCir() { sizes_.clear(); }
-
-TCutRectDlg* CCutCir::MakeParamsDialog(int mode) {
-  return new TCutCirDlg(vcl::Application, mode, &params_);
-}
 
 // ---------------------------------------------------------------------------
 // Drawing

@@ -49,8 +49,6 @@ class CCutCir : public CCutRect {
                                double py);
 
  protected:
-  TCutRectDlg* MakeParamsDialog(int mode) override;
-
   void DrawOnRoundDuct(bool outline, int view);
   void DrawOnRoundDuctPlan(bool outline, double incline);
   void DrawOnRoundDuctTop(bool outline);

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "cattr.h"
-#include "cutrectd.h"
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
@@ -599,32 +598,17 @@ void CCutRect::RestoreRoundDuctParams() {
 // ---------------------------------------------------------------------------
 // Parameter dialog
 // ---------------------------------------------------------------------------
-TCutRectDlg* CCutRect::MakeParamsDialog(int mode) {
-  return new TCutRectDlg(vcl::Application, mode, &params_);
-}
-
-bool CCutRect::RunParamsDialog(int mode) {
-  bool fresh = savedSide_ == -1;
+bool CCutRect::OpenParamsDialog() {
+  const bool fresh = savedSide_ == -1;
   savedSide_ = params_.side;
   if (PartsUnset()) UnpackExecution();
   params_.side = savedSide_;
-  std::unique_ptr<TCutRectDlg> dialog(MakeParamsDialog(mode));
-  bool ok = false;
-  if (dialog) {
-    if (!fresh) dialog->SetParts(partA_, partB_, partC_);
-    if (dialog->RunUntilValid()) {
-      dialog->GetParams(&params_);
-      if (!dialog->Sizes().empty()) sizes_ = dialog->Sizes();
-      partA_ = dialog->PartA();
-      partB_ = dialog->PartB();
-      partC_ = dialog->PartC();
-      PackExecutionCode(&params_, partA_, partB_, partC_);
-      ok = true;
-    }
-  }
-  dialog.reset();
+  return fresh;
+}
+
+void CCutRect::CloseParamsDialog(bool ok) {
+  if (ok) PackExecutionCode(&params_, partA_, partB_, partC_);
   params_.inDuct = 1;
   params_.bindPoint = 1;
   savedSide_ = params_.side;
-  return ok;
 }

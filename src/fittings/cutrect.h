@@ -10,8 +10,6 @@
 #include "catalogue.h"
 #include "element.h"
 
-class TCutRectDlg;
-
 // One round-duct diameter the catalogue offers for a neck, with the neck
 // length of that row.
 struct Cs3dL {
@@ -81,7 +79,6 @@ class CCutRect : public CElement {
   void CalcAreaMass(ElementParams* record) override;
   int RegenerateFromObject(HostRef object) override;
   HostRef BuildPreview(ElementParams record) override;
-  bool RunParamsDialog(int mode) override;
   // --- Added after the element's slots. ------------------------------------
   // 1 when the neck does not fit the end given (see the body), else 0.
   virtual int CheckNeckFit(ParamTest end);
@@ -102,6 +99,12 @@ class CCutRect : public CElement {
   bool PlaceOnDuct(double x, double y);
   void BuildEnds(double h, double tilt);
   void UnpackExecution();
+  // Around the parameter dialog: Open takes the parts from the execution
+  // code when they are unset and says whether the tap is new (no dialog
+  // yet: the dialog picks its own parts); Close, after OK, packs the parts
+  // back into the code, and binds the tap into its duct at end 1.
+  bool OpenParamsDialog();
+  void CloseParamsDialog(bool ok);
 
   // Accessors.
   int16_t PartA() const { return partA_; }
@@ -127,8 +130,6 @@ class CCutRect : public CElement {
   uint8_t Flag2() const { return flag2_; }
 
  protected:
-  // The parameter dialog of the class (the round tap has its own).
-  virtual TCutRectDlg* MakeParamsDialog(int mode);
   bool PartsUnset() const {
     return partA_ == -1 || partB_ == -1 || partC_ == -1;
   }

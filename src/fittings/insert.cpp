@@ -171,11 +171,6 @@ HostRef CInsertRect::BuildPreview(ElementParams record) {
   return BuildRectInlineSketch(this, turned ? "B" : "A", turned ? "A" : "B");
 }
 
-bool CInsertRect::RunParamsDialog(int mode) {
-  short m = static_cast<short>(mode);
-  return RunInsertRectDialog(0, &params_, &m);
-}
-
 // ---------------------------------------------------------------------------
 // CInsertCir
 // ---------------------------------------------------------------------------
@@ -238,9 +233,4 @@ HostRef CInsertCir::BuildPreview(ElementParams record) {
   if (params_.binding != 0) params_.binding = 1;
   FixSketchRecord(&params_, 0);
   return BuildRoundInlineSketch(this, 3);
-}
-
-bool CInsertCir::RunParamsDialog(int mode) {
-  short m = static_cast<short>(mode);
-  return RunInsertCirDialog(0, &params_, &m);
 }

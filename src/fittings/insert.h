@@ -84,7 +84,6 @@ class CInsertRect : public CConstRect {
   using CElement::AttachTo;
   bool AttachTo(int type, ElementParams record);
   HostRef BuildPreview(ElementParams record) override;
-  bool RunParamsDialog(int mode) override;
 
  protected:
   InsertBlock insert_;
@@ -104,7 +103,6 @@ class CInsertCir : public CConstCir {
   using CElement::AttachTo;
   bool AttachTo(int type, ElementParams record);
   HostRef BuildPreview(ElementParams record) override;
-  bool RunParamsDialog(int mode) override;
 
  protected:
   InsertBlock insert_;
@@ -114,8 +112,3 @@ class CInsertCir : public CConstCir {
 // empty when the text holds no number or its value does not fit 16 bits.
 // Reads at most `width` bytes.
 std::optional<int16_t> FanNumberOf(const char* text, size_t width);
-
-// Parameter dialogs of the inserts (the mode is read from *mode): true on
-// OK, the record then replaced by the dialog's result; false on cancel.
-bool RunInsertRectDialog(int unused, ElementParams* record, short* mode);
-bool RunInsertCirDialog(int unused, ElementParams* record, short* mode);

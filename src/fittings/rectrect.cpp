@@ -11,19 +11,11 @@
 
 namespace {
 
-TransitionDialogHandler gDialogHandler = nullptr;
-
 bool Changed(double a, double b) { return std::fabs(a - b) > 0.1; }
 
 // A stored float that a sound block can hold.
 
 }  // namespace
-
-void SetTransitionDialogHandler(TransitionDialogHandler handler) {
-  gDialogHandler = handler;
-}
-
-TransitionDialogHandler GetTransitionDialogHandler() { return gDialogHandler; }
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -468,8 +460,4 @@ void CRectRect::CalcAreaMass(ElementParams* r) {
     r->mass = r->area * r->mat.thickness * r->mat.density;
   }
   r->ratio = 0.1f;
-}
-
-bool CRectRect::RunParamsDialog(int mode) {
-  return RunRectRectDialog(mode, &params_);
 }

@@ -57,7 +57,6 @@ class CRectRect : public CElement {
   // straight parts c after end 1 and d before end 2.
   void DrawBody(double a, double b, double c, double d, bool diagonals,
                 bool ends) override;
-  bool RunParamsDialog(int mode) override;
 
   // --- Operations added by the transitions, in slot order. ---------------
   // Hands the end sections to CalcGeometryFor in rotation order.
@@ -96,16 +95,3 @@ class CRectRect : public CElement {
   int16_t classWord_ = 0;
   Block block_;
 };
-
-// Transition dialogs: run modally on the record; on OK the record takes
-// the dialog's result and true is returned, on cancel it stays as it was.
-bool RunRectRectDialog(int mode, ElementParams* record);
-bool RunCirRectDialog(int mode, ElementParams* record);
-bool RunCirCirDialog(int mode, ElementParams* record);
-
-// A handler given here answers the runners (type 4, 5 or 9) in place of
-// the dialogs, as a test wants; nullptr brings the dialogs back.
-using TransitionDialogHandler = bool (*)(int type, int mode,
-                                         ElementParams* record);
-void SetTransitionDialogHandler(TransitionDialogHandler handler);
-TransitionDialogHandler GetTransitionDialogHandler();

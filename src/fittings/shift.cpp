@@ -263,10 +263,6 @@ HostRef CShiftRect::BuildPreview(ElementParams record) {
   return BuildRectInlineSketch(this, turned ? "B" : "A", turned ? "A" : "B");
 }
 
-bool CShiftRect::RunParamsDialog(int mode) {
-  return RunShiftRectDialog(mode, &params_);
-}
-
 // ---------------------------------------------------------------------------
 // CShiftCir
 // ---------------------------------------------------------------------------
@@ -347,8 +343,4 @@ HostRef CShiftCir::BuildPreview(ElementParams record) {
   }
   p.L = p.end[0].A / 2;
   return BuildRoundInlineSketch(this, 0);
-}
-
-bool CShiftCir::RunParamsDialog(int mode) {
-  return RunShiftCirDialog(mode, &params_);
 }

@@ -76,7 +76,6 @@ class CShiftRect : public CConstRect {
   void CalcAreaMass(ElementParams* record) override;
   int RegenerateFromObject(HostRef object) override;
   HostRef BuildPreview(ElementParams record) override;
-  bool RunParamsDialog(int mode) override;
 
  protected:
   DamperBlock damper_;
@@ -94,16 +93,10 @@ class CShiftCir : public CConstCir {
   void CalcAreaMass(ElementParams* record) override;
   int RegenerateFromObject(HostRef object) override;
   HostRef BuildPreview(ElementParams record) override;
-  bool RunParamsDialog(int mode) override;
 
  protected:
   DamperBlock damper_;
 };
-
-// Parameter dialogs of the dampers: true on OK, the record then replaced
-// by the dialog's result; false on cancel, the record left as it was.
-bool RunShiftRectDialog(int mode, ElementParams* record);
-bool RunShiftCirDialog(int mode, ElementParams* record);
 
 // Services shared by the in-line elements built on the straight ducts.
 //

@@ -487,19 +487,6 @@ int CThreeCir::FitToNeighbor(ParamTest n) {
   return result;
 }
 
-bool CThreeCir::RunParamsDialog(int mode) {
-  int16_t m = static_cast<int16_t>(mode);
-  for (;;) {
-    bool ok = RunThreeCirDialog(&m, &params_);
-    if (!ok || m != 33) return ok;
-    uint8_t keep = params_.inDuct;
-    params_.inDuct = 0;
-    BuildBranchRun();
-    params_.inDuct = keep;
-    m = static_cast<int16_t>(mode);
-  }
-}
-
 // ---------------------------------------------------------------------------
 // Preview sketch of the dialog
 // ---------------------------------------------------------------------------

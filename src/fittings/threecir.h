@@ -38,7 +38,6 @@ class CThreeCir : public CThreeRect {
   void CalcAreaMass(ElementParams* record) override;
   int FitToNeighbor(ParamTest end) override;
   HostRef BuildPreview(ElementParams record) override;
-  bool RunParamsDialog(int mode) override;
   void CalcBranch(double x, double y) override;
   double BranchSpan() override;
 

@@ -967,10 +967,6 @@ bool CThreeRect::CommitPlacement(CursorPreview* preview) {
   return ok;
 }
 
-bool CThreeRect::RunParamsDialog(int mode) {
-  return RunThreeRectDialog(mode, &params_);
-}
-
 // ---------------------------------------------------------------------------
 // Preview sketch of the dialog
 // ---------------------------------------------------------------------------

@@ -40,18 +40,6 @@ int16_t RectVariantCode(const ElementParams* record);
 // not 0 and the binding variant is not 1.
 int16_t VariantRotation(const ElementParams* record);
 
-// The tee dialog runners: true on OK with the record replaced by the
-// dialog's result; false on cancel, the record unchanged.  The round one
-// gives mode 33 back when the branch run was asked for.
-bool RunThreeRectDialog(int mode, ElementParams* record);
-bool RunThreeCirDialog(int16_t* mode, ElementParams* record);
-// Until the dialogs are linked in, the runners ask these (a test answers
-// them); without one they cancel.
-using ThreeRectDialogRunner = bool (*)(int mode, ElementParams* record);
-using ThreeCirDialogRunner = bool (*)(int16_t* mode, ElementParams* record);
-void SetThreeRectDialogRunner(ThreeRectDialogRunner runner);
-void SetThreeCirDialogRunner(ThreeCirDialogRunner runner);
-
 class CThreeRect : public CElement {
  public:
   CThreeRect();
@@ -80,7 +68,6 @@ class CThreeRect : public CElement {
   void SetSectionSizes(double a1, double b1, double a2, double b2) override;
   int RegenerateFromObject(HostRef object) override;
   bool CommitPlacement(CursorPreview* preview) override;
-  bool RunParamsDialog(int mode) override;
   // Turns the branch towards the side of the duct axis where the point is.
   virtual void CalcBranch(double x, double y);
   // The run length W: branch size + 2 R.

@@ -8,7 +8,6 @@
 #include "elemtypes.h"
 #include "servisv.h"
 #include "turncir.h"
-#include "turndlg.h"
 #include "turnrect.h"
 
 namespace {
@@ -535,13 +534,6 @@ int CTurn::RegenerateFromObject(HostRef object) {
       IsRoundType(type_))
     RedrawObject(object);
   return 1;
-}
-
-bool CTurn::RunParamsDialog(int mode) {
-  char other = static_cast<char>(otherExecution_);
-  bool ok = RunTurnRectDialog(mode, &params_, &other);
-  if (ok) otherExecution_ = other ? 1 : 0;
-  return ok;
 }
 
 void CTurn::SetFromParams(const ElementParams* record) {

@@ -77,7 +77,6 @@ class CTurn : public CElement {
   int RegenerateFromObject(HostRef object) override;
   // The dimensioned sketch of the rectangular elbow dialog; 0 when none.
   HostRef BuildPreview(ElementParams record) override;
-  bool RunParamsDialog(int mode) override;
 
   // --- Operations added by the elbows, in slot order. ---------------------
   virtual void DrawView(int view) = 0;

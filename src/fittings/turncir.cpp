@@ -8,7 +8,6 @@
 #include "elemtypes.h"
 #include "sectiondraw.h"
 #include "servisv.h"
-#include "turndlg.h"
 
 namespace {
 constexpr double kSin45 = 0.70710678118654752;
@@ -89,10 +88,6 @@ void CTurn90Cir::CalcAreaMass(ElementParams* r) {
     MassFromCatalogue(r);
   }
   r->ratio = 0.1f;
-}
-
-bool CTurn90Cir::RunParamsDialog(int mode) {
-  return RunTurnCirDialog(mode, &params_);
 }
 
 void CTurn90Cir::DrawSegments(double cx, double cy, double D, double R,

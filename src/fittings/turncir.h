@@ -33,7 +33,6 @@ class CTurn90Cir : public CTurn {
   bool AcceptsEnd(ParamTest end) override;
   void CalcAreaMass(ElementParams* record) override;
   HostRef BuildPreview(ElementParams record) override;
-  bool RunParamsDialog(int mode) override;
   void DrawView(int view) override;
   void CalcGeometry() override;
   // The elbow in plan as straight pieces about (cx, cy); side 1 mirrors it

@@ -17,8 +17,6 @@
 
 namespace {
 
-SOffsetDialogHandler gDialogHandler = nullptr;
-
 // The routing tool's marker number: objects stored under it are temporary.
 constexpr uint32_t kRunMarker = 31;
 
@@ -34,10 +32,6 @@ std::string Text(int id) {
 }
 
 }  // namespace
-
-void SetSOffsetDialogHandler(SOffsetDialogHandler handler) {
-  gDialogHandler = handler;
-}
 
 // ---------------------------------------------------------------------------
 // Table 20
@@ -524,21 +518,6 @@ void CTurnSRect::PlaceAt(CParamElem entry) {
     p.massFromCat = entry.massFromCat;
   }
   Commit(x_, y_, p.angle);
-}
-
-// ---------------------------------------------------------------------------
-// Dialog
-// ---------------------------------------------------------------------------
-bool CTurnSRect::RunParamsDialog(int mode) {
-  params_.inDuct = MeasureMode != 0 ? 1 : 0;
-  bool ok;
-  if (gDialogHandler)
-    ok = gDialogHandler(mode, &params_, &OtherExecution);
-  else
-    ok = RunTurnSRectDialog(mode, &params_, &OtherExecution);
-  MeasureMode = params_.inDuct;
-  params_.inDuct = 0;
-  return ok;
 }
 
 // ---------------------------------------------------------------------------

@@ -93,7 +93,6 @@ class CTurnSRect : public CRectRect {
   void CalcAreaMass(ElementParams* record) override;
   int FitToNeighbor(ParamTest end) override;
   HostRef BuildPreview(ElementParams record) override;
-  bool RunParamsDialog(int mode) override;
   void InitType() override;
 
   // End points in the local frame for the rotation state; returns 2.
@@ -145,15 +144,3 @@ class CTurnSRect : public CRectRect {
   // Preview-only: letters and sizes of the sketch.
   void DrawBand(double width, bool ends);
 };
-
-// The S-offset dialog: runs modally on the record; on OK the record takes
-// the dialog's result, *otherExecution whether the table has rows of the
-// other execution for the section, and true is returned.
-bool RunTurnSRectDialog(int mode, ElementParams* record,
-                        uint8_t* otherExecution);
-
-// A handler given here answers RunTurnSRectDialog in place of the dialog,
-// as a test wants; nullptr brings the dialog back.
-using SOffsetDialogHandler = bool (*)(int mode, ElementParams* record,
-                                      uint8_t* otherExecution);
-void SetSOffsetDialogHandler(SOffsetDialogHandler handler);

@@ -1,7 +1,8 @@
 // The library's element types: their codes, as stored with each element's
 // data block, and one row of facts per type.  The rows themselves, with the
-// class that makes each element, are listed once above all element families
-// (families.cpp); a new family adds its row there.
+// class that makes each element and the dialog that sets its parameters, are
+// listed once above all element families (families.cpp); a new family adds
+// its row there.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,11 @@ enum ElemTypeFlag : uint32_t {
 };
 constexpr uint32_t kTakesAllB = kTakesB1 | kTakesB2 | kTakesB3;
 
+// Runs the parameter dialog of the element in mode `mode`: true on OK with
+// the element's record (and what else the dialog sets) taken from the
+// dialog, false on cancel.
+using ParamsDialogRunner = bool (*)(CElement& element, int mode);
+
 struct ElemTypeRow {
   int code;
   int blockSize;        // whole data-block size
@@ -72,6 +78,7 @@ struct ElemTypeRow {
   int nameId;           // string id of the display name, 0 for none
   uint32_t flags;       // ElemTypeFlag
   CElement* (*make)();  // the element object; null for a class to come
+  ParamsDialogRunner dialog;  // null: the type has no parameter dialog
 };
 
 // The row of a type code (1..31); null for any other number.

@@ -19,6 +19,7 @@
 #include "servisv.h"
 #include "textbuf.h"
 #include "turnsrect.h"
+#include "turnsrectd.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "constduct.h"
 #include "drawingfixture.h"
 #include "threecir.h"
+#include "threecird.h"
 #include "threerect.h"
 
 namespace {

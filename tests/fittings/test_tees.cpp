@@ -13,7 +13,9 @@
 #include "mainvent.h"
 #include "textbuf.h"
 #include "threecir.h"
+#include "threecird.h"
 #include "threerect.h"
+#include "threerectd.h"
 
 namespace {
 

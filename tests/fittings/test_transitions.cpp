@@ -19,6 +19,7 @@
 #include "hostmodel.h"
 #include "mainvent.h"
 #include "rectrect.h"
+#include "rectrectd.h"
 #include "servisv.h"
 #include "textbuf.h"
 
