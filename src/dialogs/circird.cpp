@@ -138,22 +138,14 @@ void TCirCirDlg::SelectFromCatalogue(int) {
   auto primaryOf = [&](const CSH9& r) { return end1Anchored ? r.D : r.d; };
   auto otherOf = [&](const CSH9& r) { return end1Anchored ? r.d : r.D; };
 
-  vcl::TStringList primaryList, otherList;
-  for (const CSH9& r : rows) AddAbsent(&primaryList, SizeText(primaryOf(r)));
-  FillSortedCombo(&primaryList, primaryBox, primary);
-  std::vector<const CSH9*> firstRows;  // by the items of otherList
-  for (const CSH9& r : rows)
-    if (SameSize(primaryOf(r), *primary) &&
-        AddAbsent(&otherList, SizeText(otherOf(r))))
-      firstRows.push_back(&r);
-  FillSortedCombo(&otherList, otherBox, other);
-  if (otherList.Count() > 0 && otherBox->ItemIndex() >= 0) {
-    int i = otherList.IndexOf(otherBox->Text());
-    if (i >= 0) {
-      const CSH9& r = *firstRows[i];
-      P.L = r.L;
-      SetCatalogueData(&P, r.Mk, r.t2, r.m, r.p);
-    }
+  FillSizeCombo(primaryBox, DistinctSizes(rows, primaryOf), primary);
+  const std::vector<CSH9> ofPrimary = RowsOfSize(rows, primaryOf, *primary);
+  FillSizeCombo(otherBox, DistinctSizes(ofPrimary, otherOf), other);
+  const std::vector<CSH9> chosen = RowsOfSize(ofPrimary, otherOf, *other);
+  if (!chosen.empty()) {
+    const CSH9& r = chosen.front();
+    P.L = r.L;
+    SetCatalogueData(&P, r.Mk, r.t2, r.m, r.p);
   }
   P.end[0].A = D;
   P.end[1].A = d;
@@ -325,35 +317,28 @@ void TCirRectDlg::SelectFromCatalogue(int) {
   }
   // Each list holds the sizes of the rows that fit the sizes chosen before
   // it: S, H, then D when end 1 is anchored; D, S, then H at end 2.
-  auto fill = [&](vcl::TComboBox* box, double* value, auto size, auto fits) {
-    vcl::TStringList list;
-    for (const CSH7& r : rows)
-      if (fits(r)) AddAbsent(&list, SizeText(size(r)));
-    FillSortedCombo(&list, box, value);
+  std::vector<CSH7> fitting = rows;
+  auto choose = [&](vcl::TComboBox* box, double* value, auto size) {
+    FillSizeCombo(box, DistinctSizes(fitting, size), value);
+    fitting = RowsOfSize(fitting, size, *value);
   };
-  auto any = [](const CSH7&) { return true; };
   auto ofS = [](const CSH7& r) { return r.s; };
   auto ofH = [](const CSH7& r) { return r.h; };
   auto ofD = [](const CSH7& r) { return r.d; };
-  auto fitsS = [&](const CSH7& r) { return SameSize(r.s, S); };
-  auto fitsD = [&](const CSH7& r) { return SameSize(r.d, D); };
   if (P.bindPoint == 2) {
-    fill(pComboBoxD, &D, ofD, any);
-    fill(pComboBoxS1, &S, ofS, fitsD);
-    fill(pComboBoxH1, &H, ofH,
-         [&](const CSH7& r) { return fitsD(r) && fitsS(r); });
+    choose(pComboBoxD, &D, ofD);
+    choose(pComboBoxS1, &S, ofS);
+    choose(pComboBoxH1, &H, ofH);
   } else {
-    fill(pComboBoxS1, &S, ofS, any);
-    fill(pComboBoxH1, &H, ofH, fitsS);
-    fill(pComboBoxD, &D, ofD,
-         [&](const CSH7& r) { return fitsS(r) && SameSize(r.h, H); });
+    choose(pComboBoxS1, &S, ofS);
+    choose(pComboBoxH1, &H, ofH);
+    choose(pComboBoxD, &D, ofD);
   }
-  for (const CSH7& r : rows)
-    if (SameSize(r.s, S) && SameSize(r.h, H) && SameSize(r.d, D)) {
-      P.L = r.dL;
-      SetCatalogueData(&P, r.Mk, r.t, r.m, r.p);
-      break;
-    }
+  if (!fitting.empty()) {
+    const CSH7& r = fitting.front();
+    P.L = r.dL;
+    SetCatalogueData(&P, r.Mk, r.t, r.m, r.p);
+  }
   SetSidesSH(S, H);
   P.end[1].A = D < 0.1 ? kNoDiameter : D;
   P.end[1].B = 0;

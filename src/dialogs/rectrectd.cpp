@@ -191,27 +191,18 @@ void TRectRectDlg::SelectFromCatalogue(int) {
   const int first = P.bindPoint == 2 ? 1 : 0;
   const int order[4][2] = {
       {first, 0}, {first, 1}, {1 - first, 0}, {1 - first, 1}};
-  for (int step = 0; step < 4; ++step) {
-    auto fitsChosen = [&](const CSH6& r) {
-      for (int j = 0; j < step; ++j) {
-        int e = order[j][0], k = order[j][1];
-        if (!SameSize(rowSide(r, e, k), side[e][k])) return false;
-      }
-      return true;
-    };
-    int e = order[step][0], k = order[step][1];
-    vcl::TStringList list;
-    for (const CSH6& r : rows)
-      if (fitsChosen(r)) AddAbsent(&list, SizeText(rowSide(r, e, k)));
-    FillSortedCombo(&list, boxes[e][k], &side[e][k]);
+  std::vector<CSH6> fitting = rows;
+  for (const auto& step : order) {
+    const int e = step[0], k = step[1];
+    auto size = [&](const CSH6& r) { return rowSide(r, e, k); };
+    FillSizeCombo(boxes[e][k], DistinctSizes(fitting, size), &side[e][k]);
+    fitting = RowsOfSize(fitting, size, side[e][k]);
   }
-  for (const CSH6& r : rows)
-    if (SameSize(r.s1, side[0][0]) && SameSize(r.h1, side[0][1]) &&
-        SameSize(r.s2, side[1][0]) && SameSize(r.h2, side[1][1])) {
-      P.L = r.dL;
-      SetCatalogueData(&P, r.Mk, r.t, r.m, r.p);
-      break;
-    }
+  if (!fitting.empty()) {
+    const CSH6& r = fitting.front();
+    P.L = r.dL;
+    SetCatalogueData(&P, r.Mk, r.t, r.m, r.p);
+  }
   for (int e = 0; e < 2; ++e) {
     P.end[e].A = turned ? side[e][1] : side[e][0];
     P.end[e].B = turned ? side[e][0] : side[e][1];

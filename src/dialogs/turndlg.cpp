@@ -163,9 +163,10 @@ void TTurnRectDlg::pSpeedButtonChange(vcl::TObject* sender) {
   DrawPreview();
 }
 
-bool TTurnRectDlg::RetrySelection(int* retried, double* S) {
+bool TTurnRectDlg::RetrySelection(bool noWidths, bool noHeights, int* retried,
+                                  double* S) {
   if (HostEditedMacro()) return false;
-  if (pComboBoxS1->Items()->Count() == 0) {
+  if (noWidths) {
     if (*retried == 0) {
       *retried = 1;
     } else {
@@ -174,19 +175,21 @@ bool TTurnRectDlg::RetrySelection(int* retried, double* S) {
     ToggleExecution();
     return true;
   }
-  if (pComboBoxH1->Items()->Count() == 0) {
+  if (noHeights) {
     *S = 0;
     return true;
   }
   return false;
 }
 
-void TTurnRectDlg::UpdateExecutionButtons(double, double H, int execution,
-                                          const vcl::TStringList& otherH,
+void TTurnRectDlg::UpdateExecutionButtons(double H, int execution,
+                                          const std::vector<double>& otherH,
                                           bool seenOther) {
   pSpeedButton0->SetDown(execution == 0);
   pSpeedButton1->SetDown(execution == 1);
-  OtherExecutionAvailable = otherH.IndexOf(IntText(H)) >= 0 ? 1 : 0;
+  OtherExecutionAvailable = 0;
+  for (double h : otherH)
+    if (SizeNumber(h) == SizeNumber(H)) OtherExecutionAvailable = 1;
   bool enabled = pRadioButtonPoint1->Enabled();
   pSpeedButton0->SetEnabled(enabled);
   pSpeedButton1->SetEnabled(enabled);
@@ -202,60 +205,61 @@ void TTurnRectDlg::SelectFromCatalogue(int reason) {
   if (!ReadCatalogue(ElementType, &rows)) return;
   std::erase_if(rows, [](const CSHturnR& r) { return !(r.l >= 0.1); });
 
-  vcl::TStringList otherH;
-  bool seenOther = false;
-  double radius = 0;
+  const auto side = [](const CSHturnR& r) { return r.s; };
+  const auto height = [](const CSHturnR& r) { return r.h; };
+  const auto execution = [](const CSHturnR& r) {
+    return CatalogueMarkNumber(r.Isp, sizeof r.Isp);
+  };
   double S, H;
   GetSidesSH(&S, &H);
   int retried = 0;
-  int execution = 0;
+  int chosen = 0;
+  bool seenOther = false;
+  std::vector<double> widths, heights, otherHeights;
   std::vector<CSHturnR> kept;
   // A table without a usable row has nothing to retry with.
   for (int pass = 0; pass < kMaxSelectionPasses; ++pass) {
-    execution = Params.variant > 180 ? 1 : 0;
-    kept.clear();
-    pComboBoxS1->Items()->Clear();
-    pComboBoxH1->Items()->Clear();
-    otherH.Clear();
+    chosen = Params.variant > 180 ? 1 : 0;
+    // A new elbow takes the section and execution of the first row.
+    if (S < 0.1 && !rows.empty()) {
+      S = rows.front().s;
+      H = rows.front().h;
+      chosen = execution(rows.front());
+    }
+    // The lists hold the rows of the execution and the square ones, which
+    // serve both; the other execution offers the heights of the square rows
+    // and of its rows of width S.
+    std::vector<CSHturnR> listed, other;
     for (const CSHturnR& r : rows) {
-      bool square = SameSize(r.s, r.h);
-      bool mark = square;
-      if (S < 0.1) {
-        S = r.s;
-        H = r.h;
-        execution = CatalogueMarkNumber(r.Isp, sizeof r.Isp);
-      }
-      int isp = CatalogueMarkNumber(r.Isp, sizeof r.Isp);
-      if (isp == execution || square) {
-        AddComboItemStr(pComboBoxS1, IntText(r.s));
-        if (SameSize(r.s, S)) {
-          kept.push_back(r);
-          AddComboItemStr(pComboBoxH1, IntText(r.h));
-        }
-      } else {
-        mark = SameSize(r.s, S);
-      }
-      if (mark) {
-        seenOther = true;
-        if (otherH.IndexOf(IntText(r.h)) < 0) otherH.Add(IntText(r.h));
-      }
+      const bool square = SameSize(r.s, r.h);
+      if (square || execution(r) == chosen) listed.push_back(r);
+      if (square || (execution(r) != chosen && SameSize(r.s, S)))
+        other.push_back(r);
     }
-    if (rows.empty() || !RetrySelection(&retried, &S)) break;
-  }
-  SelectComboNumber(pComboBoxS1, &S);
-  SelectComboNumber(pComboBoxH1, &H);
-  for (const CSHturnR& r : kept)
-    if (SameSize(r.s, S) && SameSize(r.h, H)) {
-      radius = r.l;
-      SetCatalogueData(&Params, r.Mk, r.t, r.m, r.p);
+    seenOther = seenOther || !other.empty();
+    otherHeights = DistinctSizes(other, height);
+    kept = RowsOfSize(listed, side, S);
+    widths = DistinctSizes(listed, side);
+    heights = DistinctSizes(kept, height);
+    if (rows.empty() ||
+        !RetrySelection(widths.empty(), heights.empty(), &retried, &S))
       break;
-    }
+  }
+  FillSizeCombo(pComboBoxS1, widths, &S);
+  FillSizeCombo(pComboBoxH1, heights, &H);
+  const std::vector<CSHturnR> ofSection =
+      RowsOfSize(RowsOfSize(kept, side, S), height, H);
+  const double radius = ofSection.empty() ? 0 : ofSection.front().l;
+  if (!ofSection.empty()) {
+    const CSHturnR& r = ofSection.front();
+    SetCatalogueData(&Params, r.Mk, r.t, r.m, r.p);
+  }
   SetSidesSH(S, H);
   Params.end[1].A = Params.end[0].A;
   Params.end[1].B = Params.end[0].B;
   SetRowLength(radius);
-  UpdateExecutionButtons(S, H, execution, otherH, seenOther);
-  Params.variant = static_cast<int16_t>(BaseAngleCode() + execution * 180);
+  UpdateExecutionButtons(H, chosen, otherHeights, seenOther);
+  Params.variant = static_cast<int16_t>(BaseAngleCode() + chosen * 180);
   // A table without a single usable row gives no elbow to hand back.
   if (rows.empty()) pButtonOk->SetEnabled(false);
   UpdateRotateBox();

@@ -43,9 +43,15 @@ class TTurnRectDlg : public TRectDialog {
   uint8_t OtherExecutionAvailable = 0;
 
  protected:
-  bool RetrySelection(int* retried, double* S);
-  void UpdateExecutionButtons(double S, double H, int execution,
-                              const vcl::TStringList& otherH, bool seenOther);
+  // After a selection pass that found no widths or no heights: whether to
+  // pass again (the other execution, then the first row; not while a
+  // drawn elbow is edited).
+  bool RetrySelection(bool noWidths, bool noHeights, int* retried, double* S);
+  // The execution buttons; the other one is offered when its rows hold the
+  // height H (otherH, the heights of its rows of the chosen width).
+  void UpdateExecutionButtons(double H, int execution,
+                              const std::vector<double>& otherH,
+                              bool seenOther);
 
  private:
   std::unique_ptr<vcl::TImageList> images_;

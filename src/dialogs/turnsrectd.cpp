@@ -146,7 +146,8 @@ void TTurnSRectDlg::SelectFromCatalogue(int) {
   double length = Params.L;
   double firstH = -1;
   double firstOffset = -1;
-  vcl::TStringList rangeTexts, firstRangeTexts, otherH, firstLengths;
+  vcl::TStringList rangeTexts, firstRangeTexts, firstLengths;
+  std::vector<double> otherH;
   std::vector<double> firstRanges;
   std::vector<CSmL> firstCandidates;
   double S, H;
@@ -162,7 +163,7 @@ void TTurnSRectDlg::SelectFromCatalogue(int) {
     LengthCandidates.clear();
     firstCandidates.clear();
     firstLengths.Clear();
-    otherH.Clear();
+    otherH.clear();
     rangeTexts.Clear();
     firstRangeTexts.Clear();
     firstH = -1;
@@ -220,10 +221,12 @@ void TTurnSRectDlg::SelectFromCatalogue(int) {
       }
       if (mark) {
         seenOther = true;
-        AddAbsent(&otherH, WholeText(r.h));
+        otherH.push_back(r.h);
       }
     }
-    if (!RetrySelection(&retried, &S)) break;
+    if (!RetrySelection(pComboBoxS1->Items()->Count() == 0,
+                        pComboBoxH1->Items()->Count() == 0, &retried, &S))
+      break;
   }
 
   SelectComboNumber(pComboBoxS1, &S);
@@ -260,7 +263,7 @@ void TTurnSRectDlg::SelectFromCatalogue(int) {
   SetSidesSH(S, H);
   Params.end[1].A = Params.end[0].A;
   Params.end[1].B = Params.end[0].B;
-  UpdateExecutionButtons(S, H, execution, otherH, seenOther);
+  UpdateExecutionButtons(H, execution, otherH, seenOther);
   Params.variant = static_cast<int16_t>(execution * 180 + 1);
   UpdateRotateBox();
   ShowCalculation();
