@@ -280,78 +280,62 @@ void TThreeRectDlg::SelectFromCatalogue(int reason) {
     Params.variant = RowKind(r);
     if (Params.variant == 2) Params.variant = 20;
   };
-  vcl::TStringList sList, hList, a2List;
-  std::vector<const CSH33*> kept;
-  bool otherMet = false;
-  for (int pass = 0; pass < 2; ++pass) {
-    sList.Clear();
-    hList.Clear();
-    a2List.Clear();
-    kept.clear();
-    otherMet = false;
-    const CSH33* fallback = nullptr;
-    for (const CSH33& r : CatalogueRows) {
-      if (S < 0.1 || H < 0.1 || A2 < 0.1) takeRow(r);
-      if (!VariantMatches(&Params, RowKind(r))) {
-        otherMet = true;
-        continue;
-      }
-      if (!fallback) fallback = &r;
-      double free = mainFirst ? r.s : r.s2;
-      AddAbsent(mainFirst ? &sList : &a2List, IntText(free));
-      if (!SameSize(free, mainFirst ? S : A2)) continue;
-      kept.push_back(&r);
-      if (mainFirst || RectVariantCode(&Params) == 0)
-        AddAbsent(&hList, IntText(r.h));
-      else
-        AddAbsent(&sList, IntText(r.s));
-    }
-    if (!kept.empty() || !fallback || pass == 1) break;
+  auto ofExecution = [&] {
+    std::vector<CSH33> out;
+    for (const CSH33& r : CatalogueRows)
+      if (VariantMatches(&Params, RowKind(r))) out.push_back(r);
+    return out;
+  };
+  // A new tee takes the sizes and execution of the first row.
+  if ((S < 0.1 || H < 0.1 || A2 < 0.1) && !CatalogueRows.empty())
+    takeRow(CatalogueRows.front());
+  // The free size (the main S, or the branch side when the branch end is
+  // anchored) chooses among the rows of the execution.
+  auto freeSize = [mainFirst](const CSH33& r) {
+    return mainFirst ? r.s : r.s2;
+  };
+  double& freeValue = mainFirst ? S : A2;
+  std::vector<CSH33> rows = ofExecution();
+  std::vector<CSH33> kept = RowsOfSize(rows, freeSize, freeValue);
+  if (kept.empty() && !rows.empty()) {
     // No row of the execution fits the sizes: start again from the first
     // row of the execution, which keeps the execution chosen.
     int16_t execution = RectVariantCode(&Params);
-    takeRow(*fallback);
+    takeRow(rows.front());
     if (Params.variant == 20 && execution == 1) Params.variant = 21;
+    rows = ofExecution();
+    kept = RowsOfSize(rows, freeSize, freeValue);
   }
+  const bool otherMet = rows.size() != CatalogueRows.size();
 
+  // Then the main H (the main S in the branch-first executions that turn
+  // the section), then the size left, among the rows of the sizes before.
   pComboBoxS1->Items()->Clear();
   pComboBoxH1->Items()->Clear();
   pComboBoxS2->Items()->Clear();
   const bool byH = mainFirst || RectVariantCode(&Params) == 0;
-  if (mainFirst)
-    FillSortedCombo(&sList, pComboBoxS1, &S);
-  else
-    FillSortedCombo(&a2List, pComboBoxS2, &A2);
-  if (byH)
-    FillSortedCombo(&hList, pComboBoxH1, &H);
-  else
-    FillSortedCombo(&sList, pComboBoxS1, &S);
-
-  vcl::TStringList last;
-  for (const CSH33* r : kept) {
-    if (mainFirst) {
-      if (SameSize(r->s, S) && SameSize(r->h, H))
-        AddAbsent(&last, IntText(r->s2));
-    } else if (!byH) {
-      if (SameSize(r->s2, A2) && SameSize(r->s, S))
-        AddAbsent(&last, IntText(r->h));
-    } else if (SameSize(r->s2, A2) && SameSize(r->h, H)) {
-      AddAbsent(&last, IntText(r->s));
-    }
+  auto second = [byH](const CSH33& r) { return byH ? r.h : r.s; };
+  double& secondValue = byH ? H : S;
+  auto third = [mainFirst, byH](const CSH33& r) {
+    return mainFirst ? r.s2 : byH ? r.s : r.h;
+  };
+  double& thirdValue = mainFirst ? A2 : byH ? S : H;
+  FillSizeCombo(mainFirst ? pComboBoxS1 : pComboBoxS2,
+                DistinctSizes(rows, freeSize), &freeValue);
+  FillSizeCombo(byH ? pComboBoxH1 : pComboBoxS1, DistinctSizes(kept, second),
+                &secondValue);
+  const std::vector<CSH33> ofBoth =
+      RowsOfSize(RowsOfSize(kept, freeSize, freeValue), second, secondValue);
+  FillSizeCombo(mainFirst ? pComboBoxS2
+                : byH     ? pComboBoxS1
+                          : pComboBoxH1,
+                DistinctSizes(ofBoth, third), &thirdValue);
+  const std::vector<CSH33> chosen = RowsOfSize(ofBoth, third, thirdValue);
+  if (!chosen.empty()) {
+    const CSH33& r = chosen.front();
+    Params.R = r.dR;
+    SetCatalogueData(&Params, r.Mk, r.t, r.m, r.p);
   }
-  if (mainFirst)
-    FillSortedCombo(&last, pComboBoxS2, &A2);
-  else if (!byH)
-    FillSortedCombo(&last, pComboBoxH1, &H);
-  else
-    FillSortedCombo(&last, pComboBoxS1, &S);
-
-  for (const CSH33* r : kept)
-    if (SameSize(r->s, S) && SameSize(r->h, H) && SameSize(r->s2, A2)) {
-      Params.R = r->dR;
-      SetCatalogueData(&Params, r->Mk, r->t, r->m, r->p);
-      break;
-    }
   SetSidesSH(S, H);
   BranchSide = A2 < 0.1 ? kDefaultBranchSide : A2;
   ShowCalculation();
