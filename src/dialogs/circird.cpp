@@ -9,7 +9,6 @@
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
-#include "rectrectd.h"
 #include "strids.h"
 #include "transdlg.h"
 
@@ -402,15 +401,11 @@ void TCirRectDlg::pRotor2Click() {
 // ---------------------------------------------------------------------------
 bool RunCirCirDialog(int mode, ElementParams* record) {
   if (!record) return false;
-  if (TransitionDialogHandler handler = GetTransitionDialogHandler())
-    return handler(kRoundTransition, mode, record);
   return RunElementDialog<TCirCirDlg>(mode, record) != nullptr;
 }
 
 bool RunCirRectDialog(int mode, ElementParams* record) {
   if (!record) return false;
-  if (TransitionDialogHandler handler = GetTransitionDialogHandler())
-    return handler(kRectRoundTransition, mode, record);
   return RunElementDialog<TCirRectDlg>(mode, record, DialogRun::kOnce) !=
          nullptr;
 }

@@ -68,3 +68,12 @@ class TCirRectDlg : public TRectDialog {
   void pRotor2Click();
   vcl::TSpeedButton* ExecutionButton(int code) const;
 };
+
+// The transitions' dialogs: as RunRectRectDialog.
+bool RunCirRectDialog(int mode, ElementParams* record);
+bool RunCirCirDialog(int mode, ElementParams* record);
+
+// Their parameter dialogs, as the type table names them (see
+// ParamsDialogRunner).
+bool RunCirRectParams(CElement& element, int mode);
+bool RunCirCirParams(CElement& element, int mode);

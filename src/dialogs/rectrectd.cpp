@@ -22,17 +22,7 @@ constexpr int kSmallerSide2Text = 660;
 constexpr int16_t kStoredBase = 81;
 constexpr double kNoLength = 100.0;
 
-TransitionDialogHandler transitionHandler = nullptr;
-
 }  // namespace
-
-void SetTransitionDialogHandler(TransitionDialogHandler handler) {
-  transitionHandler = handler;
-}
-
-TransitionDialogHandler GetTransitionDialogHandler() {
-  return transitionHandler;
-}
 
 TRectRectDlg::TRectRectDlg(vcl::TComponent* owner, int mode,
                            const ElementParams* record)
@@ -284,8 +274,6 @@ void TRectRectDlg::pRotor2Click() { OnTurnSection(); }
 
 bool RunRectRectDialog(int mode, ElementParams* record) {
   if (!record) return false;
-  if (TransitionDialogHandler handler = GetTransitionDialogHandler())
-    return handler(kRectTransition, mode, record);
   return RunElementDialog<TRectRectDlg>(mode, record) != nullptr;
 }
 

@@ -64,21 +64,11 @@ class TRectRectDlg : public TBaseDlg {
   void OnSideChange(vcl::TComboBox* box, int end, bool larger, int reason);
 };
 
-// Transition dialogs: run modally on the record; on OK the record takes
-// the dialog's result and true is returned, on cancel it stays as it was.
+// The rectangular transition's dialog: runs modally on the record; on OK
+// the record takes the dialog's result and true is returned, on cancel it
+// stays as it was.
 bool RunRectRectDialog(int mode, ElementParams* record);
-bool RunCirRectDialog(int mode, ElementParams* record);
-bool RunCirCirDialog(int mode, ElementParams* record);
 
-// A handler given here answers the runners (type 4, 5 or 9) in place of
-// the dialogs, as a test wants; nullptr brings the dialogs back.
-using TransitionDialogHandler = bool (*)(int type, int mode,
-                                         ElementParams* record);
-void SetTransitionDialogHandler(TransitionDialogHandler handler);
-TransitionDialogHandler GetTransitionDialogHandler();
-
-// The parameter dialogs of the transitions, as the type table names them
-// (see ParamsDialogRunner).
+// Its parameter dialog, as the type table names it (see
+// ParamsDialogRunner).
 bool RunRectRectParams(CElement& element, int mode);
-bool RunCirRectParams(CElement& element, int mode);
-bool RunCirCirParams(CElement& element, int mode);

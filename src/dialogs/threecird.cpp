@@ -19,8 +19,6 @@ constexpr int kTeeTopic = 2022;
 constexpr int kRotorSteps = 4;
 constexpr int16_t kBranchRunMode = 33;
 
-ThreeCirDialogRunner cirHook = nullptr;
-
 }  // namespace
 
 TThreeCirDlg::TThreeCirDlg(vcl::TComponent* owner, int mode,
@@ -273,10 +271,7 @@ void TThreeCirDlg::SelectFromCatalogue(int reason) {
 // ---------------------------------------------------------------------------
 // Runner
 // ---------------------------------------------------------------------------
-void SetThreeCirDialogRunner(ThreeCirDialogRunner runner) { cirHook = runner; }
-
 bool RunThreeCirDialog(int16_t* mode, ElementParams* record) {
-  if (cirHook) return cirHook(mode, record);
   if (!mode || !record) return false;
   auto dialog = RunElementDialog<TThreeCirDlg>(*mode, record);
   if (!dialog) return false;

@@ -52,10 +52,6 @@ class TThreeCirDlg : public TCirDialog {
 // The round tee's dialog runner: as RunThreeRectDialog; gives mode 33 back
 // when the branch run was asked for.
 bool RunThreeCirDialog(int16_t* mode, ElementParams* record);
-// A runner given here answers in place of the dialog, as a test wants;
-// nullptr brings the dialog back.
-using ThreeCirDialogRunner = bool (*)(int16_t* mode, ElementParams* record);
-void SetThreeCirDialogRunner(ThreeCirDialogRunner runner);
 
 // The parameter dialog of the round tee, as the type table names it (see
 // ParamsDialogRunner): the dialog's "branch run" routes a branch from the

@@ -17,8 +17,6 @@ namespace {
 constexpr int kTeeTopic = 2017;
 constexpr double kDefaultBranchSide = 100.0;
 
-ThreeRectDialogRunner rectHook = nullptr;
-
 int16_t RowKind(const CSH33& row) {
   return CatalogueMarkNumber(row.Isp, sizeof row.Isp);
 }
@@ -351,12 +349,7 @@ void TThreeRectDlg::SelectFromCatalogue(int reason) {
 // ---------------------------------------------------------------------------
 // Runner
 // ---------------------------------------------------------------------------
-void SetThreeRectDialogRunner(ThreeRectDialogRunner runner) {
-  rectHook = runner;
-}
-
 bool RunThreeRectDialog(int mode, ElementParams* record) {
-  if (rectHook) return rectHook(mode, record);
   return RunElementDialog<TThreeRectDlg>(mode, record) != nullptr;
 }
 

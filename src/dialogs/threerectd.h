@@ -72,10 +72,6 @@ class TThreeRectDlg : public TRectDialog {
 // The rectangular tee's dialog runner: true on OK with the record replaced
 // by the dialog's result; false on cancel, the record unchanged.
 bool RunThreeRectDialog(int mode, ElementParams* record);
-// A runner given here answers in place of the dialog, as a test wants;
-// nullptr brings the dialog back.
-using ThreeRectDialogRunner = bool (*)(int mode, ElementParams* record);
-void SetThreeRectDialogRunner(ThreeRectDialogRunner runner);
 
 // The parameter dialog of the rectangular tee, as the type table names it
 // (see ParamsDialogRunner).

@@ -37,13 +37,7 @@ int Whole(double v) {
   return static_cast<int>(v);
 }
 AnsiString WholeText(double v) { return AnsiString::Format("%.0f", v); }
-SOffsetDialogHandler sOffsetHandler = nullptr;
-
 }  // namespace
-
-void SetSOffsetDialogHandler(SOffsetDialogHandler handler) {
-  sOffsetHandler = handler;
-}
 
 TTurnSRectDlg::TTurnSRectDlg(vcl::TComponent* owner, int mode,
                              const ElementParams* record)
@@ -492,7 +486,6 @@ void TTurnSRectDlg::ShowCalculation() {
 // ---------------------------------------------------------------------------
 bool RunTurnSRectDialog(int mode, ElementParams* record,
                         uint8_t* otherExecution) {
-  if (sOffsetHandler) return sOffsetHandler(mode, record, otherExecution);
   auto dialog = RunElementDialog<TTurnSRectDlg>(mode, record);
   if (!dialog) return false;
   if (otherExecution) *otherExecution = dialog->OtherExecutionAvailable;

@@ -99,12 +99,6 @@ class TTurnSRectDlg : public TTurnRectDlg {
 bool RunTurnSRectDialog(int mode, ElementParams* record,
                         uint8_t* otherExecution);
 
-// A handler given here answers RunTurnSRectDialog in place of the dialog,
-// as a test wants; nullptr brings the dialog back.
-using SOffsetDialogHandler = bool (*)(int mode, ElementParams* record,
-                                      uint8_t* otherExecution);
-void SetSOffsetDialogHandler(SOffsetDialogHandler handler);
-
 // The parameter dialog of the S-offset, as the type table names it (see
 // ParamsDialogRunner): the dialog also sets the offset's measuring mode and
 // whether the other execution is in the table.

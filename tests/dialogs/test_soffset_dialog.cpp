@@ -47,7 +47,6 @@ class SOffsetDialog : public DialogTest {
   }
   void TearDown() override {
     hostdrv::SetEditedMacro(0);
-    SetSOffsetDialogHandler(nullptr);
     DialogTest::TearDown();
   }
   void WriteTable(const std::string& text) {

@@ -122,13 +122,7 @@ TEST_F(CirTeeDialog, BranchRunButtonHandsModeThirtyThreeBack) {
   ElementParams rec = Tee(200, 160);
   int16_t mode = 1;
   // The button is hidden on the form; the caller that shows it gets this.
-  FormScript script({[](hostdrv::FormAccess& f) {
-    auto* dlg = dynamic_cast<TThreeCirDlg*>(vcl::Screen->ActiveForm());
-    ASSERT_NE(dlg, nullptr);
-    dlg->Button1->SetEnabled(true);
-    dlg->Button1->SetVisible(true);
-    EXPECT_EQ(Act(f, "click Button1"), "");
-  }});
+  FormScript script({ClickHidden("Button1")});
   ASSERT_TRUE(RunThreeCirDialog(&mode, &rec));
   EXPECT_EQ(mode, 33);
   // Cancel leaves record and mode as they were.

@@ -210,19 +210,6 @@ TEST_F(RectTeeDialog, MissingTableKeepsTheRecord) {
   EXPECT_DOUBLE_EQ(rec.end[1].A, 250);
 }
 
-TEST_F(RectTeeDialog, RunnerAsksTheHookWhenOneIsSet) {
-  SetThreeRectDialogRunner([](int mode, ElementParams* r) {
-    r->variant = static_cast<int16_t>(mode);
-    return true;
-  });
-  ElementParams rec;
-  bool ok = Run(&rec, 4, {});
-  SetThreeRectDialogRunner(nullptr);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(rec.variant, 4);
-  EXPECT_TRUE(shown.empty());
-}
-
 TEST(RectTeeExecution, CodeWords) {
   struct Case {
     int16_t code, kind;

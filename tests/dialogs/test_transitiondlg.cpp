@@ -38,10 +38,6 @@ class TransitionDialog : public DialogTest {
     DialogTest::SetUp();
     InstallSamples({4, 5, 9});
   }
-  void TearDown() override {
-    SetTransitionDialogHandler(nullptr);
-    DialogTest::TearDown();
-  }
   bool Run(Runner run, ElementParams* record, int mode,
            std::vector<std::string> lines) {
     FormScript script({Lines(std::move(lines))});
@@ -292,26 +288,6 @@ TEST_F(TransitionDialog, DamagedRowsAreLeftOut) {
   EXPECT_DOUBLE_EQ(rec.end[1].A, 300);
   EXPECT_DOUBLE_EQ(rec.L, 300);
   EXPECT_EQ(rec.mark, 2);
-}
-
-// A handler set by a test answers in place of the dialogs.
-TEST_F(TransitionDialog, HandlerAnswersInPlaceOfTheDialogs) {
-  static std::vector<int> types;
-  types.clear();
-  SetTransitionDialogHandler([](int type, int, ElementParams* r) {
-    types.push_back(type);
-    r->L = 777;
-    return true;
-  });
-  ElementParams rec;
-  for (Runner run : {RunRectRectDialog, RunCirRectDialog, RunCirCirDialog})
-    EXPECT_TRUE(Run(run, &rec, 1, {}));
-  EXPECT_TRUE(shown.empty());
-  EXPECT_EQ(types, (std::vector<int>{4, 5, 9}));
-  EXPECT_DOUBLE_EQ(rec.L, 777);
-  SetTransitionDialogHandler(nullptr);
-  EXPECT_FALSE(Run(RunCirCirDialog, &rec, 1, {"click pButtonCancel"}));
-  EXPECT_EQ(shown, std::vector<std::string>{"CirCirDlg"});
 }
 
 // ---------------------------------------------------------------------------

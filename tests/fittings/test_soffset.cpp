@@ -19,7 +19,6 @@
 #include "servisv.h"
 #include "textbuf.h"
 #include "turnsrect.h"
-#include "turnsrectd.h"
 
 namespace {
 
@@ -43,10 +42,7 @@ class SOffset : public DrawingTest {
     databaseName = "Soff";
     DrawingTest::SetUp();
   }
-  void TearDown() override {
-    SetSOffsetDialogHandler(nullptr);
-    DrawingTest::TearDown();
-  }
+  void TearDown() override { DrawingTest::TearDown(); }
   // Table 20 with the rows given (columns 2..11, tab separated).
   void WriteTable(const std::vector<std::string>& rows) {
     std::vector<std::string> full;

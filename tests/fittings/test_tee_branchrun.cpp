@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "constduct.h"
+#include "dialogdriver.h"
 #include "drawingfixture.h"
 #include "threecir.h"
-#include "threecird.h"
 #include "threerect.h"
 
 namespace {
@@ -24,10 +24,6 @@ class BranchRun : public DrawingTest {
     Table(7, {"E\t200\t200\t90\tM\t0.5\t0\t1"});
     Table(8, {"-\t400\t200\t500\t450\t-\tT1\t0.7\t0\t1"});
     main_ = Duct(400, 0, 0, 4000, 0, 0);
-  }
-  void TearDown() override {
-    SetThreeCirDialogRunner(nullptr);
-    DrawingTest::TearDown();
   }
   static HostRef Duct(double D, double x0, double y0, double x1, double y1,
                       double z) {
@@ -47,12 +43,7 @@ class BranchRun : public DrawingTest {
   // The round tee's dialog asks for the branch run once, then is left
   // with OK; the picks answer the run's request.
   static void RunFromTheDialog() {
-    static int calls;
-    calls = 0;
-    SetThreeCirDialogRunner([](int16_t* mode, ElementParams*) {
-      *mode = ++calls == 1 ? 33 : 1;
-      return true;
-    });
+    FormScript script({ClickHidden("Button1"), Lines({"click pButtonOk"})});
     CThreeCir tee;
     ElementParams p;
     p.end[0].A = 400;
@@ -65,7 +56,7 @@ class BranchRun : public DrawingTest {
     p.mat.density = 7.85f;
     tee.SetParams(p);
     EXPECT_TRUE(tee.RunParamsDialog(1));
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(script.shown.size(), 2u);
     hostdrv::ClearInput();
   }
   static size_t Objects() {

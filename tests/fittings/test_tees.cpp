@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "constduct.h"
+#include "dialogdriver.h"
 #include "drawingfixture.h"
 #include "globalvent.h"
 #include "mainvent.h"
 #include "textbuf.h"
 #include "threecir.h"
-#include "threecird.h"
 #include "threerect.h"
-#include "threerectd.h"
 
 namespace {
 
@@ -42,11 +41,6 @@ class Tees : public DrawingTest {
   void SetUp() override {
     databaseName = "Tees";
     DrawingTest::SetUp();
-  }
-  void TearDown() override {
-    SetThreeRectDialogRunner(nullptr);
-    SetThreeCirDialogRunner(nullptr);
-    DrawingTest::TearDown();
   }
   // Rectangular tee A1 x B1 with a branch and a fillet radius.
   static ElementParams Rect(double A1, double B1, double branch, double R) {
@@ -383,34 +377,32 @@ TEST_F(Tees, TheTeeBreaksTheDuctUnderIt) {
       << "the run length W = 200 + 2 x 100 is cut out";
 }
 
-TEST_F(Tees, DialogRunnersAnswerTheParameterDialog) {
-  static int seenMode = -1;
-  SetThreeRectDialogRunner([](int mode, ElementParams* r) {
-    seenMode = mode;
-    r->R = 77;
-    return true;
-  });
+TEST_F(Tees, ElementsRunTheirParameterDialogs) {
+  Table(3, {"-\t500\t300\t200\t90\t2\t12\t0.7\t8\t1"});
   CThreeRect tee;
   tee.SetParams(Rect(500, 300, 200, 100));
-  EXPECT_TRUE(tee.RunParamsDialog(1));
-  EXPECT_EQ(seenMode, 1);
-  EXPECT_EQ(tee.Params().R, 77);
-  SetThreeRectDialogRunner(nullptr);
-  EXPECT_FALSE(tee.RunParamsDialog(1)) << "no dialog: cancelled";
-  EXPECT_EQ(tee.Params().R, 77);
+  {
+    FormScript script({Lines({"click pButtonOk"})});
+    EXPECT_TRUE(tee.RunParamsDialog(1));
+    EXPECT_EQ(script.shown, std::vector<std::string>{"ThreeRectDlg"});
+  }
+  EXPECT_EQ(tee.Params().R, 90) << "the radius of the row chosen";
+  tee.Params().R = 77;
+  {
+    FormScript script({Lines({"click pButtonCancel"})});
+    EXPECT_FALSE(tee.RunParamsDialog(1));
+  }
+  EXPECT_EQ(tee.Params().R, 77) << "cancel keeps the record";
 
-  // The round dialog's branch-run mode runs the branch run and shows the
-  // dialog again; an empty run (cancelled at once) draws nothing.
-  static int calls = 0;
-  SetThreeCirDialogRunner([](int16_t* mode, ElementParams*) {
-    *mode = ++calls == 1 ? 33 : 1;
-    return true;
-  });
+  // The round dialog's branch run runs the branch run and shows the dialog
+  // again; an empty run (cancelled at once) draws nothing.
+  Table(8, {"-\t400\t200\t500\t450\t-\tT1\t0.7\t5\t1"});
   CThreeCir round;
   round.SetParams(Round(400, 200, 500, 450));
   hostdrv::ClearInput();
+  FormScript script({ClickHidden("Button1"), Lines({"click pButtonOk"})});
   EXPECT_TRUE(round.RunParamsDialog(1));
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(script.shown.size(), 2u);
   EXPECT_EQ(HostGroupCount(0), 0);
 }
 

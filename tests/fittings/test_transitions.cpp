@@ -12,6 +12,7 @@
 
 #include "cirrect.h"
 #include "constduct.h"
+#include "dialogdriver.h"
 #include "drawcheck.h"
 #include "drawingfixture.h"
 #include "factory.h"
@@ -19,7 +20,6 @@
 #include "hostmodel.h"
 #include "mainvent.h"
 #include "rectrect.h"
-#include "rectrectd.h"
 #include "servisv.h"
 #include "textbuf.h"
 
@@ -46,10 +46,6 @@ class Transitions : public DrawingTest {
     databaseName = "Trans";
     DrawingTest::SetUp();
     InstallSamples({4, 5, 9});
-  }
-  void TearDown() override {
-    SetTransitionDialogHandler(nullptr);
-    DrawingTest::TearDown();
   }
   // Draws the element at the origin into a temporary group.
   static void DrawAtOrigin(CElement& e) {
@@ -437,24 +433,6 @@ TEST_F(Transitions, UnturnableOrientationIsReported) {
   EXPECT_EQ(t.Params().angle, 90);
 }
 
-std::vector<int> gModes;
-
-// The transition dialog as a person answers it: a new transition is
-// 800x400 to 600x300; a later confirmation keeps what is shown.
-bool AnswerDialog(int type, int mode, ElementParams* r) {
-  gModes.push_back(mode);
-  EXPECT_EQ(type, 4);
-  if (mode == 1) {
-    ElementParams answer = Rect(800, 400, 600, 300, 700, 3);
-    answer.x = r->x;
-    answer.y = r->y;
-    answer.z = r->z;
-    answer.angle = r->angle;
-    *r = answer;
-  }
-  return true;
-}
-
 TEST_F(Transitions, PlacedOnAFreeEndAdoptsItsSectionFromTheCatalogue) {
   // A straight duct 400x200 from (0, 0) to (1000, 0) leaves two free ends.
   CConstRect duct;
@@ -462,8 +440,12 @@ TEST_F(Transitions, PlacedOnAFreeEndAdoptsItsSectionFromTheCatalogue) {
   command->RescanAllConnections();
   ASSERT_EQ(ConnectionPointCount(), 2);
 
-  gModes.clear();
-  SetTransitionDialogHandler(AnswerDialog);
+  // The dialog of a new transition (every size free), then the confirmation
+  // of the section adapted to the end (end 1's sides fixed).
+  FormScript script(
+      {Lines({"expect pComboBoxS1 enabled 1", "click pButtonOk"}),
+       Lines({"expect pComboBoxS1 enabled 0", "expect pComboBoxH1 enabled 0",
+              "click pButtonOk"})});
   using K = hostdrv::ScriptItem;
   auto push = [](K::Kind k, double x = 0, double y = 0) {
     K i;
@@ -477,9 +459,9 @@ TEST_F(Transitions, PlacedOnAFreeEndAdoptsItsSectionFromTheCatalogue) {
   push(K::Cancel);
   CRectRect t;
   EXPECT_EQ(t.PlaceNew(), 1);
-  ASSERT_GE(gModes.size(), 2u);
-  EXPECT_EQ(gModes[0], 1);
-  EXPECT_EQ(gModes[1], 4) << "the adapted section is confirmed";
+  EXPECT_EQ(script.shown,
+            (std::vector<std::string>{"RectRectDlg", "RectRectDlg"}))
+      << "the adapted section is confirmed";
 
   std::vector<ElementParams> placed;
   HostRef it = HostCreateIterator(HIK_MACROS, 0);

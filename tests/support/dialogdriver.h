@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hostdriver.h"
+#include "vcl/controls.h"
 
 // One action line: "set pEdit 12", "click pButtonOk", "expect pEdit text 1".
 inline std::string Act(hostdrv::FormAccess& form, const std::string& line) {
@@ -44,5 +45,19 @@ class FormScript {
 inline FormScript::Step Lines(std::vector<std::string> lines) {
   return [lines](hostdrv::FormAccess& f) {
     for (const auto& l : lines) EXPECT_EQ(Act(f, l), "") << l;
+  };
+}
+
+// A step that clicks a control the form keeps hidden until its caller shows
+// it (the round tee's branch-run button): shown and enabled first.
+inline FormScript::Step ClickHidden(const std::string& name) {
+  return [name](hostdrv::FormAccess& f) {
+    vcl::TForm* form = vcl::Screen->ActiveForm();
+    ASSERT_NE(form, nullptr);
+    vcl::TControl* control = form->FindControl(name);
+    ASSERT_NE(control, nullptr) << name;
+    control->SetEnabled(true);
+    control->SetVisible(true);
+    EXPECT_EQ(Act(f, "click " + name), "");
   };
 }
