@@ -12,29 +12,10 @@
 
 namespace {
 
-// A rectangular duct whose parameter dialog is answered as a person would:
-// 500 x 300 at the reference elevation of the chosen floor.
-class LoopDuct : public CConstRect {
- public:
-  bool RunParamsDialog(int mode) override {
-    (void)mode;
-    ElementParams keep = params_;
-    params_.end[0].A = 500;
-    params_.end[0].B = 300;
-    params_.L = 1000;
-    params_.bindPoint = 1;
-    params_.mat.thickness = 0.7f;
-    params_.mat.density = 7.85f;
-    params_.x = keep.x;
-    params_.y = keep.y;
-    params_.z = GlobalVent->referenceElevation;
-    params_.angle = keep.angle;
-    return true;
-  }
-};
-
-CElement* MakeLoopElement(uint32_t type) {
-  return type == 1 ? new LoopDuct() : nullptr;
+// The duct dialog as a person answers it: 500 x 300, 1000 long.
+FormScript::Step AnswerDuct() {
+  return Lines({"select pComboBoxS1 500", "select pComboBoxH1 300",
+                "set pEditL 1000", "click pButtonOk"});
 }
 
 class BuildLoop : public BuildTest {
@@ -47,11 +28,7 @@ class BuildLoop : public BuildTest {
     CurrentCommand = nullptr;
     CMainVent setup;
     ASSERT_TRUE(setup.CreateProjectConfigType());
-    SetElementMaker(MakeLoopElement);
-  }
-  void TearDown() override {
-    SetElementMaker(nullptr);
-    BuildTest::TearDown();
+    InstallSamples({1});
   }
   void Push(hostdrv::ScriptItem::Kind k, double x = 0, double y = 0) {
     hostdrv::ScriptItem i;
@@ -129,6 +106,7 @@ TEST_F(BuildLoop, NewSystemOnTwoFloorsSavedReopenedAndContinued) {
           EXPECT_EQ(SelectedType(f), 1u);
           EXPECT_EQ(Act(f, "key pTreeViewMenu Enter"), "");
         },
+        AnswerDuct(),
         [&](hostdrv::FormAccess& f) {
           EXPECT_EQ(SelectedType(f), 1u) << "the last type";
           EXPECT_TRUE(Offers(18));
@@ -137,7 +115,7 @@ TEST_F(BuildLoop, NewSystemOnTwoFloorsSavedReopenedAndContinued) {
     });
     PlaceDuct(0, 0, 1000);
     LIBRARYENTRY(103);
-    EXPECT_EQ(script.shown.size(), 5u);
+    EXPECT_EQ(script.shown.size(), 6u);
   }
   EXPECT_TRUE(hostdrv::PendingInput().empty());
   EXPECT_TRUE(hostdrv::ScriptErrors().empty());
@@ -161,12 +139,14 @@ TEST_F(BuildLoop, NewSystemOnTwoFloorsSavedReopenedAndContinued) {
           EXPECT_EQ(Act(f, "click pButtonOk"), "");
         },
         Lines({"key pTreeViewMenu Enter"}),
+        AnswerDuct(),
         Lines({"key pTreeViewMenu Esc"}),
     });
     PlaceDuct(0, 5000, 1000);
     LIBRARYENTRY(104);
     EXPECT_EQ(script.shown,
-              (std::vector<std::string>{"SReVDlg", "MenuDlg", "MenuDlg"}));
+              (std::vector<std::string>{"SReVDlg", "MenuDlg", "ConRectDlg",
+                                        "MenuDlg"}));
   }
   EXPECT_TRUE(hostdrv::PendingInput().empty());
   EXPECT_EQ(CurrentLayer(), 4);

@@ -5,6 +5,7 @@
 
 #include "cattr.h"
 #include "constduct.h"
+#include "dialogdriver.h"
 #include "factory.h"
 #include "globalvent.h"
 #include "hostmodel.h"
@@ -156,38 +157,15 @@ TEST_F(ObjInterface, TheHostRefusesBadMovesAndEdits) {
   EXPECT_TRUE(HostObjectExists(line));
 }
 
-// A duct whose parameter dialog a person answers with a new length.
-class AnsweredDuct : public CConstRect {
- public:
-  bool RunParamsDialog(int mode) override {
-    modes.push_back(mode);
-    if (!answer) return false;
-    params_.L = answer;
-    return true;
-  }
-  static inline double answer = 0;
-  static inline std::vector<int> modes;
-};
-
-CElement* MakeAnsweredDuct(uint32_t type) {
-  return type == 1 ? new AnsweredDuct() : nullptr;
-}
-
 class Edit : public ObjInterface {
  protected:
   void SetUp() override {
     ObjInterface::SetUp();
-    SetElementMaker(MakeAnsweredDuct);
-    AnsweredDuct::modes.clear();
     // The drawing has its project configuration, so the edit asks nothing
     // else.
     CMainVent command;
     ASSERT_TRUE(command.CreateProjectConfigType());
     GlobalVent->LibConfig().askNewPosition = 0;
-  }
-  void TearDown() override {
-    SetElementMaker(nullptr);
-    ObjInterface::TearDown();
   }
 };
 
@@ -196,10 +174,11 @@ TEST_F(Edit, AnEditedDuctStaysOneObjectWithItsNewLength) {
   HostSetObjectNumber(d, 17);
   CAttr id;
   ASSERT_EQ(id.WriteId(d, 12345.0), 1);
-  AnsweredDuct::answer = 1500;
+  // The duct dialog, answered with a new length.
+  FormScript script({Lines({"set pEditL 1500", "click pButtonOk"})});
   std::string err;
   ASSERT_TRUE(hostdrv::EditObject(d, &err)) << err;
-  EXPECT_EQ(AnsweredDuct::modes, std::vector<int>{1});
+  EXPECT_EQ(script.shown, std::vector<std::string>{"ConRectDlg"});
   ASSERT_EQ(Macros(), 1) << "one object for the element";
   HostRef now = 0;
   for (auto& [r, o] : host::TheModel().objects)
@@ -215,7 +194,7 @@ TEST_F(Edit, AnEditedDuctStaysOneObjectWithItsNewLength) {
 
 TEST_F(Edit, ACancelledEditKeepsTheObject) {
   HostRef d = Place(200, 1000);
-  AnsweredDuct::answer = 0;
+  FormScript script({Lines({"click pButtonCancel"})});
   std::string err;
   ASSERT_TRUE(hostdrv::EditObject(d, &err)) << err;
   EXPECT_EQ(Macros(), 1);

@@ -4,6 +4,7 @@
 
 #include "commandfixture.h"
 #include "constduct.h"
+#include "dialogdriver.h"
 #include "globalvent.h"
 #include "hostmodel.h"
 #include "mainvent.h"
@@ -11,33 +12,18 @@
 
 namespace {
 
-// A duct whose parameter dialog is answered by the test.
-class ScriptedDuct : public CConstRect {
- public:
-  explicit ScriptedDuct(ElementParams p) : answer_(p) {}
-  bool RunParamsDialog(int mode) override {
-    modes.push_back(mode);
-    if (cancel) return false;
-    ElementParams keep = params_;
-    params_ = answer_;
-    params_.x = keep.x;
-    params_.y = keep.y;
-    params_.z = keep.z;
-    params_.angle = keep.angle;
-    params_.inDuct = keep.inDuct;
-    params_.placeMode = keep.placeMode;
-    return true;
-  }
-  std::vector<int> modes;
-  bool cancel = false;
-
- private:
-  ElementParams answer_;
-};
-
 class Placement : public CommandTest {
  protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    InstallSamples({1});
+  }
   static ElementParams Duct() { return DuctRecord(500, 300, 1000); }
+  // The duct dialog as a person answers it: 500 x 300, 1000 long.
+  static FormScript::Step Answer() {
+    return Lines({"select pComboBoxS1 500", "select pComboBoxH1 300",
+                  "set pEditL 1000", "click pButtonOk"});
+  }
   void Push(hostdrv::ScriptItem::Kind k, double x = 0, double y = 0,
             int n = 0) {
     hostdrv::ScriptItem i;
@@ -63,7 +49,8 @@ class Placement : public CommandTest {
 };
 
 TEST_F(Placement, FirstDuctByTwoPicksThenOthersSnapToTheFreeEnd) {
-  ScriptedDuct duct(Duct());
+  CConstRect duct;
+  FormScript script({Answer()});
   Push(K::Move, 100, 100);
   Push(K::Pick, 100, 100);
   Push(K::Move, 900, 100);
@@ -76,7 +63,7 @@ TEST_F(Placement, FirstDuctByTwoPicksThenOthersSnapToTheFreeEnd) {
   Push(K::Pick, 5000, 5000);
   Push(K::Cancel);
   EXPECT_EQ(duct.PlaceNew(), 1);
-  EXPECT_EQ(duct.modes, std::vector<int>{1});
+  EXPECT_EQ(script.shown, std::vector<std::string>{"ConRectDlg"});
   auto ducts = Ducts();
   ASSERT_EQ(ducts.size(), 2u);
   EXPECT_NEAR(ducts[0].end[0].x, 100, 1e-6);
@@ -98,15 +85,15 @@ TEST_F(Placement, FirstDuctByTwoPicksThenOthersSnapToTheFreeEnd) {
 }
 
 TEST_F(Placement, CancelledDialogPlacesNothing) {
-  ScriptedDuct duct(Duct());
-  duct.cancel = true;
+  CConstRect duct;
+  FormScript script({Lines({"click pButtonCancel"})});
   EXPECT_EQ(duct.PlaceNew(), 0);
   EXPECT_TRUE(Ducts().empty());
   EXPECT_TRUE(hostdrv::PendingInput().empty());
 }
 
 TEST_F(Placement, ContextCommandsChangeTheOrientation) {
-  ScriptedDuct duct(Duct());
+  CConstRect duct;
   duct.Params() = Duct();
   duct.OnPlacementMenu(6);
   EXPECT_EQ(duct.Params().end[0].A, 300);
@@ -126,7 +113,7 @@ TEST_F(Placement, ContextCommandsChangeTheOrientation) {
 }
 
 TEST_F(Placement, AngleModeViewsAndResetCommands) {
-  ScriptedDuct duct(Duct());
+  CConstRect duct;
   duct.Params() = Duct();
   duct.Params().placeMode = 0;
   EXPECT_EQ(duct.OnPlacementMenu(3), 0) << "the request restarts";
@@ -145,7 +132,7 @@ TEST_F(Placement, AngleModeViewsAndResetCommands) {
 }
 
 TEST_F(Placement, ARiserGivesVerticalEndCodes) {
-  ScriptedDuct duct(Duct());
+  CConstRect duct;
   duct.Params() = Duct();
   duct.Params().binding = 1;
   duct.ComputeEnds(-1);
@@ -156,7 +143,8 @@ TEST_F(Placement, ARiserGivesVerticalEndCodes) {
 }
 
 TEST_F(Placement, RegistryIsRebuiltFromAReopenedDrawing) {
-  ScriptedDuct duct(Duct());
+  CConstRect duct;
+  FormScript script({Answer(), Answer()});
   Push(K::Pick, 0, 0);
   Push(K::Pick, 0, 500);  // up the drawing
   Push(K::Move, 1, 1001);
@@ -182,7 +170,7 @@ TEST_F(Placement, RegistryIsRebuiltFromAReopenedDrawing) {
     EXPECT_EQ(after[i].dirCode, before[i].dirCode);
   }
   // A new duct snaps to the stored free end at (0, 2000).
-  ScriptedDuct next(Duct());
+  CConstRect next;
   Push(K::Move, 2, 1998);
   Push(K::Pick, 2, 1998);
   Push(K::Cancel);

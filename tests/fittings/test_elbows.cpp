@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "constduct.h"
+#include "dialogdriver.h"
 #include "drawcheck.h"
 #include "drawingfixture.h"
 #include "elemdata.h"
@@ -660,29 +661,17 @@ TEST_F(Elbows, DamagedBlocksAreNotReadable) {
 // ---------------------------------------------------------------------------
 // Placement and dialogs
 // ---------------------------------------------------------------------------
-// An elbow whose parameter dialog is answered by the test.
-class ScriptedElbow : public CTurn90Rect {
- public:
-  explicit ScriptedElbow(ElementParams p) : answer_(p) {}
-  bool RunParamsDialog(int mode) override {
-    modes.push_back(mode);
-    ElementParams keep = params_;
-    params_ = answer_;
-    params_.x = keep.x;
-    params_.y = keep.y;
-    params_.z = keep.z;
-    params_.angle = keep.angle;
-    params_.placeMode = keep.placeMode;
-    return true;
-  }
-  std::vector<int> modes;
-
- private:
-  ElementParams answer_;
-};
+// The elbow dialog as a person answers it: 500 x 300 from the table's one
+// row (radius 150).
+FormScript::Step AnswerElbow() {
+  return Lines(
+      {"select pComboBoxS1 500", "select pComboBoxH1 300", "click pButtonOk"});
+}
 
 TEST_F(Elbows, PlacedByTwoPicksAndRegistered) {
-  ScriptedElbow e(With(Rect(500, 300, 150), 0, 0));
+  Table(2, {"x\t500\t300\t150\t0\t7\t0.7\t5.5\t100"});
+  CTurn90Rect e;
+  FormScript script({AnswerElbow()});
   using K = hostdrv::ScriptItem;
   auto push = [](K::Kind k, double x = 0, double y = 0) {
     K i;
@@ -697,7 +686,7 @@ TEST_F(Elbows, PlacedByTwoPicksAndRegistered) {
   push(K::Pick, 1100, 100);
   push(K::Cancel);
   EXPECT_EQ(e.PlaceNew(), 1);
-  EXPECT_EQ(e.modes, std::vector<int>{1});
+  EXPECT_EQ(script.shown, std::vector<std::string>{"TurnRectDlg"});
   std::vector<HostRef> macros;
   for (const auto& [r, o] : host::TheModel().objects)
     if (o.kind == HOK_MACRO && !o.temporary && o.parent == 0)
@@ -720,11 +709,14 @@ TEST_F(Elbows, NextElbowSnapsToTheFreeEndAndFollowsItsDirection) {
   first.PlaceFromParams(p);
   command->RescanAllConnections();
   ASSERT_EQ(command->Registry().Ends().size(), 2u);
-  ScriptedElbow e(With(Rect(500, 300, 150), 0, 0));
+  Table(2, {"x\t500\t300\t150\t0\t7\t0.7\t5.5\t100"});
+  CTurn90Rect e;
+  FormScript script({AnswerElbow()});
   Pick(503.0, -298.0);
   Push(K::Cancel);
   EXPECT_EQ(e.PlaceNew(), 1);
-  EXPECT_EQ(e.modes, std::vector<int>{1}) << "same section: no re-check";
+  EXPECT_EQ(script.shown, std::vector<std::string>{"TurnRectDlg"})
+      << "same section: no re-check";
   // End 2 of the first points down (-90): the second bends from there.
   const auto& ends = command->Registry().Ends();
   ASSERT_EQ(ends.size(), 2u);
