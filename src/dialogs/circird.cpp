@@ -205,7 +205,7 @@ void TCirCirDlg::pRotor2Click() { OnRotate(true); }
 // ---------------------------------------------------------------------------
 TCirRectDlg::TCirRectDlg(vcl::TComponent* owner, int mode,
                          const ElementParams* record)
-    : TRectDialog(owner, mode, record) {
+    : TTransitionDlg(owner, mode, record) {
   SetName("CirRectDlg");
   SetClientWidth(430);
   SetClientHeight(328);
@@ -223,19 +223,7 @@ TCirRectDlg::TCirRectDlg(vcl::TComponent* owner, int mode,
   pComboBoxD->OnChange = [this](vcl::TObject*) { pComboBoxDChange(); };
   pLabelIsp = Make<vcl::TLabel>("pLabelIsp", g, 8, 100, 100, 13);
   pLabelIsp->SetCaption(FormText("Исполнение"));
-  const char* hints[] = {"Исполнение 1", "Исполнение 2", "Исполнение 3",
-                         "Исполнение 4"};
-  vcl::TSpeedButton** buttons[] = {&pSpeedButton1, &pSpeedButton2,
-                                   &pSpeedButton3, &pSpeedButton4};
-  for (int16_t i = 0; i < 4; ++i) {
-    AnsiString name = AnsiString::Format("pSpeedButton%i", i + 1);
-    auto* b = Make<vcl::TSpeedButton>(name.c_str(), g, 84 + 42 * i, 94, 40, 26);
-    b->SetGroupIndex(1);
-    b->SetHint(FormText(hints[i]));
-    b->OnMouseUp = [this, i](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState,
-                             int, int) { pSpeedButtonMouseUp(i); };
-    *buttons[i] = b;
-  }
+  MakeExecutionButtons(g, 94);
   pLabelMat->SetTop(124);
   pComboBoxMarka->SetTop(140);
   pLabelS->SetTop(170);
@@ -254,21 +242,6 @@ TCirRectDlg::TCirRectDlg(vcl::TComponent* owner, int mode,
   pButtonHelp->SetTop(260);
   for (vcl::TButton* b : {pButtonOk, pButtonCancel, pButtonHelp})
     b->SetLeft(330);
-}
-
-vcl::TSpeedButton* TCirRectDlg::ExecutionButton(int code) const {
-  switch (code) {
-    case 0:
-      return pSpeedButton1;
-    case 1:
-      return pSpeedButton2;
-    case 2:
-      return pSpeedButton3;
-    case 3:
-      return pSpeedButton4;
-    default:
-      return nullptr;
-  }
 }
 
 void TCirRectDlg::InitControls() {
@@ -347,22 +320,9 @@ void TCirRectDlg::SelectFromCatalogue(int) {
 bool TCirRectDlg::ApplyMode() {
   TRectDialog::ApplyMode();
   EnableIfEditable(pComboBoxD);
-  for (int code = 0; code < 4; ++code)
-    if (code != Params.variant)
-      ExecutionButton(code)->SetEnabled(Editable != 0);
+  EnableOtherExecutions();
   EnableIfEditable(pButtonRotor);
   return true;
-}
-
-void TCirRectDlg::DrawPreview() {
-  EnableRotateButton();
-  ShowPreviewObject(PreviewOf<CCirRect>(Params));
-}
-
-void TCirRectDlg::ShowCalculation() {
-  CalcAreaMassOf<CCirRect>(&Params);
-  SetGridNumber(0, AnsiString::Format("%.0f", Params.L));
-  ShowMaterialAndMass(1, 2, 0);
 }
 
 bool TCirRectDlg::OnPoint1() {
@@ -383,11 +343,6 @@ void TCirRectDlg::pComboBoxDChange() {
   Params.end[1].A = ControlNumber(pComboBoxD);
   Params.end[1].B = 0;
   SelectFromCatalogue(0);
-}
-
-void TCirRectDlg::pSpeedButtonMouseUp(int16_t code) {
-  Params.variant = code;
-  DrawPreview();
 }
 
 void TCirRectDlg::pRotor2Click() {

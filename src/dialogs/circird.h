@@ -7,7 +7,9 @@
 #pragma once
 
 #include "cirdlg.h"
+#include "cirrect.h"
 #include "rectdlg.h"
+#include "transdlg.h"
 
 class CElement;
 
@@ -38,7 +40,7 @@ class TCirCirDlg : public TCirDialog {
   void pRotor2Click();
 };
 
-class TCirRectDlg : public TRectDialog {
+class TCirRectDlg : public TTransitionDlg<TRectDialog, CCirRect> {
  public:
   // Takes the type's remembered parameters when the record has no size.
   TCirRectDlg(vcl::TComponent* owner, int mode, const ElementParams* record);
@@ -47,26 +49,17 @@ class TCirRectDlg : public TRectDialog {
   vcl::TLabel* pLabelD = nullptr;
   vcl::TComboBox* pComboBoxD = nullptr;
   vcl::TLabel* pLabelIsp = nullptr;
-  // Executions 1 to 4: code words 0 to 3.
-  vcl::TSpeedButton* pSpeedButton1 = nullptr;
-  vcl::TSpeedButton* pSpeedButton2 = nullptr;
-  vcl::TSpeedButton* pSpeedButton3 = nullptr;
-  vcl::TSpeedButton* pSpeedButton4 = nullptr;
 
   void InitControls() override;
   // Re-reads the table and rebuilds the lists of S, H and D; the reason is
   // not looked at.  A missing table changes nothing.
   void SelectFromCatalogue(int reason) override;
   bool ApplyMode() override;
-  void DrawPreview() override;
-  void ShowCalculation() override;
   bool OnPoint1() override;
   bool OnPoint2() override;
 
   void pComboBoxDChange();
-  void pSpeedButtonMouseUp(int16_t code);
   void pRotor2Click();
-  vcl::TSpeedButton* ExecutionButton(int code) const;
 };
 
 // The transitions' dialogs: as RunRectRectDialog.

@@ -26,7 +26,7 @@ constexpr double kNoLength = 100.0;
 
 TRectRectDlg::TRectRectDlg(vcl::TComponent* owner, int mode,
                            const ElementParams* record)
-    : TBaseDlg(owner, mode, record) {
+    : TTransitionDlg(owner, mode, record) {
   SetName("RectRectDlg");
   SetClientWidth(432);
   SetClientHeight(356);
@@ -51,20 +51,7 @@ TRectRectDlg::TRectRectDlg(vcl::TComponent* owner, int mode,
   pComboBoxH2->OnChange = [this](vcl::TObject*) { pComboBoxH2Change(); };
   pLabelIsp = Make<vcl::TLabel>("pLabelIsp", g, 8, 128, 70, 13);
   pLabelIsp->SetCaption(FormText("Исполнение"));
-  const char* hints[] = {"Исполнение 1", "Исполнение 2", "Исполнение 3",
-                         "Исполнение 4"};
-  vcl::TSpeedButton** buttons[] = {&pSpeedButton1, &pSpeedButton2,
-                                   &pSpeedButton3, &pSpeedButton4};
-  for (int16_t i = 0; i < 4; ++i) {
-    AnsiString name = AnsiString::Format("pSpeedButton%i", i + 1);
-    auto* b =
-        Make<vcl::TSpeedButton>(name.c_str(), g, 84 + 42 * i, 122, 40, 26);
-    b->SetGroupIndex(1);
-    b->SetHint(FormText(hints[i]));
-    b->OnMouseUp = [this, i](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState,
-                             int, int) { pSpeedButtonMouseUp(i); };
-    *buttons[i] = b;
-  }
+  MakeExecutionButtons(g, 122);
   pLabelMat->SetTop(152);
   pComboBoxMarka->SetTop(168);
   pLabelS->SetTop(198);
@@ -110,21 +97,6 @@ void TRectRectDlg::LoadCatalogueRows() {
            SoundSize(r.h2);
   };
   transdlg::ReadTableRows(kRectTransition, &CatalogueRows, sound);
-}
-
-vcl::TSpeedButton* TRectRectDlg::ExecutionButton(int code) const {
-  switch (code) {
-    case 0:
-      return pSpeedButton1;
-    case 1:
-      return pSpeedButton2;
-    case 2:
-      return pSpeedButton3;
-    case 3:
-      return pSpeedButton4;
-    default:
-      return nullptr;
-  }
 }
 
 void TRectRectDlg::InitControls() {
@@ -206,22 +178,9 @@ bool TRectRectDlg::ApplyMode() {
   for (vcl::TComboBox* box :
        {pComboBoxS1, pComboBoxH1, pComboBoxS2, pComboBoxH2})
     EnableIfEditable(box);
-  for (int code = 0; code < 4; ++code)
-    if (code != Params.variant)
-      ExecutionButton(code)->SetEnabled(Editable != 0);
+  EnableOtherExecutions();
   EnableIfEditable(pButtonRotor);
   return true;
-}
-
-void TRectRectDlg::DrawPreview() {
-  EnableRotateButton();
-  ShowPreviewObject(PreviewOf<CRectRect>(Params));
-}
-
-void TRectRectDlg::ShowCalculation() {
-  CalcAreaMassOf<CRectRect>(&Params);
-  SetGridNumber(0, AnsiString::Format("%.0f", Params.L));
-  ShowMaterialAndMass(1, 2, 0);
 }
 
 bool TRectRectDlg::OnPoint1() {
@@ -263,11 +222,6 @@ void TRectRectDlg::pComboBoxS2Change() {
 }
 void TRectRectDlg::pComboBoxH2Change() {
   OnSideChange(pComboBoxH2, 1, false, 4);
-}
-
-void TRectRectDlg::pSpeedButtonMouseUp(int16_t code) {
-  Params.variant = code;
-  DrawPreview();
 }
 
 void TRectRectDlg::pRotor2Click() { OnTurnSection(); }

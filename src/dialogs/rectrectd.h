@@ -9,10 +9,11 @@
 
 #include "basedlg.h"
 #include "rectrect.h"
+#include "transdlg.h"
 
 class CElement;
 
-class TRectRectDlg : public TBaseDlg {
+class TRectRectDlg : public TTransitionDlg<TBaseDlg, CRectRect> {
  public:
   // Takes the type's remembered parameters when the record has no size.
   TRectRectDlg(vcl::TComponent* owner, int mode, const ElementParams* record);
@@ -28,11 +29,6 @@ class TRectRectDlg : public TBaseDlg {
   vcl::TLabel* pLabelH2 = nullptr;
   vcl::TComboBox* pComboBoxH2 = nullptr;
   vcl::TLabel* pLabelIsp = nullptr;
-  // Executions 1 to 4: code words 0 to 3.
-  vcl::TSpeedButton* pSpeedButton1 = nullptr;
-  vcl::TSpeedButton* pSpeedButton2 = nullptr;
-  vcl::TSpeedButton* pSpeedButton3 = nullptr;
-  vcl::TSpeedButton* pSpeedButton4 = nullptr;
 
   void InitControls() override;
   // The sizes of the anchored end from all rows, those of the other end
@@ -40,8 +36,6 @@ class TRectRectDlg : public TBaseDlg {
   // looked at.  Without rows nothing changes.
   void SelectFromCatalogue(int reason) override;
   bool ApplyMode() override;
-  void DrawPreview() override;
-  void ShowCalculation() override;
   bool OnPoint1() override;
   bool OnPoint2() override;
   // Type, remembered parameters, help topic and the table's rows (none
@@ -52,9 +46,7 @@ class TRectRectDlg : public TBaseDlg {
   void pComboBoxH1Change();
   void pComboBoxS2Change();
   void pComboBoxH2Change();
-  void pSpeedButtonMouseUp(int16_t code);
   void pRotor2Click();
-  vcl::TSpeedButton* ExecutionButton(int code) const;
 
   std::vector<CSH6> CatalogueRows;
 
