@@ -93,6 +93,21 @@ const std::vector<BlockFamily> kFamilies = {
       {"code", 'i'},
       {"thickness", 'f'},
       {"density", 'f'}}},
+    {{22},
+     "plenum chamber",
+     {{"designation", 'c', 30},
+      {"execution", 'i'},
+      {"inletSpigot", 'f'},
+      {"A2", 'f'},
+      {"B2", 'f'},
+      {"outletSpigot", 'f'},
+      {"A3", 'f'},
+      {"B3", 'f'},
+      {"L", 'f'},
+      {"flow", 'f'},
+      {"loss", 'f'},
+      {"material", 'i'},
+      {"regulator", 'i'}}},
 };
 
 const BlockFamily* FamilyOf(int type) {

@@ -6,10 +6,13 @@
 // orientation between a chamber and the grille mounted on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "catalogue.h"
+#include "elemdata.h"
+#include "element.h"
 #include "elemparams.h"
 #include "elemtypes.h"
 
@@ -141,3 +144,118 @@ void ChamberParamsForModel(const char* model, ElementParams* chamber,
 void FitChamberToGrille(ElementParams* chamber, ElementParams* grille);
 // Rotation index, binding variant and side of a grille from its chamber.
 void FitGrilleToChamber(ElementParams* grille, const ElementParams& chamber);
+
+// The rotation step of command 6 ("Повернуть") on a chamber record; the
+// sections keep their catalogue sizes.
+void RotateChamber(ElementParams* record);
+// Whether "Повернуть" (rotate) and "Сменить направление" (turn) are offered
+// for a chamber record.  `keep`: the ends are taken as they are; `free`: the
+// chamber is placed by itself (no connection point, an air terminal on it
+// or under a grille).  A side chamber in the turned axis with rotation 0
+// (and a top-or-bottom one with rotation 1) is normalised on the way, its
+// sections kept.
+bool CanRotateChamber(ElementParams* record, bool keep, bool free);
+bool CanTurnChamber(ElementParams* record, bool keep, bool free);
+
+// The chamber's data block, 156 bytes.
+struct __attribute__((packed)) ChamberStoredBlock {
+  ElementDataHeader head;  // 0
+  char designation[30];    // 84: model designation, NUL-terminated
+  int16_t execution;       // 114: ChamberExecution
+  float inletSpigot;       // 116
+  float A2, B2;            // 120, 124: outlet as placed
+  float outletSpigot;      // 128
+  float A3, B3;            // 132, 136: body as placed
+  float L;                 // 140: body length
+  float flow;              // 144: air flow, m3/h
+  float loss;              // 148: pressure loss, Pa
+  int16_t material;        // 152: body material code
+  int16_t regulator;       // 154: regulator position
+};
+static_assert(sizeof(ChamberStoredBlock) == 156);
+static_assert(offsetof(ChamberStoredBlock, execution) == 114);
+static_assert(offsetof(ChamberStoredBlock, flow) == 144);
+static_assert(offsetof(ChamberStoredBlock, regulator) == 154);
+
+// The plenum chamber element.  Its record: the variant word holds the
+// execution code; end 1 the inlet, end 2 the outlet, end 3 the body centre
+// (sizes C x H); L the body length, R and L3 the inlet and outlet spigot
+// lengths; the material name the model, its second text the designation
+// of the air terminal on it, its thickness the air flow and its density
+// the pressure loss; end 3's direction code the regulator position;
+// `mounting` 1 when an air terminal is attached.
+class CCamera : public CElement2 {
+ public:
+  CCamera();
+
+  int Draw(int view) override;
+  void AdjustAxisElevation() override;
+  void UnpackClassData() override;
+  bool ReadUserData(HostRef object) override;
+  void WriteUserData(HostRef object, uint8_t flag) override;
+  bool FindOrientation(ElementParams target) override;
+  int FindCatalogueRecord(int flag) override;
+  int OnOrientationChanged(int kind) override;
+  void SetEndDirections() override;
+  bool AcceptsEnd(ParamTest end) override;
+  bool SnapToEnd(double x, double y, bool adapt) override;
+  void PrepareRequest() override;
+  void CalcAreaMass(ElementParams* record) override;
+  int FitToNeighbor(ParamTest end) override;
+  double GetPlacementAngle() override;
+  int GetBranchWidth() override;
+  int RegenerateFromObject(HostRef object) override;
+  HostRef BuildPreview(ElementParams record) override;
+  bool End3Matches(ElementParams* other) override;
+  bool RunParamsDialog(int mode) override;
+  void ToggleAxis() override;
+  void Rotate() override;
+  int OnPlacementMenu(int command) override;
+
+  // "Повернуть" offered; unless `keep` the ends are recomputed first.
+  bool CanRotate(bool keep, bool free);
+  // The grille on the chamber: its designation and flow of one grille.
+  void SetHostGrille(const char* designation, double flow);
+  // The first available execution of the model in table 22 (true at once
+  // for the model the chamber has).
+  bool SelectByName(const char* model);
+  bool ApplyExecutionIfNamed(const char* model, const CSHCam& execution);
+  // Writes the execution into the record and recomputes the ends.
+  void ApplyExecution(const CSHCam& execution);
+  bool UnderGrille() const { return underGrille_ != 0; }
+  void SetUnderGrille(bool v) { underGrille_ = v ? 1 : 0; }
+
+ private:
+  void LocalEnds();
+  void TurnEnds();
+  void RecomputeEnds() { Draw(-1); }
+  bool BindingEndVertical() const;
+  // Plan drawing cases.
+  void TakeGeometryFromEnd1();
+  void DrawInletAndBody();
+  void DrawFlat();
+  void DrawOutletUpDown();
+  void DrawInletUpDown();
+  void DrawVerticalRear();
+  void DrawPreviewView(double x, double y, double angle, bool numbers,
+                       double textSize);
+
+  uint8_t underGrille_ = 0;
+  ChamberStoredBlock block_;
+  int16_t savedSide_ = 0;
+  int16_t savedRotation_ = 0;
+  // Drawing scratch: points P1..P10 and the angles a1..a3.
+  double P[11][3] = {};
+  double a1_ = 0, a2_ = 0, a3_ = 0;
+  bool numbersPending_ = false;
+  int16_t previewBindPoint_ = 1;
+};
+
+// Elevations of the inlet and outlet of a chamber record relative to its
+// axis, an end level with the body less its own height B.
+void ChamberEndElevations(CCamera* chamber, ElementParams record, double* z1,
+                          double* z2);
+
+// The chamber's parameter dialog: true on OK with the record filled; false
+// on cancel, the record untouched.
+bool RunChamberDialog(int16_t mode, ElementParams* record, bool grilleMode);
