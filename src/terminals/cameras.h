@@ -1,9 +1,11 @@
 // Plenum chambers (element type 22): a box with the duct connection (the
 // inlet) on its front face and the air-terminal connection (the outlet) on
 // its rear, a side, or its top or bottom face.  This unit holds the
-// chamber's catalogue: the row of table 22, its split into the three
+// chamber's catalogue (the row of table 22, its split into the three
 // executions, the choice of a chamber by model name and the fitting of the
-// orientation between a chamber and the grille mounted on it.
+// orientation between a chamber and the grille mounted on it) and the
+// element CCamera: its ends, orientations, snapping, placement menus,
+// stored block and rebuild, its plan drawing and the dialog's sketch.
 #pragma once
 
 #include <cstddef>

@@ -410,6 +410,24 @@ TEST_F(ChamberElement, FindOrientationGivesUpOnEndsOfNoCase) {
   EXPECT_FALSE(c.FindOrientation(p));
 }
 
+TEST_F(ChamberElement, SelectByNameTakesTheFirstAvailableExecution) {
+  UseSampleDatabase();
+  CCamera c;
+  c.SetUnderGrille(true);
+  const std::string model = hostdrv::To1251("КСП 400х200");
+  ASSERT_TRUE(c.SelectByName(model.c_str()));
+  EXPECT_FALSE(c.UnderGrille()) << "cleared when the table is read";
+  EXPECT_EQ(c.Params().variant, kChamberTopBottom) << "no side execution";
+  EXPECT_DOUBLE_EQ(c.Params().L, 250);
+  double z2 = c.Params().end[1].z;
+  EXPECT_GT(z2, 0) << "ends recomputed";
+  // The model it has is kept even when the table no longer holds it.
+  Install("", kPlenumChamber);
+  EXPECT_TRUE(c.SelectByName(model.c_str()));
+  EXPECT_FALSE(c.SelectByName("KSP 1"));
+  EXPECT_EQ(c.Params().variant, kChamberTopBottom);
+}
+
 // ---------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------
