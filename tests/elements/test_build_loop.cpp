@@ -227,13 +227,13 @@ TEST_F(BuildLoop, MenuStartsOnTypeOneForAStoredTypeOutOfRange) {
 
 TEST_F(BuildLoop, ATypeWithoutAClassOffersTheMenuAgain) {
   MakeSectionCurrent();
-  // A plenum chamber: its table exists, its class is not built.
-  GlobalVent->lastElementType = 22;
+  // A grille: its table exists, its class is not built.
+  GlobalVent->lastElementType = 21;
   FormScript script(
       {Lines({"key pTreeViewMenu Enter"}), Lines({"key pTreeViewMenu Esc"})});
   LIBRARYENTRY(104);
   EXPECT_EQ(script.shown, (std::vector<std::string>{"MenuDlg", "MenuDlg"}));
-  EXPECT_EQ(GlobalVent->lastElementType, 22);
+  EXPECT_EQ(GlobalVent->lastElementType, 21);
   EXPECT_EQ(CountJournal("error", -1), 0);
 }
 
