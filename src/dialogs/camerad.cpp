@@ -317,14 +317,7 @@ void TCameraDlg::SelectFromCatalogue(int) {
           ShowCalculation();
         }
     DisableTerminalBox();
-    ChamberSections s;
-    s.A1 = Selected.s1;
-    s.B1 = Selected.h1;
-    s.A2 = Selected.s2;
-    s.B2 = Selected.h2;
-    s.A3 = Selected.s3;
-    s.B3 = Selected.h3;
-    SetChamberSections(&P, s);
+    SetChamberSections(&P, SectionsOf(Selected));
     pButtonHar->SetEnabled(true);
   } else {
     ClearSelection();
@@ -369,23 +362,9 @@ void TCameraDlg::SelectCandidateByName() {
 // ---------------------------------------------------------------------------
 void TCameraDlg::ApplySelection() {
   ElementParams& P = Params;
+  ApplyChamberExecution(&P, Selected);
   CopyText(P.mat.name, ModelName.c_str());
   CopyText(P.mat.text2, TerminalName.c_str());
-  const CSHCam& e = Selected;
-  ChamberSections s;
-  s.A1 = e.s1;
-  s.B1 = e.h1;
-  s.A2 = e.s2;
-  s.B2 = e.h2;
-  s.A3 = e.s3;
-  s.B3 = e.h3;
-  SetChamberSections(&P, s);
-  P.L = e.dL;
-  P.R = e.dR;
-  P.L3 = e.dR2;
-  P.mass = static_cast<float>(e.m);
-  P.p = static_cast<float>(e.p);
-  P.mat.code = e.material;
   CCamera chamber;
   chamber.SetParams(P);
   chamber.Draw(-1);

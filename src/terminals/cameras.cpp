@@ -136,8 +136,7 @@ void SetChamberSections(ElementParams* record, const ChamberSections& s) {
   record->end[2].B = t.B3;
 }
 
-void ApplyChamberExecution(ElementParams* record, const CSHCam& e) {
-  CopyText(record->mat.name, e.Marka);
+ChamberSections SectionsOf(const CSHCam& e) {
   ChamberSections s;
   s.A1 = e.s1;
   s.B1 = e.h1;
@@ -145,7 +144,12 @@ void ApplyChamberExecution(ElementParams* record, const CSHCam& e) {
   s.B2 = e.h2;
   s.A3 = e.s3;
   s.B3 = e.h3;
-  SetChamberSections(record, s);
+  return s;
+}
+
+void ApplyChamberExecution(ElementParams* record, const CSHCam& e) {
+  CopyText(record->mat.name, e.Marka);
+  SetChamberSections(record, SectionsOf(e));
   record->L = e.dL;
   record->R = e.dR;
   record->L3 = e.dR2;

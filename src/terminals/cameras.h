@@ -119,6 +119,9 @@ struct ChamberSections {
 ChamberSections GetChamberSections(const ElementParams& record);
 void SetChamberSections(ElementParams* record, const ChamberSections& s);
 
+// The sections of an execution in catalogue orientation.
+ChamberSections SectionsOf(const CSHCam& execution);
+
 // Writes an execution into a chamber record: designation, sections, body
 // length, spigot lengths, mass, "p" and material code.  The execution code
 // is not written.
