@@ -4,6 +4,7 @@
 // knows the types without knowing their classes or dialogs.
 #include <iterator>
 
+#include "camerad.h"
 #include "cameras.h"
 #include "circird.h"
 #include "cirrect.h"
@@ -86,7 +87,7 @@ const ElemTypeRow kRows[] = {
     {kRectSOffset, 106, 0, 2450, kTakesAllB, Make<CTurnSRect>,
      RunTurnSRectParams},
     {kGrille, 182, 0, 2475, kAirTerminalType | kTakesAllB, nullptr, nullptr},
-    {kPlenumChamber, 156, 0, 2525, kTakesAllB, Make<CCamera>, nullptr},
+    {kPlenumChamber, 156, 0, 2525, kTakesAllB, Make<CCamera>, RunCameraParams},
     {kAxialFan, 543, 0, 1950, kFan, nullptr, nullptr},
     {kRoofFan, 511, 0, 2000, kFan, nullptr, nullptr},
     {kRectDuctFan, 495, 0, 2550, kFan | kStartsInDuct, nullptr, nullptr},

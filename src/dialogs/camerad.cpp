@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "aerovraspr.h"
 #include "catalogue.h"
@@ -716,4 +717,13 @@ bool RunChamberDialog(int16_t mode, ElementParams* record, bool grilleMode) {
   dialog->ApplySelection();
   dialog->GetParams(record);
   return true;
+}
+
+bool RunCameraParams(CElement& element, int mode) {
+  auto* chamber = dynamic_cast<CCamera*>(&element);
+  if (!chamber) return false;
+  const bool ok = RunChamberDialog(static_cast<int16_t>(mode),
+                                   &chamber->Params(), chamber->UnderGrille());
+  if (ok) chamber->TakeDialogResult();
+  return ok;
 }

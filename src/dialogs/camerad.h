@@ -23,6 +23,8 @@ int16_t ConnectionKindOf(double inletB, double outletB);
 // for every other code).
 vcl::AnsiString ExecutionText(int code);
 
+class CElement;
+
 class TCameraDlg : public TBaseDlg {
  public:
   TCameraDlg(vcl::TComponent* owner, int mode, const ElementParams* record);
@@ -117,3 +119,11 @@ class TCameraDlg : public TBaseDlg {
   CSpinStep FlowSpin;
   uint8_t tableRead_ = 0;
 };
+
+// Runs the chamber dialog on a record (grille mode: the chamber under a
+// grille): true on OK with the record filled; false on cancel, the record
+// untouched.
+bool RunChamberDialog(int16_t mode, ElementParams* record, bool grilleMode);
+// The plenum chamber's parameter dialog, as the type table names it (see
+// ParamsDialogRunner).
+bool RunCameraParams(CElement& element, int mode);

@@ -887,15 +887,10 @@ int CCamera::OnPlacementMenu(int command) {
   return CElement::OnPlacementMenu(command == 20 ? 1 : command);
 }
 
-bool CCamera::RunParamsDialog(int mode) {
-  bool ok =
-      RunChamberDialog(static_cast<int16_t>(mode), &params_, underGrille_ != 0);
-  if (ok) {
-    angleMode_ = params_.placeMode;
-    savedSide_ = params_.side;
-    savedRotation_ = params_.rotation;
-  }
-  return ok;
+void CCamera::TakeDialogResult() {
+  angleMode_ = params_.placeMode;
+  savedSide_ = params_.side;
+  savedRotation_ = params_.rotation;
 }
 
 void CCamera::ToggleAxis() {

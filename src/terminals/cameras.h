@@ -212,11 +212,13 @@ class CCamera : public CElement2 {
   int RegenerateFromObject(HostRef object) override;
   HostRef BuildPreview(ElementParams record) override;
   bool End3Matches(ElementParams* other) override;
-  bool RunParamsDialog(int mode) override;
   void ToggleAxis() override;
   void Rotate() override;
   int OnPlacementMenu(int command) override;
 
+  // What the chamber keeps of an accepted dialog: the angle switch and the
+  // side and rotation of the other axis state.
+  void TakeDialogResult();
   // "Повернуть" offered; unless `keep` the ends are recomputed first.
   bool CanRotate(bool keep, bool free);
   // The grille on the chamber: its designation and flow of one grille.
@@ -260,7 +262,3 @@ class CCamera : public CElement2 {
 // axis, an end level with the body less its own height B.
 void ChamberEndElevations(CCamera* chamber, ElementParams record, double* z1,
                           double* z2);
-
-// The chamber's parameter dialog: true on OK with the record filled; false
-// on cancel, the record untouched.
-bool RunChamberDialog(int16_t mode, ElementParams* record, bool grilleMode);
