@@ -202,6 +202,21 @@ TEST_F(ChamberDialog, WithoutUsableTableTheDialogStaysUsable) {
   }
 }
 
+TEST_F(ChamberDialog, MissingCharacteristicIsReportedFromTheButtonOnly) {
+  Table(kPlenumChamber, {Row("A", 250, 0, 315, 0, 500, 900, "0\t0\t1")});
+  ElementParams rec;
+  ASSERT_TRUE(Run(&rec, {"expect pComboBoxObozn text A", "click pButtonOk"}));
+  int reported = 0;
+  for (const auto& m : hostdrv::Journal()) reported += m.id == 3010;
+  EXPECT_EQ(reported, 0) << "choosing a model reads no characteristic";
+  ElementParams again = rec;
+  ASSERT_TRUE(Run(&again, {"click pButtonHar", "click pButtonOk"}));
+  for (const auto& m : hostdrv::Journal()) reported += m.id == 3010;
+  EXPECT_EQ(reported, 1);
+  float loss = again.mat.density;
+  EXPECT_EQ(loss, 0.0f) << "the pressure loss stays";
+}
+
 TEST(ChamberKinds, SecondSizeOfATenthIsRound) {
   struct Case {
     double b1, b2;
