@@ -159,39 +159,61 @@ bool CMoveVent::FollowMove(double angle, int32_t handled, bool moved) {
 void CMoveVent::FollowMovedDuct(HostRef object, ElementParams R, double s,
                                 double a) {
   CPointXY e1 = EndPoint(R.end[0]), e2 = EndPoint(R.end[1]);
+  const double ux = std::cos(a * M_PI / 180), uy = std::sin(a * M_PI / 180);
   int counted = 0;
-  bool found = false;
-  ElementParams N;
-  int16_t k = 0;
+  // The stationary end each end of the duct was joined to, for a shift
+  // forward (0) and backward (1) along the axis: a duct taken out of the
+  // middle of a run is refitted to both its neighbours, so that it neither
+  // leaves a gap nor runs into the next element.  Both ends moved by the
+  // same shift, which tells the neighbours of a short duct apart when both
+  // its ends lie the shift away from one neighbour end.
+  struct Neighbour {
+    ElementParams record;
+    int16_t end = 0;
+  } side[2][2];
+  int first = -1, firstWay = 0;  // the first joined end the walk met
+  auto both = [&](int way) { return side[way][0].end && side[way][1].end; };
   for (HostRef q : CurrentLayerMacros()) {
     if (q == object || std::fabs(id_.ReadId(q) - neighbourStamp) > 0.1)
       continue;
     int type = GlobalVent->GetElementType(q);
     ++counted;
+    ElementParams N;
     bool read = false;
     GlobalVent->ReadElementParams(type, q, &N, true, true, &read);
     if (!read) continue;  // no ends to join to
-    // Only horizontal ends of the neighbour are joined ends.
-    auto joined = [&](int end) {
-      const EndParams& e = N.end[end - 1];
-      CPointXY p = EndPoint(e);
-      return e.dirCode == 0 &&
-             (WasJoined(e1, e2, p, s, a) || WasJoined(e2, e1, p, s, a));
-    };
-    if (joined(1))
-      k = 1;
-    else if (type != kCeilingDiffuser && joined(2))
-      k = 2;
-    else if (IsTee(type) && joined(3))
-      k = 3;
-    if (k) {
-      found = true;
-      break;
+    const int ends = IsTee(type) ? 3 : (type == kCeilingDiffuser ? 1 : 2);
+    for (int j = 0; j < 2; ++j) {
+      CPointXY at = j == 0 ? e1 : e2, other = j == 0 ? e2 : e1;
+      for (int k = 1; k <= ends; ++k) {
+        // Only a horizontal end of the neighbour that faces the duct's end
+        // is a joined end.
+        const EndParams& e = N.end[k - 1];
+        if (e.dirCode != 0 ||
+            DirectionGap(e.angle, R.end[j].angle + 180.0) >= kJoinAngle ||
+            !WasJoined(at, other, EndPoint(e), s, a))
+          continue;
+        int way = (at.x - e.x) * ux + (at.y - e.y) * uy >= 0 ? 0 : 1;
+        if (side[way][j].end) continue;
+        side[way][j] = {N, static_cast<int16_t>(k)};
+        if (first < 0) {
+          first = j;
+          firstWay = way;
+        }
+      }
     }
+    if (both(0) || both(1)) break;
   }
   if (counted == 0) return;
-  if (found && R.end[0].dirCode == 0) {
-    RefitDuct(object, R, N, k);
+  if (R.end[0].dirCode == 0 && first >= 0) {
+    for (int way = 0; way < 2; ++way)
+      if (both(way)) {
+        RefitDuctBetween(object, R, side[way][0].record, side[way][0].end,
+                         side[way][1].record, side[way][1].end);
+        return;
+      }
+    const Neighbour& n = side[firstWay][first];
+    RefitDuct(object, R, n.record, n.end);
     return;
   }
   GlobalVent->WriteElementParams(R.end[0].B < 0.1 ? 6 : 1, object, R, false);
@@ -240,16 +262,17 @@ bool CMoveVent::FollowMovedElement(int type, HostRef object, ElementParams R,
   return true;
 }
 
-void CMoveVent::RefitDuct(HostRef O, ElementParams D, ElementParams T,
-                          int16_t k) {
-  if (k < 1 || k > 3 || !HostObjectExists(O)) return;
-  std::unique_ptr<CConstRect> work(D.end[0].B < 0.1 ? new CConstCir()
-                                                    : new CConstRect());
-  const EndParams& target = T.end[k - 1];
-  double nx = target.x, ny = target.y;
-  double t = target.angle;
+namespace {
+
+// Makes the duct record reach end k of `target`: the duct keeps its end
+// away from that end and takes the length that brings its other end there;
+// the insertion point moves with that end when the duct is placed from it.
+void ReachEnd(ElementParams* D, const ElementParams& target, int16_t k) {
+  const EndParams& to = target.end[k - 1];
+  double nx = to.x, ny = to.y;
+  double t = to.angle;
   NormalizeAngle(&t);
-  const EndParams &e1 = D.end[0], &e2 = D.end[1];
+  EndParams &e1 = D->end[0], &e2 = D->end[1];
   auto ahead = [&](const EndParams& e) {
     return DirectionGap(HostLineAngle(nx, ny, e.x, e.y), t) < 1.0;
   };
@@ -260,26 +283,41 @@ void CMoveVent::RefitDuct(HostRef O, ElementParams D, ElementParams T,
     far1 = d2 < d1;
   else
     far1 = ahead(e1);
-  double L;
-  if (far1) {
-    if (D.bindPoint == 2) {
-      D.x = nx;
-      D.y = ny;
-    }
-    L = d1;
-  } else {
-    if (D.bindPoint == 1) {
-      D.x = nx;
-      D.y = ny;
-    }
-    L = d2;
+  EndParams& moving = far1 ? e2 : e1;
+  if (D->bindPoint == (far1 ? 2 : 1)) {
+    D->x = nx;
+    D->y = ny;
   }
-  D.L = L;
-  if (L <= kShortestDuct) {
+  D->L = far1 ? d1 : d2;
+  moving.x = nx;
+  moving.y = ny;
+}
+
+}  // namespace
+
+void CMoveVent::RefitDuct(HostRef O, ElementParams D, ElementParams T,
+                          int16_t k) {
+  if (k < 1 || k > 3 || !HostObjectExists(O)) return;
+  ReachEnd(&D, T, k);
+  RewriteDuct(O, D);
+}
+
+void CMoveVent::RefitDuctBetween(HostRef O, ElementParams D, ElementParams T1,
+                                 int16_t k1, ElementParams T2, int16_t k2) {
+  if (k1 < 1 || k1 > 3 || k2 < 1 || k2 > 3 || !HostObjectExists(O)) return;
+  ReachEnd(&D, T1, k1);
+  ReachEnd(&D, T2, k2);
+  RewriteDuct(O, D);
+}
+
+void CMoveVent::RewriteDuct(HostRef O, ElementParams D) {
+  if (D.L <= kShortestDuct) {
     // Too short to keep: the duct is gone.
     HostDeleteObject(O);
     return;
   }
+  std::unique_ptr<CConstRect> work(D.end[0].B < 0.1 ? new CConstCir()
+                                                    : new CConstRect());
   ProjectConfig& project = GlobalVent->ProjConfig();
   char keep[sizeof project.database];
   std::memcpy(keep, project.database, sizeof keep);

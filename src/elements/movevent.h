@@ -45,6 +45,11 @@ class CMoveVent {
   // `target`, or deletes it when it would be kShortestDuct or shorter.
   void RefitDuct(HostRef duct, ElementParams ductRecord, ElementParams target,
                  int16_t end);
+  // A duct that was joined at both ends: it reaches end `end1` of `target1`
+  // and end `end2` of `target2`.
+  void RefitDuctBetween(HostRef duct, ElementParams ductRecord,
+                        ElementParams target1, int16_t end1,
+                        ElementParams target2, int16_t end2);
   // Whether p3 is the end that was joined at p1 (one end of the line p1-p2)
   // before a shift of `shift` along `angle`.
   bool WasJoined(CPointXY p1, CPointXY p2, CPointXY p3, double shift,
@@ -63,6 +68,10 @@ class CMoveVent {
   double referenceAngle = -366.0;  // direction of the connection, -366 none
 
  private:
+  // Places the duct object with the record, or deletes it when the record
+  // is kShortestDuct long or shorter.
+  void RewriteDuct(HostRef duct, ElementParams record);
+
   std::vector<HostRef> handled_;
   CAttr id_;
 };

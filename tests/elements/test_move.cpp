@@ -174,6 +174,36 @@ TEST_F(Move, AMovedDuctIsStretchedBackToItsNeighbour) {
   ExpectSpan(b, 1000, 2300);
 }
 
+// A duct taken out of the middle of a run stays joined at both ends: it is
+// refitted to the neighbour on each side, not stretched over the next one.
+TEST_F(Move, AMovedDuctBetweenTwoNeighboursIsRefittedToBoth) {
+  struct Case {
+    double angle, length, shift;
+    int neighbours;  // 1: straight ducts, 11: in-line pieces
+  } cases[] = {
+      {0, 1000, 300, 1},        {0, 1000, -300, 1}, {0, 1000, 998, 1},
+      {0, 1000, -998, 1},       {0, 600, 300, 1},   {0, 600, -300, 1},
+      {359.9999, 1000, 300, 1}, {0, 1000, 300, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("angle " + std::to_string(c.angle) + ", length " +
+                 std::to_string(c.length) + ", shift " +
+                 std::to_string(c.shift) + ", neighbours " +
+                 std::to_string(c.neighbours));
+    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    angle = c.angle;
+    HostRef a = Place(c.neighbours, 0, 1000);
+    HostRef m = Place(1, 1000, c.length);
+    HostRef b = Place(c.neighbours, 1000 + c.length, 1000);
+    Drag({m}, c.shift, 0);
+    EXPECT_EQ(Macros(), 3);
+    ExpectSpan(a, 0, 1000);
+    ExpectSpan(m, 1000, 1000 + c.length);
+    ExpectSpan(b, 1000 + c.length, 2000 + c.length);
+    hostdrv::CloseDocument(doc);
+  }
+}
+
 TEST_F(Move, NothingChangesWithTheSettingOffOrOutsideAModel) {
   for (int variant = 0; variant < 2; ++variant) {
     SCOPED_TRACE(variant == 0 ? "setting off" : "not a model");
