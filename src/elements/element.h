@@ -163,6 +163,9 @@ class CElement : public CCursor {
   double GetViewElevation();
   bool MatchCatalogueToEnd(ParamTest neighbour, int flag, double A, double B);
   int FitSizesToNeighbor(ParamTest neighbour);
+  // A pick on the free end that the last snap refused for want of a
+  // catalogue row of its section: tells the user so.
+  bool ReportRefusedEnd(double x, double y);
 
   // Accessors.
   ElementParams& Params() { return params_; }
@@ -230,6 +233,9 @@ class CElement : public CCursor {
   HostRef ductObject_ = 0;
   HostRef ductAtSnapshot_ = -2;
   HostRef snapMark_ = 0;
+  // The free end the last snap could not fit from the catalogue.
+  ParamTest refusedEnd_;
+  bool endRefused_ = false;
   ElementParams params_;
   ElementParams snapshot_;
   RequestInfo request_{};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cdic.h"
 #include "element.h"
@@ -11,6 +12,7 @@
 #include "lifetime.h"
 #include "mainvent.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 namespace {
@@ -282,6 +284,7 @@ bool CElement::CheckPlacementPoint() {
       ok = false;
     }
     if (!snapMark_ || !HostObjectExists(snapMark_)) ok = false;
+    if (!ok) ReportRefusedEnd(x_, y_);
   }
   return ok;
 }
@@ -489,6 +492,7 @@ bool CElement::SnapToEnd(double x, double y, bool fit) {
   snapshot_ = params_;
   if (params_.inDuct) return committing_ ? true : SnapToDuct(x, y);
   ParamTest end;
+  endRefused_ = false;
   if (!CurrentCommand || !CurrentCommand->SnapToConnection(&end, x, y)) {
     UpdateSnapState(true);
     return false;
@@ -518,6 +522,8 @@ bool CElement::SnapToEnd(double x, double y, bool fit) {
     if (r == 0) {
       UpdateSnapState(false);
       DeleteSnapMark();
+      refusedEnd_ = end;
+      endRefused_ = true;
       return false;
     }
     if (r == 1) recheckAfterFit_ = 1;
@@ -560,6 +566,24 @@ int CElement::AutoConnect(double x, double y) {
     DeleteSnapMark();
   }
   return 1;
+}
+
+bool CElement::ReportRefusedEnd(double x, double y) {
+  ParamTest end;
+  if (!endRefused_ || params_.inDuct || !CurrentCommand ||
+      !CurrentCommand->SnapToConnection(&end, x, y) ||
+      HostDistance(end.x, end.y, refusedEnd_.x, refusedEnd_.y) > 0.1)
+    return false;
+  char section[48];
+  if (end.B > 0.1)
+    std::snprintf(section, sizeof section, " %.0fx%.0f", end.A, end.B);
+  else
+    std::snprintf(section, sizeof section, " D%.0f", end.A);
+  std::string text = name_;
+  if (!text.empty()) text += ": ";
+  text += Dic ? Dic->GetText(ids::kNoRowForSectionText).c_str() : "";
+  HostErrorMessage((text + section).c_str());
+  return true;
 }
 
 bool CElement::UpdateSnapPoint(ParamTest end) {

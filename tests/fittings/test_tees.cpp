@@ -427,3 +427,56 @@ TEST_F(Tees, PreviewSketchesAreTemporaryGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tee picked onto a free end whose section the tee table lacks: the pick
+// is refused with a message naming the section, nothing is placed; on an
+// end the table has, the same picks place the tee.  Placed by one pick on
+// the end, or by two (the end, then the direction).
+TEST_F(Tees, PickOnAnEndWithoutATeeRowIsRefusedWithAMessage) {
+  UseSampleDatabase();
+  fs::copy_file(fs::path(DATA_DIR) / "Brisora.mtr", Libs() + "/Brisora.mtr",
+                fs::copy_options::skip_existing);
+  struct Case {
+    double A, B;
+    bool twoPicks, placed;
+  } cases[] = {{250, 250, false, false},
+               {250, 250, true, false},
+               {500, 300, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.A) + "x" + std::to_string(c.B) +
+                 (c.twoPicks ? ", two picks" : ", one pick"));
+    hostdrv::ClearJournal();
+    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    CConstRect duct;
+    ElementParams d;
+    d.end[0].A = d.end[1].A = c.A;
+    d.end[0].B = d.end[1].B = c.B;
+    d.L = 2000;
+    d.bindPoint = 1;
+    duct.SetParams(d);
+    duct.CreateObject(0, 0, 0, 0);
+    command->RescanAllConnections();
+    CThreeRect tee;
+    FormScript script({Lines({"check pCheckBoxCut 0", "click pButtonOk"}),
+                       Lines({"click pButtonOk"})});
+    if (c.twoPicks) Command(3);
+    Pick(2000, 0);
+    Pick(2500, 0);
+    Push(K::Cancel);
+    EXPECT_EQ(tee.PlaceNew(), 1);
+    EXPECT_EQ(OfType(kRectTee).size(), c.placed ? 1u : 0u);
+    EXPECT_EQ(OfType(kRectDuct).size(), 1u);
+    bool told = false;
+    for (const auto& e : hostdrv::Journal())
+      if (e.kind == "error" &&
+          e.text.find("нет строки каталога для сечения 250x250") !=
+              std::string::npos)
+        told = true;
+    EXPECT_EQ(told, !c.placed);
+    hostdrv::CloseDocument(doc);
+  }
+}
+
+}  // namespace
