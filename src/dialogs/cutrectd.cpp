@@ -352,7 +352,9 @@ void TCutRectDlg::pCheckBoxIspMouseUp() {
 
 void TCutRectDlg::pComboBoxS3Change() {
   Params.end[2].A = static_cast<int>(TextToDouble(pComboBoxS3->Text()));
-  TakeLengthForDiameter(Params.end[2].A);
+  // The row of that duct size gives the length, radius and catalogue mass
+  // the grid shows and the tap keeps.
+  SelectFromCatalogue(3);
 }
 
 void TCutRectDlg::pSpeedButtonClick() {
