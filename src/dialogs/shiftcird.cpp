@@ -154,24 +154,31 @@ void TShiftCirDlg::SelectFromCatalogue(int reason) {
     pComboBoxCon->Items()->Clear();
     Designations.clear();
 
+    // A new damper takes diameter, length, execution and designation from
+    // the first row.
+    if (P.end[0].A < 0.1 && !tableRows.empty()) {
+      const CSHShiftCir& row = tableRows.front();
+      P.end[0].A = P.end[1].A = row.s;
+      P.end[0].B = P.end[1].B = 0;
+      P.L = row.L;
+      P.variant = static_cast<int16_t>(
+          CatalogueMarkNumber(row.Pr, sizeof row.Pr) +
+          10 * CatalogueMarkNumber(row.Con, sizeof row.Con));
+      TakeCatalogueText(row.Mk, sizeof row.Mk, &P);
+    }
+    const auto diameter = [](const CSHShiftCir& r) { return r.s; };
+    for (double d : DistinctSizes(tableRows, diameter))
+      AddComboItemStr(pComboBoxS1, IntText(d));
+    // The rows of the diameter list their drives and connections; those of
+    // the record's execution give the designations.
     int drive = 0, connection = 0;
     SplitVariant(P.variant, &drive, &connection);
-    for (const CSHShiftCir& row : tableRows) {
+    for (const CSHShiftCir& row : RowsOfSize(tableRows, diameter, P.end[0].A)) {
       const int16_t pr = CatalogueMarkNumber(row.Pr, sizeof row.Pr);
       const int16_t con = CatalogueMarkNumber(row.Con, sizeof row.Con);
-      if (P.end[0].A < 0.1) {
-        P.end[0].A = P.end[1].A = row.s;
-        P.end[0].B = P.end[1].B = 0;
-        P.L = row.L;
-        P.variant = static_cast<int16_t>(pr + 10 * con);
-        TakeCatalogueText(row.Mk, sizeof row.Mk, &P);
-      }
-      AddComboItemStr(pComboBoxS1, IntText(row.s));
-      if (std::fabs(row.s - P.end[0].A) > 0.1) continue;
       AddComboItemStr(pComboBoxPr, DamperDriveText(pr));
       if (con == 0 || con == 1)
         AddComboItemStr(pComboBoxCon, DamperConnectionText(con));
-      SplitVariant(P.variant, &drive, &connection);
       if (pr != drive || con != connection) continue;
       // A repeated designation with the same length and execution is
       // listed once.

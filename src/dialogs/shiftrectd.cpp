@@ -173,21 +173,24 @@ void TShiftRectDlg::SelectFromCatalogue(int reason) {
     pComboBoxPr->Items()->Clear();
     Designations.clear();
 
-    // The rows of side S give the H list and are kept for the second pass.
-    std::vector<CSHShiftRect> kept;
-    for (const CSHShiftRect& row : tableRows) {
-      if (S < 0.1) {
-        S = row.s;
-        H = row.h;
-        P.L = row.L;
-        P.variant = CatalogueMarkNumber(row.Pr, sizeof row.Pr);
-        TakeCatalogueText(row.MK, sizeof row.MK, &P);
-      }
-      AddComboItemStr(pComboBoxS1, IntText(row.s));
-      if (std::fabs(row.s - S) >= 0.1) continue;
-      AddComboItemStr(pComboBoxH1, IntText(row.h));
-      kept.push_back(row);
+    // A new damper takes section, length, drive and designation from the
+    // first row.
+    if (S < 0.1 && !tableRows.empty()) {
+      const CSHShiftRect& row = tableRows.front();
+      S = row.s;
+      H = row.h;
+      P.L = row.L;
+      P.variant = CatalogueMarkNumber(row.Pr, sizeof row.Pr);
+      TakeCatalogueText(row.MK, sizeof row.MK, &P);
     }
+    // The rows of side S give the H list and are kept for the second pass.
+    const auto side = [](const CSHShiftRect& r) { return r.s; };
+    const auto height = [](const CSHShiftRect& r) { return r.h; };
+    const std::vector<CSHShiftRect> kept = RowsOfSize(tableRows, side, S);
+    for (double s : DistinctSizes(tableRows, side))
+      AddComboItemStr(pComboBoxS1, IntText(s));
+    for (double h : DistinctSizes(kept, height))
+      AddComboItemStr(pComboBoxH1, IntText(h));
     // The rows of S x H list their drives; those of the record's drive are
     // the designations, a repeated one with the same length, H and drive
     // once.
