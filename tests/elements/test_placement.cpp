@@ -16,6 +16,7 @@ class Placement : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
+    UseDatabase(MakeDatabase("Placement"));
     InstallSamples({1});
   }
   static ElementParams Duct() { return DuctRecord(500, 300, 1000); }
