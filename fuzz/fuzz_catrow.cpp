@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "cameras.h"
 #include "catalogue.h"
@@ -11,6 +13,7 @@
 #include "globalvent.h"
 #include "harness.h"
 #include "mainvent.h"
+#include "reshetkas.h"
 #include "textbuf.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -61,6 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SelectChamberByName(&chamber, e[0].Marka, 0);
     }
   }
+  // Grille rows loaded by flow kind and chosen by the flow of one grille.
+  ReadAll<CSHResh>(kGrille);
+  std::vector<CSHResh> grilles;
+  if (LoadGrilleRows(1, &grilles))
+    for (double q : {0.0, 250.0, 1e12}) {
+      std::string designation;
+      GrilleSelection s = SelectGrilleRows(grilles, 0, q, &designation);
+      if (s.fitting.empty()) GrilleNotFoundText(s);
+    }
   CConstRect rect;
   rect.Params().end[0].A = 500;
   rect.Params().end[0].B = 300;

@@ -92,59 +92,7 @@ bool PicturePath(unsigned type, char* out, int size) {
          FileIsPresent(out);
 }
 
-// A row of the grille table (type 21), 467 bytes; only the flow kind is
-// used here.
-struct __attribute__((packed)) GrilleRow {
-  char Marka[30];
-  double s, h, s1, h1, s2, h2, dL;
-  char Potok[10];
-  char Set[10];
-  char WP[10];
-  char Cam[30];
-  double Smin, Smax, dAr;
-  char IdMt[10];
-  double Qmin, Qmax;
-  char JPG[255];
-  double m, p;
-  static constexpr CatalogueField kFields[] = {
-      {"Marka", 'c', 30}, {"s", 'd', 0},    {"h", 'd', 0},
-      {"s1", 'd', 0},     {"h1", 'd', 0},   {"s2", 'd', 0},
-      {"h2", 'd', 0},     {"dL", 'd', 0},   {"Potok", 'c', 10},
-      {"Set", 'c', 10},   {"WP", 'c', 10},  {"Cam", 'c', 30},
-      {"Smin", 'd', 0},   {"Smax", 'd', 0}, {"dAr", 'd', 0},
-      {"IdMt", 'c', 10},  {"Qmin", 'd', 0}, {"Qmin", 'd', 0},
-      {"JPG", 'c', 255},  {"m", 'd', 0},    {"p", 'd', 0}};
-  static constexpr const char* kColumns = "";
-};
-static_assert(CatalogueLayoutIs<GrilleRow>(
-    467, {CATALOGUE_MEMBER(GrilleRow, Marka), CATALOGUE_MEMBER(GrilleRow, s),
-          CATALOGUE_MEMBER(GrilleRow, h),     CATALOGUE_MEMBER(GrilleRow, s1),
-          CATALOGUE_MEMBER(GrilleRow, h1),    CATALOGUE_MEMBER(GrilleRow, s2),
-          CATALOGUE_MEMBER(GrilleRow, h2),    CATALOGUE_MEMBER(GrilleRow, dL),
-          CATALOGUE_MEMBER(GrilleRow, Potok), CATALOGUE_MEMBER(GrilleRow, Set),
-          CATALOGUE_MEMBER(GrilleRow, WP),    CATALOGUE_MEMBER(GrilleRow, Cam),
-          CATALOGUE_MEMBER(GrilleRow, Smin),  CATALOGUE_MEMBER(GrilleRow, Smax),
-          CATALOGUE_MEMBER(GrilleRow, dAr),   CATALOGUE_MEMBER(GrilleRow, IdMt),
-          CATALOGUE_MEMBER(GrilleRow, Qmin),  CATALOGUE_MEMBER(GrilleRow, Qmax),
-          CATALOGUE_MEMBER(GrilleRow, JPG),   CATALOGUE_MEMBER(GrilleRow, m),
-          CATALOGUE_MEMBER(GrilleRow, p)}));
-
 }  // namespace
-
-bool HasGrilleForSystemFlow() {
-  std::vector<GrilleRow> rows = ReadCatalogue<GrilleRow>(kGrille);
-  if (rows.empty()) return false;
-  ParamView layer;
-  int kind = -1;
-  if (PeekLayerRow(HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER)), &layer))
-    kind = layer.kind;
-  for (GrilleRow& row : rows) {
-    row.Potok[sizeof row.Potok - 1] = 0;
-    const int flow = TextToInt(vcl::Trim(AnsiString(row.Potok)));
-    if (flow == kind || flow == 2) return true;
-  }
-  return false;
-}
 
 TMenuDlg::TMenuDlg(vcl::TComponent* owner, unsigned* type)
     : TChoiceBD(owner), type_(type) {

@@ -26,6 +26,7 @@
 #include "hostdriver.h"
 #include "insert.h"
 #include "rectrect.h"
+#include "reshetkas.h"
 #include "shift.h"
 #include "threecir.h"
 #include "threerect.h"
@@ -562,6 +563,7 @@ const std::vector<Declared>& LibraryRows() {
       Declare<CSHShiftCir>({12}),  Declare<CSHInsertRect>({16}),
       Declare<CSHInsertCir>({17}), Declare<CSHCut>({18}),
       Declare<CSHCut2>({19}),      Declare<CSHturnS>({20}),
+      Declare<CSHResh>({21}),
   };
   return rows;
 }

@@ -1,0 +1,111 @@
+// Grilles (element type 21): the row of the grille table, the mode code
+// that a grille keeps of its chosen row, and the choice of rows by the air
+// flow of one grille with the nearest flow range when nothing fits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+#include "elemparams.h"
+#include "elemtypes.h"
+
+// Grille table (type 21), 467 bytes, all columns in file order.  The
+// second "Qmin" column holds the highest flow of one grille.
+struct __attribute__((packed)) CSHResh {
+  char Marka[30];  // 0: model designation
+  double s;        // 30: duct-connection width A
+  double h;        // 38: duct-connection height B
+  double s1;       // 46: face width L
+  double h1;       // 54: face height H
+  double s2;       // 62: overall width D
+  double h2;       // 70: overall height C (below 0.1: round)
+  double dL;       // 78: body length
+  char Potok[10];  // 86: "0" exhaust, "1" supply, "2" both
+  char Set[10];    // 96: set on a tap: "0"/"1" fixed rotation, "2" either,
+                   //     "-1" none
+  char WP[10];     // 106: "0" ceiling, "1" wall, "2" both
+  char Cam[30];    // 116: plenum chamber model; "", "0", " ", " 0": none
+  double Smin;     // 146: carried
+  double Smax;     // 154: carried
+  double dAr;      // 162: live section area, m2
+  char IdMt[10];   // 170: body material code
+  double Qmin;     // 180: lowest flow of one grille, m3/h
+  double Qmax;     // 188: highest flow of one grille, m3/h
+  char JPG[255];   // 196: characteristic
+  double m;        // 451: mass, kg
+  double p;        // 459: value "p"
+  static constexpr CatalogueField kFields[] = {
+      {"Marka", 'c', 30}, {"s", 'd', 0},    {"h", 'd', 0},
+      {"s1", 'd', 0},     {"h1", 'd', 0},   {"s2", 'd', 0},
+      {"h2", 'd', 0},     {"dL", 'd', 0},   {"Potok", 'c', 10},
+      {"Set", 'c', 10},   {"WP", 'c', 10},  {"Cam", 'c', 30},
+      {"Smin", 'd', 0},   {"Smax", 'd', 0}, {"dAr", 'd', 0},
+      {"IdMt", 'c', 10},  {"Qmin", 'd', 0}, {"Qmin", 'd', 0},
+      {"JPG", 'c', 255},  {"m", 'd', 0},    {"p", 'd', 0}};
+  static constexpr const char* kColumns = "";
+};
+static_assert(CatalogueLayoutIs<CSHResh>(
+    467, {CATALOGUE_MEMBER(CSHResh, Marka), CATALOGUE_MEMBER(CSHResh, s),
+          CATALOGUE_MEMBER(CSHResh, h),     CATALOGUE_MEMBER(CSHResh, s1),
+          CATALOGUE_MEMBER(CSHResh, h1),    CATALOGUE_MEMBER(CSHResh, s2),
+          CATALOGUE_MEMBER(CSHResh, h2),    CATALOGUE_MEMBER(CSHResh, dL),
+          CATALOGUE_MEMBER(CSHResh, Potok), CATALOGUE_MEMBER(CSHResh, Set),
+          CATALOGUE_MEMBER(CSHResh, WP),    CATALOGUE_MEMBER(CSHResh, Cam),
+          CATALOGUE_MEMBER(CSHResh, Smin),  CATALOGUE_MEMBER(CSHResh, Smax),
+          CATALOGUE_MEMBER(CSHResh, dAr),   CATALOGUE_MEMBER(CSHResh, IdMt),
+          CATALOGUE_MEMBER(CSHResh, Qmin),  CATALOGUE_MEMBER(CSHResh, Qmax),
+          CATALOGUE_MEMBER(CSHResh, JPG),   CATALOGUE_MEMBER(CSHResh, m),
+          CATALOGUE_MEMBER(CSHResh, p)}));
+
+// The cleared row: all zeros, Set "-1".
+CSHResh ClearedGrilleRow();
+
+// The row's codes read as integers (blanks, a sign, digits; 0 otherwise).
+int GrilleFlowKind(const CSHResh& row);
+int GrilleSet(const CSHResh& row);
+int GrillePlacement(const CSHResh& row);
+// Whether the row names a plenum chamber ("", "0", " ", " 0" do not).
+bool GrilleHasChamber(const CSHResh& row);
+
+// The mode code: flow kind + 10 x set + 100 x placement; a flow kind of 2
+// and a placement of 2 are written as 0, a set of -1 as 3.
+void PackGrilleModeCode(ElementParams* params, int flowKind, int set,
+                        int placement);
+void UnpackGrilleModeCode(int code, int16_t* flowKind, int16_t* set,
+                          int16_t* placement);
+
+// The rows of table 21 of that flow kind or of kind 2, in table order;
+// false when there is no table.
+bool LoadGrilleRows(int flowKind, std::vector<CSHResh>* rows);
+
+// The flow of one grille q fits the row: q + 0.1 > Qmin and q < Qmax + 0.1.
+bool GrilleFitsFlow(const CSHResh& row, double q);
+// The row's placement (2 read as the chosen one) is the chosen placement.
+bool GrilleFitsPlacement(const CSHResh& row, int placement);
+// The total flow a new grille opens with: the middle of the first row's
+// range.
+double DefaultGrilleFlow(const CSHResh& first);
+
+// One selection over the rows held by the dialog.
+struct GrilleSelection {
+  std::vector<CSHResh> fitting;           // rows that fit, table order
+  std::vector<std::string> designations;  // their Marka, sorted, distinct
+  std::vector<CSHResh> named;             // fitting rows of the designation
+  bool placementHasRows = false;
+  CSHResh nearest{};  // the row of the nearest range
+};
+
+// Keeps the rows of the placement that fit the flow q of one grille and
+// finds the nearest range over every row of the placement (ties keep the
+// earlier row).  An empty designation takes the first fitting Marka; when
+// the designation is not among the fitting ones the first of the sorted
+// list is taken.  Returns the selection; `designation` is updated.
+GrilleSelection SelectGrilleRows(const std::vector<CSHResh>& rows,
+                                 int placement, double q,
+                                 std::string* designation);
+
+// The message when nothing fits (Windows-1251): no grille of the asked
+// kind, and when the placement had rows the nearest flow range of one.
+std::string GrilleNotFoundText(const GrilleSelection& selection);
