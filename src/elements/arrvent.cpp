@@ -52,6 +52,21 @@ void EndGrid::Add(double x, double y, uint32_t index) {
     outside_.push_back(index);
 }
 
+void EndGrid::Remove(double x, double y, uint32_t index) {
+  int64_t cx, cy;
+  auto drop = [index](std::vector<uint32_t>& filed) {
+    auto it = std::find(filed.begin(), filed.end(), index);
+    if (it == filed.end()) return;
+    *it = filed.back();
+    filed.pop_back();
+  };
+  if (!CellOf(x, cx) || !CellOf(y, cy)) return drop(outside_);
+  auto cell = cells_.find(Key(cx, cy));
+  if (cell == cells_.end()) return;
+  drop(cell->second);
+  if (cell->second.empty()) cells_.erase(cell);
+}
+
 void EndGrid::Build(const std::vector<ParamTest>& list) {
   Clear();
   cells_.reserve(list.size());
@@ -194,10 +209,13 @@ void CArrVent::AddElement(int type, HostRef object, ElementParams record) {
       for (size_t k = 0; k < list_.size(); ++k) meet(k);
     if (!met) kept.push_back(added[i]);
   }
+  // A joined end leaves its cell at once: placing and removing elements at
+  // one place over and over must not pile gone ends up there.
   for (size_t k : joined)
     if (!gone_[k]) {
       gone_[k] = 1;
       ++goneCount_;
+      grid_.Remove(list_[k].x, list_[k].y, static_cast<uint32_t>(k));
     }
   for (const ParamTest& p : kept) {
     grid_.Add(p.x, p.y, static_cast<uint32_t>(list_.size()));
@@ -310,9 +328,14 @@ bool CArrVent::Rebuild() {
   }
   HostSetCurrentLayer(current);
   if (here.section == 0) {
+    EndGrid awayGrid;
+    awayGrid.Build(away);
     for (const auto& p : toward) {
       bool paired = false;
-      for (const auto& q : away) paired = paired || Coincide(p, q);
+      auto pair = [&](size_t j) { paired = paired || Coincide(p, away[j]); };
+      // Coinciding ends are less than 1 apart along each axis.
+      if (!awayGrid.Near(p.x, p.y, 1.0, pair))
+        for (size_t j = 0; j < away.size() && !paired; ++j) pair(j);
       if (paired) continue;
       HostHighlight(HostDrawPoint(p.x, p.y, p.dirCode == 1 ? 0 : 1), 1);
       HostHighlight(HostDrawPoint(p.x, p.y, 5), 1);

@@ -17,6 +17,8 @@ class EndGrid {
  public:
   void Clear();
   void Add(double x, double y, uint32_t index);
+  // Takes out `index`, filed at (x, y).
+  void Remove(double x, double y, uint32_t index);
   void Build(const std::vector<ParamTest>& list);
   // Calls visit(index) for every end filed within `reach` of (x, y) along
   // both axes (and for some others); false, visiting nothing, when the

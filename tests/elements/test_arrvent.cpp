@@ -166,6 +166,35 @@ TEST_F(Registry, GridGivesWhatComparingEveryPairGives) {
   }
 }
 
+TEST_F(Registry, PlacingAtOnePlaceOverAndOverFindsOnlyWhatIsFree) {
+  // An element placed, then another placed onto it, at the same place many
+  // times over (enough for the list to be tidied several times): the ends
+  // joined each time must not be met again.
+  std::vector<ParamTest> start;
+  for (int i = 0; i < 40; ++i) start.push_back(End(i * 100.0, 900, 0, i + 1));
+  CArrVent placed;
+  placed.KeepFreeEnds(start);
+  std::vector<ParamTest> expected = start;
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    HostRef owner = 100 + round;
+    ElementParams r = TwoEnds(31.7, 32.2, 500, 500);
+    placed.AddElement(1, owner, r);
+    placed.CollectEnds(1, owner, r, expected);
+    expected = FreeByPairs(expected);
+    ASSERT_EQ(placed.GetCount(), static_cast<int>(expected.size()));
+    for (auto [x, y] : {std::pair{32.0, 32.0}, std::pair{499.0, 501.0}}) {
+      ParamTest found;
+      HostRef want = FirstWithin(expected, x, y, 3.0);
+      ASSERT_EQ(placed.FindConnectionPoint(x, y, 3.0, &found), want != 0);
+      if (want) {
+        ASSERT_EQ(found.owner, want);
+      }
+    }
+  }
+  EXPECT_EQ(Owners(placed.Ends()), Owners(expected));
+}
+
 class MovedElement : public ShellTest {
  protected:
   void SetUp() override {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -141,6 +142,94 @@ class RefList {
   std::unordered_map<HostRef, size_t> at_;  // reference -> place in items_
 };
 
+// Things by reference, walked in reference order and found in constant
+// time (a drawing holds hundreds of thousands of objects and attributes).
+template <class V>
+class RefMap {
+  using Map = std::map<HostRef, V>;
+
+ public:
+  using iterator = typename Map::iterator;
+  using const_iterator = typename Map::const_iterator;
+  using value_type = typename Map::value_type;
+
+  RefMap() = default;
+  RefMap(const RefMap& o) : items_(o.items_) { Reindex(); }
+  RefMap(RefMap&& o) noexcept { swap(o); }
+  RefMap& operator=(const RefMap& o) {
+    RefMap copy(o);
+    swap(copy);
+    return *this;
+  }
+  RefMap& operator=(RefMap&& o) noexcept {
+    RefMap taken(std::move(o));
+    swap(taken);
+    return *this;
+  }
+  void swap(RefMap& o) noexcept {
+    items_.swap(o.items_);  // keeps every iterator valid
+    at_.swap(o.at_);
+  }
+
+  iterator begin() { return items_.begin(); }
+  iterator end() { return items_.end(); }
+  const_iterator begin() const { return items_.begin(); }
+  const_iterator end() const { return items_.end(); }
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  size_t count(HostRef ref) const { return at_.count(ref); }
+
+  iterator find(HostRef ref) {
+    auto it = at_.find(ref);
+    return it == at_.end() ? items_.end() : it->second;
+  }
+  const_iterator find(HostRef ref) const {
+    auto it = at_.find(ref);
+    return it == at_.end() ? items_.end() : const_iterator(it->second);
+  }
+  V& at(HostRef ref) {
+    auto it = at_.find(ref);
+    if (it == at_.end()) throw std::out_of_range("no such reference");
+    return it->second->second;
+  }
+  V& operator[](HostRef ref) {
+    auto it = at_.find(ref);
+    if (it != at_.end()) return it->second->second;
+    // New references are the largest: they go at the end in constant time.
+    auto hint = items_.empty() || items_.rbegin()->first < ref
+                    ? items_.end()
+                    : items_.lower_bound(ref);
+    auto placed = items_.emplace_hint(hint, ref, V());
+    at_.emplace(ref, placed);
+    return placed->second;
+  }
+  size_t erase(HostRef ref) {
+    auto it = at_.find(ref);
+    if (it == at_.end()) return 0;
+    items_.erase(it->second);
+    at_.erase(it);
+    return 1;
+  }
+  iterator erase(iterator it) {
+    at_.erase(it->first);
+    return items_.erase(it);
+  }
+  void clear() {
+    items_.clear();
+    at_.clear();
+  }
+
+ private:
+  void Reindex() {
+    at_.clear();
+    at_.reserve(items_.size());
+    for (auto it = items_.begin(); it != items_.end(); ++it)
+      at_.emplace(it->first, it);
+  }
+  Map items_;
+  std::unordered_map<HostRef, iterator> at_;
+};
+
 struct Layer {
   HostRef ref = 0;
   HostRef doc = 0;
@@ -206,8 +295,8 @@ struct Model {
   std::map<HostRef, Document> documents;
   std::map<HostRef, View> views;
   std::map<HostRef, Layer> layers;
-  std::map<HostRef, Object> objects;
-  std::map<HostRef, Attribute> attributes;
+  RefMap<Object> objects;
+  RefMap<Attribute> attributes;
   // Attributes of each document or object, in creation order (kept by
   // AddAttribute, RetargetAttribute and the erasing functions).
   std::unordered_map<HostRef, std::vector<HostRef>> attributesOf;
