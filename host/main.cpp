@@ -323,7 +323,7 @@ struct Runner {
       HostRef g = HostOpenGroup(0);
       HostCloseGroup();
       HostSelectByFrame(g, 3, f[0], f[1], f[2], f[3]);
-      selected = host::TheModel().groups[g].members;
+      selected = host::TheModel().groups[g].members.ToVector();
       HostReleaseGroup(g);
       hostdrv::SetSelection(selected);
       if (!quiet)

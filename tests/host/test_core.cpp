@@ -191,7 +191,8 @@ TEST_F(HostCore, RedrawIntoBufferedMacroReplacesItsDrawingInPlace) {
   HostCloseGroup();
   HostCopyGroupInto(0, t, 1);
   HostRef back = HostGroupFromBuffer();
-  EXPECT_EQ(host::TheModel().groups[back].members, std::vector<HostRef>{m});
+  EXPECT_EQ(host::TheModel().groups[back].members.ToVector(),
+            std::vector<HostRef>{m});
   HostCommitGroup(back);
   HostReleaseGroup(t);
 

@@ -286,7 +286,7 @@ struct Group {
   HostRef doc = 0;
   bool temporary = false;
   bool open = false;
-  std::vector<HostRef> members;  // top-level objects
+  RefList members;  // top-level objects, in order, each once
 };
 
 // Everything the host knows.  One instance (Model()).

@@ -364,8 +364,7 @@ void EraseObject(HostRef ref) {
     ++m.unplaced;
     for (auto& [gref, g] : m.groups) {
       (void)gref;
-      auto& v = g.members;
-      v.erase(std::remove(v.begin(), v.end(), ref), v.end());
+      g.members.Erase(ref);
     }
   }
   if (m.editedMacro == ref) m.editedMacro = 0;

@@ -73,7 +73,7 @@ void AttachToLayer(Object& o) {
 // Members of a group or the object itself.
 std::vector<HostRef> MembersOf(HostRef ref) {
   if (ref == 0) return S().selection;
-  if (Group* g = FindGroup(ref)) return g->members;
+  if (Group* g = FindGroup(ref)) return g->members.ToVector();
   if (FindObject(ref)) return {ref};
   return {};
 }
@@ -81,8 +81,7 @@ std::vector<HostRef> MembersOf(HostRef ref) {
 void DropFromGroups(HostRef ref) {
   for (auto& [r, g] : TheModel().groups) {
     (void)r;
-    g.members.erase(std::remove(g.members.begin(), g.members.end(), ref),
-                    g.members.end());
+    g.members.Erase(ref);
   }
   auto& sel = S().selection;
   auto at = std::remove(sel.begin(), sel.end(), ref);
@@ -145,9 +144,9 @@ class HitIndex {
   bool Near(double x, double y, double radius,
             std::vector<std::pair<size_t, HostRef>>& out) const {
     int64_t x0, x1, y0, y1;
-    if (!(radius >= 0) || !CellOf(x - radius, x0) ||
-        !CellOf(x + radius, x1) || !CellOf(y - radius, y0) ||
-        !CellOf(y + radius, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells)
+    if (!(radius >= 0) || !CellOf(x - radius, x0) || !CellOf(x + radius, x1) ||
+        !CellOf(y - radius, y0) || !CellOf(y + radius, y1) ||
+        (x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells)
       return false;
     for (int64_t cx = x0; cx <= x1; ++cx)
       for (int64_t cy = y0; cy <= y1; ++cy) {
@@ -175,8 +174,7 @@ class HitIndex {
     return (static_cast<uint64_t>(cx) << 32) ^
            static_cast<uint32_t>(static_cast<int32_t>(cy));
   }
-  std::unordered_map<uint64_t, std::vector<std::pair<size_t, HostRef>>>
-      cells_;
+  std::unordered_map<uint64_t, std::vector<std::pair<size_t, HostRef>>> cells_;
   std::vector<std::pair<size_t, HostRef>> wide_;
 };
 
@@ -691,7 +689,7 @@ int HostCommitGroup(HostRef group) {
 int HostReleaseGroup(HostRef group) {
   Group* g = FindGroup(group);
   if (!g) return 0;
-  std::vector<HostRef> members = g->members;
+  std::vector<HostRef> members = g->members.ToVector();
   auto& st = S().stack;
   st.erase(std::remove_if(st.begin(), st.end(),
                           [&](const Container& c) {
@@ -710,14 +708,13 @@ int HostReleaseGroup(HostRef group) {
 int HostAddToGroup(HostRef group, HostRef obj) {
   Group* g = FindGroup(group);
   if (!g) return 0;
-  std::vector<HostRef> add =
-      FindGroup(obj) ? FindGroup(obj)->members : std::vector<HostRef>{obj};
+  std::vector<HostRef> add = FindGroup(obj) ? FindGroup(obj)->members.ToVector()
+                                            : std::vector<HostRef>{obj};
   g = FindGroup(group);
   for (HostRef r : add) {
     Object* o = FindObject(r);
     if (!o || o->parent) continue;
-    if (std::find(g->members.begin(), g->members.end(), r) == g->members.end())
-      g->members.push_back(r);
+    g->members.push_back(r);  // once
   }
   return 1;
 }
@@ -725,8 +722,7 @@ int HostAddToGroup(HostRef group, HostRef obj) {
 int HostRemoveFromGroup(HostRef group, HostRef obj) {
   Group* g = FindGroup(group);
   if (!g) return 0;
-  g->members.erase(std::remove(g->members.begin(), g->members.end(), obj),
-                   g->members.end());
+  g->members.Erase(obj);
   return 1;
 }
 
@@ -744,7 +740,7 @@ int HostNameGroup(HostRef group, const char* name) {
   g.ref = m.NewRef();
   Document* doc = ActiveDocument();
   g.doc = doc ? doc->ref : 0;
-  g.members = members;
+  for (HostRef r : members) g.members.push_back(r);
   m.groups[g.ref] = g;
   S().named[name] = g.ref;
   return 1;
@@ -783,7 +779,7 @@ HostRef HostGroupFromBuffer() {
   bool alive = s.bufferDoc == doc->ref;
   for (HostRef r : s.bufferOriginals) alive = alive && FindObject(r);
   if (alive) {
-    g.members = s.bufferOriginals;
+    for (HostRef r : s.bufferOriginals) g.members.push_back(r);
     g.temporary = false;
   } else {
     Layer* l = CurrentLayer(doc);
@@ -858,17 +854,17 @@ int HostSelectByFrame(HostRef group, int mode, double x1, double y1, double x2,
       if (take) found.push_back(r);
     }
   }
-  std::vector<HostRef>* into = nullptr;
   if (group == 0) {
-    into = &S().selection;
+    auto& into = S().selection;
     ++S().selectionVersion;
+    std::unordered_set<HostRef> held(into.begin(), into.end());
+    for (HostRef r : found)
+      if (held.insert(r).second) into.push_back(r);
   } else if (Group* g = FindGroup(group)) {
-    into = &g->members;
+    for (HostRef r : found) g->members.push_back(r);  // each once
+  } else {
+    return 0;
   }
-  if (!into) return 0;
-  std::unordered_set<HostRef> held(into->begin(), into->end());
-  for (HostRef r : found)
-    if (held.insert(r).second) into->push_back(r);
   return static_cast<int>(found.size());
 }
 
