@@ -251,6 +251,7 @@ void RegisterOnePlacement(benchmark::State& state) {
   duct.SetParams(record);
   duct.ComputeEnds(0);
   record = duct.Params();
+  registry.AddElement(1, d.macros[0], record);  // the registry grown once
   for (auto _ : state) registry.AddElement(1, d.macros[0], record);
   PerElement(state);
   PerCall(state);
@@ -282,6 +283,7 @@ void ObjectUnderCursor(benchmark::State& state) {
     at.push_back({DuctX(i) + 300, DuctY(i) + 240});
     at.push_back({DuctX(i) + 300, DuctY(i) + 900});
   }
+  HostFindObjectAt(at[0].first, at[0].second, 375);  // indexes the drawing
   size_t k = 0;
   for (auto _ : state) {
     auto [x, y] = at[k++ % at.size()];
@@ -354,24 +356,52 @@ int MemoryMode(int argc, char** argv) {
   return 2;
 }
 
-#define ELEMENTS ->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
-BENCHMARK(GroupMoveAll) ELEMENTS->Iterations(2);
-BENCHMARK(MoveOneElement) ELEMENTS;
-BENCHMARK(RescanRegistry) ELEMENTS;
-BENCHMARK(RegisterOnePlacement) ELEMENTS->Unit(benchmark::kMicrosecond);
-BENCHMARK(SnapLookup) ELEMENTS->Unit(benchmark::kMicrosecond);
-BENCHMARK(ObjectUnderCursor) ELEMENTS->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReadElements) ELEMENTS;
-BENCHMARK(ReadElementIds) ELEMENTS;
-BENCHMARK(RebuildElements) ELEMENTS;
-BENCHMARK(Save) ELEMENTS;
-BENCHMARK(Open) ELEMENTS;
-BENCHMARK(Close) ELEMENTS;
-BENCHMARK(Render) ELEMENTS;
+// Every benchmark at 1000 and 10000 elements; `iterations` > 0 fixes the
+// runs of each (bench/callgrind.sh counts what one run executes).
+void RegisterBenchmarks(int iterations) {
+  auto add = [&](const char* name, void (*fn)(benchmark::State&),
+                 benchmark::TimeUnit unit, int fixed = 0) {
+    auto* b =
+        benchmark::RegisterBenchmark(name, fn)->Arg(1000)->Arg(10000)->Unit(
+            unit);
+    if (iterations > 0)
+      b->Iterations(iterations);
+    else if (fixed > 0)
+      b->Iterations(fixed);
+  };
+  using benchmark::kMicrosecond;
+  using benchmark::kMillisecond;
+  add("GroupMoveAll", GroupMoveAll, kMillisecond, 2);
+  add("MoveOneElement", MoveOneElement, kMillisecond);
+  add("RescanRegistry", RescanRegistry, kMillisecond);
+  add("RegisterOnePlacement", RegisterOnePlacement, kMicrosecond);
+  add("SnapLookup", SnapLookup, kMicrosecond);
+  add("ObjectUnderCursor", ObjectUnderCursor, kMicrosecond);
+  add("ReadElements", ReadElements, kMillisecond);
+  add("ReadElementIds", ReadElementIds, kMillisecond);
+  add("RebuildElements", RebuildElements, kMillisecond);
+  add("Save", Save, kMillisecond);
+  add("Open", Open, kMillisecond);
+  add("Close", Close, kMillisecond);
+  add("Render", Render, kMillisecond);
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && (std::strncmp(argv[1], "--peak-", 7) == 0 ||
                    std::strcmp(argv[1], "--save-drawing") == 0))
     return MemoryMode(argc, argv);
+  int iterations = 0;
+  if (argc > 1 && std::strncmp(argv[1], "--iterations=", 13) == 0) {
+    iterations = std::atoi(argv[1] + 13);
+    if (iterations <= 0) {
+      std::fprintf(stderr, "--iterations=N wants N > 0\n");
+      return 2;
+    }
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+  }
+  RegisterBenchmarks(iterations);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -1,0 +1,70 @@
+#!/bin/sh
+# What each operation of element_bench executes per element (per call for
+# the operations on one point), at 1000 and 10000 elements, counted by
+# callgrind with its cache simulation: instructions, and reads and writes
+# missing the first-level and the last-level data cache.  Unlike times,
+# these counts do not depend on what else the machine runs: instructions
+# flat from 1000 to 10000 elements mean the operation is linear, and a time
+# ratio above the instructions' ratio comes from memory.
+#
+#   sh bench/callgrind.sh build-rel/bin/element_bench [Benchmark...]
+#
+# Each run takes from seconds to a minute or two; only the operation itself
+# is counted (the drawing's set-up is not).
+set -e
+bench="${1:?use: sh bench/callgrind.sh ELEMENT_BENCH [Benchmark...]}"
+shift
+[ $# -gt 0 ] || set -- GroupMoveAll MoveOneElement RescanRegistry \
+  RegisterOnePlacement SnapLookup ObjectUnderCursor ReadElements \
+  ReadElementIds RebuildElements Save Open Close Render
+# The caches of one core of an ordinary machine (valgrind would take the
+# host's, which a virtual machine may report as anything): 32 kB first
+# level, 8 MB last level.
+caches="--I1=32768,8,64 --D1=32768,8,64 --LL=8388608,16,64"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+# The function each benchmark times (named so that no other function
+# matches: callgrind's toggle would turn off again inside it), and whether
+# its counts are per call.
+operation() {
+  case "$1" in
+  GroupMoveAll | MoveOneElement) echo "hostdrv::MoveObjects(*" ;;
+  RescanRegistry) echo "CMainVent::RescanAllConnections(*" ;;
+  RegisterOnePlacement) echo "CArrVent::AddElement(* call" ;;
+  SnapLookup) echo "CMainVent::SnapToConnection(* call" ;;
+  ObjectUnderCursor) echo "HostFindObjectAt call" ;;
+  ReadElements) echo "CGlobalVent::ReadElementParams(*" ;;
+  ReadElementIds) echo "CAttr::ReadId(*" ;;
+  RebuildElements) echo "CElement::RebuildObject(*" ;;
+  Save) echo "hostdrv::SaveDocument(*" ;;
+  Open) echo "hostdrv::OpenDocument(*" ;;
+  Close) echo "hostdrv::CloseDocument(*" ;;
+  Render) echo "hostdrv::RenderSvg(*" ;;
+  *) return 1 ;;
+  esac
+}
+
+printf '%-22s %6s %12s %10s %10s\n' benchmark n instructions D1-misses \
+  LL-misses
+for name in "$@"; do
+  spec="$(operation "$name")" || { echo "unknown: $name" >&2; exit 2; }
+  fn="${spec%% *}" unit=element
+  [ "$fn" = "$spec" ] || unit="${spec#* }"
+  # A few runs of the whole-drawing operations, many of the others.
+  runs=2
+  [ "$unit" = element ] || runs=200
+  for n in 1000 10000; do
+    LD_BIND_NOW=1 valgrind --tool=callgrind --cache-sim=yes $caches \
+      --toggle-collect="$fn" --callgrind-out-file="$out/cg" \
+      "$bench" --iterations=$runs --benchmark_filter="^$name/$n(/|\$)" \
+      >/dev/null 2>&1
+    # events: Ir Dr Dw I1mr D1mr D1mw ILmr DLmr DLmw
+    awk -v n="$n" -v runs="$runs" -v unit="$unit" -v name="$name" '
+      /^totals:/ {
+        per = unit == "call" ? runs : runs * n
+        printf "%-22s %6d %12.0f %10.1f %10.2f  per %s\n", name, n,
+               $2 / per, ($6 + $7) / per, ($9 + $10) / per, unit
+      }' "$out/cg"
+  done
+done
