@@ -45,26 +45,38 @@ operation() {
   esac
 }
 
+# Counts of `runs` runs of benchmark $1 at $3 elements, counting inside
+# function $2: instructions, D1 misses, LL misses.
+count() {
+  LD_BIND_NOW=1 valgrind --tool=callgrind --cache-sim=yes $caches \
+    --toggle-collect="$2" --callgrind-out-file="$out/cg" \
+    "$bench" --iterations="$4" --benchmark_filter="^$1/$3(/|\$)" \
+    >/dev/null 2>&1
+  # events: Ir Dr Dw I1mr D1mr D1mw ILmr DLmr DLmw
+  awk '/^totals:/ { printf "%d %d %d\n", $2, $6 + $7, $9 + $10 }' "$out/cg"
+}
+
 printf '%-22s %6s %12s %10s %10s\n' benchmark n instructions D1-misses \
   LL-misses
 for name in "$@"; do
   spec="$(operation "$name")" || { echo "unknown: $name" >&2; exit 2; }
   fn="${spec%% *}" unit=element
   [ "$fn" = "$spec" ] || unit="${spec#* }"
-  # A few runs of the whole-drawing operations, many of the others.
-  runs=2
-  [ "$unit" = element ] || runs=200
   for n in 1000 10000; do
-    LD_BIND_NOW=1 valgrind --tool=callgrind --cache-sim=yes $caches \
-      --toggle-collect="$fn" --callgrind-out-file="$out/cg" \
-      "$bench" --iterations=$runs --benchmark_filter="^$name/$n(/|\$)" \
-      >/dev/null 2>&1
-    # events: Ir Dr Dw I1mr D1mr D1mw ILmr DLmr DLmw
-    awk -v n="$n" -v runs="$runs" -v unit="$unit" -v name="$name" '
-      /^totals:/ {
-        per = unit == "call" ? runs : runs * n
+    if [ "$unit" = element ]; then
+      set -- $(count "$name" "$fn" "$n" 2)
+      per=$((2 * n))
+    else
+      # The first call of a lookup may build its index: the difference of
+      # two counts of many calls leaves it out.
+      set -- $(count "$name" "$fn" "$n" 1100) $(count "$name" "$fn" "$n" 100)
+      set -- $(($1 - $4)) $(($2 - $5)) $(($3 - $6))
+      per=1000
+    fi
+    awk -v name="$name" -v n="$n" -v unit="$unit" -v per="$per" \
+      -v ir="$1" -v d1="$2" -v ll="$3" 'BEGIN {
         printf "%-22s %6d %12.0f %10.1f %10.2f  per %s\n", name, n,
-               $2 / per, ($6 + $7) / per, ($9 + $10) / per, unit
-      }' "$out/cg"
+               ir / per, d1 / per, ll / per, unit
+      }'
   done
 done
