@@ -290,6 +290,19 @@ struct Runner {
       std::string err;
       HostRef doc = ActiveForWriting(s, a[0]);
       if (doc && !hostdrv::SaveDocument(doc, a[0], &err)) Fail(s.line, err);
+    } else if (s.verb == "activate") {
+      // activate N: the Nth open document, in the order they were opened,
+      // becomes the active one.
+      if (!need(1)) return;
+      int n = 0;
+      const auto& order = host::TheModel().docOrder;
+      if (!sketra::ParseWholeNumber(a[0], n) || n < 1 ||
+          n > static_cast<int>(order.size()))
+        return Fail(s.line,
+                    "activate needs the number of an open document "
+                    "(1.." +
+                        std::to_string(order.size()) + ")");
+      HostSetObjParams(order[static_cast<size_t>(n - 1)], nullptr, 0, 1);
     } else if (s.verb == "close") {
       HostRef doc = HostActiveDocument(1);
       if (!doc || !hostdrv::CloseDocument(doc))

@@ -1,46 +1,231 @@
 #include "docvent.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "autodraw.h"
+#include "cdic.h"
+#include "convert.h"
+#include "docmaterials.h"
+#include "docspec.h"
+#include "globalvent.h"
+#include "inputdlg.h"
+#include "layerattr.h"
 #include "lifetime.h"
+#include "nbuildlg.h"
 #include "servisv.h"
 #include "strids.h"
+#include "textbuf.h"
 
 namespace {
+
+constexpr int kNoSystemText = 568;
+constexpr int kPlanOnlyText = 618;
+constexpr int kOnlySelectedQuestion = 619;
+constexpr int kNotChangedText = 620;
+constexpr int kChangedText = 621;
+constexpr int kElevationTitle = 629;
+constexpr int kElevationPrompt = 630;
+constexpr int kExhaustLetter = 637;
+constexpr int kSupplyLetter = 639;
+// Increments below this (mm) change nothing.
+constexpr double kLeastIncrement = 0.1;
+constexpr const char* kSelectionName = "+";
 
 // What a command whose work is still to come says instead of doing nothing.
 void SayNotBuilt() { ShowLibraryInfo(ids::kNotBuiltText); }
 
+// The macro objects an iterator over `owner` gives, taken before any of
+// them is rewritten.
+std::vector<HostRef> MacrosOf(HostRef owner) {
+  std::vector<HostRef> out;
+  HostRef it = HostCreateIterator(HIK_MACROS, owner);
+  if (!it) return out;
+  for (HostRef o = HostIteratorNext(it, 'F'); o; o = HostIteratorNext(it, 'N'))
+    if (HostObjectExists(o)) out.push_back(o);
+  HostDeleteIterator(it);
+  return out;
+}
+
 }  // namespace
 
-CDocVent::CDocVent() { LifetimeLog().push_back("+CDocVent"); }
-CDocVent::~CDocVent() { LifetimeLog().push_back("-CDocVent"); }
+CDocVent::CDocVent() {
+  LifetimeLog().push_back("+CDocVent");
+  connectionsActive_ = 0;
+  databaseNames = new vcl::TStringList();
+  databaseTitles = new vcl::TStringList();
+  document = HostActiveDocument(1);
+  viewScale100 = 1.0;
+  if (document) ReadViewScale(&viewScale100);
+  viewScale100 *= 100.0;
+  viewScale = 1.0;
+  if (document) ReadViewScale(&viewScale);
+}
+
+CDocVent::~CDocVent() {
+  CDocVent::Finish();
+  LifetimeLog().push_back("-CDocVent");
+}
+
+void CDocVent::Finish() {
+  delete databaseNames;
+  databaseNames = nullptr;
+  delete databaseTitles;
+  databaseTitles = nullptr;
+}
+
+void CDocVent::ReportUnreadable() {
+  if (unreadableElements <= 0) return;
+  std::string text = Dic->GetText(ids::kUnreadableElementsText).c_str();
+  text += " " + std::to_string(unreadableElements);
+  HostErrorMessage(text.c_str());
+  unreadableElements = 0;
+}
+
 void CDocVent::MakeUnfold() { SayNotBuilt(); }
+
 bool CDocVent::RunModelCommand(int command) {
-  if (command != 117) {
-    SayNotBuilt();
-    return false;
-  }
-  // Automatic routing works in a model drawing only.
   if (!CheckDocumentKind(0, true)) return false;
-  CAutoDraw tool;
-  tool.Run();
+  if (command == 105) {
+    ChangeElevation();
+  } else if (command == 117) {
+    CAutoDraw tool;
+    tool.Run();
+  }
   return true;
 }
+
+int CDocVent::ChangeElevation() {
+  if (IsSectionLayerCurrent()) {
+    ShowLibraryMessage(kPlanOnlyText);
+    return 0;
+  }
+  HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
+  uint32_t state = 0;
+  ParamView row;
+  int32_t word = 0;
+  ReadLayerAttrExOf(layer, &state, &row, &word);
+  if (state == 0 || static_cast<int32_t>(state) == -1) {
+    ShowLibraryMessage(kNoSystemText);
+    return 0;
+  }
+  // The selection is kept under a name while the question is open; the
+  // name is released on every way out.
+  HostRef selection = 0;
+  if (HostGroupCount(0) != 0) {
+    HostNameGroup(0, kSelectionName);
+    selection = HostNamedGroup(kSelectionName);
+  }
+  auto release = [&selection]() {
+    if (selection) HostReleaseGroup(selection);
+    selection = 0;
+  };
+  bool onlySelected = false;
+  if (selection) {
+    const int answer = AskLibraryQuestion(kOnlySelectedQuestion);
+    if (answer < 0) {
+      release();
+      return 0;
+    }
+    onlySelected = answer == 1;
+    if (!onlySelected) release();
+  }
+  vcl::AnsiString text;
+  if (!InputTextId(kElevationTitle, kElevationPrompt, "0.0", &text)) {
+    release();
+    return 0;
+  }
+  const double increment = MetreTextToMm(text);
+  if (!(std::fabs(increment) >= kLeastIncrement)) {
+    release();
+    ShowLibraryMessage(kNotChangedText);
+    return 0;
+  }
+  int changed = 0;
+  int unreadable = 0;
+  for (HostRef object : MacrosOf(onlySelected ? selection : layer)) {
+    const int32_t type = GlobalVent->GetElementType(object);
+    if (type <= 0) continue;
+    ElementParams record;
+    bool read = false;
+    GlobalVent->ReadElementParams(type, object, &record, true, true, &read);
+    if (!read) {
+      ++unreadable;
+      continue;
+    }
+    record.z = record.z + increment;
+    GlobalVent->WriteElementParams(type, object, record, false);
+    ++changed;
+  }
+  release();
+  unreadableElements += unreadable;
+  ReportUnreadable();
+  if (changed == 0) {
+    ShowLibraryMessage(kNotChangedText);
+    return 0;
+  }
+  if (!onlySelected) {
+    row.value = row.value + increment;
+    WriteLayerAttrOf(layer, static_cast<int>(state), row, word);
+  }
+  HostRedraw(1);
+  ShowLibraryInfo(kChangedText);
+  return 1;
+}
+
 void CDocVent::StartDatabaseEditorSplash() {}
+
 bool CDocVent::PlaceMarks(int) {
   SayNotBuilt();
   return false;
 }
+
 void CDocVent::OpenDatabaseEditor() {}
-bool CDocVent::MakeDocuments(int) {
-  SayNotBuilt();
-  return false;
+
+bool CDocVent::MakeDocuments(int command) {
+  if (!HostActiveDocument(1)) return false;
+  if (!CheckDocumentKind(0, true)) return false;
+  if (command == 107 || command == 115) {
+    SayNotBuilt();
+    return false;
+  }
+  if (!ChooseDocumentSystems(this, command)) return false;
+  const LibraryConfig& lib = GlobalVent->LibConfig();
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    ParamView view;
+    if (lib.allSystems) {
+      currentSystem_ = systems_[i];
+      view.kind = currentSystem_.kind;
+      view.number = currentSystem_.number;
+    } else {
+      uint32_t state = 0;
+      ReadLayerAttr(HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER)), &state,
+                    &view);
+      if (state == 0 || static_cast<int32_t>(state) == -1) {
+        ShowLibraryMessage(kNoSystemText);
+        return false;
+      }
+      currentSystem_.kind = view.kind;
+      currentSystem_.number = view.number;
+    }
+    if (command == 109) {
+      MakeSpecification(this, currentSystem_.kind, currentSystem_.number,
+                        false);
+    } else if (command == 114) {
+      ReadMaterials(this);
+      MakeSpecification(this, currentSystem_.kind, currentSystem_.number, true);
+    }
+    if (!lib.allSystems || command == 114) break;
+  }
+  ReportUnreadable();
+  return true;
 }
+
 bool CDocVent::MakeFloorPlans() {
   SayNotBuilt();
   return false;
 }
-void CDocVent::Finish() {}
 
 CPlanVent::CPlanVent() {
   LifetimeLog().push_back("+CPlanVent");
@@ -59,6 +244,43 @@ void CPlanVent::Finish() {}
 CSmetaVent::CSmetaVent() { LifetimeLog().push_back("+CSmetaVent"); }
 CSmetaVent::~CSmetaVent() { LifetimeLog().push_back("-CSmetaVent"); }
 void CSmetaVent::ExportEstimate() { SayNotBuilt(); }
-void CSmetaVent::Finish() {}
+void CSmetaVent::Finish() { CDocVent::Finish(); }
 
 void RunDatabaseEditor() { SayNotBuilt(); }
+
+bool ReadViewScale(double* scale) {
+  HostRef doc = HostActiveDocument(1);
+  if (!doc) return false;
+  HostDocumentRecord rec{};
+  HostGetObjParams(doc, &rec, sizeof rec, -1);
+  if (rec.type == HOST_DOC_FRAGMENT) return false;
+  HostViewRecord view{};
+  HostRef v = HostGetCurrent(HOST_CURRENT_VIEW);
+  if (!v || !HostGetObjParams(v, &view, sizeof view, -1)) return false;
+  *scale = view.scale;
+  return true;
+}
+
+bool ChooseDocumentSystems(CDocVent* command, int commandNumber) {
+  int kind = -1, number = -1;
+  short section = 0;
+  double value = 0;
+  const int layer = HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER));
+  if (!GetLayerSystem(layer, &kind, &number, &section, &value)) {
+    ShowLibraryMessage(kNoSystemText);
+    return false;
+  }
+  command->SetCurrent(CListSysVnt{kind, number});
+  const std::string path = FieldText(GlobalVent->ProjConfig().database);
+  if (commandNumber == 108) return false;
+  return RunDocumentDialog(path.c_str(), commandNumber);
+}
+
+void SystemDesignation(void*, char* out, int kind, int number) {
+  if (kind < 0 || number < 0) return;
+  std::string text;
+  if (kind == 0) text = Dic->GetText(kExhaustLetter).c_str();
+  if (kind == 1) text = Dic->GetText(kSupplyLetter).c_str();
+  text += std::to_string(number);
+  CopyText(out, 255, text.c_str());
+}

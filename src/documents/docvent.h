@@ -1,14 +1,24 @@
 // Command objects of the document commands.
 #pragma once
 
+#include <vector>
+
+#include "doclayers.h"
+#include "elemparams.h"
 #include "mainvent.h"
+
+namespace vcl {
+class TStringList;
+}
 
 class CMainVent2 : public CMainVent {
  public:
   CMainVent2() = default;
 };
 
-// Commands 105, 107, 108, 109, 111, 112, 113, 114, 115 and 117.
+// Commands 105, 107, 108, 109, 111, 112, 113, 114, 115 and 117: what they
+// share for one call (materials, database titles, the floor-plan choice,
+// the active document and its view scale).
 class CDocVent : public CMainVent2 {
  public:
   CDocVent();
@@ -21,6 +31,27 @@ class CDocVent : public CMainVent2 {
   bool MakeDocuments(int command) override;
   bool MakeFloorPlans() override;
   void Finish() override;
+
+  // Command 105: 1 when elements were raised or lowered.
+  int ChangeElevation();
+
+  std::vector<CParamMat> materials;
+  vcl::TStringList* databaseNames = nullptr;
+  vcl::TStringList* databaseTitles = nullptr;
+  HostRef document = 0;
+  std::vector<CListLayerLev> levels;
+  std::vector<CListLayerVent> systemLayers;
+  double viewScale100 = 1.0;
+  double viewScale = 1.0;
+
+  // Elements left out because their data block does not read: counted
+  // while the command runs and told once.
+  int unreadableElements = 0;
+  void ReportUnreadable();
+
+  // The systems listed by the document-selection dialog.
+  const std::vector<CListSysVnt>& Systems() const { return systems_; }
+  void SetCurrent(const CListSysVnt& s) { currentSystem_ = s; }
 };
 
 // Command 106: view planes.
@@ -46,3 +77,14 @@ class CSmetaVent : public CDocVent {
 
 // Command 110: starts the catalogue-database editor or brings it forward.
 void RunDatabaseEditor();
+
+// The scale of the active document's current view; false for no document
+// or a fragment.
+bool ReadViewScale(double* scale);
+// The system of the current layer becomes the command's current system,
+// then the document-selection dialog of the command runs; false when the
+// layer carries no system (message 568) or the dialog was cancelled.
+bool ChooseDocumentSystems(CDocVent* command, int command_number);
+// "В3", "П12" or the bare number for another kind; `out` is left as it was
+// when kind or number is negative.
+void SystemDesignation(void* ignored, char* out, int kind, int number);

@@ -83,7 +83,13 @@ class CElement : public CCursor {
   virtual void SetSectionSizes(double a1, double b1, double a2, double b2);
   virtual void LoadEquipmentParams(ElementParams* record);
   virtual bool Slot73() { return true; }
-  virtual void SpecificationText() {}
+  // The specification texts of the element (name and second text, 255
+  // bytes each); `oneLine` asks for the one-line form, `ownStyle` for the
+  // grouped numbers of the program's own style library.  Nothing here.
+  virtual void SpecificationText(ElementParams record, char* name, char* second,
+                                 bool oneLine, bool ownStyle) {
+    (void)record, (void)name, (void)second, (void)oneLine, (void)ownStyle;
+  }
   virtual HostRef PlaceWithParams(ElementParams record);
   virtual int RegenerateFromObject(HostRef object) = 0;
   virtual void RedrawObject(HostRef object);

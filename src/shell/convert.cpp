@@ -90,6 +90,11 @@ double MetreTextToMm(const AnsiString& text) {
   return v * 1000;
 }
 
+void FormatGroupedNumber(char* out, double value) {
+  const vcl::AnsiString text = vcl::FormatFloat("#,##0.00", value);
+  std::snprintf(out, 255, "%s", text.c_str());
+}
+
 void FitGridColumns(vcl::TStringGrid* grid) {
   if (!grid || grid->ColCount() <= 0) return;
   int count = grid->ColCount();

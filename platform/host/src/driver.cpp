@@ -136,11 +136,16 @@ int StringIdOf(const std::string& text) {
   return best;
 }
 
+// Library paths are Windows-1251; the files of this machine carry UTF-8
+// names.
 std::string NativePath(const std::string& path) {
   std::string p = path;
-  for (char& c : p)
+  bool plain = true;
+  for (char& c : p) {
     if (c == '\\') c = '/';
-  return p;
+    if (static_cast<unsigned char>(c) >= 0x80) plain = false;
+  }
+  return plain ? p : hostdrv::ToUtf8(p);
 }
 
 }  // namespace host
@@ -363,7 +368,10 @@ int HostFolderFilePath(const char* name, char* buffer, int size, int kind) {
   std::string folder = hostdrv::Folder(kind);
   if (folder.empty() || !buffer || size <= 0) return 0;
   std::string path = folder;
-  std::string n = NativePath(name ? name : "");
+  // The path goes back to the library: its name part stays Windows-1251.
+  std::string n = name ? name : "";
+  for (char& c : n)
+    if (c == '\\') c = '/';
   if (!n.empty()) {
     if (path.back() != '/') path += '/';
     path += n;

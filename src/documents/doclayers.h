@@ -1,0 +1,34 @@
+// The level and system-layer records of the floor-plan selection.
+#pragma once
+
+#include <cstdint>
+
+// One system of the floor-plan dialog's check list.
+struct __attribute__((packed)) CListNote1 {
+  char designation[128];  // "В1"
+  int32_t layer;          // number of the system layer
+  int32_t colour;         // RGB, the layer's colour
+  int32_t reserved;       // 0
+  uint8_t colourChanged;
+  uint8_t ticked;
+};
+static_assert(sizeof(CListNote1) == 142);
+
+// One system layer: the level layer it belongs to and its check-list part.
+struct __attribute__((packed)) CListLayerVent {
+  int32_t level;     // layer number of the level (floor) layer
+  uint8_t reserved;  // 0
+  CListNote1 note;
+};
+static_assert(sizeof(CListLayerVent) == 147);
+
+// One level (floor) layer.
+struct __attribute__((packed)) CListLayerLev {
+  char name[128];
+  uint8_t listed;  // 1 once the dialog lists it
+  int32_t layer;
+  uint8_t chosen;  // set when the floor-plan dialog chose it
+  uint8_t reserved;
+  float elevation;  // plan elevation, mm
+};
+static_assert(sizeof(CListLayerLev) == 139);

@@ -1,0 +1,577 @@
+#include "docspec.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "cdic.h"
+#include "convert.h"
+#include "cutrect.h"
+#include "dlg.h"
+#include "docmaterials.h"
+#include "docsheet.h"
+#include "docvent.h"
+#include "element.h"
+#include "elemtypes.h"
+#include "globalvent.h"
+#include "layerattr.h"
+#include "lifetime.h"
+#include "servisv.h"
+#include "strids.h"
+#include "textbuf.h"
+
+namespace {
+
+constexpr int kNoDocumentText = 604;
+constexpr int kSummaryFileText = 605;
+constexpr int kSystemFileText = 606;
+constexpr int kNotBuiltText = 607;
+constexpr int kMetresText = 609;
+constexpr int kPiecesText = 610;
+constexpr int kSquareMetresText = 611;
+constexpr int kNoStyleLibraryText = 612;
+constexpr int kColumns = 15;
+constexpr int kEquipmentSection = 5;
+constexpr int kOtherSection = 15;
+constexpr size_t kPathField = 255;
+constexpr int kTitleColumn = 22;  // the title starts at the 23rd character
+constexpr size_t kLineLength = 254;
+
+std::string Text(int id) { return Dic->GetText(id).c_str(); }
+
+// What a type's rows show beyond their name text.
+struct SpecTypeRow {
+  int type;
+  int kindText;     // the summary's name column (the name text goes to the
+                    // type/mark column); 0: the name text itself
+  bool withSecond;  // the summary's name column adds the second text
+  bool equipment;   // no unfold area in the note column
+  bool metres;      // counted in running metres
+  bool fan;         // the element writes its own texts
+};
+
+constexpr SpecTypeRow kSpecTypes[] = {
+    {1, 0, false, false, true, false},
+    {2, 0, false, false, false, false},
+    {3, 0, false, false, false, false},
+    {4, 0, false, false, false, false},
+    {5, 0, false, false, false, false},
+    {6, 0, false, false, true, false},
+    {7, 0, false, false, false, false},
+    {8, 0, false, false, false, false},
+    {9, 0, false, false, false, false},
+    {10, 598, false, true, false, false},
+    {11, 599, false, true, false, false},
+    {12, 599, false, true, false, false},
+    {13, 0, false, false, false, false},
+    {14, 0, false, false, false, false},
+    {15, 0, false, true, false, true},
+    {16, 0, false, false, false, false},
+    {17, 0, false, false, false, false},
+    {18, 0, false, false, false, false},
+    {19, 0, false, false, false, false},
+    {20, 0, false, false, false, false},
+    {21, 2493, true, true, false, false},
+    {22, 2525, true, true, false, false},
+    {23, 0, false, true, false, true},
+    {24, 0, false, true, false, true},
+    {25, 0, false, true, false, true},
+    {26, 0, false, true, false, true},
+    {27, 2604, false, true, false, false},
+    {28, 2604, false, true, false, false},
+    {29, 2652, false, true, false, false},
+    {30, 2652, false, true, false, false},
+};
+static_assert(std::size(kSpecTypes) == 30);
+
+const SpecTypeRow* SpecType(int type) {
+  if (type < 1 || type > 30) return nullptr;
+  return &kSpecTypes[type - 1];
+}
+
+// The section a type's rows are written in.
+int SectionOf(int type) {
+  return type == 15 || (type >= 23 && type <= 30) ? kEquipmentSection
+                                                  : kOtherSection;
+}
+
+std::string Format(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+std::string Grouped(double value) {
+  char out[255];
+  FormatGroupedNumber(out, value);
+  return out;
+}
+
+// One row of the bill.
+struct SpecRow {
+  int type;
+  std::string name, second, title;
+  double quantity;
+  double mass;
+  double area;
+};
+
+// The rows of one document, in order of first appearance.
+class SpecTable {
+ public:
+  explicit SpecTable(bool summary) : summary_(summary) {}
+
+  void Add(CDocVent* command, int type, const ElementParams& p,
+           const std::string& name, const std::string& second) {
+    const bool metres = SpecType(type) && SpecType(type)->metres;
+    const double length = p.L;
+    const float mass = p.mass, area = p.area;
+    SpecRow* row = Find(name, second);
+    if (!row) {
+      rows_.push_back({type, name, second,
+                       DatabaseTitle(command, FieldText(p.database).c_str()),
+                       metres ? length / 1000.0 : 1.0, mass, area});
+      return;
+    }
+    if (metres) {
+      row->quantity += length / 1000.0;
+      row->mass = mass;
+    } else {
+      row->quantity += 1;
+    }
+    row->area += area;
+  }
+
+  bool Empty() const { return rows_.empty(); }
+  // Rows by type code, within a type in table order.
+  std::vector<const SpecRow*> ByType() const {
+    std::vector<const SpecRow*> out;
+    std::vector<std::vector<const SpecRow*>> byType(31);
+    for (const SpecRow& r : rows_)
+      if (r.type >= 1 && r.type <= 30) byType[r.type].push_back(&r);
+    for (auto& list : byType) out.insert(out.end(), list.begin(), list.end());
+    return out;
+  }
+
+ private:
+  // The first row of the same name (letter case ignored); in a summary its
+  // second text must be the same too.
+  SpecRow* Find(const std::string& name, const std::string& second) {
+    const vcl::AnsiString key = name.c_str();
+    for (SpecRow& r : rows_) {
+      if (!vcl::SameText(r.name.c_str(), key)) continue;
+      if (summary_ && r.second != second) continue;
+      return &r;
+    }
+    return nullptr;
+  }
+
+  bool summary_;
+  std::vector<SpecRow> rows_;
+};
+
+void WriteRows(const SpecTable& table, bool summary, bool own) {
+  const LibraryConfig& lib = GlobalVent->LibConfig();
+  const std::string library = FieldText(lib.styleLibrary);
+  const int colName = summary ? 2 : 3, colQuantity = summary ? 7 : 4,
+            colMass = summary ? 8 : 5, colNote = summary ? 9 : 6;
+  int32_t position = 0;
+  for (const SpecRow* r : table.ByType()) {
+    if (!HostBeginSpecRow(library.c_str(), lib.specStyle, kColumns,
+                          SectionOf(r->type), 0, 0, 0))
+      continue;
+    ++position;
+    HostSpecColumnValue(1, 4, &position);
+    const SpecTypeRow* t = SpecType(r->type);
+    if (summary) {
+      std::string name = r->name, mark = r->second;
+      if (t && t->kindText) {
+        mark = r->name;
+        name = Text(t->kindText);
+        if (t->withSecond) name += r->second;
+      }
+      HostSpecColumnValue(3, 8, mark.c_str());
+      HostSpecColumnValue(colName, 8, name.c_str());
+      HostSpecColumnValue(5, 8, r->title.c_str());
+      HostSpecColumnValue(
+          6, 8, Text(t && t->metres ? kMetresText : kPiecesText).c_str());
+    } else {
+      HostSpecColumnValue(colName, 8, r->name.c_str());
+    }
+    double quantity = r->quantity, mass = r->mass;
+    if (t && t->metres) {
+      const int n = WholeMetres(quantity);
+      quantity = n;
+      mass = r->mass * n;
+    }
+    HostSpecColumnValue(colQuantity, 8,
+                        Format("%i", static_cast<int>(quantity)).c_str());
+    HostSpecColumnValue(colMass, 8,
+                        (own ? Grouped(mass) : Format("%.2f", mass)).c_str());
+    if (!IsEquipmentType(nullptr, r->type) && lib.showUnfoldArea) {
+      const std::string note =
+          own ? Grouped(r->area) + " " + Text(kSquareMetresText)
+              : Format("%.2f %s", r->area, Text(kSquareMetresText).c_str());
+      HostSpecColumnValue(colNote, 8, note.c_str());
+    }
+    HostEndSpecRow();
+  }
+}
+
+// The texts of one element of the drawing; false when its block does not
+// read.
+bool ElementTexts(CDocVent* command, int type, HostRef object, bool summary,
+                  bool own, ElementParams* record, std::string* name,
+                  std::string* second) {
+  char n[255] = {}, s[255] = {};
+  const SpecTypeRow* t = SpecType(type);
+  if (t && t->fan) {
+    CElement* e = GlobalVent->CreateElement(static_cast<uint32_t>(type));
+    if (!e) return false;
+    const bool read =
+        ReadElementFromObject(record, e, object, true, true) != nullptr;
+    if (read) e->SpecificationText(*record, n, s, summary, own);
+    delete e;
+    if (!read) return false;
+  } else {
+    bool read = false;
+    GlobalVent->ReadElementParams(type, object, record, true, true, &read);
+    if (!read) return false;
+    SpecificationRowText(command, type, *record, n, s, summary);
+  }
+  n[254] = s[254] = 0;
+  *name = n;
+  *second = s;
+  return true;
+}
+
+// The specification's file path; "" when it does not fit its field.
+std::string SpecificationPath(int kind, int number, bool summary) {
+  const ProjectConfig& p = GlobalVent->ProjConfig();
+  std::string path;
+  std::string folder = FieldText(p.folder);
+  if (folder.size() > 1) {
+    path = folder;
+    if (path.size() > 3) path += "\\";
+  }
+  if (summary) {
+    path += SafeFileName(Text(kSummaryFileText));
+  } else {
+    char designation[255] = {};
+    SystemDesignation(nullptr, designation, kind, number);
+    path += SafeFileName(Text(kSystemFileText) + designation);
+  }
+  return path + ".spw";
+}
+
+void ShowNotSaved(const std::string& path) {
+  HostErrorMessage((Text(ids::kDocumentNotSavedText) + " " + path).c_str());
+}
+
+}  // namespace
+
+int MakeSpecification(CDocVent* command, int kind, int number, bool summary) {
+  if (!command->CheckDocumentKind(0, true)) return 0;
+  return BuildSpecification(command, kind, number, summary);
+}
+
+int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
+  const bool own = GlobalVent->CheckStyleLibrary();
+  const HostRef model = HostActiveDocument(1);
+  if (!model) {
+    ShowLibraryMessage(kNoDocumentText);
+    return 0;
+  }
+  const std::string path = SpecificationPath(kind, number, summary);
+  if (path.size() >= kPathField) {
+    ShowNotSaved(path);
+    return 0;
+  }
+  if (!ConfirmDocumentOverwrite(nullptr, path.c_str())) return 0;
+
+  SpecTable table(summary);
+  int elements = 0;
+  const HostRef current = HostGetCurrent(HOST_CURRENT_LAYER);
+  const int currentNumber = current ? HostLayerNumber(current) : 0;
+  std::vector<HostRef> layers;
+  if (HostRef it = HostCreateIterator(HIK_LAYERS, 0)) {
+    for (HostRef l = HostIteratorNext(it, 'F'); l;
+         l = HostIteratorNext(it, 'N'))
+      layers.push_back(l);
+    HostDeleteIterator(it);
+  }
+  for (HostRef layer : layers) {
+    int k = -1, n = -1;
+    short section = 0;
+    double value = 0;
+    const int layerNumber = HostLayerNumber(layer);
+    if (!GetLayerSystem(layerNumber, &k, &n, &section, &value)) continue;
+    if (!summary && (k != kind || n != number)) continue;
+    HostSetCurrentLayer(layerNumber);
+    HostRef it = HostCreateIterator(HIK_MACROS, layer);
+    if (!it) continue;
+    for (HostRef o = HostIteratorNext(it, 'F'); o;
+         o = HostIteratorNext(it, 'N')) {
+      HostHighlight(o, 0);
+      const int32_t type = GlobalVent->GetElementType(o);
+      if (type <= 0) continue;
+      ElementParams record;
+      std::string name, second;
+      if (!ElementTexts(command, type, o, summary, own, &record, &name,
+                        &second)) {
+        ++command->unreadableElements;
+        continue;
+      }
+      ++elements;
+      table.Add(command, type, record, name, second);
+    }
+    HostDeleteIterator(it);
+  }
+  HostSetCurrentLayer(currentNumber);
+  if (elements == 0) {
+    ShowLibraryMessage(kNotBuiltText);
+    return 0;
+  }
+
+  LibraryConfig& lib = GlobalVent->LibConfig();
+  char located[255];
+  CopyText(located, lib.styleLibrary);
+  if (!GlobalVent->LocateFile(located)) {
+    std::string file = FieldText(lib.styleLibrary);
+    const size_t slash = file.find_last_of("\\/");
+    if (slash != std::string::npos) file = file.substr(slash + 1);
+    HostErrorMessage((Text(kNoStyleLibraryText) + " " + file + "!").c_str());
+  }
+  HostDocumentRecord rec{};
+  rec.hidden = lib.visibleDocs ? 0 : 1;
+  rec.type = HOST_DOC_SPEC;
+  CopyText(rec.styleLibrary, lib.styleLibrary);
+  GlobalVent->CheckStyleLibrary();
+  rec.stampStyle = summary ? lib.specStyle2 : lib.specStyle;
+  const HostRef spec = HostCreateDocument(&rec);
+  if (!spec) {
+    ShowNotSaved(path);
+    return 0;
+  }
+  WriteRows(table, summary, own);
+  char designation[255] = {};
+  if (!summary) SystemDesignation(nullptr, designation, kind, number);
+  FillTitleBlock(nullptr, designation, kTitleSpec, 0.0);
+  const bool saved = HostSaveDocumentAs(spec, path.c_str()) != 0;
+  if (!saved) ShowNotSaved(path);
+  if (!lib.visibleDocs) HostCloseDocument(spec);
+  if (lib.allSystems && HostObjectExists(model))
+    HostSetObjParams(model, nullptr, 0, 1);
+  return saved ? 1 : 0;
+}
+
+void SpecificationRowText(CDocVent* command, int type, ElementParams p,
+                          char* nameOut, char* secondOut, bool summary) {
+  double A1 = p.end[0].A, B1 = p.end[0].B, A2 = p.end[1].A, B2 = p.end[1].B;
+  const double A3 = p.end[2].A, B3 = p.end[2].B;
+  int v = p.variant;
+  if (B1 > 0.1) {
+    if (A1 < B1) std::swap(A1, B1);
+    if (A2 < B2) std::swap(A2, B2);
+  }
+  const std::string s = summary ? "" : FormText(", l=1м.п.").c_str();
+  const std::string m = FieldText(p.mat.name);
+  auto prefix = [&](int id, const char* tail = "") {
+    return summary ? std::string() : Text(id) + tail;
+  };
+  std::string name;
+  switch (type) {
+    case 1:
+      name = Format("%s %.0f x %.0f%s", Text(634).c_str(), A1, B1, s.c_str());
+      break;
+    case 2:
+    case 13:
+    case 20:
+      if (v > 180) {
+        v -= 180;
+        std::swap(A1, B1);
+      }
+      name = type == 20
+                 ? Format("%s %.0f x %.0f", Text(3004).c_str(), A1, B1)
+                 : Format("%s%i@1 %.0f x %.0f", Text(592).c_str(), v, A1, B1);
+      break;
+    case 3: {
+      double a, b, c, d;
+      if (std::fabs(A1 - B1) < 0.1 && std::fabs(A2 - B2) < 0.1) {
+        a = A1, b = B1, c = A2, d = B2;
+      } else if (v == 0 || v == 20) {
+        a = A1, b = B1;
+        if (std::fabs(B1 - B2) < 0.1)
+          c = A2, d = B2;
+        else
+          c = B2, d = A2;
+      } else {
+        a = B1, b = A1;
+        if (std::fabs(A1 - A2) < 0.1)
+          c = B2, d = A2;
+        else
+          c = A2, d = B2;
+      }
+      name =
+          Format("%s %.0f x %.0f / %.0f x %.0f", Text(593).c_str(), a, b, c, d);
+      break;
+    }
+    case 4:
+      name = Format("%s %.0f x %.0f / %.0f x %.0f %s%i", Text(594).c_str(), A1,
+                    B1, A2, B2, Text(595).c_str(), v + 1);
+      break;
+    case 5:
+      name = Format("%s %.0f x %.0f / @2~%.0f %s%i", Text(594).c_str(), A1, B1,
+                    A2, Text(595).c_str(), v + 1);
+      break;
+    case 6:
+      name = Format("%s @2~%.0f%s", Text(634).c_str(), A1, s.c_str());
+      break;
+    case 7:
+    case 14:
+      if (v == 0) v = type == 7 ? 90 : 45;
+      name = Format("%s%i@1 @2~%.0f", Text(592).c_str(), v, A1);
+      break;
+    case 8:
+      name = Format("%s @2~%.0f / @2~%.0f", Text(593).c_str(), A1, A2);
+      break;
+    case 9:
+      name = Format("%s %s @2~%.0f / @2~%.0f", Text(594).c_str(),
+                    Text(v == 3 ? 596 : 597).c_str(), A1, A2);
+      break;
+    case 10:
+      name = prefix(598) + " " + m;
+      break;
+    case 11:
+    case 12:
+      name = prefix(599) + " " + m;
+      break;
+    case 16:
+      name = Format("%s, %.0f x %.0f %s", Text(507).c_str(), A1, B1, m.c_str());
+      break;
+    case 17:
+      name = Format("%s @2~%.0f %s", Text(507).c_str(), A1, m.c_str());
+      break;
+    case 18:
+    case 19: {
+      int16_t a = 0, b = 0, c = 0;
+      UnpackExecutionCode(p.variant, &a, &b, &c);
+      const std::string opening =
+          c ? Format("%.0f x %.0f", B3, A3) : Format("@2~%.0f", A3);
+      name = type == 18 ? Format("%s %.0f x %.0f / %s", Text(2356).c_str(), A1,
+                                 B1, opening.c_str())
+                        : Format("%s @2~%.0f / %s", Text(2356).c_str(), A1,
+                                 opening.c_str());
+      break;
+    }
+    case 21:
+      name = prefix(2493) + " " + m;
+      break;
+    case 22:
+      name = prefix(2525) + " " + m;
+      if (!summary) name += "\r\n" + ConnectionText(nullptr, p.variant);
+      break;
+    case 27:
+    case 28:
+      name = prefix(2604, "\r\n") + m;
+      break;
+    case 29:
+    case 30:
+      name = prefix(2652, "\r\n") + m;
+      break;
+    default:
+      name = " ";
+      break;
+  }
+  std::string second;
+  const SpecTypeRow* t = SpecType(type);
+  const bool noMaterial =
+      type == 10 || type == 11 || type == 12 || type >= 27 || (t && t->fan);
+  const int32_t code = p.mat.code;
+  const int index =
+      summary && !noMaterial && code != 0 ? FindMaterial(command, code) : -1;
+  if (index >= 0) {
+    const CParamMat& mat = command->materials[static_cast<size_t>(index)];
+    const std::string matName = FieldText(mat.name);
+    second = "\r\n";
+    if (type == 21) {
+      second = "\r\n" + matName;
+    } else if (type == 22) {
+      second += ConnectionText(nullptr, p.variant) + "\r\n" + matName;
+    } else {
+      const float thickness = p.mat.thickness, density = p.mat.density;
+      if (thickness > 0.001f && density > 0.001f) {
+        second += FieldText(mat.text2);
+        const bool own = GlobalVent->CheckStyleLibrary();
+        name +=
+            own ? Format("\r\n%s, %s %s %s", matName.c_str(), Text(600).c_str(),
+                         Grouped(thickness).c_str(), Text(601).c_str())
+                : Format("\r\n%s, %s %.2f %s", matName.c_str(),
+                         Text(600).c_str(), thickness, Text(601).c_str());
+      } else {
+        name += "\r\n" + matName;
+      }
+    }
+  }
+  CopyText(nameOut, 255, name.c_str());
+  CopyText(secondOut, 255, second.c_str());
+}
+
+std::string ConnectionText(void*, short variant) {
+  return Text(2532 + variant) + " " + Text(2531);
+}
+
+std::string DatabaseTitle(CDocVent* command, const char* database) {
+  const vcl::AnsiString name = database ? database : "";
+  if (command->databaseNames) {
+    const int i = command->databaseNames->IndexOf(name);
+    if (i >= 0 && command->databaseTitles &&
+        i < command->databaseTitles->Count())
+      return command->databaseTitles->Strings(i).c_str();
+  }
+  std::string title = " ";
+  char path[255] = {};
+  if (GlobalVent->FindDatabase(name.c_str(), path)) {
+    std::ifstream in(std::string(path) + ".pbd", std::ios::binary);
+    std::string line;
+    if (in && std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > kLineLength) line.resize(kLineLength);
+      if (line.size() >= kTitleColumn + 1) title = line.substr(kTitleColumn);
+    }
+  }
+  if (command->databaseNames && command->databaseTitles) {
+    command->databaseNames->Add(name);
+    command->databaseTitles->Add(title.c_str());
+  }
+  return title;
+}
+
+int WholeMetres(double quantity) {
+  if (quantity < 0.5) return 1;
+  double n = std::floor(quantity);
+  if (std::fabs(n - quantity) > 0.01) n = std::floor(quantity + 1);
+  return static_cast<int>(n);
+}
+
+bool IsEquipmentType(void*, int type) {
+  const SpecTypeRow* t = SpecType(type);
+  return t && t->equipment;
+}
+
+std::string SafeFileName(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127 || std::strchr("\\/:*?\"<>|", c)) c = '_';
+  }
+  return out;
+}
