@@ -539,15 +539,8 @@ std::string DatabaseTitle(CDocVent* command, const char* database) {
   }
   std::string title = " ";
   char path[255] = {};
-  if (GlobalVent->FindDatabase(name.c_str(), path)) {
-    std::ifstream in(std::string(path) + ".pbd", std::ios::binary);
-    std::string line;
-    if (in && std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.size() > kLineLength) line.resize(kLineLength);
-      if (line.size() >= kTitleColumn + 1) title = line.substr(kTitleColumn);
-    }
-  }
+  if (GlobalVent->FindDatabase(name.c_str(), path))
+    title = ReadDatabaseTitle(std::string(path) + ".pbd");
   if (command->databaseNames && command->databaseTitles) {
     command->databaseNames->Add(name);
     command->databaseTitles->Add(title.c_str());
@@ -560,6 +553,20 @@ int WholeMetres(double quantity) {
   double n = std::floor(quantity);
   if (std::fabs(n - quantity) > 0.01) n = std::floor(quantity + 1);
   return static_cast<int>(n);
+}
+
+std::string ReadDatabaseTitle(const std::string& pbdPath) {
+  std::ifstream in(pbdPath, std::ios::binary);
+  std::string line;
+  if (!in) return " ";
+  // The line is taken up to its first 254 characters only.
+  char c = 0;
+  while (line.size() < kLineLength && in.get(c) && c != '\n') line += c;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const size_t end = line.find('\0');
+  if (end != std::string::npos) line.resize(end);
+  if (line.size() < kTitleColumn + 1) return " ";
+  return line.substr(kTitleColumn);
 }
 
 bool IsEquipmentType(void*, int type) {

@@ -20,6 +20,9 @@ std::string ConnectionText(void* ignored, short variant);
 // The title of a catalogue database, from the first line of its ".pbd"
 // (cached in the command for the whole command); " " when none.
 std::string DatabaseTitle(CDocVent* command, const char* database);
+// The title in the first line of a ".pbd" file (from its 23rd character);
+// " " when the file does not read or the line is shorter.
+std::string ReadDatabaseTitle(const std::string& pbdPath);
 // Types 10, 11, 12, 15 and 21..30: no unfold area in the note column.
 bool IsEquipmentType(void* ignored, int type);
 // Running metres as whole metres: a part of a metre counts as a whole one
