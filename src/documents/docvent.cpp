@@ -227,20 +227,6 @@ bool CDocVent::MakeFloorPlans() {
   return false;
 }
 
-CPlanVent::CPlanVent() {
-  LifetimeLog().push_back("+CPlanVent");
-  HostViewRecord view{};
-  if (HostRef v = HostGetCurrent(HOST_CURRENT_VIEW);
-      v && HostGetObjParams(v, &view, sizeof view, -1))
-    scale_ = view.scale;
-}
-CPlanVent::~CPlanVent() { LifetimeLog().push_back("-CPlanVent"); }
-bool CPlanVent::MakeSectionView() {
-  SayNotBuilt();
-  return false;
-}
-void CPlanVent::Finish() {}
-
 CSmetaVent::CSmetaVent() { LifetimeLog().push_back("+CSmetaVent"); }
 CSmetaVent::~CSmetaVent() { LifetimeLog().push_back("-CSmetaVent"); }
 void CSmetaVent::ExportEstimate() { SayNotBuilt(); }

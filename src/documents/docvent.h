@@ -54,7 +54,9 @@ class CDocVent : public CMainVent2 {
   void SetCurrent(const CListSysVnt& s) { currentSystem_ = s; }
 };
 
-// Command 106: view planes.
+// Command 106: view planes.  On a plan layer the elements on a section line
+// move into a section layer (drawn in elevation); on a section layer they
+// move back into their plan layers.
 class CPlanVent : public CMainVent {
  public:
   CPlanVent();
@@ -62,9 +64,41 @@ class CPlanVent : public CMainVent {
   bool MakeSectionView() override;
   void Finish() override;
 
+  // 1 when the elements were moved back, 0 when refused.
+  int ReturnToPlan();
+  // +1 or -1 for the side pointed at, 0 on the line, -3 without a point.
+  int16_t AskSectionSide(double x, double y, double angle);
+  // The cursor callback of the side request.
+  int TrackSectionDirection(int command, double x, double y, RequestInfo* info,
+                            CursorPreview* preview, int dynamic);
+  // The foot of (x, y) on the section line; the angle from it to (x, y).
+  double SectionLineFoot(double* fx, double* fy, double x, double y) const;
+  HostRef BuildSectionArrow(double x, double y);
+  bool MoveElementToSection(HostRef object, double x0, double y0, double angle,
+                            ElementParams* record, bool collect,
+                            std::vector<std::pair<double, double>>* points);
+  bool MoveElementToPlan(double angle, HostRef object, int type,
+                         ElementParams record, bool flag, int mode);
+  void DeleteMovedObjects();
+
  private:
+  int SectionView();
+
+  std::vector<HostRef> moved_;
+  double lineX_ = 0, lineY_ = 0, lineAngle_ = 0;
+  uint8_t directionGiven_ = 0;
+  HostRef arrow_ = 0;
+  double arrowZoom_ = 1.0;
   double scale_ = 1.0;  // scale of the current view
+  std::vector<HostRef> arrowGroups_;
 };
+
+bool IsPointOnSectionLine(double x0, double y0, double angle, double x,
+                          double y);
+bool SegmentCrossesSectionLine(double x0, double y0, double angle, double x1,
+                               double y1, double x2, double y2);
+// The section angle of a line angle: above 95 and at most 275 degrees.
+double NormalSectionAngle(double angle);
 
 // Command 116: the cost-estimate export.
 class CSmetaVent : public CDocVent {

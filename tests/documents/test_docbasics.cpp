@@ -277,3 +277,25 @@ TEST_F(DocBasics, TitleBlockOfAFloorPlanAndOfASpecification) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewPlanes, SectionAnglesLieAbove95AndAtMost275) {
+  const std::pair<double, double> cases[] = {{0, 180},   {90, 270},  {100, 100},
+                                             {276, 96},  {300, 120}, {30, 210},
+                                             {180, 180}, {275, 275}};
+  for (auto [line, section] : cases)
+    EXPECT_DOUBLE_EQ(NormalSectionAngle(line), section) << line;
+}
+
+TEST(ViewPlanes, ElementsWithinOnePointTwoOfTheLineAreOnIt) {
+  EXPECT_TRUE(IsPointOnSectionLine(0, 0, 180, 500, 1.2));
+  EXPECT_FALSE(IsPointOnSectionLine(0, 0, 180, 500, 1.3));
+  EXPECT_TRUE(IsPointOnSectionLine(0, 0, 210, -866.0254, -500 + 1.0));
+  // A segment whose ends lie off the line but which crosses it.
+  EXPECT_TRUE(SegmentCrossesSectionLine(0, 0, 180, 100, -50, 100, 50));
+  EXPECT_FALSE(SegmentCrossesSectionLine(0, 0, 180, 100, 10, 100, 50));
+  EXPECT_FALSE(SegmentCrossesSectionLine(0, 0, 180, 0, 10, 100, 10));
+}
+
+}  // namespace
