@@ -167,8 +167,16 @@ TEST_F(SvgTest, SpecificationShowsRowsAndTitleBlock) {
   EXPECT_NE(svg.find(">\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"
                      "</text>"),
             std::string::npos);
-  // Header and two rows of three columns (#, 5, 7), then the title block.
-  EXPECT_EQ(Count(svg, "<rect class=\"cell\""), 9u + 4u);
+  // A line break inside a text gives two lines of one cell.
+  ASSERT_EQ(HostBeginSpecRow("", 300, 15, 5, 0, 0, 0), 1);
+  HostSpecColumnValue(5, 8, "Duct\r\nSteel");
+  HostEndSpecRow();
+  svg = Render(doc);
+  EXPECT_NE(svg.find(">Duct</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Steel</text>"), std::string::npos);
+  // Header, the heading of section 5 and three rows of three columns (#, 5,
+  // 7), then the title block.
+  EXPECT_EQ(Count(svg, "<rect class=\"cell\""), 15u + 4u);
 }
 
 TEST_F(SvgTest, FailedRenderWritesNothing) {

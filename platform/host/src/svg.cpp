@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -470,9 +471,22 @@ double EmitTable(const Table& t, double x, double y, double h,
   size_t cols = 0;
   for (const auto& r : t.rows) cols = std::max(cols, r.size());
   std::vector<double> w(cols, 4 * h * 0.6);
+  // A cell's text may hold line breaks ("\n"): one line each.
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+      size_t end = text.find('\n', start);
+      out.push_back(text.substr(
+          start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) return out;
+      start = end + 1;
+    }
+  };
   for (const auto& r : t.rows)
     for (size_t c = 0; c < r.size(); ++c)
-      w[c] = std::max(w[c], (CodePoints(r[c]) + 2) * h * 0.65);
+      for (const std::string& l : lines(r[c]))
+        w[c] = std::max(w[c], (CodePoints(l) + 2) * h * 0.65);
   double rowH = h * 1.8, total = 0;
   for (double v : w) total += v;
   widthOut = total;
@@ -480,25 +494,51 @@ double EmitTable(const Table& t, double x, double y, double h,
   out << "<text class=\"t\" x=\"" << Num(x) << "\" y=\"" << Num(y + h)
       << "\" font-size=\"" << Num(h * 1.2) << "\" font-weight=\"bold\">"
       << Esc(t.title) << "</text>\n";
-  double top = y + h * 2;
+  double ry = y + h * 2;
   for (size_t r = 0; r < t.rows.size(); ++r) {
-    double cx = x, ry = top + r * rowH;
+    size_t height = 1;
+    for (const std::string& cell : t.rows[r])
+      height = std::max(height, lines(cell).size());
+    const double cellH = rowH * static_cast<double>(height);
+    double cx = x;
     for (size_t c = 0; c < cols; ++c) {
       out << "<rect class=\"cell\" x=\"" << Num(cx) << "\" y=\"" << Num(ry)
-          << "\" width=\"" << Num(w[c]) << "\" height=\"" << Num(rowH)
+          << "\" width=\"" << Num(w[c]) << "\" height=\"" << Num(cellH)
           << "\"/>";
-      if (c < t.rows[r].size() && !t.rows[r][c].empty())
-        out << "<text class=\"t\" x=\"" << Num(cx + h * 0.6) << "\" y=\""
-            << Num(ry + rowH * 0.7) << "\" font-size=\"" << Num(h) << "\""
-            << (r == 0 ? " font-weight=\"bold\"" : "") << ">"
-            << Esc(t.rows[r][c]) << "</text>";
+      if (c < t.rows[r].size() && !t.rows[r][c].empty()) {
+        double ly = ry + rowH * 0.7;
+        for (const std::string& l : lines(t.rows[r][c])) {
+          if (!l.empty())
+            out << "<text class=\"t\" x=\"" << Num(cx + h * 0.6) << "\" y=\""
+                << Num(ly) << "\" font-size=\"" << Num(h) << "\""
+                << (r == 0 ? " font-weight=\"bold\"" : "") << ">" << Esc(l)
+                << "</text>";
+          ly += rowH;
+        }
+      }
       cx += w[c];
     }
+    ry += cellH;
     out << "\n";
   }
   out << "</g>\n";
-  return h * 2 + t.rows.size() * rowH;
+  return ry - y;
 }
+
+// Column captions of the one-system and the summary specification forms.
+const std::map<int, const char*> kSpecCaptions = {
+    {1, "Поз."}, {2, "Обозначение"},   {3, "Наименование"},
+    {4, "Кол."}, {5, "Масса ед., кг"}, {6, "Примечание"}};
+const std::map<int, const char*> kSummaryCaptions = {
+    {1, "Поз."},
+    {2, "Наименование и техническая характеристика"},
+    {3, "Тип, марка, обозначение документа"},
+    {4, "Код"},
+    {5, "Завод-изготовитель"},
+    {6, "Единица измерения"},
+    {7, "Количество"},
+    {8, "Масса единицы, кг"},
+    {9, "Примечание"}};
 
 std::vector<Table> Tables(const host::Document& d) {
   std::vector<Table> tables;
@@ -511,15 +551,40 @@ std::vector<Table> Tables(const host::Document& d) {
     std::sort(cols.begin(), cols.end());
     Table t;
     t.title = "Specification";
+    // The column captions of the specification forms this host's style
+    // libraries hold (the document's style decides); else the numbers.
+    const std::map<int, const char*>* captions = nullptr;
+    const int style = d.rec.stampStyle;
+    if (style == 146 || style == 300) captions = &kSpecCaptions;
+    if (style == 147 || style == 301) captions = &kSummaryCaptions;
     std::vector<std::string> header{"#"};
-    for (int c : cols) header.push_back(std::to_string(c));
+    for (int c : cols) {
+      auto it = captions ? captions->find(c) : kSpecCaptions.end();
+      header.push_back(captions && it != captions->end() ? it->second
+                                                         : std::to_string(c));
+    }
     t.rows.push_back(header);
-    int n = 0;
+    int n = 0, section = -1;
     for (const auto& r : d.specRows) {
+      if (r.section != section) {
+        section = r.section;
+        t.rows.push_back({"", "Раздел " + std::to_string(section)});
+      }
       std::vector<std::string> row{std::to_string(++n)};
       for (int c : cols) {
         auto it = r.columns.find(c);
-        row.push_back(it == r.columns.end() ? "" : Show(it->second));
+        // "\r\n" inside a text breaks the line.
+        std::string text, raw = it == r.columns.end() ? "" : it->second;
+        for (size_t start = 0;;) {
+          size_t end = raw.find("\r\n", start);
+          text += Show(raw.substr(start, end == std::string::npos
+                                             ? std::string::npos
+                                             : end - start));
+          if (end == std::string::npos) break;
+          text += "\n";
+          start = end + 2;
+        }
+        row.push_back(text);
       }
       t.rows.push_back(std::move(row));
     }
