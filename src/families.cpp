@@ -34,6 +34,8 @@
 #include "turnrect.h"
 #include "turnsrect.h"
 #include "turnsrectd.h"
+#include "ventos.h"
+#include "ventosd4.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ const ElemTypeRow kRows[] = {
      RunTurnSRectParams},
     {kGrille, 182, 0, 2475, kAirTerminalType | kTakesAllB, nullptr, nullptr},
     {kPlenumChamber, 156, 0, 2525, kTakesAllB, Make<CCamera>, RunCameraParams},
-    {kAxialFan, 543, 0, 1950, kFan, nullptr, nullptr},
+    {kAxialFan, 543, 0, 1950, kFan, Make<CVentOs>, RunAxialFanParams},
     {kRoofFan, 511, 0, 2000, kFan, nullptr, nullptr},
     {kRectDuctFan, 495, 0, 2550, kFan | kStartsInDuct, nullptr, nullptr},
     {kRoundDuctFan, 519, 0, 2575, kFan | kStartsInDuct, nullptr, nullptr},

@@ -110,9 +110,7 @@ std::string Format(const char* format, ...) {
 }
 
 std::string Grouped(double value) {
-  char out[255];
-  FormatGroupedNumber(out, value);
-  return out;
+  return FormatGroupedNumber(value).c_str();
 }
 
 // One row of the bill.
@@ -238,7 +236,12 @@ bool ElementTexts(CDocVent* command, int type, HostRef object, bool summary,
     if (!e) return false;
     const bool read =
         ReadElementFromObject(record, e, object, true, true) != nullptr;
-    if (read) e->SpecificationText(*record, n, s, summary, own);
+    if (read) {
+      std::string name, second;
+      e->SpecificationText(*record, &name, &second, summary, own);
+      std::snprintf(n, sizeof n, "%s", name.c_str());
+      std::snprintf(s, sizeof s, "%s", second.c_str());
+    }
     delete e;
     if (!read) return false;
   } else {

@@ -279,7 +279,13 @@ void CElement::SetSectionSizes(double a1, double b1, double a2, double b2) {
   }
 }
 
-void CElement::LoadEquipmentParams(ElementParams*) {}
+bool CElement::LoadEquipmentParams(ElementParams*) { return false; }
+
+void CElement::SpecificationText(ElementParams, std::string* name,
+                                 std::string* mark, bool, bool) {
+  if (name) name->clear();
+  if (mark) mark->clear();
+}
 
 HostRef CElement::PlaceWithParams(ElementParams record) {
   params_ = record;
@@ -459,4 +465,22 @@ void DrawRectCentered(double x, double y, double length, double height) {
 
 void DrawRectAt(double x, double y, double length, double height) {
   DrawRectSides(x, y, length, height, true, true, true, true);
+}
+
+void DrawAxisBand(double x1, double y1, double x2, double y2, double width,
+                  bool end1, bool end2, bool sideA, bool sideB, int style) {
+  const double length = HostDistance(x1, y1, x2, y2);
+  if (!std::isfinite(length) || !std::isfinite(width) || length < 1e-9)
+    return;
+  // The unit normal to the left of p1->p2, half the width long.
+  const double nx = -(y2 - y1) / length * width / 2;
+  const double ny = (x2 - x1) / length * width / 2;
+  if (end1) HostDrawLine(x1 + nx, y1 + ny, x1 - nx, y1 - ny, style);
+  if (end2) HostDrawLine(x2 + nx, y2 + ny, x2 - nx, y2 - ny, style);
+  if (sideA) HostDrawLine(x1 + nx, y1 + ny, x2 + nx, y2 + ny, style);
+  if (sideB) HostDrawLine(x1 - nx, y1 - ny, x2 - nx, y2 - ny, style);
+}
+
+void ClearSketchBounds(double points[8]) {
+  for (int i = 0; i < 8; ++i) points[i] = 0;
 }

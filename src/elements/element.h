@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "configrec.h"
 #include "cursor.h"
@@ -81,15 +82,15 @@ class CElement : public CCursor {
   virtual int GetBranchWidth();
   virtual void GetSectionSizes(double* a1, double* b1, double* a2, double* b2);
   virtual void SetSectionSizes(double a1, double b1, double a2, double b2);
-  virtual void LoadEquipmentParams(ElementParams* record);
+  // The equipment's chosen row found again from a record, shown in its
+  // dialog for viewing; false when it cannot be.
+  virtual bool LoadEquipmentParams(ElementParams* record);
   virtual bool Slot73() { return true; }
-  // The specification texts of the element (name and second text, 255
-  // bytes each); `oneLine` asks for the one-line form, `ownStyle` for the
-  // grouped numbers of the program's own style library.  Nothing here.
-  virtual void SpecificationText(ElementParams record, char* name, char* second,
-                                 bool oneLine, bool ownStyle) {
-    (void)record, (void)name, (void)second, (void)oneLine, (void)ownStyle;
-  }
+  // The specification's name and mark texts of a record (one-line form;
+  // numbers grouped for the program's own style library).
+  virtual void SpecificationText(ElementParams record, std::string* name,
+                                 std::string* mark, bool oneLine,
+                                 bool grouped);
   virtual HostRef PlaceWithParams(ElementParams record);
   virtual int RegenerateFromObject(HostRef object) = 0;
   virtual void RedrawObject(HostRef object);
@@ -292,6 +293,12 @@ void DrawRectSides(double x, double y, double length, double height, bool left,
                    bool right, bool bottom, bool top);
 void DrawRectCentered(double x, double y, double length, double height);
 void DrawRectAt(double x, double y, double length, double height);
+// The outline of a band of `width` along the axis p1-p2: the end across p1,
+// the end across p2, side A (left of p1->p2) and side B, each by its flag.
+void DrawAxisBand(double x1, double y1, double x2, double y2, double width,
+                  bool end1, bool end2, bool sideA, bool sideB, int style);
+// Zeroes the four 2-D points of a sketch's extent.
+void ClearSketchBounds(double points[8]);
 HostRef DrawRadiusDimension(double x, double y, double angle, double radius);
 HostRef DrawDimension(bool vertical, const char* text, double x1, double y1,
                       double x2, double y2, float offset, float textHeight,

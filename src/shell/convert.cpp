@@ -90,9 +90,9 @@ double MetreTextToMm(const AnsiString& text) {
   return v * 1000;
 }
 
-void FormatGroupedNumber(char* out, double value) {
-  const vcl::AnsiString text = vcl::FormatFloat("#,##0.00", value);
-  std::snprintf(out, 255, "%s", text.c_str());
+vcl::AnsiString FormatGroupedNumber(double value) {
+  if (!std::isfinite(value)) return "0";
+  return vcl::FormatFloat("#,##0.00", value);
 }
 
 void FitGridColumns(vcl::TStringGrid* grid) {

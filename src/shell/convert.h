@@ -22,9 +22,9 @@ void MmToMetreText(vcl::AnsiString* out, double millimetres);
 // Metres to millimetres; a value above 999 in magnitude is taken as
 // millimetres already.
 double MetreTextToMm(const vcl::AnsiString& text);
-// "#,##0.00": thousands grouped, two decimals, the system's separators
-// ("1 234,50").  `out` holds at least 255 bytes.
-void FormatGroupedNumber(char* out, double value);
+// "#,##0.00": thousands grouped, two decimals, with the system's
+// separators.
+vcl::AnsiString FormatGroupedNumber(double value);
 
 // Shares the client width equally among the columns (the last one takes
 // the remainder).  Nothing for no grid or no columns.

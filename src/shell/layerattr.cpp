@@ -363,3 +363,21 @@ bool PeekLayerRow(int layer, ParamView* out) {
   }
   return false;
 }
+
+double LinkedFloorElevation(const ParamView& layer) {
+  ParamView linked;
+  ReadLayerSystem(layer.linked, &linked);
+  if (layer.section == 1) {
+    ParamView base;
+    ReadLayerSystem(linked.linked, &base);
+    return base.value;
+  }
+  return linked.value;
+}
+
+double LayerFloorElevation(const ParamView& layer) {
+  if (layer.section == 0) return layer.value;
+  ParamView linked;
+  ReadLayerSystem(layer.linked, &linked);
+  return linked.value;
+}

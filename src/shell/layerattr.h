@@ -41,5 +41,11 @@ int SetLayerState(HostRef layer, short state);
 int NextFreeLayer();
 // "В12" for (0, 12), "П3" for (1, 3), "" otherwise.  Windows-1251.
 void SystemMark(std::string* out, int kind, int number);
+// The floor level under a layer: the elevation of its linked layer, of the
+// layer linked to that one for a vertical section.
+double LinkedFloorElevation(const ParamView& layer);
+// A plan layer's own elevation; for a vertical section that of its linked
+// layer.
+double LayerFloorElevation(const ParamView& layer);
 // The layer's row without creating one; false when it has none.
 bool PeekLayerRow(int layer, ParamView* row);

@@ -201,13 +201,10 @@ TEST_F(DocBasics, FindMaterialTakesTheFirstOfACode) {
 }
 
 TEST(DocConvert, GroupedNumbers) {
-  char out[255];
-  FormatGroupedNumber(out, 1234.5);
-  EXPECT_STREQ(out,
+  EXPECT_STREQ(FormatGroupedNumber(1234.5).c_str(),
                "1\xA0"
                "234,50");
-  FormatGroupedNumber(out, 0.7);
-  EXPECT_STREQ(out, "0,70");
+  EXPECT_STREQ(FormatGroupedNumber(0.7).c_str(), "0,70");
 }
 
 TEST_F(DocBasics, SheetFormatBySize) {

@@ -1,0 +1,116 @@
+// TVentOsDlg4: the axial fan dialog ("Вентилятор oсевой").  The user
+// chooses purpose, design, air flow and total pressure, lists the models
+// that deliver the duty ("Выбрать"), picks a model (and in the
+// characteristics its motor), the view, the binding point, the mounting
+// height and whether flexible inserts are attached.  The roof and duct fan
+// dialogs derive it and read their own tables through its slots.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "commdlg4.h"
+#include "fanrows.h"
+#include "ventos.h"
+
+class TVentOsDlg4 : public TCommonDlg2 {
+ public:
+  TVentOsDlg4(vcl::TComponent* owner, const CDtaComVent& row,
+              const ElementParams& record, int mode);
+  ~TVentOsDlg4() override;
+  vcl::AnsiString ClassName() const override { return "TVentOsDlg4"; }
+
+  vcl::TCheckBox* pCheckBoxSetInsert = nullptr;
+  vcl::TGroupBox* pGroupVid2 = nullptr;
+  vcl::TRadioButton* pRadioButtonRot0 = nullptr;
+  vcl::TRadioButton* pRadioButtonRot1 = nullptr;
+  vcl::TRadioButton* pRadioButtonRot2 = nullptr;
+  vcl::TRadioButton* pRadioButtonRot3 = nullptr;
+  vcl::TRadioButton* pRadioButtonViewUP = nullptr;
+  vcl::TLabel* Label2 = nullptr;
+  vcl::TEdit* pEditH1 = nullptr;
+  vcl::TGroupBox* GroupBox1 = nullptr;
+  vcl::TComboBox* pComboBoxMarka = nullptr;
+  vcl::TLabel* Label3 = nullptr;
+  vcl::TComboBox* pComboBoxIspKonstr = nullptr;
+
+  // --- Overrides -----------------------------------------------------------
+  void InitControls() override;
+  void StoreResult() override;
+  void DrawPreview() override;
+  void ShowRotationButtons(vcl::TRadioButton* view0, vcl::TRadioButton* view1,
+                           vcl::TRadioButton* view2,
+                           vcl::TRadioButton* view3) override;
+  void CheckDutyValues() override;
+  void UpdateSelection() override;
+  // The runner sets the type code.
+  void SetElementType() override {}
+
+  // --- New slots -------------------------------------------------------------
+  virtual float GetInsertDiameter();
+  virtual bool CheckInsertFit();
+  virtual void ReadDesignCode();
+  virtual bool SelectDesignItem();
+  virtual void AddDesignItem(float code);
+  virtual bool OpenCatalogue(int type, int* source, int* relation);
+  // Turns a row read from the dialog's table into the axial row layout.
+  virtual void ConvertRow(CDtaOsVent*) {}
+  virtual void LoadCatalogue();
+  virtual void ShowDuctSize();
+  virtual void ShowMountingHeight();
+  virtual void UpdateElevation();
+
+  // --- Catalogue selection ---------------------------------------------------
+  bool DutyFits(const CDtaComVent& row);
+  void EndListUpdate();
+  void ShowSelectedRow();
+  void FillPurposeBox();
+  void RefillSelection(bool refill);
+  void FilterByDuty(bool pick);
+  void FilterByMark(bool pick);
+  void OnMarkChanged();
+  bool SelectMotor(const vcl::AnsiString& motor);
+  // The "Выбрать" message: no model fits, and the nearest ranges.
+  vcl::AnsiString NoModelMessage(double flow, double pressure) const;
+
+  // --- Handlers ----------------------------------------------------------------
+  void pRadioButtonViewUPClick();
+  void pComboBoxIspNaznChange();
+  void pComboBoxIspKonstrChange();
+  void pComboBoxMarkaChange();
+  void pButtonCalcClick();
+  void pButtonHarClick();
+  void pEditWorkExit(vcl::TObject* sender);
+  void pCheckBoxSetInsertMouseUp();
+  void pEditHChange();
+  void pEditHExit();
+
+  // --- State -----------------------------------------------------------------
+  CDtaComVent Current;
+  uint8_t InsertAvailable = 1;
+  uint8_t InsertsDeclined = 0;
+  vcl::AnsiString Text;
+  double FloorElevation = 0;
+  int32_t SelectedIndex = 0;
+  double MountingHeight = 0;
+  std::vector<CDtaComVent> AllRows;
+  std::vector<CDtaComVent> DutyRows;
+  std::vector<CDtaComVent> ModelRows;
+  CDtaComVent NearestFlow;
+  CDtaComVent NearestPressure;
+  // Whether a nearest row was found for the message.
+  bool NearestFound = false;
+};
+
+// The row of the dialog's chosen model and motor read again from its
+// table; its price becomes the record's catalogue value.  False when the
+// table cannot be opened or has no such row.
+bool FindChosenAxialFanRow(TVentOsDlg4& dialog, CDtaOsVent* row);
+// The axial fan dialog on the record and the chosen row (mode 10: view
+// only): true on OK with a row found again in the table.
+bool RunAxialFanDialog(int mode, ElementParams* record, CDtaOsVent* row);
+// The axial fan's parameter dialog, as the type table names it: the
+// element takes the chosen row's sizes.
+bool RunAxialFanParams(CElement& element, int mode);
+// The shortest decimal text of a catalogue number ("6.3", "400").
+vcl::AnsiString ShortestText(float value);

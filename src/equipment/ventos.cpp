@@ -1,0 +1,453 @@
+#include "ventos.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "cdic.h"
+#include "convert.h"
+#include "insert.h"
+#include "layerattr.h"
+#include "lifetime.h"
+#include "mainvent.h"
+#include "servisv.h"
+#include "textbuf.h"
+
+namespace {
+
+constexpr size_t kHeadBytes = sizeof(FanRowHead);
+constexpr size_t kTailOffset = 180;
+constexpr size_t kTailBytes = sizeof(FanRowTail);
+static_assert(kTailOffset + kTailBytes == sizeof(CDtaOsVent));
+static_assert(sizeof(FanRowHead) + sizeof(FanRowTail) == sizeof(CDtaComVent));
+
+std::string Text(const char* field, size_t size) {
+  return std::string(field, strnlen(field, size));
+}
+
+std::string DicString(int id) { return Dic ? Dic->GetText(id).c_str() : ""; }
+
+// A size the drawing can use.
+bool Usable(double v) { return std::isfinite(v) && std::fabs(v) < 1e7; }
+
+}  // namespace
+
+CDtaOsVent::CDtaOsVent() {
+  std::memset(static_cast<void*>(this), 0, sizeof *this);
+  kIsp = -1.0f;
+  kNazn = -1.0f;
+}
+
+AxialFanUserData::AxialFanUserData() {
+  std::memset(static_cast<void*>(this), 0, sizeof *this);
+}
+
+CDtaComVent CommonRowOf(const CDtaOsVent& row) {
+  CDtaComVent common;
+  const char* from = reinterpret_cast<const char*>(&row);
+  char* to = reinterpret_cast<char*>(&common);
+  std::memcpy(to, from, kHeadBytes);
+  std::memcpy(to + kHeadBytes, from + kTailOffset, kTailBytes);
+  return common;
+}
+
+void TakeCommonRow(const CDtaComVent& common, CDtaOsVent* row) {
+  const char* from = reinterpret_cast<const char*>(&common);
+  char* to = reinterpret_cast<char*>(row);
+  std::memcpy(to, from, kHeadBytes);
+  std::memcpy(to + kTailOffset, from + kHeadBytes, kTailBytes);
+}
+
+int16_t FanVariantCode(double fanNumber) {
+  const double code = std::trunc(fanNumber * 100 + 0.5);
+  if (!std::isfinite(code) || code < INT16_MIN || code > INT16_MAX) return 0;
+  return static_cast<int16_t>(code);
+}
+
+void ApplyAxialFanRow(ElementParams* p, const CDtaOsVent& row) {
+  p->end[0].A = p->end[1].A = row.D;
+  p->end[0].B = p->end[1].B = 0;
+  p->L = row.H;
+  p->R = row.L;
+  p->L3 = row.B;
+  p->variant = FanVariantCode(row.N_Vent);
+  CopyText(p->mat.name, Text(row.MK_VENT, sizeof row.MK_VENT).c_str());
+  CopyText(p->mat.text2, Text(row.MK_Motor, sizeof row.MK_Motor).c_str());
+  p->mass = row.m;
+}
+
+bool OpenAxialFanCatalogue(int type, int* source, int* relation) {
+  return OpenCatalogue<CDtaOsVent>(type, source, relation);
+}
+
+// ---------------------------------------------------------------------------
+// CVentOs
+// ---------------------------------------------------------------------------
+CVentOs::CVentOs() {
+  type_ = kAxialFan;
+  SetTypeName();
+  end3Sign_ = 1;
+}
+
+void CVentOs::CalcEnds() {
+  ElementParams& p = params_;
+  for (int i = 0; i < 2; ++i) p.end[i].y = p.end[i].z = 0;
+  if (p.bindPoint < 1 || p.bindPoint > 2) p.bindPoint = 1;
+  const bool rear = p.binding == 0 && p.rotation == 1 && p.side == 1;
+  const double a = rear ? -1 : 1;
+  const double H = Usable(p.L) ? p.L : 0;
+  const double D = Usable(p.end[0].A) ? p.end[0].A : 0;
+  if (p.bindPoint == 1) {
+    p.end[0].x = 0;
+    p.end[1].x = a * H;
+  } else {
+    p.end[1].x = 0;
+    p.end[0].x = -a * H;
+  }
+  p.end[2].x = p.end[1].x;
+  p.end[2].y = end3Sign_ * D / 2;
+  p.end[2].z = p.end[1].z;
+  p.x4 = p.end[1].x;
+  p.y4 = p.end[1].y;
+  p.z4 = D / 2;
+}
+
+void CVentOs::CalcGeometry() {
+  ElementParams& p = params_;
+  CalcEnds();
+  if (p.binding != 0) {
+    p.end[0].angle = p.end[1].angle = 0;
+  } else {
+    const double a = GetAngle12();
+    p.end[0].angle = a + 180;
+    p.end[1].angle = a;
+  }
+  if (p.binding != 0 || p.rotation != 0) {
+    RotateEndsYZ(-90);
+    if (p.binding != 0 || p.rotation != 1)
+      RotateEndsXZ(p.side == 1 ? -90 : 90);
+  }
+}
+
+int CVentOs::Draw(int view) {
+  CalcGeometry();
+  SetEndDirections();
+  if (view < 0) return 2;
+  const ElementParams& p = params_;
+  if (!Usable(p.end[0].A) || !Usable(p.L) || !Usable(p.R) || !Usable(p.L3))
+    return 2;
+  if (p.binding != 0) {
+    DrawFaceView();
+    HostDrawCircle(p.end[0].x, p.end[0].y, 0.001, 1);
+  } else {
+    DrawSideView(p.rotation != 0);
+  }
+  return 2;
+}
+
+void CVentOs::DrawFaceView() {
+  const double D = params_.end[0].A, L = params_.R, B = params_.L3;
+  HostDrawCircle(0, 0, D / 2, 1);
+  const double c = -(L - D / 2);
+  HostDrawLine(-D / 2, 0, -B / 2, c, 1);
+  HostDrawLine(-B / 2, c, B / 2, c, 1);
+  HostDrawLine(B / 2, c, D / 2, 0, 1);
+}
+
+void CVentOs::DrawSideView(bool legs) {
+  const ElementParams& p = params_;
+  const EndParams e1 = p.end[0], e2 = p.end[1];
+  const double D = p.end[0].A, L = p.R;
+  DrawAxisBand(e1.x, e1.y, e2.x, e2.y, D, true, true, true, true, 1);
+  if (legs)
+    DrawSymbol(e1, e2, p.x4, p.y4);
+  else
+    DrawSymbol(e1, e2, p.end[2].x, p.end[2].y);
+  if (!legs) return;
+  for (const EndParams& e : {e1, e2})
+    DrawSegment(e.x, e.y - D / 2, e.x, e.y - (L - D / 2), -1);
+}
+
+void CVentOs::DrawSymbol(const EndParams& p1, const EndParams& p2, double x3,
+                         double y3) {
+  const double angle = HostLineAngle(p1.x, p1.y, p2.x, p2.y);
+  const double d = HostDistance(p1.x, p1.y, p2.x, p2.y);
+  const double h = 2.0 / 3.0 * HostDistance(p2.x, p2.y, x3, y3);
+  if (!std::isfinite(d) || !std::isfinite(h) || !std::isfinite(angle)) return;
+  double mx, my, fx, fy, rx, ry;
+  MovePointPolar(p1.x, p1.y, angle, d / 2, &mx, &my);
+  MovePointPolar(mx, my, angle, d / 3, &fx, &fy);
+  MovePointPolar(mx, my, angle, -d / 3, &rx, &ry);
+  double fpx, fpy, fmx, fmy, rpx, rpy, rmx, rmy;
+  MovePointPolar(fx, fy, angle + 90, h, &fpx, &fpy);
+  MovePointPolar(fx, fy, angle - 90, h, &fmx, &fmy);
+  MovePointPolar(rx, ry, angle + 90, h, &rpx, &rpy);
+  MovePointPolar(rx, ry, angle - 90, h, &rmx, &rmy);
+  HostDrawLine(fpx, fpy, rpx, rpy, 1);
+  HostDrawLine(rpx, rpy, fmx, fmy, 1);
+  HostDrawLine(fmx, fmy, rmx, rmy, 1);
+  HostDrawLine(rmx, rmy, fpx, fpy, 1);
+}
+
+void CVentOs::SetEndDirections() {
+  ElementParams& p = params_;
+  if (p.binding == 0) {
+    p.end[0].dirCode = p.end[1].dirCode = 0;
+  } else if (p.binding == 1) {
+    p.end[0].dirCode = p.side == 1 ? 1 : -1;
+    p.end[1].dirCode = p.side == 1 ? -1 : 1;
+  }
+}
+
+void CVentOs::SetBindingByCommand(int command) {
+  ElementParams& p = params_;
+  switch (command) {
+    case 15:
+      p.binding = 0, p.rotation = 1, p.side = 0;
+      break;
+    case 16:
+      p.binding = 1, p.rotation = 1, p.side = 0;
+      break;
+    case 17:
+      p.binding = 0, p.rotation = 1, p.side = 1;
+      break;
+    case 18:
+      p.binding = 1, p.rotation = 1, p.side = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void CVentOs::PrepareRequest() {
+  request_ = RequestInfo{};
+  request_.title = name_;
+  if (layer_.section != 0) {
+    params_.placeMode = 0;
+    params_.angle = 0;
+    request_.menu = 871;
+  } else if (ConnectionPointCount() == 0) {
+    request_.menu = 848;
+  } else {
+    request_.menu = params_.placeMode ? 860 : 859;
+  }
+}
+
+bool CVentOs::CommitPlacement(CursorPreview* preview) {
+  if (layer_.section == 1) y_ = params_.y;
+  return CElement::CommitPlacement(preview);
+}
+
+// ---------------------------------------------------------------------------
+// Stored block
+// ---------------------------------------------------------------------------
+void CVentOs::UnpackClassData() {
+  ApplyAxialFanRow(&params_, row_);
+  params_.end[2].A = stored_.flow;
+  params_.end[2].B = stored_.pressure;
+}
+
+bool CVentOs::ReadUserData(HostRef object) {
+  AxialFanUserData block;
+  if (!ReadBlock(object, &block, sizeof block)) return false;
+  const CDtaOsVent row = block.row;
+  if (!StoredValuesSound({block.flow, block.pressure, row.H, row.D, row.L,
+                          row.B, row.N_Vent, row.m}) ||
+      !CatalogueRowFinite(row))
+    return false;
+  stored_ = block;
+  if (layer_.section == 1) head_.angle = 0;
+  row_ = row;
+  params_.end[2].A = block.flow;
+  params_.end[2].B = block.pressure;
+  ApplyAxialFanRow(&params_, row_);
+  return true;
+}
+
+void CVentOs::WriteUserData(HostRef object, uint8_t flag) {
+  stored_.row = row_;
+  stored_.flow = static_cast<float>(params_.end[2].A);
+  stored_.pressure = static_cast<float>(params_.end[2].B);
+  WriteBlock(object, &stored_, sizeof stored_, flag);
+}
+
+void CVentOs::KeepObjectData(HostRef object) { ReadUserData(object); }
+
+// ---------------------------------------------------------------------------
+// Inserts, dialog, heights, texts
+// ---------------------------------------------------------------------------
+void CVentOs::PlaceAccessories() {
+  if (params_.mounting) return;
+  ElementParams copy = params_;
+  copy.bindPoint = 1;
+  {
+    CInsertCir insert;
+    if (!insert.AttachTo(kRoundInsert, copy)) return;
+  }
+  if (copy.binding == 0) copy.end[0].angle += 180;
+  copy.end[0].x = copy.end[1].x;
+  copy.end[0].y = copy.end[1].y;
+  {
+    CInsertCir insert;
+    insert.AttachTo(kRoundInsert, copy);
+  }
+  if (CurrentCommand) CurrentCommand->RescanConnections();
+}
+
+double CVentOs::GetMountingHeight() {
+  const double v = layer_.section != 0 ? params_.y : params_.z;
+  return v - LinkedFloorElevation(layer_) - (row_.L - row_.D / 2);
+}
+
+bool CVentOs::LoadEquipmentParams(ElementParams* record) {
+  params_ = *record;
+  const ElementParams& p = params_;
+  row_.D = static_cast<float>(p.end[0].A);
+  row_.H = static_cast<float>(p.L);
+  row_.L = static_cast<float>(p.R);
+  row_.B = static_cast<float>(p.L3);
+  CopyText(row_.MK_VENT, FieldText(p.mat.name).c_str());
+  CopyText(row_.MK_Motor, FieldText(p.mat.text2).c_str());
+  const std::string model = Text(row_.MK_VENT, sizeof row_.MK_VENT);
+  const std::string motor = Text(row_.MK_Motor, sizeof row_.MK_Motor);
+  int source = 0, relation = 0;
+  if (!OpenAxialFanCatalogue(kAxialFan, &source, &relation)) return false;
+  bool found = false;
+  CDtaOsVent row;
+  while (ReadCatalogueRow(source, relation, &row)) {
+    const std::string rowModel = Text(row.MK_VENT, sizeof row.MK_VENT);
+    const std::string rowMotor = Text(row.MK_Motor, sizeof row.MK_Motor);
+    if (CatalogueRowFinite(row) &&
+        model.find(rowModel) != std::string::npos &&
+        motor.find(rowMotor) != std::string::npos &&
+        std::fabs(row.N_Vent - p.variant * 0.01) < 0.1 &&
+        std::fabs(row.D - p.end[0].A) < 0.1 && std::fabs(row.L - p.R) < 0.1 &&
+        std::fabs(row.B - p.L3) < 0.1) {
+      row_ = row;
+      found = true;
+      break;
+    }
+    row = CDtaOsVent();
+  }
+  CloseCatalogue(source, relation);
+  return found && RunParamsDialog(10);
+}
+
+void CVentOs::SpecificationText(ElementParams, std::string* name,
+                                std::string* mark, bool oneLine,
+                                bool grouped) {
+  const CDtaOsVent& r = row_;
+  const std::string model = Text(r.MK_VENT, sizeof r.MK_VENT);
+  const double P = r.P;
+  const double count = std::isfinite(r.kol_vizol) && std::fabs(r.kol_vizol) < 1e6
+                           ? std::trunc(r.kol_vizol)
+                           : 0;
+  char buffer[160];
+  std::string s = DicString(1950);
+  if (!oneLine) s += "\r\n" + model;
+  if (P >= 0.001) {
+    if (oneLine)
+      s += "\r\n" + DicString(1828) + " ";
+    else
+      s += " " + DicString(2008) + "\r\n" + DicString(2009) + "\r\n";
+    if (grouped)
+      std::snprintf(buffer, sizeof buffer, "N=%s %s,  ",
+                    FormatGroupedNumber(P).c_str(), DicString(1829).c_str());
+    else
+      std::snprintf(buffer, sizeof buffer, "N=%.2f %s,  ", P,
+                    DicString(1829).c_str());
+    s += buffer;
+    std::snprintf(buffer, sizeof buffer, "n=%.0f %s",
+                  static_cast<double>(r.n), DicString(1830).c_str());
+    s += buffer;
+    if (count > 0) s += "\r\n";
+  }
+  if (count > 0) {
+    if (P < 0.001) s += ",\r\n";
+    s += DicString(1831) + " " + Text(r.tip_vizol, sizeof r.tip_vizol);
+    std::snprintf(buffer, sizeof buffer, " - %i %s", static_cast<int>(count),
+                  DicString(610).c_str());
+    s += buffer;
+  }
+  if (name) *name = s;
+  if (mark) {
+    *mark = model;
+    if (P > 0.001) *mark += "\r\n" + Text(r.MK_Motor, sizeof r.MK_Motor);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Preview and rebuilding
+// ---------------------------------------------------------------------------
+HostRef CVentOs::BuildPreview(ElementParams record) {
+  params_ = record;
+  ElementParams& p = params_;
+  if (p.binding == 0) p.bindPoint = 1;
+  p.end[0].A = p.end[1].A = 400;
+  p.L = 250;
+  p.R = 486;
+  p.L3 = 400;
+  const double s = CalcDiagonal(720, 720);
+  HostRef group = HostOpenGroup(1);
+  const bool shifted = p.binding == 0;
+  if (shifted) {
+    const double k = (p.side == 1 && p.rotation == 1) ? 1 : -1;
+    HostBeginLocalFrame(k * p.L / 2, 0, 0, 1.0);
+  }
+  Draw(1);
+  DrawEndNumbers(p.bindPoint, s * 1.2 * 0.5, 0, true);
+  if (shifted) HostEndLocalFrame();
+  const double extents[8] = {-360, 0, 360, 0, 0, -396, 0, 324};
+  MarkSketchExtents(extents);
+  HostCloseGroup();
+  return group;
+}
+
+bool CVentOs::RebuildObject(HostRef old, ElementParams* record, bool keep,
+                            int number) {
+  params_ = *record;
+  KeepObjectData(old);
+  ElementParams& p = params_;
+  // The view from the stored ends: ports apart in plan, or one behind the
+  // other.
+  const EndParams e1 = record->end[0], e2 = record->end[1];
+  const double d12 = HostDistance(e1.x, e1.y, e2.x, e2.y);
+  const double d24 = HostDistance(e2.x, e2.y, record->x4, record->y4);
+  int16_t binding = d12 >= 0.1 ? 0 : 1, rotation = 1, side = p.side;
+  double angle = 0;
+  if (binding == 1) {
+    side = 1;
+  } else if (d24 >= 0.1) {
+    rotation = 0;
+    angle = HostLineAngle(e1.x, e1.y, e2.x, e2.y);
+  }
+  record->binding = p.binding = binding;
+  p.rotation = rotation;
+  p.side = side;
+  p.angle = angle;
+  bool matched = false;
+  for (int attempt = 0; attempt < 2 && !matched; ++attempt) {
+    matched = PlacementMatches(record);
+    if (matched || attempt == 1) break;
+    // The second try: the other side of a view, or the half turn.
+    if (binding == 1 || rotation == 1)
+      p.side = p.side == 1 ? 0 : 1;
+    end3Sign_ = -1;
+  }
+  if (!matched) return false;
+  x_ = p.x;
+  y_ = p.y;
+  HostRef object = Commit(p.x, p.y, p.angle);
+  ElementParams back;
+  ReadElementFromObject(&back, this, object, true, false);
+  *record = params_;
+  if (!keep) {
+    if (object && HostObjectExists(object)) HostDeleteObject(object);
+    if (phantomGroup_ && HostObjectExists(phantomGroup_))
+      HostReleaseGroup(phantomGroup_);
+    phantomObject_ = phantomGroup_ = 0;
+  } else if (number >= 0) {
+    HostSetObjectNumber(object, number);
+  }
+  return true;
+}
