@@ -134,7 +134,8 @@ void TCommonDlg::InitRotationButtons(vcl::TRadioButton* view0,
   fromAbove->SetEnabled(true);
   Params.binding = 0;
   Params.rotation = 0;
-  for (vcl::TRadioButton* b : {view0, view1, view2, view3}) b->SetEnabled(false);
+  for (vcl::TRadioButton* b : {view0, view1, view2, view3})
+    b->SetEnabled(false);
 }
 
 void TCommonDlg::ShowRotationButtons(vcl::TRadioButton* view0,

@@ -33,7 +33,8 @@ TCommonDlg2::TCommonDlg2(vcl::TComponent* owner)
   pLabelProductivity =
       Make<vcl::TLabel>("pLabelProductivity", pGroupPar, 8, 22, 110, 13);
   pLabelProductivity->SetCaption(FormText("Производительность"));
-  pLabelPressure = Make<vcl::TLabel>("pLabelPressure", pGroupPar, 8, 50, 110, 13);
+  pLabelPressure =
+      Make<vcl::TLabel>("pLabelPressure", pGroupPar, 8, 50, 110, 13);
   pLabelPressure->SetCaption(FormText("Полное давление"));
   pEditWork = Make<vcl::TEdit>("pEditWork", pGroupPar, 124, 18, 76, 21);
   pEditPres = Make<vcl::TEdit>("pEditPres", pGroupPar, 124, 46, 76, 21);

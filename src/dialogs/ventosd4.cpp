@@ -107,9 +107,9 @@ TVentOsDlg4::TVentOsDlg4(vcl::TComponent* owner, const CDtaComVent& row,
       Make<vcl::TRadioButton>("pRadioButtonViewUP", pGroupVid2, 8, 90, 84, 17);
   pRadioButtonViewUP->SetCaption(FormText("Вид сверху"));
   pRadioButtonViewUP->SetEnabled(false);
-  for (vcl::TRadioButton* b : {pRadioButtonRot0, pRadioButtonRot1,
-                               pRadioButtonRot2, pRadioButtonRot3,
-                               pRadioButtonViewUP})
+  for (vcl::TRadioButton* b :
+       {pRadioButtonRot0, pRadioButtonRot1, pRadioButtonRot2, pRadioButtonRot3,
+        pRadioButtonViewUP})
     b->OnClick = [this](vcl::TObject*) { pRadioButtonViewUPClick(); };
 
   Label2 = Make<vcl::TLabel>("Label2", this, 280, 312, 130, 13);
@@ -168,8 +168,8 @@ void TVentOsDlg4::InitControls() {
 void TVentOsDlg4::StoreResult() {
   Params.end[2].A = EditValue(pEditWork);
   Params.end[2].B = EditValue(pEditPres);
-  Current.kNazn = static_cast<float>(
-      Purposes()->IndexOf(pComboBoxIspNazn->Text()));
+  Current.kNazn =
+      static_cast<float>(Purposes()->IndexOf(pComboBoxIspNazn->Text()));
   ReadDesignCode();
   // The design and purpose come back as the type's defaults.
   Params.mat.code = static_cast<int32_t>(Current.kIsp);
@@ -177,8 +177,8 @@ void TVentOsDlg4::StoreResult() {
 }
 
 void TVentOsDlg4::ReadDesignCode() {
-  Current.kIsp = static_cast<float>(
-      std::atoi(pComboBoxIspKonstr->Text().c_str()));
+  Current.kIsp =
+      static_cast<float>(std::atoi(pComboBoxIspKonstr->Text().c_str()));
 }
 
 bool TVentOsDlg4::OpenCatalogue(int type, int* source, int* relation) {
@@ -249,10 +249,9 @@ void TVentOsDlg4::DrawPreview() {
 
 void TVentOsDlg4::ShowMountingHeight() {
   const double v = LayerView.section != 0 ? Params.y : Params.z;
-  MountingHeight =
-      DefaultsRestored
-          ? 0
-          : v - FloorElevation - (RowL(Current) - RowD(Current) / 2);
+  MountingHeight = DefaultsRestored ? 0
+                                    : v - FloorElevation -
+                                          (RowL(Current) - RowD(Current) / 2);
   pEditH->SetText(AnsiString::Format("%.3f", MountingHeight * 0.001));
   UpdateElevation();
 }
@@ -273,6 +272,7 @@ void TVentOsDlg4::pEditHChange() {
 }
 
 void TVentOsDlg4::pEditHExit() {
+  if (Initialising) return;
   const double h = std::atof(pEditH->Text().c_str());
   MountingHeight = std::isfinite(h) && std::fabs(h) < 1e6 ? h * 1000 : 0;
   UpdateElevation();
@@ -378,8 +378,8 @@ bool FindChosenAxialFanRow(TVentOsDlg4& dialog, CDtaOsVent* out) {
 
 bool RunAxialFanDialog(int mode, ElementParams* record, CDtaOsVent* row) {
   if (!record || !row) return false;
-  auto dialog = MakeDutyDialog<TVentOsDlg4>(vcl::Application,
-                                            CommonRowOf(*row), *record, mode);
+  auto dialog = MakeDutyDialog<TVentOsDlg4>(vcl::Application, CommonRowOf(*row),
+                                            *record, mode);
   dialog->ElementType = kAxialFan;
   if (!dialog->RunUntilValid()) return false;
   CDtaOsVent found;

@@ -73,7 +73,8 @@ class TVentOsDlg4 : public TCommonDlg2 {
   // The "Выбрать" message: no model fits, and the nearest ranges.
   vcl::AnsiString NoModelMessage(double flow, double pressure) const;
 
-  // --- Handlers ----------------------------------------------------------------
+  // --- Handlers
+  // ----------------------------------------------------------------
   void pRadioButtonViewUPClick();
   void pComboBoxIspNaznChange();
   void pComboBoxIspKonstrChange();

@@ -50,9 +50,8 @@ void ShowModel(vcl::TComboBox* box, const AnsiString& model) {
 
 bool TVentOsDlg4::DutyFits(const CDtaComVent& row) {
   const double f = EditValue(pEditWork), p = EditValue(pEditPres);
-  return f != 0 && p != 0 && f + 0.1 > row.Min_Work &&
-         f < row.Max_Work + 0.1 && p + 0.1 > row.Min_Pres &&
-         p < row.Max_Pres + 0.1;
+  return f != 0 && p != 0 && f + 0.1 > row.Min_Work && f < row.Max_Work + 0.1 &&
+         p + 0.1 > row.Min_Pres && p < row.Max_Pres + 0.1;
 }
 
 void TVentOsDlg4::AddDesignItem(float code) {
@@ -60,7 +59,8 @@ void TVentOsDlg4::AddDesignItem(float code) {
 }
 
 bool TVentOsDlg4::SelectDesignItem() {
-  const int i = pComboBoxIspKonstr->Items()->IndexOf(ShortestText(Current.kIsp));
+  const int i =
+      pComboBoxIspKonstr->Items()->IndexOf(ShortestText(Current.kIsp));
   if (i >= 0) {
     pComboBoxIspKonstr->SetItemIndex(i);
     return false;
@@ -75,7 +75,8 @@ bool TVentOsDlg4::SelectDesignItem() {
 void TVentOsDlg4::EndListUpdate() { UpdateSelection(); }
 
 void TVentOsDlg4::ShowSelectedRow() {
-  if (SelectedIndex < 0 || static_cast<size_t>(SelectedIndex) >= ModelRows.size())
+  if (SelectedIndex < 0 ||
+      static_cast<size_t>(SelectedIndex) >= ModelRows.size())
     SelectedIndex = 0;
   CDtaComVent row;
   std::memset(static_cast<void*>(&row), 0, sizeof row);
@@ -111,10 +112,10 @@ void TVentOsDlg4::FillPurposeBox() {
   }
   if (AllRows.empty()) return;
   const int wanted = static_cast<int>(std::trunc(Current.kNazn));
-  const int i = wanted >= 0 && wanted < Purposes()->Count()
-                    ? pComboBoxIspNazn->Items()->IndexOf(
-                          Purposes()->Strings(wanted))
-                    : -1;
+  const int i =
+      wanted >= 0 && wanted < Purposes()->Count()
+          ? pComboBoxIspNazn->Items()->IndexOf(Purposes()->Strings(wanted))
+          : -1;
   pComboBoxIspNazn->SetItemIndex(i >= 0 ? i : 0);
   if (Params.end[2].A < 0.1 || Params.end[2].B < 0.1) {
     for (const CDtaComVent& row : AllRows)
@@ -183,8 +184,8 @@ void TVentOsDlg4::RefillSelection(bool refill) {
     }
   };
   pass();
-  if (firstModelRows.empty() && ModelRows.empty() && !Initialising &&
-      refill && fallbackSet) {
+  if (firstModelRows.empty() && ModelRows.empty() && !Initialising && refill &&
+      fallbackSet) {
     Current.kIsp = fallback;
     purposeRows.clear();
     pass();

@@ -470,8 +470,7 @@ void DrawRectAt(double x, double y, double length, double height) {
 void DrawAxisBand(double x1, double y1, double x2, double y2, double width,
                   bool end1, bool end2, bool sideA, bool sideB, int style) {
   const double length = HostDistance(x1, y1, x2, y2);
-  if (!std::isfinite(length) || !std::isfinite(width) || length < 1e-9)
-    return;
+  if (!std::isfinite(length) || !std::isfinite(width) || length < 1e-9) return;
   // The unit normal to the left of p1->p2, half the width long.
   const double nx = -(y2 - y1) / length * width / 2;
   const double ny = (x2 - x1) / length * width / 2;

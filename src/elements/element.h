@@ -89,8 +89,7 @@ class CElement : public CCursor {
   // The specification's name and mark texts of a record (one-line form;
   // numbers grouped for the program's own style library).
   virtual void SpecificationText(ElementParams record, std::string* name,
-                                 std::string* mark, bool oneLine,
-                                 bool grouped);
+                                 std::string* mark, bool oneLine, bool grouped);
   virtual HostRef PlaceWithParams(ElementParams record);
   virtual int RegenerateFromObject(HostRef object) = 0;
   virtual void RedrawObject(HostRef object);

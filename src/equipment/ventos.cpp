@@ -124,8 +124,7 @@ void CVentOs::CalcGeometry() {
   }
   if (p.binding != 0 || p.rotation != 0) {
     RotateEndsYZ(-90);
-    if (p.binding != 0 || p.rotation != 1)
-      RotateEndsXZ(p.side == 1 ? -90 : 90);
+    if (p.binding != 0 || p.rotation != 1) RotateEndsXZ(p.side == 1 ? -90 : 90);
   }
 }
 
@@ -317,8 +316,7 @@ bool CVentOs::LoadEquipmentParams(ElementParams* record) {
   while (ReadCatalogueRow(source, relation, &row)) {
     const std::string rowModel = Text(row.MK_VENT, sizeof row.MK_VENT);
     const std::string rowMotor = Text(row.MK_Motor, sizeof row.MK_Motor);
-    if (CatalogueRowFinite(row) &&
-        model.find(rowModel) != std::string::npos &&
+    if (CatalogueRowFinite(row) && model.find(rowModel) != std::string::npos &&
         motor.find(rowMotor) != std::string::npos &&
         std::fabs(row.N_Vent - p.variant * 0.01) < 0.1 &&
         std::fabs(row.D - p.end[0].A) < 0.1 && std::fabs(row.L - p.R) < 0.1 &&
@@ -334,14 +332,14 @@ bool CVentOs::LoadEquipmentParams(ElementParams* record) {
 }
 
 void CVentOs::SpecificationText(ElementParams, std::string* name,
-                                std::string* mark, bool oneLine,
-                                bool grouped) {
+                                std::string* mark, bool oneLine, bool grouped) {
   const CDtaOsVent& r = row_;
   const std::string model = Text(r.MK_VENT, sizeof r.MK_VENT);
   const double P = r.P;
-  const double count = std::isfinite(r.kol_vizol) && std::fabs(r.kol_vizol) < 1e6
-                           ? std::trunc(r.kol_vizol)
-                           : 0;
+  const double count =
+      std::isfinite(r.kol_vizol) && std::fabs(r.kol_vizol) < 1e6
+          ? std::trunc(r.kol_vizol)
+          : 0;
   char buffer[160];
   std::string s = DicString(1950);
   if (!oneLine) s += "\r\n" + model;
@@ -357,8 +355,8 @@ void CVentOs::SpecificationText(ElementParams, std::string* name,
       std::snprintf(buffer, sizeof buffer, "N=%.2f %s,  ", P,
                     DicString(1829).c_str());
     s += buffer;
-    std::snprintf(buffer, sizeof buffer, "n=%.0f %s",
-                  static_cast<double>(r.n), DicString(1830).c_str());
+    std::snprintf(buffer, sizeof buffer, "n=%.0f %s", static_cast<double>(r.n),
+                  DicString(1830).c_str());
     s += buffer;
     if (count > 0) s += "\r\n";
   }
@@ -413,11 +411,13 @@ bool CVentOs::RebuildObject(HostRef old, ElementParams* record, bool keep,
   const EndParams e1 = record->end[0], e2 = record->end[1];
   const double d12 = HostDistance(e1.x, e1.y, e2.x, e2.y);
   const double d24 = HostDistance(e2.x, e2.y, record->x4, record->y4);
+  // A fan seen from above has its fourth point over end 2; in a side view
+  // it stands off the axis in the drawing.
   int16_t binding = d12 >= 0.1 ? 0 : 1, rotation = 1, side = p.side;
   double angle = 0;
   if (binding == 1) {
     side = 1;
-  } else if (d24 >= 0.1) {
+  } else if (d24 < 0.1) {
     rotation = 0;
     angle = HostLineAngle(e1.x, e1.y, e2.x, e2.y);
   }
@@ -430,8 +430,7 @@ bool CVentOs::RebuildObject(HostRef old, ElementParams* record, bool keep,
     matched = PlacementMatches(record);
     if (matched || attempt == 1) break;
     // The second try: the other side of a view, or the half turn.
-    if (binding == 1 || rotation == 1)
-      p.side = p.side == 1 ? 0 : 1;
+    if (binding == 1 || rotation == 1) p.side = p.side == 1 ? 0 : 1;
     end3Sign_ = -1;
   }
   if (!matched) return false;

@@ -68,27 +68,30 @@ struct __attribute__((packed)) AxialFanUserData {
   AxialFanUserData();
 };
 
-static_assert(CatalogueLayoutIs<CDtaOsVent>(
-    451, {CATALOGUE_MEMBER(CDtaOsVent, MK_VENT),
-          CATALOGUE_MEMBER(CDtaOsVent, kIsp),
-          CATALOGUE_MEMBER(CDtaOsVent, kNazn),
-          CATALOGUE_MEMBER(CDtaOsVent, Mat),
-          CATALOGUE_MEMBER(CDtaOsVent, N_Vent),
-          CATALOGUE_MEMBER(CDtaOsVent, N_lop),
-          CATALOGUE_MEMBER(CDtaOsVent, t0),
-          CATALOGUE_MEMBER(CDtaOsVent, MK_Motor),
-          CATALOGUE_MEMBER(CDtaOsVent, P), CATALOGUE_MEMBER(CDtaOsVent, n),
-          CATALOGUE_MEMBER(CDtaOsVent, Min_Work),
-          CATALOGUE_MEMBER(CDtaOsVent, Max_Work),
-          CATALOGUE_MEMBER(CDtaOsVent, Min_Pres),
-          CATALOGUE_MEMBER(CDtaOsVent, Max_Pres),
-          CATALOGUE_MEMBER(CDtaOsVent, m),
-          CATALOGUE_MEMBER(CDtaOsVent, tip_vizol),
-          CATALOGUE_MEMBER(CDtaOsVent, kol_vizol),
-          CATALOGUE_MEMBER(CDtaOsVent, H), CATALOGUE_MEMBER(CDtaOsVent, D),
-          CATALOGUE_MEMBER(CDtaOsVent, L), CATALOGUE_MEMBER(CDtaOsVent, B),
-          CATALOGUE_MEMBER(CDtaOsVent, price),
-          CATALOGUE_MEMBER(CDtaOsVent, JPG)}));
+static_assert(
+    CatalogueLayoutIs<CDtaOsVent>(451, {CATALOGUE_MEMBER(CDtaOsVent, MK_VENT),
+                                        CATALOGUE_MEMBER(CDtaOsVent, kIsp),
+                                        CATALOGUE_MEMBER(CDtaOsVent, kNazn),
+                                        CATALOGUE_MEMBER(CDtaOsVent, Mat),
+                                        CATALOGUE_MEMBER(CDtaOsVent, N_Vent),
+                                        CATALOGUE_MEMBER(CDtaOsVent, N_lop),
+                                        CATALOGUE_MEMBER(CDtaOsVent, t0),
+                                        CATALOGUE_MEMBER(CDtaOsVent, MK_Motor),
+                                        CATALOGUE_MEMBER(CDtaOsVent, P),
+                                        CATALOGUE_MEMBER(CDtaOsVent, n),
+                                        CATALOGUE_MEMBER(CDtaOsVent, Min_Work),
+                                        CATALOGUE_MEMBER(CDtaOsVent, Max_Work),
+                                        CATALOGUE_MEMBER(CDtaOsVent, Min_Pres),
+                                        CATALOGUE_MEMBER(CDtaOsVent, Max_Pres),
+                                        CATALOGUE_MEMBER(CDtaOsVent, m),
+                                        CATALOGUE_MEMBER(CDtaOsVent, tip_vizol),
+                                        CATALOGUE_MEMBER(CDtaOsVent, kol_vizol),
+                                        CATALOGUE_MEMBER(CDtaOsVent, H),
+                                        CATALOGUE_MEMBER(CDtaOsVent, D),
+                                        CATALOGUE_MEMBER(CDtaOsVent, L),
+                                        CATALOGUE_MEMBER(CDtaOsVent, B),
+                                        CATALOGUE_MEMBER(CDtaOsVent, price),
+                                        CATALOGUE_MEMBER(CDtaOsVent, JPG)}));
 static_assert(sizeof(AxialFanUserData) == 543);
 static_assert(offsetof(AxialFanUserData, flow) == 84);
 static_assert(offsetof(AxialFanUserData, pressure) == 88);

@@ -47,8 +47,7 @@ ParamView::ParamView() {
   CopyText(label, kExhaust);
 }
 
-int16_t ReadViewPlane(int L, uint32_t* S, ParamView* R, bool read,
-                      int32_t* W) {
+int16_t ReadViewPlane(int L, uint32_t* S, ParamView* R, bool read, int32_t* W) {
   HostRef layer = HostLayerByNumber(L);
   HostRef doc = HostActiveDocument(1);
   if (!doc) return -1;
@@ -229,8 +228,7 @@ int16_t ReadLayerPlaneFor(int* layer, short* isPlan, double* value,
 int16_t ReadLayerPlane(int* layer, short* isPlan, double* value,
                        double* coefficient) {
   // The plain reading draws no auxiliary lines.
-  return ReadLayerPlaneFor(layer, isPlan, value, coefficient, nullptr, -100,
-                           0);
+  return ReadLayerPlaneFor(layer, isPlan, value, coefficient, nullptr, -100, 0);
 }
 
 int GetLayerSystem(int layer, int* kind, int* number, short* section,

@@ -33,6 +33,7 @@
 #include "turn.h"
 #include "turncir.h"
 #include "turnsrect.h"
+#include "ventos.h"
 
 namespace {
 
@@ -564,6 +565,7 @@ const std::vector<Declared>& LibraryRows() {
       Declare<CSHInsertCir>({17}), Declare<CSHCut>({18}),
       Declare<CSHCut2>({19}),      Declare<CSHturnS>({20}),
       Declare<CSHResh>({21}),
+      Declare<CRecordVentRad>({15}), Declare<CDtaOsVent>({23}),
   };
   return rows;
 }
