@@ -17,7 +17,11 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_MODULE_LINKER_FLAGS="$SAN" >/dev/null
 cmake --build build-asan -j"$JOBS"
 # Known system-library leaks only (see the file); everything else fails.
-export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
+# use_tls=0: this leak checker walks the thread's TLS vector, whose entries
+# for a module already unloaded (the host unloads the library before it
+# exits) point at freed memory, and its tracer dies on them (signal 11).
+# Not scanning TLS as roots can only add reports, never hide a leak.
+export LSAN_OPTIONS="use_tls=0:suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
 # A report ends the program with its own exit code (23), never taken for an
 # ordinary failure that a test expects.
 export ASAN_OPTIONS="detect_leaks=1:exitcode=23:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
