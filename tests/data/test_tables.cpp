@@ -564,8 +564,8 @@ const std::vector<Declared>& LibraryRows() {
       Declare<CSHShiftCir>({12}),  Declare<CSHInsertRect>({16}),
       Declare<CSHInsertCir>({17}), Declare<CSHCut>({18}),
       Declare<CSHCut2>({19}),      Declare<CSHturnS>({20}),
-      Declare<CSHResh>({21}),
-      Declare<CRecordVentRad>({15}), Declare<CDtaOsVent>({23}),
+      Declare<CSHResh>({21}),      Declare<CRecordVentRad>({15}),
+      Declare<CDtaOsVent>({23}),
   };
   return rows;
 }
