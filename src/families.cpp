@@ -34,6 +34,7 @@
 #include "turnrect.h"
 #include "turnsrect.h"
 #include "turnsrectd.h"
+#include "ventcnl.h"
 #include "ventos.h"
 #include "ventosd4.h"
 
@@ -92,8 +93,9 @@ const ElemTypeRow kRows[] = {
     {kPlenumChamber, 156, 0, 2525, kTakesAllB, Make<CCamera>, RunCameraParams},
     {kAxialFan, 543, 0, 1950, kFan, Make<CVentOs>, RunAxialFanParams},
     {kRoofFan, 511, 0, 2000, kFan, nullptr, nullptr},
-    {kRectDuctFan, 495, 0, 2550, kFan | kStartsInDuct, nullptr, nullptr},
-    {kRoundDuctFan, 519, 0, 2575, kFan | kStartsInDuct, nullptr, nullptr},
+    {kRectDuctFan, 495, 0, 2550, kFan | kStartsInDuct, Make<CVentCnl>, nullptr},
+    {kRoundDuctFan, 519, 0, 2575, kFan | kStartsInDuct, Make<CVentCnl2>,
+     nullptr},
     {kRectFireDamper, 595, 0, 2600,
      kFireDamperType | kStartsInDuct | kTakesAllB, nullptr, nullptr},
     {kRoundFireDamper, 595, 0, 2625,

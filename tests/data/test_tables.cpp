@@ -33,6 +33,7 @@
 #include "turn.h"
 #include "turncir.h"
 #include "turnsrect.h"
+#include "ventcnl.h"
 #include "ventos.h"
 
 namespace {
@@ -565,7 +566,8 @@ const std::vector<Declared>& LibraryRows() {
       Declare<CSHInsertCir>({17}), Declare<CSHCut>({18}),
       Declare<CSHCut2>({19}),      Declare<CSHturnS>({20}),
       Declare<CSHResh>({21}),      Declare<CRecordVentRad>({15}),
-      Declare<CDtaOsVent>({23}),
+      Declare<CDtaOsVent>({23}),   Declare<CDtaComVent>({25}),
+      Declare<CDtaCnlVent>({26}),
   };
   return rows;
 }
