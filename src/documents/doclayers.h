@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "gdraft5.h"
 
 // One system of the floor-plan dialog's check list.
 struct __attribute__((packed)) CListNote1 {
@@ -32,3 +35,9 @@ struct __attribute__((packed)) CListLayerLev {
   float elevation;  // plan elevation, mm
 };
 static_assert(sizeof(CListLayerLev) == 139);
+
+// The layers of the active document, in order.
+std::vector<HostRef> DocumentLayers();
+// The objects an iterator of `kind` (HIK_*) over `owner` gives, taken
+// before any of them is changed.
+std::vector<HostRef> ObjectsOf(int kind, HostRef owner);

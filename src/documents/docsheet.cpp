@@ -9,6 +9,7 @@
 #include "globalvent.h"
 #include "lifetime.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 #include "vcl/sysutils.h"
 
@@ -52,6 +53,9 @@ constexpr int kDesignationCell = 2;
 constexpr int kStageCell = 320;
 constexpr int kOrganisationCell = 9;
 constexpr int kNewLine = 4096;
+// A path field of the host and of the library's records holds 254
+// characters.
+constexpr size_t kPathField = 255;
 constexpr int kTextStyleSize = 328;
 constexpr int kTextStyleFlagByte = 284;
 constexpr const char* kPlotterFontLibrary = "spds_vc.lyt";
@@ -211,4 +215,19 @@ bool ConfirmDocumentOverwrite(void*, const char* path) {
   if (active && HostObjectExists(active))
     HostSetObjParams(active, nullptr, 0, 1);
   return result;
+}
+
+std::string ProjectFolderPart() {
+  std::string folder = FieldText(GlobalVent->ProjConfig().folder);
+  if (folder.size() < 2) return "";
+  if (folder.size() > 3) folder += "\\";
+  return folder;
+}
+
+bool DocumentPathTooLong(const std::string& path) {
+  return path.size() >= kPathField;
+}
+
+void ShowDocumentNotSaved(const std::string& path) {
+  HostErrorMessage((Text(ids::kDocumentNotSavedText) + " " + path).c_str());
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "gdraft5.h"
 
@@ -32,3 +33,10 @@ void WriteTitleCell(void* ignored, int cell, const char* text);
 // True when the document may be saved under `path`; false when the user
 // keeps an open document of that file.
 bool ConfirmDocumentOverwrite(void* ignored, const char* path);
+// The project folder as the start of a document's path: the folder when it
+// has 2 or more characters, followed by "\\" from 4 characters on.
+std::string ProjectFolderPart();
+// A document's path does not fit the host's path field.
+bool DocumentPathTooLong(const std::string& path);
+// The one message of a document that was not made or saved: its path.
+void ShowDocumentNotSaved(const std::string& path);

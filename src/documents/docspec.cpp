@@ -36,7 +36,6 @@ constexpr int kNoStyleLibraryText = 612;
 constexpr int kColumns = 15;
 constexpr int kEquipmentSection = 5;
 constexpr int kOtherSection = 15;
-constexpr size_t kPathField = 255;
 constexpr int kTitleColumn = 22;  // the title starts at the 23rd character
 constexpr size_t kLineLength = 254;
 
@@ -109,9 +108,7 @@ std::string Format(const char* format, ...) {
   return buffer;
 }
 
-std::string Grouped(double value) {
-  return FormatGroupedNumber(value).c_str();
-}
+std::string Grouped(double value) { return FormatGroupedNumber(value).c_str(); }
 
 // One row of the bill.
 struct SpecRow {
@@ -258,13 +255,7 @@ bool ElementTexts(CDocVent* command, int type, HostRef object, bool summary,
 
 // The specification's file path; "" when it does not fit its field.
 std::string SpecificationPath(int kind, int number, bool summary) {
-  const ProjectConfig& p = GlobalVent->ProjConfig();
-  std::string path;
-  std::string folder = FieldText(p.folder);
-  if (folder.size() > 1) {
-    path = folder;
-    if (path.size() > 3) path += "\\";
-  }
+  std::string path = ProjectFolderPart();
   if (summary) {
     path += SafeFileName(Text(kSummaryFileText));
   } else {
@@ -273,10 +264,6 @@ std::string SpecificationPath(int kind, int number, bool summary) {
     path += SafeFileName(Text(kSystemFileText) + designation);
   }
   return path + ".spw";
-}
-
-void ShowNotSaved(const std::string& path) {
-  HostErrorMessage((Text(ids::kDocumentNotSavedText) + " " + path).c_str());
 }
 
 }  // namespace
@@ -294,8 +281,8 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
     return 0;
   }
   const std::string path = SpecificationPath(kind, number, summary);
-  if (path.size() >= kPathField) {
-    ShowNotSaved(path);
+  if (DocumentPathTooLong(path)) {
+    ShowDocumentNotSaved(path);
     return 0;
   }
   if (!ConfirmDocumentOverwrite(nullptr, path.c_str())) return 0;
@@ -347,7 +334,8 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
   LibraryConfig& lib = GlobalVent->LibConfig();
   char located[255];
   CopyText(located, lib.styleLibrary);
-  if (!GlobalVent->LocateFile(located)) {
+  if (!GlobalVent->LocateFile(located) && !command->styleLibraryReported) {
+    command->styleLibraryReported = true;
     std::string file = FieldText(lib.styleLibrary);
     const size_t slash = file.find_last_of("\\/");
     if (slash != std::string::npos) file = file.substr(slash + 1);
@@ -361,7 +349,7 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
   rec.stampStyle = summary ? lib.specStyle2 : lib.specStyle;
   const HostRef spec = HostCreateDocument(&rec);
   if (!spec) {
-    ShowNotSaved(path);
+    ShowDocumentNotSaved(path);
     return 0;
   }
   WriteRows(table, summary, own);
@@ -369,7 +357,7 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
   if (!summary) SystemDesignation(nullptr, designation, kind, number);
   FillTitleBlock(nullptr, designation, kTitleSpec, 0.0);
   const bool saved = HostSaveDocumentAs(spec, path.c_str()) != 0;
-  if (!saved) ShowNotSaved(path);
+  if (!saved) ShowDocumentNotSaved(path);
   if (!lib.visibleDocs) HostCloseDocument(spec);
   if (lib.allSystems && HostObjectExists(model))
     HostSetObjParams(model, nullptr, 0, 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "autodraw.h"
+#include "buildcaddlg.h"
 #include "cdic.h"
 #include "convert.h"
 #include "docmaterials.h"
@@ -35,18 +36,6 @@ constexpr const char* kSelectionName = "+";
 
 // What a command whose work is still to come says instead of doing nothing.
 void SayNotBuilt() { ShowLibraryInfo(ids::kNotBuiltText); }
-
-// The macro objects an iterator over `owner` gives, taken before any of
-// them is rewritten.
-std::vector<HostRef> MacrosOf(HostRef owner) {
-  std::vector<HostRef> out;
-  HostRef it = HostCreateIterator(HIK_MACROS, owner);
-  if (!it) return out;
-  for (HostRef o = HostIteratorNext(it, 'F'); o; o = HostIteratorNext(it, 'N'))
-    if (HostObjectExists(o)) out.push_back(o);
-  HostDeleteIterator(it);
-  return out;
-}
 
 }  // namespace
 
@@ -144,7 +133,8 @@ int CDocVent::ChangeElevation() {
   }
   int changed = 0;
   int unreadable = 0;
-  for (HostRef object : MacrosOf(onlySelected ? selection : layer)) {
+  for (HostRef object :
+       ObjectsOf(HIK_MACROS, onlySelected ? selection : layer)) {
     const int32_t type = GlobalVent->GetElementType(object);
     if (type <= 0) continue;
     ElementParams record;
@@ -222,11 +212,6 @@ bool CDocVent::MakeDocuments(int command) {
   return true;
 }
 
-bool CDocVent::MakeFloorPlans() {
-  SayNotBuilt();
-  return false;
-}
-
 CSmetaVent::CSmetaVent() { LifetimeLog().push_back("+CSmetaVent"); }
 CSmetaVent::~CSmetaVent() { LifetimeLog().push_back("-CSmetaVent"); }
 void CSmetaVent::ExportEstimate() { SayNotBuilt(); }
@@ -258,7 +243,9 @@ bool ChooseDocumentSystems(CDocVent* command, int commandNumber) {
   }
   command->SetCurrent(CListSysVnt{kind, number});
   const std::string path = FieldText(GlobalVent->ProjConfig().database);
-  if (commandNumber == 108) return false;
+  if (commandNumber == 108)
+    return RunFloorPlanDialog(path.c_str(), &command->levels,
+                              &command->systemLayers) != 0;
   return RunDocumentDialog(path.c_str(), commandNumber);
 }
 

@@ -1,6 +1,7 @@
 // Command objects of the document commands.
 #pragma once
 
+#include <unordered_set>
 #include <vector>
 
 #include "doclayers.h"
@@ -48,6 +49,25 @@ class CDocVent : public CMainVent2 {
   // while the command runs and told once.
   int unreadableElements = 0;
   void ReportUnreadable();
+
+  // The leaders this command drew (designations): only these are deleted
+  // again.
+  std::unordered_set<HostRef> drawnLeaders;
+  // The air-flow request of the marking pass before a floor plan: true =
+  // build the plan.
+  bool MarkAirFlows();
+  // Command 108: the plan of one system plan layer; 1 when it was saved.
+  int BuildViewFloorPlan(int layer, HostDocumentRecord record);
+  // Regenerates the elbows, tees and round ducts of a layer; 1 when the
+  // layer holds macro objects.
+  int RegenerateViewDucts(HostRef layer);
+  // Runs the free-end marks of the current layer with the connection
+  // registry active for that step.
+  void MarkFreeEndsNow();
+  // Text 612 (no style library) is told once per command.
+  bool styleLibraryReported = false;
+  // What the air-flow request's menu asked (frame, build, stop).
+  void SetMarkMode(int16_t mode) { markState_ = mode; }
 
   // The systems listed by the document-selection dialog.
   const std::vector<CListSysVnt>& Systems() const { return systems_; }

@@ -30,29 +30,6 @@ constexpr double kArrowLength = 15.0;
 
 std::string Text(int id) { return Dic->GetText(id).c_str(); }
 
-std::vector<HostRef> LayersOfDocument() {
-  std::vector<HostRef> out;
-  HostRef it = HostCreateIterator(HIK_LAYERS, 0);
-  if (!it) return out;
-  for (HostRef l = HostIteratorNext(it, 'F'); HostObjectExists(l);
-       l = HostIteratorNext(it, 'N'))
-    out.push_back(l);
-  HostDeleteIterator(it);
-  return out;
-}
-
-// The objects of `owner` an iterator of `kind` gives, taken before any is
-// changed.
-std::vector<HostRef> ObjectsOf(int kind, HostRef owner) {
-  std::vector<HostRef> out;
-  HostRef it = HostCreateIterator(kind, owner);
-  if (!it) return out;
-  for (HostRef o = HostIteratorNext(it, 'F'); o; o = HostIteratorNext(it, 'N'))
-    if (HostObjectExists(o)) out.push_back(o);
-  HostDeleteIterator(it);
-  return out;
-}
-
 int LayerState(HostRef layer) {
   HostLayerRecord rec{};
   HostGetObjParams(layer, &rec, sizeof rec, -1);
@@ -180,7 +157,7 @@ int CPlanVent::SectionView() {
   double c = HostDistance(0, 0, fx, fy);
   if (c > 0 && HostLineAngle(0, 0, fx, fy) >= 179.99999) c = -c;
 
-  const std::vector<HostRef> layers = LayersOfDocument();
+  const std::vector<HostRef> layers = DocumentLayers();
   bool chooseTarget = true, complete = true;
   int target = -1, result = -1;
   for (HostRef layer : layers) {
@@ -250,7 +227,7 @@ int CPlanVent::SectionView() {
   HostSetCurrentLayer(result);
   ParamView current;
   ReadLayerSystem(result, &current);
-  for (HostRef layer : LayersOfDocument()) {
+  for (HostRef layer : DocumentLayers()) {
     const int number = HostLayerNumber(layer);
     int linked = number, dirSign = 0;
     short isPlan = 0;
@@ -297,7 +274,7 @@ int CPlanVent::ReturnToPlan() {
   int base = plan;
   ReadLayerPlane(&base, &isPlan, &value, &coefficient);
   bool complete = true;
-  for (HostRef layer : LayersOfDocument()) {
+  for (HostRef layer : DocumentLayers()) {
     const int state = LayerState(layer);
     if (state == 1 || state == 2) SetLayerState(layer, 0);
     const int number = HostLayerNumber(layer);
@@ -334,7 +311,7 @@ int CPlanVent::ReturnToPlan() {
       complete = false;
   }
   HostSetCurrentLayer(plan);
-  for (HostRef layer : LayersOfDocument()) {
+  for (HostRef layer : DocumentLayers()) {
     const int number = HostLayerNumber(layer);
     int linked = number;
     const int kind = ReadLayerPlane(&linked, &isPlan, &value, &coefficient);

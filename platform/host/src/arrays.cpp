@@ -153,6 +153,26 @@ HOSTAPI int HostArrayAdd(HostRef array, int index, const void* item, int size) {
     if (size <= 0) return 0;
     std::vector<uint8_t> bytes(a->itemSize, 0);
     std::memcpy(bytes.data(), item, std::min(size, a->itemSize));
+    // A text line takes a copy of its item array: the caller may clear and
+    // refill its own array for the next line.
+    if (a->kind == 3) {
+      int32_t items = 0;
+      std::memcpy(&items, bytes.data() + 2, 4);
+      const Array* from = host::Find(items);
+      if (from && from->kind != 6) {
+        Array copy;
+        copy.kind = from->kind;
+        copy.itemSize = from->itemSize;
+        copy.items = from->items;
+        const HostRef ref = host::TheModel().NewRef();
+        host::Arrays()[ref] = std::move(copy);
+        host::TheModel().handles[ref] = HOK_ARRAY;
+        a = host::Find(array);  // the map may have moved it
+        a->children.push_back(ref);
+        const int32_t copied = static_cast<int32_t>(ref);
+        std::memcpy(bytes.data() + 2, &copied, 4);
+      }
+    }
     a->items.insert(a->items.begin() + at, std::move(bytes));
   }
   return host::Count(*a);

@@ -30,6 +30,14 @@ struct DrawState {
   HostRef bufferDoc = 0;
   std::vector<HostRef> bufferOriginals;
   std::vector<HostRef> bufferCopies;
+  // Of each copy: the layer it came from and its attributes, so that a
+  // paste into another document keeps them.
+  struct Source {
+    int layer = -1;
+    HostLayerRecord rec{};
+    std::vector<Attribute> attributes;
+  };
+  std::vector<Source> bufferSources;
   std::vector<HostRef> selection;
   uint64_t selectionVersion = 0;
   std::map<std::string, HostRef> named;
@@ -104,6 +112,7 @@ void ClearBuffer() {
   for (HostRef r : s.bufferCopies) EraseObject(r);
   s.bufferCopies.clear();
   s.bufferOriginals.clear();
+  s.bufferSources.clear();
   s.bufferDoc = 0;
 }
 
@@ -244,6 +253,7 @@ void ResetDrawing() {
   s.paragraphOpen = false;
   s.bufferCopies.clear();
   s.bufferOriginals.clear();
+  s.bufferSources.clear();
   s.bufferDoc = 0;
   s.selection.clear();
   ++s.selectionVersion;
@@ -687,6 +697,11 @@ int HostCommitGroup(HostRef group) {
 }
 
 int HostReleaseGroup(HostRef group) {
+  if (group == 0) {  // the selection: emptied
+    S().selection.clear();
+    ++S().selectionVersion;
+    return 1;
+  }
   Group* g = FindGroup(group);
   if (!g) return 0;
   std::vector<HostRef> members = g->members.ToVector();
@@ -762,11 +777,45 @@ int HostGroupToBuffer(HostRef group, int mode) {
   s.bufferDoc = doc ? doc->ref : 0;
   for (HostRef r : members) {
     if (!FindObject(r)) continue;
+    DrawState::Source from;
+    const Object* o = FindObject(r);
+    if (const Layer* l = FindLayer(o->layer)) {
+      from.layer = l->number;
+      from.rec = l->rec;
+    }
+    for (HostRef a : AttributesOf(r))
+      if (const Attribute* at = FindAttribute(a))
+        from.attributes.push_back(*at);
     s.bufferOriginals.push_back(r);
     s.bufferCopies.push_back(CopyObjectTree(r, 0, 0, true));
+    s.bufferSources.push_back(std::move(from));
   }
   return 1;
 }
+
+namespace {
+
+// The layer of the pasted document that takes an object of layer `from`:
+// the layer of that number, made with the name and colour of the source
+// when the document lacks it.
+HostRef PasteLayer(Document& doc, const DrawState::Source& from) {
+  View* v = CurrentView(&doc);
+  if (!v || from.layer < 0) {
+    Layer* l = CurrentLayer(&doc);
+    return l ? l->ref : 0;
+  }
+  bool known = false;
+  for (HostRef r : v->layers)
+    if (Layer* l = FindLayer(r); l && l->number == from.layer) known = true;
+  Layer& l = EnsureLayer(*v, from.layer);
+  if (!known) {
+    std::memcpy(l.rec.name, from.rec.name, sizeof l.rec.name);
+    l.rec.colour = from.rec.colour;
+  }
+  return l.ref;
+}
+
+}  // namespace
 
 HostRef HostGroupFromBuffer() {
   auto& s = S();
@@ -782,10 +831,18 @@ HostRef HostGroupFromBuffer() {
     for (HostRef r : s.bufferOriginals) g.members.push_back(r);
     g.temporary = false;
   } else {
-    Layer* l = CurrentLayer(doc);
     g.temporary = true;
-    for (HostRef r : s.bufferCopies)
-      g.members.push_back(CopyObjectTree(r, doc->ref, l ? l->ref : 0, true));
+    for (size_t i = 0; i < s.bufferCopies.size(); ++i) {
+      const DrawState::Source& from = s.bufferSources[i];
+      HostRef c = CopyObjectTree(s.bufferCopies[i], doc->ref,
+                                 PasteLayer(*doc, from), true);
+      for (Attribute a : from.attributes) {
+        a.ref = m.NewRef();
+        a.target = c;
+        AddAttribute(std::move(a));
+      }
+      g.members.push_back(c);
+    }
   }
   HostRef ref = g.ref;
   m.groups[ref] = std::move(g);

@@ -379,8 +379,10 @@ class Collector {
             Push(std::move(arrow));
           }
           std::vector<std::pair<std::string, double>> lines;
+          // Sign code 17 puts the diameter sign before the text.
           for (const host::TextItem& i : o.items)
-            lines.push_back({Show(i.text), i.height * s});
+            lines.push_back(
+                {(i.sign == 17 ? "⌀" : "") + Show(i.text), i.height * s});
           if (lines.empty() && !o.text.empty())
             lines.push_back({Show(o.text), 0});
           double y = base.y, widest = 0;
@@ -627,6 +629,33 @@ std::string Render(const host::Document& d) {
       for (HostRef o : l->objects) col.Add(o, Affine(), 0);
     }
   }
+  // A drawing with a title block lies on its sheet: the sheet's edge, the
+  // frame inside it and the title block's outline in the bottom right
+  // corner, in the drawing's units (the first view's origin and scale).
+  if (d.rec.type == HOST_DOC_MODEL && !d.stamp.empty() && !d.views.empty())
+    if (const host::View* v = host::FindView(d.views.front())) {
+      static const double kSheets[5][2] = {
+          {1189, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}};
+      const int f = d.rec.sheetFormat <= 4 ? d.rec.sheetFormat : 4;
+      double w = kSheets[f][0], h = kSheets[f][1];
+      if (!d.rec.landscape && f != 4) std::swap(w, h);
+      if (f == 4) std::swap(w, h);  // A4 stands upright
+      const double k = v->rec.scale == 0 ? 1.0 : v->rec.scale;
+      auto rect = [&](double x0, double y0, double x1, double y1, int style) {
+        Item r{Item::Poly};
+        r.closed = true;
+        r.style = style;
+        const std::pair<double, double> corners[] = {
+            {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (auto [x, y] : corners)
+          r.pts.push_back({(x - v->rec.x) / k, (y - v->rec.y) / k});
+        col.items.push_back(std::move(r));
+      };
+      groups.push_back({"sheet", col.items.size()});
+      rect(0, 0, w, h, HOST_STYLE_THIN);
+      rect(20, 5, w - 5, h - 5, HOST_STYLE_MAIN);
+      rect(w - 5 - 185, 5, w - 5, 60, HOST_STYLE_MAIN);
+    }
   const std::vector<Item>& items = col.items;
 
   Box box;

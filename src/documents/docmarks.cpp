@@ -1,0 +1,312 @@
+#include "docmarks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cdic.h"
+#include "doclayers.h"
+#include "docvent.h"
+#include "element.h"
+#include "elemtypes.h"
+#include "globalvent.h"
+#include "lifetime.h"
+#include "servisv.h"
+#include "textbuf.h"
+#include "vcl/sysutils.h"
+
+namespace {
+
+constexpr int kAskSelectionText = 570;
+constexpr int kAirFlowTitle = 571;
+constexpr int kAirFlowPrompt = 572;
+constexpr int kFirstCornerPrompt = 573;
+constexpr int kSecondCornerPrompt = 575;
+constexpr int kBuildPlanQuestion = 577;
+constexpr int kNoDesignationText = 578;
+constexpr int kAskFrameText = 633;
+constexpr int kAirFlowMenu = 829;
+constexpr const char* kSelectionName = "+";
+constexpr double kDuctPickRadius = 100.0;
+constexpr int32_t kDiameterSign = 17;
+constexpr double kCos45 = 0.70710678118654752440;
+
+// Commands of menu 829 and the mark modes they leave.
+enum : int16_t { kMarkIdle = 0, kMarkFrame = 1, kMarkBuild = 3, kMarkStop = 4 };
+
+std::string Text(int id) { return Dic->GetText(id).c_str(); }
+
+std::string Format(const char* format, double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+
+void AppendItem(HostRef items, const std::string& text, bool diameter) {
+  LeaderTextItem item{};
+  item.sign = diameter ? kDiameterSign : 0;
+  item.height = GlobalVent->LibConfig().leaderTextHeight;
+  CopyText(item.text, text.c_str());
+  item.last = diameter ? 2 : 0;
+  HostArrayAdd(items, -1, &item, sizeof item);
+}
+
+void AppendLine(HostRef lines, HostRef items) {
+  LeaderTextLine line{};
+  line.style = 0;
+  line.items = items;
+  HostArrayAdd(lines, -1, &line, sizeof line);
+}
+
+// A point of the record on an axonometric scheme.
+void Oblique(double x, double y, double z, double* u, double* v) {
+  *u = x + y * kCos45;
+  *v = z + y * kCos45;
+}
+
+int HOSTCALLBACK CallBackSetPacx(int command, double* x, double* y,
+                                 RequestInfo* info, void* preview,
+                                 int dynamic) {
+  auto* self = info ? static_cast<CDocVent*>(info->user) : nullptr;
+  if (!self) return 0;
+  return ToggleDuctAirFlowMark(self, command, *x, *y, info, preview, dynamic);
+}
+
+// One corner of the frame; false when the request was cancelled.
+bool AskCorner(int prompt, double* x, double* y, CursorPreview* preview) {
+  const std::string title = Text(kAirFlowTitle), text = Text(prompt);
+  RequestInfo info{};
+  info.title = title.c_str();
+  info.prompt = text.c_str();
+  return HostCursorProcess(&info, x, y, preview) == -1;
+}
+
+// The frame selection of the air-flow request: the ducts inside it take
+// the answer to 633.
+void MarkByFrame(CDocVent* command) {
+  double x1 = 0, y1 = 0;
+  if (!AskCorner(kFirstCornerPrompt, &x1, &y1, nullptr)) return;
+  CursorPreview rubber{};
+  rubber.kind = 3;
+  rubber.u.f.x = x1;
+  rubber.u.f.y = y1;
+  double x2 = x1, y2 = y1;
+  if (!AskCorner(kSecondCornerPrompt, &x2, &y2, &rubber)) return;
+  HostRef group = HostOpenGroup(0);
+  HostCloseGroup();
+  HostSelectByFrame(group, 1, x1, y1, x2, y2);
+  HostSelectByFrame(0, 1, x1, y1, x2, y2);
+  if (HostGroupCount(group) > 0 && SetDuctMarks(command, group, -1, 0)) {
+    const int answer = AskLibraryQuestion(kAskFrameText);
+    if (answer >= 0) SetDuctMarks(command, group, answer == 1 ? 1 : 0, 1);
+  }
+  HostReleaseGroup(group);
+  HostReleaseGroup(0);
+}
+
+}  // namespace
+
+std::string DesignationText(int type, const ElementParams& record) {
+  const double a = record.end[0].A, b = record.end[0].B;
+  if (type == kRectDuct) return Format("%.0f", a) + " x " + Format("%.0f", b);
+  if (type == kRoundDuct) return Format("%.0f", a);
+  return FieldText(record.mat.name);
+}
+
+std::string DesignationAirFlowText(int type, const ElementParams& record) {
+  switch (type) {
+    case kRectDuct:
+    case kRoundDuct:
+    case kCeilingDiffuser:
+    case kGrille:
+      return Format(" L %.0f ", record.end[2].A);
+    case kPlenumChamber: {
+      const float flow = record.mat.thickness;
+      return Format(" L %.0f ", flow);
+    }
+    default:
+      return "";
+  }
+}
+
+bool TakesDesignation(int type, const ElementParams& record) {
+  if (IsStraightDuct(type)) return HasDesignation(record);
+  return type == kCeilingDiffuser || type == kRectDamper ||
+         type == kRoundDamper || type == kRadialFan ||
+         (type >= kGrille && type <= kRoundSilencer);
+}
+
+HostRef DrawDesignation(CDocVent* command, int type, ElementParams record,
+                        int16_t placement, uint8_t cursor) {
+  if (!TakesDesignation(type, record)) return 0;
+  const double scale =
+      command && command->viewScale > 0 ? command->viewScale : 1.0;
+  const double length = GlobalVent->LibConfig().leaderLength / scale;
+  double ax = record.x4, ay = record.y4, dx = 0, dy = 0;
+  if (placement == kOnFloorPlan) {
+    HostMovePointPolar(0, 0, 45, length, &dx, &dy);
+  } else {
+    DocKindAttr shift{};
+    GlobalVent->AccessDocKind(&shift, true);
+    const double angle = shift.angle, distance = shift.length;
+    Oblique(record.x4, record.y4, record.z4, &ax, &ay);
+    if (cursor && IsStraightDuct(type)) {
+      double cx = 0, cy = 0;
+      if (!HostGetCursorPos(&cx, &cy, 1)) return 0;
+      HostMovePointPolar(cx, cy, angle - 180, distance, &cx, &cy);
+      double x1, y1, x2, y2;
+      Oblique(record.end[0].x, record.end[0].y, record.end[0].z, &x1, &y1);
+      Oblique(record.end[1].x, record.end[1].y, record.end[1].z, &x2, &y2);
+      HostPerpendicularFoot(cx, cy, x1, y1, x2, y2, &ax, &ay);
+    }
+    HostMovePointPolar(0, 0, 75, length, &dx, &dy);
+    HostMovePointPolar(ax, ay, angle, distance, &ax, &ay);
+  }
+  const std::string first = DesignationText(type, record);
+  const std::string second = DesignationAirFlowText(type, record);
+  HostRef items = HostArrayCreate(4, nullptr);
+  HostRef lines = HostArrayCreate(3, nullptr);
+  AppendItem(items, first, type == kRoundDuct);
+  AppendLine(lines, items);
+  HostArrayClear(items);
+  if (second.size() > 1) AppendItem(items, second, false);
+  AppendLine(lines, items);
+  HostRef points = HostArrayCreate(2, nullptr);
+  const double anchor[2] = {ax, ay};
+  HostArrayAdd(points, -1, anchor, sizeof anchor);
+  HostRef branches = HostArrayCreate(7, nullptr);
+  const int32_t branch = points;
+  HostArrayAdd(branches, -1, &branch, sizeof branch);
+  LeaderRecord leader{};
+  leader.x = ax + dx;
+  leader.y = ay + dy;
+  leader.one16 = 1;
+  leader.one17 = 1;
+  leader.one23 = 1;
+  leader.one24 = 1;
+  leader.lines = lines;
+  leader.branches = branches;
+  const HostRef made = HostCreateLeader(&leader);
+  // The host copies the texts and points into the leader.
+  for (HostRef a : {items, lines, points, branches}) HostArrayDelete(a);
+  if (made && command) command->drawnLeaders.insert(made);
+  return made;
+}
+
+bool SetDuctMarks(CDocVent*, HostRef container, int value, int highlight) {
+  bool found = false;
+  for (HostRef object : ObjectsOf(HIK_MACROS, container)) {
+    const int32_t type = GlobalVent->GetElementType(object);
+    if (!IsStraightDuct(type)) continue;
+    ElementParams record;
+    bool read = false;
+    GlobalVent->ReadElementParams(type, object, &record, true, true, &read);
+    // A duct whose block does not read keeps it as it is.
+    if (read && value >= 0) {
+      SetDesignation(&record, value != 0);
+      GlobalVent->WriteElementParams(type, object, record, false);
+    }
+    HostHighlight(object,
+                  read && HasDesignation(record) && highlight ? highlight : 0);
+    found = true;
+  }
+  return found;
+}
+
+void AskSelectionDesignations(CDocVent* command) {
+  if (HostGroupCount(0) <= 0) return;
+  HostNameGroup(0, kSelectionName);
+  const HostRef group = HostNamedGroup(kSelectionName);
+  if (!group) return;
+  if (SetDuctMarks(command, group, -1, 0)) {
+    const std::string text = Text(kAskSelectionText);
+    const int answer = HostAskYesNoCancel(text.c_str());
+    if (answer >= 0) SetDuctMarks(command, group, answer == 1 ? 1 : 0, 0);
+  }
+  HostReleaseGroup(group);
+}
+
+bool MarkFloorPlanView(CDocVent* command) {
+  AskSelectionDesignations(command);
+  const HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
+  if (!layer) return false;
+  SetDuctMarks(command, layer, -1, 1);
+  return command->MarkAirFlows();
+}
+
+bool MarkFloorPlanViews(CDocVent* command, vcl::TStringList* layers) {
+  AskSelectionDesignations(command);
+  for (int i = 0; layers && i < layers->Count(); ++i) {
+    const HostRef layer =
+        HostLayerByNumber(std::atoi(layers->Strings(i).c_str()));
+    if (layer) SetDuctMarks(command, layer, -1, 1);
+  }
+  return command->MarkAirFlows();
+}
+
+bool CDocVent::MarkAirFlows() {
+  const std::string title = Text(kAirFlowTitle), prompt = Text(kAirFlowPrompt);
+  for (;;) {
+    RequestInfo info{};
+    info.title = title.c_str();
+    info.prompt = prompt.c_str();
+    info.menu = kAirFlowMenu;
+    info.callback = CallBackSetPacx;
+    info.user = this;
+    markState_ = kMarkIdle;
+    double x = 0, y = 0;
+    HostCursorProcess(&info, &x, &y, nullptr);
+    const int16_t mode = markState_;
+    markState_ = kMarkIdle;
+    if (mode == kMarkBuild) return true;
+    if (mode == kMarkFrame) {
+      MarkByFrame(this);
+      continue;
+    }
+    return AskYesNoId(kBuildPlanQuestion);
+  }
+}
+
+int ToggleDuctAirFlowMark(CDocVent* command, int menuCommand, double x,
+                          double y, RequestInfo*, void*, int dynamic) {
+  // A cursor move goes on (the host would end the request on 0).
+  if (dynamic) return 1;
+  if (menuCommand == 0) return 0;
+  if (menuCommand == 2 || menuCommand == 3 || menuCommand == 4) {
+    command->SetMarkMode(menuCommand == 2   ? kMarkFrame
+                         : menuCommand == 3 ? kMarkBuild
+                                            : kMarkStop);
+    return 0;
+  }
+  if (menuCommand != -1) return 1;
+  const HostRef object = HostFindObjectAt(x, y, kDuctPickRadius);
+  if (!object) return 1;
+  const int32_t type = GlobalVent->GetElementType(object);
+  if (!IsStraightDuct(type)) {
+    ShowLibraryMessage(kNoDesignationText);
+    return 1;
+  }
+  ElementParams record;
+  bool read = false;
+  GlobalVent->ReadElementParams(type, object, &record, true, true, &read);
+  if (!read) {
+    ReportUnreadableElement(type, object);
+    return 1;
+  }
+  HostHighlight(object, 0);
+  SetDesignation(&record, !HasDesignation(record));
+  if (HasDesignation(record)) HostHighlight(object, 1);
+  GlobalVent->WriteElementParams(type, object, record, false);
+  return 1;
+}
+
+void DeleteLayerLeaders(CDocVent* command, HostRef layer) {
+  if (!command || !layer) return;
+  for (HostRef o : ObjectsOf(HIK_LEADERS, layer)) {
+    if (!command->drawnLeaders.count(o)) continue;
+    HostDeleteObject(o);
+    command->drawnLeaders.erase(o);
+  }
+}
