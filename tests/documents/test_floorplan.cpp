@@ -1,0 +1,115 @@
+// Command 108 in the level mode: what the plan holds and what the model
+// keeps (objects, layer states, the current layer, a user's leader).
+#include "buildfixture.h"
+#include "constduct.h"
+#include "dialogdriver.h"
+#include "docmarks.h"
+#include "docvent.h"
+#include "hostmodel.h"
+
+namespace {
+
+class FloorPlans : public BuildTest {
+ protected:
+  void SetUp() override {
+    BuildTest::SetUp();
+    CopyText(GlobalVent->ProjConfig().folder,
+             (root / "Plans").string().c_str());
+    fs::create_directories(root / "Plans");
+    GlobalVent->LibConfig().visibleDocs = 0;
+    MakeFloor(0, "Floor", 3000);
+    {
+      HostRef l = HostLayerByNumber(0);
+      HostLayerRecord rec = LayerRecord(0);
+      CopyText(rec.name, "Floor");
+      HostSetObjParams(l, &rec, sizeof rec, -1);
+    }
+    HostDrawLine(-1000, -1000, 5000, -1000, 1);  // a wall of the floor
+    MakeSystemLayer(1, 1, 1, 0, 5500);
+    duct = Duct(0, 500);
+    Duct(3000, 500);
+  }
+  static HostRef Duct(double x, double A) {
+    ElementParams p;
+    p.end[0].A = A;
+    p.end[0].B = 400;
+    p.L = 2000;
+    p.x = x;
+    p.bindPoint = 1;
+    CConstRect d;
+    return CreateDuctObject(&d, p, 0);
+  }
+  static int Objects(HostRef doc) {
+    int n = 0;
+    host::Document* d = host::FindDocument(doc);
+    for (HostRef v : d->views)
+      for (HostRef l : host::FindView(v)->layers)
+        n += static_cast<int>(host::FindLayer(l)->objects.size());
+    return n;
+  }
+  HostRef duct = 0;
+};
+
+TEST_F(FloorPlans, LevelPlanHoldsTheFloorTheSystemAndItsDesignations) {
+  // A leader of the user's on the system layer stays where it is.
+  CDocVent other;
+  ElementParams damper;
+  CopyText(damper.mat.name, "RK");
+  const HostRef users = DrawDesignation(&other, 11, damper, kOnFloorPlan, 0);
+  ASSERT_NE(users, 0);
+  SetLayerState(HostLayerByNumber(0), 1);
+  SetLayerState(HostLayerByNumber(1), 3);
+  const int objects = Objects(doc);
+
+  FormScript form({Lines({"page pPageControl 1", "check pCheckListBoxVent 0:1",
+                          "click pButtonOk"})});
+  Pick(1000, 200);  // the first duct gets its designation
+  Command(3);
+  CDocVent command;
+  ASSERT_TRUE(command.MakeFloorPlans());
+  EXPECT_TRUE(hostdrv::PendingInput().empty());
+
+  // The model: the same objects, the user's leader, the duct flagged, the
+  // states and the current layer as they were.
+  EXPECT_EQ(HostActiveDocument(1), doc);
+  EXPECT_EQ(Objects(doc), objects);
+  EXPECT_TRUE(HostObjectExists(users));
+  EXPECT_EQ(LayerRecord(0).state, 1);
+  EXPECT_EQ(LayerRecord(1).state, 3);
+  EXPECT_EQ(CurrentLayer(), 1);
+  ElementParams record;
+  GlobalVent->ReadElementParams(1, duct, &record, true, true);
+  EXPECT_TRUE(HasDesignation(record));
+  EXPECT_FALSE(host::FindObject(duct)->highlighted);
+
+  // The plan: saved under the level's name, the wall on the floor's layer,
+  // the ducts and one designation on the system's layer, the kind with the
+  // shift that moved it onto the sheet.
+  // The host keeps the file under its name in UTF-8.
+  const fs::path file =
+      root / "Plans" / "План_системы_П1_на_отметке_3.000_(Floor).cdw";
+  ASSERT_TRUE(fs::exists(file)) << file;
+  std::string error;
+  const HostRef plan = hostdrv::OpenDocument(file.string(), &error);
+  ASSERT_NE(plan, 0) << error;
+  int walls = 0, macros = 0, leaders = 0;
+  for (HostRef v : host::FindDocument(plan)->views)
+    for (HostRef l : host::FindView(v)->layers) {
+      const host::Layer* layer = host::FindLayer(l);
+      for (HostRef o : layer->objects) {
+        const int kind = host::FindObject(o)->kind;
+        if (layer->number == 0 && kind == HOK_LINE) ++walls;
+        if (layer->number == 1 && kind == HOK_MACRO) ++macros;
+        if (layer->number == 1 && kind == HOK_LEADER) ++leaders;
+      }
+    }
+  EXPECT_EQ(walls, 1);
+  EXPECT_EQ(macros, 2);
+  EXPECT_EQ(leaders, 2);  // the user's copy and the duct's designation
+  DocKindAttr kind{};
+  EXPECT_EQ(GlobalVent->AccessDocKind(&kind, true), 1);
+  const float length = kind.length;
+  EXPECT_GT(length, 0.0f);
+}
+
+}  // namespace
