@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -188,6 +189,54 @@ TEST_F(SvgTest, FailedRenderWritesNothing) {
   EXPECT_FALSE(
       hostdrv::RenderSvg(doc + 999, (dir_ / "x.svg").string(), &error));
   EXPECT_FALSE(fs::exists(dir_ / "x.svg"));
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing with a title block lies on its sheet (the frame of its format),
+// and a leader's diameter sign shows before its text.
+TEST_F(SvgTest, SheetFrameAndDiameterSign) {
+  HostDocumentRecord rec{};
+  rec.type = HOST_DOC_MODEL;
+  rec.sheetFormat = 3;  // A3
+  rec.landscape = 1;
+  HostRef doc = HostCreateDocument(&rec);
+  ASSERT_NE(doc, 0);
+  HostDrawLine(0, 0, 100, 0, HOST_STYLE_MAIN);
+  std::string plain = Render(doc);
+  EXPECT_EQ(Count(plain, "data-name=\"sheet\""), 0u);
+  HostBeginStamp();
+  HostStampCell(2);
+  HostAddTextItem(4096, 0, nullptr, "X");
+  HostEndStamp();
+  uint8_t item[415] = {};
+  const int32_t sign = 17;
+  std::memcpy(item, &sign, 4);
+  std::memcpy(item + 283, "250", 4);
+  HostRef items = HostArrayCreate(4, nullptr);
+  HostArrayAdd(items, -1, item, sizeof item);
+  uint8_t line[6] = {};
+  const int32_t ref = items;
+  std::memcpy(line + 2, &ref, 4);
+  HostRef lines = HostArrayCreate(3, nullptr);
+  HostArrayAdd(lines, -1, line, sizeof line);
+  uint8_t leader[35] = {};
+  const double at[2] = {50, 50};
+  std::memcpy(leader, at, 16);
+  const int32_t linesRef = lines;
+  std::memcpy(leader + 27, &linesRef, 4);
+  ASSERT_NE(HostCreateLeader(leader), 0);
+  std::string sheet = Render(doc);
+  EXPECT_EQ(Count(sheet, "data-name=\"sheet\""), 1u);
+  EXPECT_EQ(Count(sheet, "points=\"0,0 420,0 420,297 0,297\""), 1u);
+  EXPECT_EQ(Count(sheet,
+                  ">\xE2\x8C\x80"
+                  "250<"),
+            1u);
+  HostArrayDelete(lines);
+  HostArrayDelete(items);
 }
 
 }  // namespace
