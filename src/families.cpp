@@ -35,8 +35,11 @@
 #include "turnsrect.h"
 #include "turnsrectd.h"
 #include "ventcnl.h"
+#include "ventcnld.h"
 #include "ventos.h"
 #include "ventosd4.h"
+#include "ventroof.h"
+#include "ventroofd.h"
 
 namespace {
 
@@ -92,10 +95,11 @@ const ElemTypeRow kRows[] = {
     {kGrille, 182, 0, 2475, kAirTerminalType | kTakesAllB, nullptr, nullptr},
     {kPlenumChamber, 156, 0, 2525, kTakesAllB, Make<CCamera>, RunCameraParams},
     {kAxialFan, 543, 0, 1950, kFan, Make<CVentOs>, RunAxialFanParams},
-    {kRoofFan, 511, 0, 2000, kFan, nullptr, nullptr},
-    {kRectDuctFan, 495, 0, 2550, kFan | kStartsInDuct, Make<CVentCnl>, nullptr},
+    {kRoofFan, 511, 0, 2000, kFan, Make<CVentRoof>, RunRoofFanParams},
+    {kRectDuctFan, 495, 0, 2550, kFan | kStartsInDuct, Make<CVentCnl>,
+     RunRectDuctFanParams},
     {kRoundDuctFan, 519, 0, 2575, kFan | kStartsInDuct, Make<CVentCnl2>,
-     nullptr},
+     RunRoundDuctFanParams},
     {kRectFireDamper, 595, 0, 2600,
      kFireDamperType | kStartsInDuct | kTakesAllB, nullptr, nullptr},
     {kRoundFireDamper, 595, 0, 2625,

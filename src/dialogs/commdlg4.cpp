@@ -6,6 +6,7 @@
 #include "dlgkit.h"
 #include "inputdlg.h"
 #include "lifetime.h"
+#include "mainvent.h"
 
 using vcl::AnsiString;
 
@@ -129,6 +130,29 @@ void TCommonDlg2::FormHide() { StoreResult(); }
 void TCommonDlg2::ShowEmptyPreview() {
   TCommonDlg::ShowEmptyPreview();
   for (int c = 0; c < pGrid->ColCount(); ++c) SetGridValue(c, "0");
+}
+
+void TCommonDlg2::SyncThreePointControls(
+    bool toControls, vcl::TRadioButton* point3, vcl::TCheckBox* inDuctBox,
+    bool point3Blocks, vcl::TControl* inDuctDependent, bool rectangular) {
+  if (Params.bindPoint == 0) Params.bindPoint = 1;
+  if (toControls) {
+    if (Params.bindPoint == 3) point3->SetChecked(true);
+  } else if (point3->Checked()) {
+    Params.bindPoint = 3;
+  }
+  TCommonDlg::SyncPointControls(toControls);
+  const bool ducts =
+      CurrentCommand && (rectangular ? CurrentCommand->HasRectDucts()
+                                     : CurrentCommand->HasRoundDucts());
+  const bool blocked =
+      (Params.bindPoint == 3 && point3Blocks) || Params.binding == 1 || !ducts;
+  inDuctBox->SetEnabled(!blocked);
+  if (blocked) {
+    Params.inDuct = 0;
+    inDuctBox->SetChecked(false);
+  }
+  if (inDuctDependent) inDuctDependent->SetEnabled(!inDuctBox->Checked());
 }
 
 void TCommonDlg2::SetGridCaptions() {

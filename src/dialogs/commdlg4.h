@@ -55,6 +55,13 @@ class TCommonDlg2 : public TCommonDlg {
   // empties the preview.
   void ConvertAndCheckCapacity(vcl::TWinControl* control);
   void ConvertAndCheckPressure(vcl::TWinControl* control);
+  // The binding points of a dialog with a third point and the in-duct
+  // option: point 3 from or to its button, points 1 and 2 as the base
+  // does, then the in-duct box by the point, the axis and the registered
+  // straight ducts of the element's kind.
+  void SyncThreePointControls(bool toControls, vcl::TRadioButton* point3,
+                              vcl::TCheckBox* inDuctBox, bool point3Blocks,
+                              vcl::TControl* inDuctDependent, bool rectangular);
   // Adds the purpose text of a code (0..12) unless the box has it.
   void AddPurposeItem(int code);
   // The purpose code of the box's item (item 0 chosen when none is); -1

@@ -266,6 +266,30 @@ void TVentOsDlg4::UpdateElevation() {
   pEditH1->SetText(AnsiString::Format("%.3f", e * 0.001));
 }
 
+// Whether the height edit of a placed horizontal rectangular duct fan is
+// the axis less half the section's height.
+static bool EditedOnItsSide(const ElementParams& p) {
+  return p.binding == 0 && p.end[0].B > 0.1 && HostEditedMacro() != 0;
+}
+
+void TVentOsDlg4::ShowAxisElevation() {
+  double v = LayerView.section != 0 ? Params.y : Params.z;
+  if (EditedOnItsSide(Params)) v -= Params.end[0].B / 2;
+  MountingHeight = DefaultsRestored ? LayerFloorElevation(LayerView) : v;
+  pEditH->SetText(AnsiString::Format("%.3f", MountingHeight * 0.001));
+}
+
+void TVentOsDlg4::ReadAxisElevation() {
+  if (Initialising) return;
+  const double h = std::atof(pEditH->Text().c_str());
+  MountingHeight = std::isfinite(h) && std::fabs(h) < 1e6 ? h * 1000 : 0;
+  if (LayerView.section != 0)
+    Params.y = MountingHeight;
+  else
+    Params.z = MountingHeight;
+  if (EditedOnItsSide(Params)) Params.z += Params.end[0].B / 2;
+}
+
 void TVentOsDlg4::pEditHChange() {
   if (Initialising) return;
   if (pComboBoxMarka->Items()->Count() > 0) pEditHExit();

@@ -60,6 +60,12 @@ class TVentOsDlg4 : public TCommonDlg2 {
   virtual void ShowMountingHeight();
   virtual void UpdateElevation();
 
+  // The duct fans' height: pEditH is the axis elevation in metres, less
+  // half the section's height while a placed horizontal rectangular fan is
+  // edited.
+  void ShowAxisElevation();
+  void ReadAxisElevation();
+
   // --- Catalogue selection ---------------------------------------------------
   bool DutyFits(const CDtaComVent& row);
   void EndListUpdate();

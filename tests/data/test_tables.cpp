@@ -35,6 +35,7 @@
 #include "turnsrect.h"
 #include "ventcnl.h"
 #include "ventos.h"
+#include "ventroof.h"
 
 namespace {
 
@@ -567,7 +568,7 @@ const std::vector<Declared>& LibraryRows() {
       Declare<CSHCut2>({19}),      Declare<CSHturnS>({20}),
       Declare<CSHResh>({21}),      Declare<CRecordVentRad>({15}),
       Declare<CDtaOsVent>({23}),   Declare<CDtaComVent>({25}),
-      Declare<CDtaCnlVent>({26}),
+      Declare<CDtaCnlVent>({26}),  Declare<CDtaRoofVent>({24}),
   };
   return rows;
 }
