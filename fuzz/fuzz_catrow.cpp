@@ -15,6 +15,8 @@
 #include "mainvent.h"
 #include "reshetkas.h"
 #include "textbuf.h"
+#include "ventcnl.h"
+#include "ventroof.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::SetUp();
@@ -33,6 +35,25 @@ void ReadAll(int type) {
   if (!OpenCatalogue<Row>(type, &source, &relation)) return;
   for (int i = 0; i < 10000 && ReadCatalogueRow(source, relation, &g.row); ++i)
     for (uint8_t b : g.guard) FUZZ_CHECK(b == 0xA5);
+  CloseCatalogue(source, relation);
+}
+
+// The same through a fan table's own opener, each row passed on as the
+// dialogs take it.
+template <class Row, class Each>
+void ReadFanRows(bool (*open)(int, int*, int*), int type, Each each) {
+  struct Guarded {
+    Row row;
+    uint8_t guard[64];
+  } g;
+  std::memset(g.guard, 0xA5, sizeof g.guard);
+  int source = 0, relation = 0;
+  if (!open(type, &source, &relation)) return;
+  for (int i = 0; i < 10000 && ReadCatalogueRow(source, relation, &g.row);
+       ++i) {
+    for (uint8_t b : g.guard) FUZZ_CHECK(b == 0xA5);
+    each(g.row);
+  }
   CloseCatalogue(source, relation);
 }
 }  // namespace
@@ -55,6 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CurrentCommand = &cmd;
   ReadAll<CSHconR>(1);
   ReadAll<CSHconC>(6);
+  // The roof and duct fan tables as their dialogs read them.
+  ReadFanRows<CDtaRoofVent>(OpenRoofFanCatalogue, 24, [](CDtaRoofVent r) {
+    ExchangeRoofFanCodes(&r);
+    const CDtaComVent common = CommonRowOf(r);
+    FUZZ_CHECK(memchr(common.JPG, 0, sizeof common.JPG) ||
+               !memchr(r.JPG, 0, sizeof r.JPG));
+  });
+  ReadFanRows<CDtaComVent>(OpenRectDuctFanCatalogue, 25,
+                           [](const CDtaComVent&) {});
+  ReadFanRows<CDtaCnlVent>(OpenRoundDuctFanCatalogue, 26,
+                           [](const CDtaCnlVent& r) {
+                             CDtaComVent common;
+                             ConvertRoundDuctFanRow(&common, r);
+                           });
   ReadAll<CSHCamRow>(kChamberType);
   // Chamber rows split into their executions and chosen by name.
   for (CSHCamRow row : ReadCatalogue<CSHCamRow>(kChamberType)) {
