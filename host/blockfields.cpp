@@ -10,8 +10,8 @@ namespace sketra {
 
 namespace {
 
-// One field: its name and kind ('d' double, 'f' float, 'i' int16, 'u'
-// uint32, 'b' byte, 'c' characters of `size` bytes).
+// One field: its name and kind ('d' double, 'f' float, 'i' int16, 'l'
+// int32, 'u' uint32, 'b' byte, 'c' characters of `size` bytes).
 struct BlockField {
   const char* name;
   char kind;
@@ -23,6 +23,7 @@ int FieldSize(const BlockField& f) {
     case 'd':
       return 8;
     case 'f':
+    case 'l':
     case 'u':
       return 4;
     case 'i':
@@ -147,6 +148,13 @@ const std::vector<BlockFamily> kFamilies = {
       {"A", 'f'},
       {"price", 'f'},
       {"JPG", 'c', 255}}},
+    {{29, 30},
+     "silencer",
+     {{"MK", 'c', 40},   {"IspNaz", 'l'}, {"IspKon", 'l'}, {"Isp", 'l'},
+      {"IdMt", 'l'},     {"M", 'f'},      {"Qmin", 'f'},   {"Qmax", 'f'},
+      {"dL", 'f'},       {"dL2", 'f'},    {"s", 'f'},      {"h", 'f'},
+      {"s3", 'f'},       {"h3", 'f'},     {"dAr", 'f'},    {"p", 'f'},
+      {"JPG", 'c', 255}, {"flow", 'd'},   {"speed", 'l'},  {"zero", 'c', 9}}},
     {{18, 19},
      "tap",
      {{"A2", 'f'},
@@ -256,6 +264,9 @@ bool ReadBlockField(int type, const std::vector<uint8_t>& block,
       break;
     case 'u':
       value->number = Get<uint32_t>(p);
+      break;
+    case 'l':
+      value->number = Get<int32_t>(p);
       break;
     case 'i':
       value->number = Get<int16_t>(p);

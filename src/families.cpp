@@ -25,6 +25,7 @@
 #include "shift.h"
 #include "shiftcird.h"
 #include "shiftrectd.h"
+#include "soundstop.h"
 #include "threecir.h"
 #include "threecird.h"
 #include "threerect.h"
@@ -104,8 +105,8 @@ const ElemTypeRow kRows[] = {
      kFireDamperType | kStartsInDuct | kTakesAllB, nullptr, nullptr},
     {kRoundFireDamper, 595, 0, 2625,
      kFireDamperType | kStartsInDuct | kTakesAllB, nullptr, nullptr},
-    {kRectSilencer, 460, 0, 2650, kTakesAllB, nullptr, nullptr},
-    {kRoundSilencer, 460, 0, 2675, kTakesAllB, nullptr, nullptr},
+    {kRectSilencer, 460, 0, 2650, kTakesAllB, Make<CSoundStop>, nullptr},
+    {kRoundSilencer, 460, 0, 2675, kTakesAllB, Make<CSoundStop2>, nullptr},
     {kDuctRun, static_cast<int>(sizeof(DuctRunRecord)), 0, 0, kTakesAllB,
      nullptr, nullptr},
 };

@@ -28,6 +28,7 @@
 #include "rectrect.h"
 #include "reshetkas.h"
 #include "shift.h"
+#include "soundstop.h"
 #include "threecir.h"
 #include "threerect.h"
 #include "turn.h"
@@ -569,6 +570,8 @@ const std::vector<Declared>& LibraryRows() {
       Declare<CSHResh>({21}),      Declare<CRecordVentRad>({15}),
       Declare<CDtaOsVent>({23}),   Declare<CDtaComVent>({25}),
       Declare<CDtaCnlVent>({26}),  Declare<CDtaRoofVent>({24}),
+      Declare<CSHSoundStopRect>({29}),
+      Declare<CSHSoundStopCir>({30}),
   };
   return rows;
 }
