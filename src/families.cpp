@@ -26,6 +26,7 @@
 #include "shiftcird.h"
 #include "shiftrectd.h"
 #include "soundstop.h"
+#include "soundstopd.h"
 #include "threecir.h"
 #include "threecird.h"
 #include "threerect.h"
@@ -105,8 +106,10 @@ const ElemTypeRow kRows[] = {
      kFireDamperType | kStartsInDuct | kTakesAllB, nullptr, nullptr},
     {kRoundFireDamper, 595, 0, 2625,
      kFireDamperType | kStartsInDuct | kTakesAllB, nullptr, nullptr},
-    {kRectSilencer, 460, 0, 2650, kTakesAllB, Make<CSoundStop>, nullptr},
-    {kRoundSilencer, 460, 0, 2675, kTakesAllB, Make<CSoundStop2>, nullptr},
+    {kRectSilencer, 460, 0, 2650, kTakesAllB, Make<CSoundStop>,
+     RunSilencerParams},
+    {kRoundSilencer, 460, 0, 2675, kTakesAllB, Make<CSoundStop2>,
+     RunSilencerParams},
     {kDuctRun, static_cast<int>(sizeof(DuctRunRecord)), 0, 0, kTakesAllB,
      nullptr, nullptr},
 };

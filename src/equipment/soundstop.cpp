@@ -474,6 +474,7 @@ bool CSoundStop2::AcceptsEnd(ParamTest end) { return end.B <= 0.1; }
 
 bool CSoundStop::SnapToEnd(double x, double y, bool) {
   snapX_ = snapY_ = snapZ_ = -0.1;
+  snapshot_ = params_;
   const bool section = layer_.section != 0;
   const double kept = section ? params_.y : params_.z;
   const int joined = AutoConnect(x, y);
