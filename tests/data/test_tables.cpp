@@ -29,6 +29,7 @@
 #include "reshetkas.h"
 #include "shift.h"
 #include "soundstop.h"
+#include "stopfire.h"
 #include "threecir.h"
 #include "threerect.h"
 #include "turn.h"
@@ -572,6 +573,8 @@ const std::vector<Declared>& LibraryRows() {
       Declare<CDtaCnlVent>({26}),  Declare<CDtaRoofVent>({24}),
       Declare<CSHSoundStopRect>({29}),
       Declare<CSHSoundStopCir>({30}),
+      Declare<CStopFireRectRow>({27}),
+      Declare<CStopFireCirRow>({28}),
   };
   return rows;
 }

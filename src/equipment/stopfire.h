@@ -1,0 +1,169 @@
+// The fire dampers: rectangular (type 27) and round (type 28).  What they
+// are chosen from and how they are kept: the catalogue rows, the record of
+// the chosen damper, its stored block, the record's place in the element's
+// values, and the names of drives and installation kinds.  The element
+// classes build on the round duct fan.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "catalogue.h"
+#include "elemdata.h"
+#include "elemparams.h"
+
+// One fire damper as chosen from the catalogue, 495 bytes, stored whole in
+// the element's data block.
+struct __attribute__((packed)) CRecordSFX {
+  char MK_STOP[40];   // 0: type-size mark
+  float nIsp;         // 40: purpose code, -1 while none is chosen
+  float nSet;         // 44: installation: 0 any, 1 horizontal, 2 vertical
+  float nFire025;     // 48: > 0.1: the 0.25 h fire limit is offered
+  float nFire05;      // 52: 0.5 h
+  float nFire1;       // 56: 1 h
+  float nFire2;       // 60: 2 h
+  char To[40];        // 64: response temperature
+  float Mat;          // 104: housing material code
+  float nMotor;       // 108: drive index 0..4
+  char MK_Motor[80];  // 112: drive mark
+  float Min_Work;     // 192: lowest air flow, m3/h
+  float Max_Work;     // 196: highest air flow, m3/h
+  float Min_Less;     // 200: carried only
+  float Max_Less;     // 204: carried only
+  float m;            // 208: mass, kg
+  float size1;        // 212: round: diameter; rectangular: side A
+  float size2;        // 216: round: 0; rectangular: side B
+  float A;            // 220: housing width, mm
+  float B;            // 224: housing height, mm
+  float L;            // 228: length, mm
+  float L1;           // 232: embedding depth, mm
+  float price;        // 236
+  char JPG[255];      // 240: characteristic picture
+  // All zero, nIsp -1.
+  CRecordSFX();
+};
+static_assert(sizeof(CRecordSFX) == 495);
+static_assert(offsetof(CRecordSFX, size1) == 212);
+static_assert(offsetof(CRecordSFX, JPG) == 240);
+
+// The housing material column is declared by its own (Windows-1251) name.
+#define FIRE_MATERIAL_FIELD "\xcc\xe0\xf2"
+
+// The head both fire damper rows share, 212 bytes (the record's head).
+#define FIRE_ROW_HEAD                                  \
+  char MK_STOP[40];                                    \
+  float nIsp, nSet, nFire025, nFire05, nFire1, nFire2; \
+  char To[40];                                         \
+  float Mat, nMotor;                                   \
+  char MK_Motor[80];                                   \
+  float Min_Work, Max_Work, Min_Less, Max_Less, m
+#define FIRE_ROW_HEAD_FIELDS                                              \
+  {"MK_STOP", 'c', 40}, {"nIsp", 'f', 0}, {"nSet", 'f', 0},               \
+      {"nFire025", 'f', 0}, {"nFire05", 'f', 0}, {"nFire1", 'f', 0},      \
+      {"nFire2", 'f', 0}, {"To", 'c', 40}, {FIRE_MATERIAL_FIELD, 'f', 0}, \
+      {"nMotor", 'f', 0}, {"MK_Motor", 'c', 80}, {"Min_Work", 'f', 0},    \
+      {"Max_Work", 'f', 0}, {"Min_Less", 'f', 0}, {"Max_Less", 'f', 0}, { \
+    "m", 'f', 0                                                           \
+  }
+#define FIRE_ROW_HEAD_MEMBERS(Row)                                      \
+  CATALOGUE_MEMBER(Row, MK_STOP), CATALOGUE_MEMBER(Row, nIsp),          \
+      CATALOGUE_MEMBER(Row, nSet), CATALOGUE_MEMBER(Row, nFire025),     \
+      CATALOGUE_MEMBER(Row, nFire05), CATALOGUE_MEMBER(Row, nFire1),    \
+      CATALOGUE_MEMBER(Row, nFire2), CATALOGUE_MEMBER(Row, To),         \
+      CATALOGUE_MEMBER(Row, Mat), CATALOGUE_MEMBER(Row, nMotor),        \
+      CATALOGUE_MEMBER(Row, MK_Motor), CATALOGUE_MEMBER(Row, Min_Work), \
+      CATALOGUE_MEMBER(Row, Max_Work), CATALOGUE_MEMBER(Row, Min_Less), \
+      CATALOGUE_MEMBER(Row, Max_Less), CATALOGUE_MEMBER(Row, m)
+
+// The rectangular fire damper row (type 27), 487 bytes.
+struct __attribute__((packed)) CStopFireRectRow {
+  FIRE_ROW_HEAD;
+  float A;        // 212
+  float B;        // 216
+  float L;        // 220
+  float L1;       // 224
+  float price;    // 228
+  char JPG[255];  // 232
+  static constexpr CatalogueField kFields[] = {
+      FIRE_ROW_HEAD_FIELDS, {"A", 'f', 0},     {"B", 'f', 0},    {"L", 'f', 0},
+      {"L1", 'f', 0},       {"price", 'f', 0}, {"JPG", 'c', 255}};
+  static constexpr const char* kColumns = "";
+};
+
+// The round fire damper row (type 28), 491 bytes.
+struct __attribute__((packed)) CStopFireCirRow {
+  FIRE_ROW_HEAD;
+  float A;        // 212: housing width
+  float B;        // 216: housing height
+  float D;        // 220: diameter
+  float L;        // 224
+  float L1;       // 228
+  float price;    // 232
+  char JPG[255];  // 236
+  static constexpr CatalogueField kFields[] = {
+      FIRE_ROW_HEAD_FIELDS, {"A", 'f', 0},    {"B", 'f', 0},
+      {"D", 'f', 0},        {"L", 'f', 0},    {"L1", 'f', 0},
+      {"price", 'f', 0},    {"JPG", 'c', 255}};
+  static constexpr const char* kColumns = "";
+};
+
+static_assert(CatalogueLayoutIs<CStopFireRectRow>(
+    487, {FIRE_ROW_HEAD_MEMBERS(CStopFireRectRow),
+          CATALOGUE_MEMBER(CStopFireRectRow, A),
+          CATALOGUE_MEMBER(CStopFireRectRow, B),
+          CATALOGUE_MEMBER(CStopFireRectRow, L),
+          CATALOGUE_MEMBER(CStopFireRectRow, L1),
+          CATALOGUE_MEMBER(CStopFireRectRow, price),
+          CATALOGUE_MEMBER(CStopFireRectRow, JPG)}));
+static_assert(CatalogueLayoutIs<CStopFireCirRow>(
+    491,
+    {FIRE_ROW_HEAD_MEMBERS(CStopFireCirRow),
+     CATALOGUE_MEMBER(CStopFireCirRow, A), CATALOGUE_MEMBER(CStopFireCirRow, B),
+     CATALOGUE_MEMBER(CStopFireCirRow, D), CATALOGUE_MEMBER(CStopFireCirRow, L),
+     CATALOGUE_MEMBER(CStopFireCirRow, L1),
+     CATALOGUE_MEMBER(CStopFireCirRow, price),
+     CATALOGUE_MEMBER(CStopFireCirRow, JPG)}));
+
+// The stored block of a fire damper, 595 bytes.
+struct __attribute__((packed)) FireDamperUserData {
+  ElementDataHeader head;  // 0
+  int32_t fireLimit;       // 84: fire-limit index 0..3, -1 none
+  int32_t flow;            // 88: working air flow, m3/h
+  float loss;              // 92: pressure loss at the working point, Pa
+  int32_t position;        // 96: working position of the characteristic
+  CRecordSFX record;       // 100
+  FireDamperUserData();
+};
+static_assert(sizeof(FireDamperUserData) == 595);
+static_assert(offsetof(FireDamperUserData, record) == 100);
+
+// A table row as a record: the head as it is, the sizes by the section
+// kind, texts bounded.
+CRecordSFX FireDamperRecordOf(const CStopFireRectRow& row);
+CRecordSFX FireDamperRecordOf(const CStopFireCirRow& row);
+
+// The record-dependent values of the element from a chosen damper.
+void SetFireDamperParams(ElementParams* record, const CRecordSFX* damper);
+
+// The block's values from the element's record: the fire-limit index and
+// the air flow rounded to the nearest integer (halves away from zero, so
+// that "none" (-1) stays -1), the loss as it is, the position value from
+// its 16 bits.  And back.
+void PackFireDamperValues(const ElementParams& record,
+                          FireDamperUserData* block);
+void UnpackFireDamperValues(const FireDamperUserData& block,
+                            ElementParams* record);
+// The nearest integer, halves away from zero; 0 for what is no number.
+int32_t RoundHalfAway(double v);
+
+// Names of the dialogs' options and their indexes.
+std::string GetDriveName(int index);
+int GetDriveIndex(const std::string& name);
+std::string GetInstallationName(int index);
+// "0.25" 0, "0.5" 1, "1" 2, "2" 3, anything else -1.
+int GetFireLimitIndex(const std::string& text);
+// The text of a fire-limit index; "" for an index out of 0..3.
+const char* FireLimitText(int index);
+// Whether the record offers the fire limit of an index (its flag > 0.1).
+bool OffersFireLimit(const CRecordSFX& record, int index);
