@@ -2,6 +2,7 @@
 // frames, iterators, cursor processes, messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -239,6 +240,32 @@ TEST_F(HostCore, FrameSelectionTakesOnlySelectableLayers) {
   HostCloseGroup();
   HostSelectByFrame(g, 2, 0, 0, 0.0001, 0.0001);
   EXPECT_EQ(HostGroupCount(g), 1);
+}
+
+// Frame modes: 1 wholly inside, 2 not wholly inside, 3 touching.  The
+// macro's last part alone leaves the frame, the line crosses it with both
+// ends outside.
+TEST_F(HostCore, FrameSelectionModesJudgeWholeObjects) {
+  HostBeginMacro(0);
+  HostDrawLine(1, 1, 2, 2, 1);
+  HostDrawLine(2, 2, 3, 3, 1);
+  HostDrawLine(3, 3, 30, 3, 1);
+  HostRef macro = HostEndCompound();
+  HostRef inside = HostDrawLine(4, 4, 5, 5, 1);
+  HostRef crossing = HostDrawLine(-5, 8, 25, 8, 1);
+  HostRef apart = HostDrawLine(50, 50, 60, 60, 1);
+  auto select = [](int mode) {
+    HostRef g = HostOpenGroup(0);
+    HostCloseGroup();
+    HostSelectByFrame(g, mode, 10, 10, 0, 0);
+    std::vector<HostRef> got = host::TheModel().groups[g].members.ToVector();
+    HostReleaseGroup(g);
+    std::sort(got.begin(), got.end());
+    return got;
+  };
+  EXPECT_EQ(select(1), std::vector<HostRef>{inside});
+  EXPECT_EQ(select(2), (std::vector<HostRef>{macro, crossing, apart}));
+  EXPECT_EQ(select(3), (std::vector<HostRef>{macro, inside, crossing}));
 }
 
 TEST_F(HostCore, IteratorsWalkLayersAndMacrosAndSkipDeleted) {

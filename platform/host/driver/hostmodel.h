@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "gdraft5.h"
@@ -45,6 +46,22 @@ struct TextItem {
   std::string text;  // Windows-1251
 };
 
+// A text that many objects hold alike (the owner library of macro
+// objects): each distinct text is kept once for the whole run, so reading it
+// touches memory all its holders share.
+class SharedText {
+ public:
+  SharedText() = default;
+  SharedText(const std::string& s) : text_(Keep(s)) {}
+  SharedText(const char* s) : text_(Keep(s)) {}
+  const std::string& str() const { return *text_; }
+  operator const std::string&() const { return *text_; }
+
+ private:
+  static const std::string* Keep(const std::string& s);
+  const std::string* text_ = Keep(std::string());
+};
+
 // One object of a document.  Geometry is in the coordinates of its
 // container: drawing coordinates for top-level objects, the macro's own
 // coordinates for parts of a macro (the macro's placement maps them).
@@ -74,7 +91,7 @@ struct Object {
   double px = 0, py = 0, pangle = 0;  // placement
   std::vector<uint8_t> data;          // data block
   bool hasOwner = false;
-  std::string ownerPath, ownerTitle;  // Windows-1251
+  SharedText ownerPath, ownerTitle;  // Windows-1251
   int ownerNumber = 0;
   int dataFlags = 0;
   std::vector<uint8_t> record;  // raw record of annotation objects
@@ -362,6 +379,10 @@ struct Box {
   void Add(const Box& b);
 };
 Box BoundsOf(HostRef ref);
+// Whether an object lies wholly inside a frame (drawing coordinates),
+// looking only as far as its first point outside.
+enum class FrameFit { kEmpty, kInside, kOutside };
+FrameFit FitInFrame(HostRef ref, const Box& frame);
 // Distance from (x, y) to what the object draws, drawing coordinates.
 double DistanceTo(HostRef ref, double x, double y);
 

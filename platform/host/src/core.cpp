@@ -150,6 +150,13 @@ Document* FindDocument(HostRef ref) {
 }
 View* FindView(HostRef ref) { return FindIn(TheModel().views, ref); }
 Layer* FindLayer(HostRef ref) { return FindIn(TheModel().layers, ref); }
+const std::string* SharedText::Keep(const std::string& s) {
+  // Never freed: a run meets a handful of distinct texts, and objects
+  // outlive any scope that could own them.
+  static auto* kept = new std::unordered_set<std::string>;
+  return &*kept->insert(s).first;
+}
+
 Object* FindObject(HostRef ref) { return FindIn(TheModel().objects, ref); }
 Attribute* FindAttribute(HostRef ref) {
   return FindIn(TheModel().attributes, ref);
@@ -524,18 +531,32 @@ void Outline(const Object& o, const Affine& t,
   }
 }
 
-void OutlineTree(HostRef ref, const Affine& t,
-                 std::vector<std::pair<double, double>>& pts,
-                 std::vector<std::array<double, 4>>& segs) {
+// Walks what an object draws leaf by leaf; after each leaf `done` sees the
+// points gathered so far and ends the walk by returning true.
+template <class Done>
+bool OutlineTreeUntil(HostRef ref, const Affine& t,
+                      std::vector<std::pair<double, double>>& pts,
+                      std::vector<std::array<double, 4>>& segs, Done& done) {
   const Object* o = FindObject(ref);
-  if (!o) return;
+  if (!o) return false;
   if (o->kind == HOK_MACRO || o->kind == HOK_COMPOUND ||
       o->kind == HOK_CONTOUR) {
     Affine inner = t * PlacementOf(*o);
-    for (HostRef p : o->parts) OutlineTree(p, inner, pts, segs);
-    return;
+    for (HostRef p : o->parts)
+      if (OutlineTreeUntil(p, inner, pts, segs, done)) return true;
+    return false;
   }
   Outline(*o, t, pts, segs);
+  return done(pts);
+}
+
+void OutlineTree(HostRef ref, const Affine& t,
+                 std::vector<std::pair<double, double>>& pts,
+                 std::vector<std::array<double, 4>>& segs) {
+  auto never = [](const std::vector<std::pair<double, double>>&) {
+    return false;
+  };
+  OutlineTreeUntil(ref, t, pts, segs, never);
 }
 
 double SegDist(double px, double py, const std::array<double, 4>& s) {
@@ -555,6 +576,24 @@ Box BoundsOf(HostRef ref) {
   Box b;
   for (auto& p : pts) b.Add(p.first, p.second);
   return b;
+}
+
+FrameFit FitInFrame(HostRef ref, const Box& frame) {
+  std::vector<std::pair<double, double>> pts;
+  std::vector<std::array<double, 4>> segs;
+  size_t seen = 0;
+  // The first point outside settles it: the rest of the object is not
+  // looked at.
+  auto outside = [&](const std::vector<std::pair<double, double>>& p) {
+    for (; seen < p.size(); ++seen)
+      if (p[seen].first < frame.x0 || p[seen].first > frame.x1 ||
+          p[seen].second < frame.y0 || p[seen].second > frame.y1)
+        return true;
+    return false;
+  };
+  if (OutlineTreeUntil(ref, Affine(), pts, segs, outside))
+    return FrameFit::kOutside;
+  return pts.empty() ? FrameFit::kEmpty : FrameFit::kInside;
 }
 
 double DistanceTo(HostRef ref, double x, double y) {

@@ -895,6 +895,9 @@ int HostSelectByFrame(HostRef group, int mode, double x1, double y1, double x2,
   if (!doc) return 0;
   double fx0 = std::min(x1, x2), fx1 = std::max(x1, x2);
   double fy0 = std::min(y1, y2), fy1 = std::max(y1, y2);
+  Box frame;
+  frame.Add(fx0, fy0);
+  frame.Add(fx1, fy1);
   std::vector<HostRef> found;
   View* v = CurrentView(doc);
   if (!v) return 0;
@@ -902,12 +905,17 @@ int HostSelectByFrame(HostRef group, int mode, double x1, double y1, double x2,
     Layer* l = FindLayer(lr);
     if (!l || !Selectable(*l)) continue;
     for (HostRef r : l->objects) {
-      Box b = BoundsOf(r);
-      if (b.empty) continue;
-      bool inside = b.x0 >= fx0 && b.x1 <= fx1 && b.y0 >= fy0 && b.y1 <= fy1;
-      bool apart = b.x1 < fx0 || b.x0 > fx1 || b.y1 < fy0 || b.y0 > fy1;
-      // Outside: every object not wholly inside the frame.
-      bool take = mode == 1 ? inside : mode == 2 ? !inside : !apart;
+      bool take = false;
+      if (mode == 1 || mode == 2) {
+        // Inside, or outside: every object not wholly inside the frame.
+        FrameFit fit = FitInFrame(r, frame);
+        if (fit == FrameFit::kEmpty) continue;
+        take = (fit == FrameFit::kInside) == (mode == 1);
+      } else {
+        Box b = BoundsOf(r);
+        if (b.empty) continue;
+        take = !(b.x1 < fx0 || b.x0 > fx1 || b.y1 < fy0 || b.y0 > fy1);
+      }
       if (take) found.push_back(r);
     }
   }
