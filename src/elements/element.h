@@ -194,6 +194,8 @@ class CElement : public CCursor {
     y_ = y;
   }
   HostRef DuctObject() const { return ductObject_; }
+  // The placement request (an element placed through a member takes it).
+  const RequestInfo& Request() const { return request_; }
   bool InsertIntoDuct(double x, double y, int16_t end, int16_t bindPoint,
                       double length, double offset, double distance);
 

@@ -7,9 +7,12 @@
 
 #include "cdic.h"
 #include "gdraft5.h"
+#include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
+#include "mainvent.h"
 #include "menudlgv.h"
+#include "servisv.h"
 #include "strids.h"
 
 namespace {
@@ -176,4 +179,618 @@ std::string GrilleNotFoundText(const GrilleSelection& selection) {
   return text + Text(ids::kChangeChoiceText) + "\n" +
          Text(ids::kNearestFlowRangeText) + "\n" + Text(ids::kOneTerminalText) +
          " " + range + " " + Text(ids::kFlowUnitText);
+}
+
+// ---------------------------------------------------------------------------
+// CReshetka: ends, storage and rebuild
+// ---------------------------------------------------------------------------
+namespace {
+
+constexpr double kTol = 0.1;
+
+double PlanDistance(const EndParams& a, const EndParams& b) {
+  double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+  return std::hypot(ax - bx, ay - by);
+}
+
+double PlanAngle(const EndParams& a, const EndParams& b) {
+  return HostLineAngle(a.x, a.y, b.x, b.y);
+}
+
+// A text into a fixed field: cut to size - 1 characters, zero-filled.
+void PutText(char* dst, size_t size, const char* src) {
+  std::memset(dst, 0, size);
+  std::memcpy(dst, src, strnlen(src, size - 1));
+}
+
+// A fixed field's text, whatever the block holds.
+void TakeText(char* dst, size_t dstSize, const char* src, size_t size) {
+  size_t n = strnlen(src, size);
+  if (n >= dstSize) n = dstSize - 1;
+  std::memcpy(dst, src, n);
+  dst[n] = 0;
+}
+
+}  // namespace
+
+CReshetka::CReshetka() {
+  std::memset(static_cast<void*>(&block_), 0, sizeof block_);
+  type_ = kGrille;
+  SetTypeName();
+  params_.bindPoint = 1;
+  spare1_.Clear();
+  spare2_.Clear();
+}
+
+void CReshetka::UnpackMode() {
+  UnpackGrilleModeCode(params_.variant, &flowKind_, &set_, &placement_);
+}
+
+void CReshetka::OrderSides() {
+  OrderEnd1Sides(&params_);
+  OrderEnd2Sides(&params_);
+}
+
+int CReshetka::ArrowKind() const {
+  if (layer_.kind == 0 || layer_.kind == 1) return layer_.kind;
+  int16_t kind = 0, set = 0, placement = 0;
+  UnpackGrilleModeCode(params_.variant, &kind, &set, &placement);
+  return kind;
+}
+
+void CReshetka::CalcGeometry() {
+  CalcGeometryFor(params_.end[0].A, params_.end[0].B);
+}
+
+void CReshetka::CalcGeometryFor(double a, double b) {
+  ElementParams& p = params_;
+  const double m = mirrored_ ? -1 : 1;
+  p.end[2].y = p.end[2].z = 0;
+  p.y4 = p.z4 = 0;
+  if (p.rotation == 0) {
+    p.end[2].y = m * a / 2;
+    p.z4 = m * b / 2;
+  } else {
+    p.end[2].z = m * b / 2;
+    p.y4 = -m * a / 2;
+  }
+}
+
+void CReshetka::SetMountFrame(const EndParams& p1, const EndParams& p2,
+                              double offset) {
+  ElementParams& p = params_;
+  mountX_ = p2.x;
+  mountY_ = p2.y;
+  mountZ_ = p2.z;
+  const double z1 = p1.z, z2 = p2.z;
+  if (offset > kTol) {
+    const double d =
+        std::sqrt(std::pow(PlanDistance(p1, p2), 2) + (z2 - z1) * (z2 - z1));
+    mountHeight_ = d > kTol ? z1 + (z2 - z1) * offset / d : z1;
+  }
+  if (std::fabs(z1 - z2) < kTol) {
+    p.binding = 0;
+    return;
+  }
+  p.side = z1 > z2 ? 1 : 0;
+  p.binding = PlanDistance(p1, p2) >= kTol ? 2 : 1;
+}
+
+void CReshetka::TurnByBinding() {
+  const ElementParams& p = params_;
+  if (p.binding == 1) RotateEndsXZ(p.side == 1 ? -90 : 90);
+  if (p.binding == 2) RotateEndsXZ(p.side == 1 ? -45 : 45);
+}
+
+int CReshetka::Draw(int view) {
+  ElementParams& p = params_;
+  if (p.bindPoint != 2) p.bindPoint = 1;
+  const double L = p.L;
+  for (EndParams& e : p.end) e.x = e.y = e.z = 0;
+  if (p.bindPoint == 1)
+    p.end[1].x = L;
+  else
+    p.end[0].x = -L;
+  p.end[2].x = p.end[1].x;
+  p.x4 = p.end[1].x;
+  CalcGeometry();
+  axisAngle_ = PlanAngle(p.end[0], p.end[1]);
+  p.end[0].angle = axisAngle_ + 180;
+  p.end[1].angle = axisAngle_;
+  arrowOffset_ = 4 * L;
+  const bool editing = HostEditedMacro() != 0;
+  if (GrilleOnTap(p) && !editing) {
+    tap_.Draw(drawTap_ ? view : -1);
+    const ElementParams& t = tap_.Params();
+    SetMountFrame(t.end[0], t.end[1], t.L);
+  } else if (GrilleOnChamber(p) && !editing && chamberDrawing_) {
+    chamber_.Draw(drawChamber_ ? view : -1);
+    const ElementParams& c = chamber_.Params();
+    SetMountFrame(c.variant != 0 ? c.end[2] : c.end[0], c.end[1], 0);
+    p.rotation = c.rotation;
+  }
+  TurnByBinding();
+  if (view < 0) return 2;
+  DrawMounted(view);
+  return 2;
+}
+
+void CReshetka::SetEndDirections() {
+  ElementParams& p = params_;
+  int16_t code = -2;
+  if (p.binding == 0) code = 0;
+  if (p.binding == 1) code = p.side == 1 ? 1 : -1;
+  p.end[0].dirCode = code;
+  p.end[1].dirCode = -2;
+}
+
+void CReshetka::UnpackClassData() {
+  const GrilleStoredBlock& b = block_;
+  ElementParams& p = params_;
+  TakeText(p.mat.name, sizeof p.mat.name, b.designation, sizeof b.designation);
+  TakeText(p.mat.text2, sizeof p.mat.text2, b.chamber, sizeof b.chamber);
+  p.end[1].A = b.A2;
+  p.end[1].B = b.B2;
+  p.R = b.faceWidth;
+  p.L3 = b.faceHeight;
+  p.L = b.L;
+  p.end[2].A = b.flowOfOne;
+  p.end[2].B = b.totalFlow;
+  p.mat.thickness = static_cast<float>(b.count);
+  p.mat.density = b.pressure;
+  p.catDensity = b.relPressure;
+  p.catThickness = b.area;
+  p.variant = b.mode;
+  p.end[2].dirCode = b.regulator;
+  // A grille read back from a drawing is a free grille.
+  p.inDuct = 0;
+  p.mounting = 0;
+}
+
+bool CReshetka::ReadUserData(HostRef object) {
+  GrilleStoredBlock stored;
+  if (!ReadBlock(object, &stored, sizeof stored)) return false;
+  if (!StoredValuesSound({stored.A2, stored.B2, stored.faceWidth,
+                          stored.faceHeight, stored.L, stored.flowOfOne,
+                          stored.totalFlow, stored.pressure, stored.relPressure,
+                          stored.area}))
+    return false;
+  block_ = stored;
+  return true;
+}
+
+void CReshetka::WriteUserData(HostRef object, uint8_t flag) {
+  GrilleStoredBlock& b = block_;
+  const ElementParams& p = params_;
+  head_.mounting = 0;
+  PutText(b.designation, sizeof b.designation, p.mat.name);
+  b.A2 = static_cast<float>(p.end[1].A);
+  b.B2 = static_cast<float>(p.end[1].B);
+  b.faceWidth = static_cast<float>(p.R);
+  b.faceHeight = static_cast<float>(p.L3);
+  b.L = static_cast<float>(p.L);
+  b.flowOfOne = static_cast<float>(p.end[2].A);
+  PutText(b.chamber, sizeof b.chamber, p.mat.text2);
+  b.totalFlow = static_cast<float>(p.end[2].B);
+  const double count = p.mat.thickness;
+  b.count = std::isfinite(count) && std::fabs(count) < 1e9
+                ? static_cast<int32_t>(std::trunc(count + 0.5))
+                : 0;
+  b.pressure = p.mat.density;
+  b.relPressure = p.catDensity;
+  b.area = p.catThickness;
+  b.mode = p.variant;
+  b.regulator = p.end[2].dirCode;
+  WriteBlock(object, &b, sizeof b, flag);
+}
+
+bool CReshetka::FindOrientation(ElementParams target) {
+  ElementParams& p = params_;
+  const ElementParams t = target;
+  UnpackMode();
+  SetMountFrame(t.end[0], t.end[1], 0);
+  double alternative = 0;
+  bool hasAlternative = false;
+  if (PlanDistance(t.end[0], t.end[1]) > kTol) {
+    p.angle = PlanAngle(t.end[0], t.end[1]);
+  } else {
+    p.angle = PlanAngle(t.end[0], t.end[2]) + 90;
+    alternative = p.angle - 180;
+    hasAlternative = true;
+    p.rotation = 0;
+  }
+  const ElementParams start = p;
+  auto tryBoth = [&]() {
+    mirrored_ = 0;
+    if (PlacementMatches(&target)) return true;
+    mirrored_ = 1;
+    if (PlacementMatches(&target)) return true;
+    mirrored_ = 0;
+    return false;
+  };
+  auto tryAngles = [&]() {
+    if (tryBoth()) return true;
+    if (!hasAlternative) return false;
+    const double keep = p.angle;
+    p.angle = alternative;
+    if (tryBoth()) return true;
+    p.angle = keep;
+    return false;
+  };
+  if (tryAngles()) return true;
+  p = start;
+  p.rotation = p.rotation == 0 ? 1 : 0;
+  OrderSides();
+  return tryAngles();
+}
+
+int CReshetka::FindCatalogueRecord(int) { return 1; }
+
+void CReshetka::CalcAreaMass(ElementParams*) {}
+
+int CReshetka::RegenerateFromObject(HostRef) { return 0; }
+
+// ---------------------------------------------------------------------------
+// CReshetka: placement
+// ---------------------------------------------------------------------------
+int CReshetka::OnCursorMove(double x, double y, double angle, RequestInfo* info,
+                            CursorPreview* preview) {
+  if (GrilleOnTap(params_) && FindDuctAt(x, y, true)) rebuild_ = 1;
+  return CElement::OnCursorMove(x, y, angle, info, preview);
+}
+
+bool CReshetka::CanInsertIntoDuct() { return tap_.CanInsertIntoDuct(); }
+
+bool CReshetka::BreakDuctAt(double x, double y) {
+  if (GrilleOnTap(params_) && drawTap_ && state_ < 2) {
+    tap_.SetCurrentPoint(x, y);
+    tap_.BreakDuctAt(x, y);
+  }
+  return true;
+}
+
+int CReshetka::OnOrientationChanged(int command) {
+  ElementParams& p = params_;
+  if (GrilleOnTap(p)) return tap_.OnOrientationChanged(command);
+  if (GrilleOnChamber(p)) {
+    int r = chamber_.OnOrientationChanged(command);
+    p.angle = chamber_.Params().angle;
+    return r;
+  }
+  if (command == 5 && p.binding == 1) p.side = 1;
+  return 1;
+}
+
+bool CReshetka::AcceptsEnd(ParamTest end) {
+  if (GrilleOnTap(params_) && !ductObject_) return false;
+  if (end.ownerType == kGrille) return false;
+  if (end.dirCode > 1 || end.dirCode < -1) return false;
+  return end.B >= kTol;
+}
+
+bool CReshetka::SnapToEnd(double x, double y, bool fit) {
+  ElementParams& p = params_;
+  if (!GrilleOnChamber(p)) {
+    const bool ok = CElement::SnapToEnd(x, y, fit);
+    if (!ok && !GrilleOnTap(p)) p.z = keptElevation_;
+    return ok;
+  }
+  if (chamber_.Params().bindPoint == 2) {
+    chamber_.DeleteSnapMark();
+    return true;
+  }
+  const bool snapped = chamber_.SnapToEnd(x, y, fit);
+  snappedOnChamber_ = snapped ? 1 : 0;
+  if (!snapped) {
+    p.z = keptElevation_;
+    return false;
+  }
+  ElementParams& c = chamber_.Params();
+  rebuild_ = 1;
+  chamber_.Draw(-1);
+  double b1 = c.end[0].B, z1 = c.end[0].z, z3 = c.end[2].z;
+  if (b1 > kTol && std::fabs(z1 - z3) < kTol) c.z -= b1 / 2;
+  p.rotation = c.rotation;
+  OrderSides();
+  Draw(-1);
+  p.angle = c.angle;
+  return true;
+}
+
+bool CReshetka::SnapToDuct(double x, double y) {
+  const bool ok = tap_.SnapToDuct(x, y);
+  ductObject_ = tap_.DuctObject();
+  request_ = tap_.Request();
+  params_.angle = tap_.Params().angle;
+  return ok;
+}
+
+void CReshetka::SetPlacementMenu() {
+  const ElementParams& p = params_;
+  if (ConnectionPointCount() != 0) {
+    if (p.placeMode)
+      request_.menu = p.binding == 0 ? 887 : 885;
+    else
+      request_.menu = p.binding == 0 ? 886 : 884;
+  } else {
+    request_.menu = p.binding == 0 ? 915 : 914;
+  }
+}
+
+void CReshetka::PrepareRequest() {
+  ElementParams& p = params_;
+  static std::string title;
+  if (GrilleOnTap(p)) {
+    tap_.PrepareRequest();
+    request_ = tap_.Request();
+    title = std::string(tap_.DisplayName()) + " + " + name_;
+    request_.title = title.c_str();
+    return;
+  }
+  if (GrilleOnChamber(p)) {
+    chamber_.Params().placeMode = p.placeMode;
+    chamber_.PrepareRequest();
+    request_ = chamber_.Request();
+    char a[80] = {}, b[80] = {};
+    CMainVent::GetTypeName(kPlenumChamber, a);
+    CMainVent::GetTypeName(static_cast<int>(type_), b);
+    title = std::string(a) + " + " + b;
+    request_.title = title.c_str();
+    UpdateSnapState(true);
+    return;
+  }
+  request_ = RequestInfo{};
+  request_.title = name_;
+  SetPlacementMenu();
+}
+
+void CReshetka::AdjustRequest(int phase, RequestInfo* info) {
+  if (!GrilleOnChamber(params_)) {
+    CElement::AdjustRequest(phase, info);
+    return;
+  }
+  if (phase == 2) return;
+  info->cursor = chamber_.Params().bindPoint == 2 ? 4003 : 4002;
+}
+
+void CReshetka::UpdateSnapState(bool snapped) {
+  if (!GrilleOnChamber(params_)) {
+    CElement::UpdateSnapState(snapped);
+    return;
+  }
+  request_.cursor = chamber_.Params().bindPoint == 2 ? 4003 : 4002;
+}
+
+int CReshetka::FitToNeighbor(ParamTest end) {
+  ElementParams& p = params_;
+  if (GrilleOnTap(p) || GrilleOnChamber(p)) return -1;
+  p.angle = end.angle;
+  switch (end.dirCode) {
+    case 0:
+      p.binding = 0;
+      break;
+    case 1:
+      p.binding = 1;
+      p.side = 0;
+      break;
+    case -1:
+      p.binding = 1;
+      p.side = 1;
+      break;
+    case -2:
+      p.binding = 3;
+      break;
+    case 2:
+      p.binding = 2;
+      break;
+    default:
+      break;
+  }
+  const double a = p.end[0].A, b = p.end[0].B;
+  const double sa = snapshot_.end[0].A, sb = snapshot_.end[0].B;
+  if (std::fabs(a - sa) <= kTol && std::fabs(b - sb) <= kTol) {
+    PrepareRequest();
+    return -1;
+  }
+  if (MatchCatalogueToEnd(end, 0, a, b)) return 1;
+  p.end[0].A = sa;
+  p.end[0].B = sb;
+  return 0;
+}
+
+double CReshetka::GetPlacementAngle() {
+  if (GrilleOnChamber(params_)) {
+    params_.angle = chamber_.GetPlacementAngle();
+    return params_.angle;
+  }
+  return CElement::GetPlacementAngle();
+}
+
+void CReshetka::Rotate() {
+  if (GrilleOnChamber(params_)) {
+    chamber_.Rotate();
+    return;
+  }
+  CElement::Rotate();
+}
+
+int CReshetka::OnPlacementMenu(int command) {
+  ElementParams& p = params_;
+  if (GrilleOnTap(p) && command != 1 && command >= 0) {
+    int r = tap_.OnPlacementMenu(command);
+    p.side = tap_.Params().side;
+    return r;
+  }
+  if (GrilleOnChamber(p) && command != 1) {
+    int r = chamber_.OnPlacementMenu(command);
+    const ElementParams& c = chamber_.Params();
+    p.placeMode = c.placeMode;
+    request_ = chamber_.Request();
+    p.rotation = c.rotation;
+    p.angle = c.angle;
+    OrderSides();
+    rebuild_ = 1;
+    return r;
+  }
+  int r = CElement::OnPlacementMenu(command);
+  ElementParams t = tap_.Params();
+  t.side = p.side;
+  tap_.SetParams(t);
+  return r;
+}
+
+double ChamberOutletAngle(const ElementParams& c) {
+  if (PlanDistance(c.end[1], c.end[2]) > kTol)
+    return PlanAngle(c.end[1], c.end[2]) + 180;
+  if (PlanDistance(c.end[0], c.end[2]) > kTol)
+    return PlanAngle(c.end[0], c.end[2]);
+  return 0;
+}
+
+bool CReshetka::CommitPlacement(CursorPreview* preview) {
+  ElementParams& p = params_;
+  const double keptZ = p.z;
+  const double keptAngle = p.angle;
+  const bool editing = HostEditedMacro() != 0;
+  const bool onTap = GrilleOnTap(p), onChamber = GrilleOnChamber(p);
+  if (onTap && !tap_.DuctObject() && !editing) return false;
+  if ((onTap || onChamber) && !editing) {
+    if (phantomGroup_ && HostObjectExists(phantomGroup_) &&
+        HostGroupCount(phantomGroup_) > 0)
+      HostCommitGroup(phantomGroup_);
+    UpdateObject(x_, y_, p.angle, true, false);
+    if (onChamber) phantomGroup_ = phantomObject_ = 0;
+  }
+  if (onTap) {
+    tap_.DeleteSnapMark();
+    tap_.CreateAtCurrentPoint();
+    tap_.ComputeEnds(-1);
+    const ElementParams& t = tap_.Params();
+    double angle = tap_.GetPlacementAngle();
+    if (PlanDistance(t.end[0], t.end[1]) > kTol &&
+        PlanAngle(t.end[0], t.end[1]) > 1)
+      angle += 180;
+    double x = 0, y = 0;
+    MovePointPolar(tap_.X(), tap_.Y(), angle, PlanDistance(t.end[0], t.end[1]),
+                   &x, &y);
+    x_ = x;
+    y_ = y;
+    p.z = t.z + mountHeight_;
+  } else if (onChamber) {
+    ElementParams& c = chamber_.Params();
+    if (!snappedOnChamber_) c.z = p.z;
+    chamber_.SetCurrentPoint(x_, y_);
+    c.x = x_;
+    c.y = y_;
+    c.angle = p.angle;
+    chamber_.CreateAtCurrentPoint();
+    chamber_.ComputeEnds(-1);
+    if (c.bindPoint != 2) {
+      x_ = c.end[1].x;
+      y_ = c.end[1].y;
+    }
+    p.angle = c.variant != 0 ? ChamberOutletAngle(c) : c.angle;
+    if (!snappedOnChamber_) {
+      p.z = c.bindPoint == 1 ? c.end[1].z : c.z;
+      if (p.binding == 0) p.z -= p.end[0].B / 2;
+    }
+  }
+  drawTap_ = drawChamber_ = 0;
+  if (onTap || onChamber) {
+    p.x = x_;
+    p.y = y_;
+    CreateObject(1, x_, y_, p.angle);
+    ComputeEnds(-1);
+    SetEndDirections();
+  } else {
+    DeleteSnapMark();
+    p.x = x_;
+    p.y = y_;
+    CompleteAt(x_, y_, p.angle, preview);
+    phantomGroup_ = phantomObject_ = 0;
+    GlobalVent->connectionsPresent = 1;
+    ComputeEnds(-1);
+    SetEndDirections();
+    if (CurrentCommand) {
+      ElementParams r = p;
+      r.end[0].z += elevationOffset_;
+      CurrentCommand->RegisterElement(static_cast<int>(type_), 0, r);
+    }
+  }
+  drawTap_ = drawChamber_ = 1;
+  if (!onTap && !onChamber) p.angle = keptAngle;
+  if (CurrentCommand) {
+    if (onChamber) {
+      ElementParams& c = chamber_.Params();
+      c.end[0].angle = c.end[1].angle = -180;
+      c.end[1].dirCode = 2;
+      CurrentCommand->RegisterElement(kPlenumChamber, 0, c);
+      CurrentCommand->RegisterElement(static_cast<int>(type_), 0, p);
+    } else if (onTap) {
+      tap_.SetEndDirections();
+      CurrentCommand->RegisterElement(kRectTap, 0, tap_.Params());
+      CurrentCommand->RegisterElement(static_cast<int>(type_), 0, p);
+    }
+  }
+  if (!onTap && !onChamber) p.z = keptZ;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// CReshetka: after the dialog
+// ---------------------------------------------------------------------------
+void CReshetka::TakeDialogResult(const char* chamberBefore) {
+  ElementParams& p = params_;
+  if (std::strcmp(chamberBefore, p.mat.text2) != 0 && GlobalVent) {
+    ElementParams remembered = chamber_.Params();
+    GlobalVent->LoadTypeDefaults(kPlenumChamber, &remembered);
+    chamber_.Params().variant = remembered.variant;
+  }
+  UpdateMounts();
+  p.bindPoint = 1;
+}
+
+void CReshetka::UpdateMounts() {
+  if (GrilleOnTap(params_))
+    UpdateTap();
+  else if (GrilleOnChamber(params_))
+    UpdateChamber();
+  keptElevation_ = params_.z;
+  UpdateSnapState(true);
+}
+
+void CReshetka::UpdateTap() {
+  ElementParams& p = params_;
+  ElementParams t = tap_.Params();
+  t.side = p.side;
+  tap_.SetParams(t);
+  const double a = p.end[0].A, b = p.end[0].B;
+  if (a < kTol) return;
+  UnpackMode();
+  const int16_t execution = (set_ == 0 || set_ == 1) ? set_ : p.rotation;
+  tap_.FindTapsForNeck(a, b, execution, true);
+  if (tapDuctKind_ == -1) tapDuctKind_ = 1;
+  if (tapDuctKind_ == 1 && tap_.RectSetValid())
+    tap_.RestoreRectDuctParams();
+  else if (tapDuctKind_ == 0 && tap_.RoundSetValid())
+    tap_.RestoreRoundDuctParams();
+  if (tap_.PartA() == -1 || tap_.PartB() == -1 || tap_.PartC() == -1)
+    tap_.SetExecution(0, execution, 1);
+}
+
+void CReshetka::UpdateChamber() {
+  ElementParams& p = params_;
+  if (!chamber_.SelectByName(p.mat.text2)) {
+    p.mounting = 0;
+    return;
+  }
+  chamber_.SetHostGrille(p.mat.name, GrilleFlowOfOne(p));
+  ElementParams c = chamber_.Params();
+  c.bindPoint = p.bindPoint;
+  FitChamberToGrille(&c, &p);
+  chamber_.SetParams(c);
+  chamber_.SetUnderGrille(true);
+  chamber_.Draw(-1);
+  p.rotation = chamber_.Params().rotation;
+  OrderSides();
 }

@@ -3,11 +3,16 @@
 // flow of one grille with the nearest flow range when nothing fits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "cameras.h"
 #include "catalogue.h"
+#include "cutrect.h"
+#include "elemdata.h"
+#include "element.h"
 #include "elemparams.h"
 #include "elemtypes.h"
 
@@ -109,3 +114,133 @@ GrilleSelection SelectGrilleRows(const std::vector<CSHResh>& rows,
 // The message when nothing fits (Windows-1251): no grille of the asked
 // kind, and when the placement had rows the nearest flow range of one.
 std::string GrilleNotFoundText(const GrilleSelection& selection);
+
+// ---------------------------------------------------------------------------
+// The grille element
+// ---------------------------------------------------------------------------
+// The grille's data block, 182 bytes.
+struct __attribute__((packed)) GrilleStoredBlock {
+  ElementDataHeader head;  // 0: its mounting byte (49) is always 0
+  char designation[25];    // 84: at most 24 characters
+  float A2, B2;            // 109, 113: overall width D and height C
+  float faceWidth;         // 117: L of the grid
+  float faceHeight;        // 121: H of the grid
+  float L;                 // 125: body length
+  float flowOfOne;         // 129: air flow of one grille, m3/h
+  char chamber[25];        // 133: plenum chamber model, at most 24
+  float totalFlow;         // 158: m3/h
+  int32_t count;           // 162: number of grilles, rounded
+  float pressure;          // 166: from the characteristic, Pa
+  float relPressure;       // 170
+  float area;              // 174: live section, m2
+  int16_t mode;            // 178: grille mode code
+  int16_t regulator;       // 180: regulator position
+};
+static_assert(sizeof(GrilleStoredBlock) == 182);
+static_assert(offsetof(GrilleStoredBlock, flowOfOne) == 129);
+static_assert(offsetof(GrilleStoredBlock, chamber) == 133);
+static_assert(offsetof(GrilleStoredBlock, count) == 162);
+static_assert(offsetof(GrilleStoredBlock, regulator) == 180);
+
+// Where a grille keeps its values in the record besides the catalogue
+// fields: flow of one grille, total flow, number of grilles, regulator
+// position, pressure and relative pressure, the on-tap and on-chamber
+// flags.
+inline double GrilleFlowOfOne(const ElementParams& p) { return p.end[2].A; }
+inline double GrilleTotalFlow(const ElementParams& p) { return p.end[2].B; }
+inline double GrilleCount(const ElementParams& p) { return p.mat.thickness; }
+inline bool GrilleOnTap(const ElementParams& p) { return p.inDuct != 0; }
+inline bool GrilleOnChamber(const ElementParams& p) { return p.mounting != 0; }
+
+// A flow arrow of `offset` .. `offset` + 80 along `angle` from the frame's
+// origin; direction 1 (supply) puts its head at the outer end, any other
+// at the inner end.
+void DrawFlowArrow(double offset, double angle, int direction);
+
+// The grille (type 21): free, snapped to a rectangular duct end, on a tap
+// of a straight duct (its CCutRect member) or on a plenum chamber (its
+// CCamera member).  End 1 is the duct connection, end 2 the face; end 3
+// and the fourth point carry half the face's extent.
+class CReshetka : public CElement2 {
+ public:
+  CReshetka();
+
+  int OnCursorMove(double x, double y, double angle, RequestInfo* info,
+                   CursorPreview* preview) override;
+  int Draw(int view) override;
+  void UnpackClassData() override;
+  bool ReadUserData(HostRef object) override;
+  void WriteUserData(HostRef object, uint8_t flag) override;
+  bool CanInsertIntoDuct() override;
+  bool FindOrientation(ElementParams target) override;
+  bool BreakDuctAt(double x, double y) override;
+  int FindCatalogueRecord(int flag) override;
+  int OnOrientationChanged(int command) override;
+  void SetEndDirections() override;
+  bool AcceptsEnd(ParamTest end) override;
+  bool SnapToEnd(double x, double y, bool fit) override;
+  bool SnapToDuct(double x, double y) override;
+  void PrepareRequest() override;
+  void AdjustRequest(int phase, RequestInfo* info) override;
+  void UpdateSnapState(bool snapped) override;
+  void CalcAreaMass(ElementParams* record) override;
+  int FitToNeighbor(ParamTest end) override;
+  double GetPlacementAngle() override;
+  int RegenerateFromObject(HostRef object) override;
+  HostRef BuildPreview(ElementParams record) override;
+  bool CommitPlacement(CursorPreview* preview) override;
+  void Rotate() override;
+  int OnPlacementMenu(int command) override;
+
+  // Face extents from end 1's sizes (the diffuser takes its face's).
+  virtual void CalcGeometry();
+  virtual void CalcGeometryFor(double a, double b);
+  virtual void DrawSymbol();
+  virtual void DrawOnElement(double viewAngle);
+  virtual void SetPlacementMenu();
+
+  // After an accepted dialog: the tap or the chamber follows the grille.
+  // `chamberBefore` is the chamber model the grille had before.
+  void TakeDialogResult(const char* chamberBefore);
+  void UpdateMounts();
+  void UpdateTap();
+  void UpdateChamber();
+
+  CCutRect& Tap() { return tap_; }
+  CCamera& Chamber() { return chamber_; }
+  // The record the ceiling diffuser's dialog edits its chamber in.
+  ElementParams& SpareRecord() { return spare2_; }
+  double MountHeight() const { return mountHeight_; }
+
+ protected:
+  // Mount point and height from the axis p1 -> p2 of the tap or chamber.
+  void SetMountFrame(const EndParams& p1, const EndParams& p2, double offset);
+  void TurnByBinding();
+  // The system kind arrows show: the layer's, else the mode code's.
+  int ArrowKind() const;
+  void DrawMounted(int view);
+  void DrawOwn();
+  void UnpackMode();
+  void OrderSides();
+
+  GrilleStoredBlock block_;
+  CCutRect tap_;
+  CCamera chamber_;
+  double keptElevation_ = 0;
+  double mountX_ = 0, mountY_ = 0, mountZ_ = 0;
+  double mountHeight_ = 0;
+  double axisAngle_ = 0;
+  double arrowOffset_ = 0;
+  int16_t flowKind_ = -1, set_ = -1, placement_ = -1, tapDuctKind_ = -1;
+  uint8_t drawTap_ = 1;
+  uint8_t drawChamber_ = 1;
+  uint8_t mirrored_ = 0;
+  uint8_t snappedOnChamber_ = 0;
+  uint8_t chamberDrawing_ = 1;
+  uint8_t plainVertical_ = 0;  // set: no special vertical drawing on a chamber
+  ElementParams spare1_;
+  ElementParams spare2_;
+};
+
+// The direction a grille on a chamber faces: from the chamber's outlet.
+double ChamberOutletAngle(const ElementParams& chamber);

@@ -227,13 +227,13 @@ TEST_F(BuildLoop, MenuStartsOnTypeOneForAStoredTypeOutOfRange) {
 
 TEST_F(BuildLoop, ATypeWithoutAClassOffersTheMenuAgain) {
   MakeSectionCurrent();
-  // A grille: its table exists, its class is not built.
-  GlobalVent->lastElementType = 21;
+  // A rectangular silencer: its table exists, its class is not built.
+  GlobalVent->lastElementType = 29;
   FormScript script(
       {Lines({"key pTreeViewMenu Enter"}), Lines({"key pTreeViewMenu Esc"})});
   LIBRARYENTRY(104);
   EXPECT_EQ(script.shown, (std::vector<std::string>{"MenuDlg", "MenuDlg"}));
-  EXPECT_EQ(GlobalVent->lastElementType, 21);
+  EXPECT_EQ(GlobalVent->lastElementType, 29);
   EXPECT_EQ(CountJournal("error", -1), 0);
 }
 
