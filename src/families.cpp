@@ -22,6 +22,7 @@
 #include "insertrectd.h"
 #include "rectrect.h"
 #include "rectrectd.h"
+#include "reshetkad.h"
 #include "reshetkas.h"
 #include "shift.h"
 #include "shiftcird.h"
@@ -96,7 +97,7 @@ const ElemTypeRow kRows[] = {
     {kRectSOffset, 106, 0, 2450, kTakesAllB, Make<CTurnSRect>,
      RunTurnSRectParams},
     {kGrille, 182, 0, 2475, kAirTerminalType | kTakesAllB, Make<CReshetka>,
-     nullptr},
+     RunReshetkaParams},
     {kPlenumChamber, 156, 0, 2525, kTakesAllB, Make<CCamera>, RunCameraParams},
     {kAxialFan, 543, 0, 1950, kFan, Make<CVentOs>, RunAxialFanParams},
     {kRoofFan, 511, 0, 2000, kFan, Make<CVentRoof>, RunRoofFanParams},

@@ -703,6 +703,11 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
     ComputeEnds(-1);
     SetEndDirections();
   } else {
+    // A pick by the mark of the end the grille snapped to places it there.
+    if (snapMark_ && HostObjectExists(snapMark_)) {
+      x_ = snapX_;
+      y_ = snapY_;
+    }
     DeleteSnapMark();
     p.x = x_;
     p.y = y_;
