@@ -227,13 +227,13 @@ TEST_F(BuildLoop, MenuStartsOnTypeOneForAStoredTypeOutOfRange) {
 
 TEST_F(BuildLoop, ATypeWithoutAClassOffersTheMenuAgain) {
   MakeSectionCurrent();
-  // A rectangular silencer: its table exists, its class is not built.
-  GlobalVent->lastElementType = 29;
+  // A rectangular fire damper: its table exists, its class is not built.
+  GlobalVent->lastElementType = 27;
   FormScript script(
       {Lines({"key pTreeViewMenu Enter"}), Lines({"key pTreeViewMenu Esc"})});
   LIBRARYENTRY(104);
   EXPECT_EQ(script.shown, (std::vector<std::string>{"MenuDlg", "MenuDlg"}));
-  EXPECT_EQ(GlobalVent->lastElementType, 29);
+  EXPECT_EQ(GlobalVent->lastElementType, 27);
   EXPECT_EQ(CountJournal("error", -1), 0);
 }
 
