@@ -44,11 +44,13 @@ const std::vector<BlockField> kHead = {
     {"mounting", 'b'}, {"matCode", 'i'},   {"thickness", 'f'},
     {"mass", 'f'},     {"p", 'f'},         {"database", 'c', 20}};
 
-// What follows the head, per element family.
+// What follows the head, per element family (a family without the head
+// lists its whole block).
 struct BlockFamily {
   std::vector<int> types;
   const char* what;
   std::vector<BlockField> fields;
+  bool head = true;
 };
 
 const std::vector<BlockFamily> kFamilies = {
@@ -155,6 +157,47 @@ const std::vector<BlockFamily> kFamilies = {
       {"dL", 'f'},       {"dL2", 'f'},    {"s", 'f'},      {"h", 'f'},
       {"s3", 'f'},       {"h3", 'f'},     {"dAr", 'f'},    {"p", 'f'},
       {"JPG", 'c', 255}, {"flow", 'd'},   {"speed", 'l'},  {"zero", 'c', 9}}},
+    {{15},
+     "radial fan",
+     {{"x", 'd'},
+      {"y", 'd'},
+      {"z", 'd'},
+      {"angle", 'f'},
+      {"rotation", 'i'},
+      {"binding", 'i'},
+      {"bindPoint", 'i'},
+      {"database", 'c', 20},
+      {"p", 'f'},
+      {"mass", 'f'},
+      {"mark", 'c', 40},
+      {"design", 'i'},
+      {"purpose", 'i'},
+      {"material", 'i'},
+      {"fanNumber", 'f'},
+      {"motor", 'c', 40},
+      {"power", 'f'},
+      {"speed", 'f'},
+      {"flow", 'l'},
+      {"pressure", 'l'},
+      {"isolator", 'c', 40},
+      {"isolators", 'i'},
+      {"rotationByte", 'b'},
+      {"casingAngle", 'i'},
+      {"support", 'f'},
+      {"end1x", 'f'},
+      {"end1y", 'f'},
+      {"installHeight", 'f'},
+      {"d", 'f'},
+      {"s2", 'f'},
+      {"h2", 'f'},
+      {"h", 'f'},
+      {"_H", 'f'},
+      {"D", 'f'},
+      {"a1", 'f'},
+      {"b1", 'f'},
+      {"L", 'f'},
+      {"geometry", 'c', 164}},
+     false},
     {{18, 19},
      "tap",
      {{"A2", 'f'},
@@ -249,7 +292,9 @@ bool ReadBlockField(int type, const std::vector<uint8_t>& block,
     *error = "no field table for element type " + std::to_string(type);
     return false;
   }
-  int size = Size(kHead) + Size(family->fields);
+  const std::vector<BlockField> none;
+  const std::vector<BlockField>& head = family->head ? kHead : none;
+  int size = Size(head) + Size(family->fields);
   if (static_cast<int>(block.size()) != size) {
     *error = "the block of the " + std::string(family->what) + " (type " +
              std::to_string(type) + ") holds " + std::to_string(block.size()) +
@@ -259,12 +304,12 @@ bool ReadBlockField(int type, const std::vector<uint8_t>& block,
   const BlockField* field = nullptr;
   int at = -1;
   if (name.rfind("head.", 0) == 0)
-    at = Find(kHead, name.substr(5), 0, &field);
-  else if ((at = Find(family->fields, name, Size(kHead), &field)) < 0)
-    at = Find(kHead, name, 0, &field);
+    at = Find(head, name.substr(5), 0, &field);
+  else if ((at = Find(family->fields, name, Size(head), &field)) < 0)
+    at = Find(head, name, 0, &field);
   if (at < 0) {
     std::string known = "type";
-    for (const BlockField& f : kHead) known += std::string(" ") + f.name;
+    for (const BlockField& f : head) known += std::string(" ") + f.name;
     for (const BlockField& f : family->fields)
       known += std::string(" ") + f.name;
     *error = "the block of the " + std::string(family->what) +

@@ -42,6 +42,7 @@
 #include "ventcnld.h"
 #include "ventos.h"
 #include "ventosd4.h"
+#include "ventrad.h"
 #include "ventroof.h"
 #include "ventroofd.h"
 
@@ -84,7 +85,7 @@ const ElemTypeRow kRows[] = {
     {kRectElbow45, 98, 0, 1700, kTakesAllB, Make<CTurn45Rect>,
      RunTurnRectParams},
     {kRoundElbow45, 98, 0, 1750, 0, Make<CTurn45Cir>, RunTurnCirParams},
-    {kRadialFan, 429, 0, 1800, kFanType | kTakesB2 | kTakesB3, nullptr,
+    {kRadialFan, 429, 0, 1800, kFanType | kTakesB2 | kTakesB3, Make<CVentRad>,
      nullptr},
     {kRectInsert, 134, 0, 2150, kTakesAllB, Make<CInsertRect>,
      RunInsertRectParams},

@@ -1,5 +1,7 @@
 #include "ductsketch.h"
 
+#include <cmath>
+
 #include "gdraft5.h"
 
 namespace {
@@ -47,4 +49,20 @@ void DrawBrokenDuct(double x, double y, double c, double d, bool alongX) {
     DrawBreakMark(x, y, c, m1, kGap * d, false);
     DrawBreakMark(x, y, c, m2, kGap * d, false);
   }
+}
+
+void DrawStepXY(StepPoint* point, double dx, double dy, int style) {
+  if (!(std::hypot(dx, dy) > 0.05)) return;
+  const StepPoint from = *point;
+  point->x += dx;
+  point->y += dy;
+  if (style != 0) HostDrawLine(from.x, from.y, point->x, point->y, style);
+}
+
+void DrawStepX(StepPoint* point, double dx, int style) {
+  DrawStepXY(point, dx, 0, style);
+}
+
+void DrawStepY(StepPoint* point, double dy, int style) {
+  DrawStepXY(point, 0, dy, style);
 }

@@ -8,3 +8,15 @@
 // width along x and d its length.  The marks lie 3% of the length either
 // side of the middle; the long sides stop at them.
 void DrawBrokenDuct(double x, double y, double c, double d, bool alongX);
+
+// The current point of a stepped outline.
+struct StepPoint {
+  double x, y;
+};
+
+// Stepped outlines: the point moves by the step and, with a nonzero style,
+// the segment from the old to the new point is drawn in that style.  A
+// step of 0.05 or less neither moves nor draws.
+void DrawStepX(StepPoint* point, double dx, int style);
+void DrawStepY(StepPoint* point, double dy, int style);
+void DrawStepXY(StepPoint* point, double dx, double dy, int style);

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "catalogue.h"
 
@@ -164,3 +166,17 @@ static_assert(CatalogueLayoutIs<CRecordVentRad>(
           CATALOGUE_MEMBER(CRecordVentRad, L),
           CATALOGUE_MEMBER(CRecordVentRad, price),
           CATALOGUE_MEMBER(CRecordVentRad, JPG)}));
+
+// The variant code of a fan number (x 100, rounded: No 3.55 is 355); 0 for
+// a number no code can hold.
+int16_t FanVariantCode(double fanNumber);
+
+// Texts of the specification rows of every fan: the drive ("N=0,75 кВт,
+// " with the power grouped for the program's own style library, else with
+// two decimals), the speed ("n=1420 об/мин") and the vibration isolators
+// ("и виброизоляторами ВИ-1 - 4 шт.").
+std::string FanPowerText(double power, bool grouped);
+std::string FanSpeedText(double speed);
+std::string FanIsolatorText(const char* type, size_t width, int count);
+// The whole part of a stored or catalogue count, 0 for one out of range.
+int FanCount(double value);

@@ -1,11 +1,9 @@
 #include "ventos.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "cdic.h"
-#include "convert.h"
 #include "insert.h"
 #include "layerattr.h"
 #include "lifetime.h"
@@ -56,12 +54,6 @@ void TakeCommonRow(const CDtaComVent& common, CDtaOsVent* row) {
   char* to = reinterpret_cast<char*>(row);
   std::memcpy(to, from, kHeadBytes);
   std::memcpy(to + kTailOffset, from + kHeadBytes, kTailBytes);
-}
-
-int16_t FanVariantCode(double fanNumber) {
-  const double code = std::trunc(fanNumber * 100 + 0.5);
-  if (!std::isfinite(code) || code < INT16_MIN || code > INT16_MAX) return 0;
-  return static_cast<int16_t>(code);
 }
 
 void ApplyAxialFanRow(ElementParams* p, const CDtaOsVent& row) {
@@ -336,11 +328,7 @@ void CVentOs::SpecificationText(ElementParams, std::string* name,
   const CDtaOsVent& r = row_;
   const std::string model = Text(r.MK_VENT, sizeof r.MK_VENT);
   const double P = r.P;
-  const double count =
-      std::isfinite(r.kol_vizol) && std::fabs(r.kol_vizol) < 1e6
-          ? std::trunc(r.kol_vizol)
-          : 0;
-  char buffer[160];
+  const int count = FanCount(r.kol_vizol);
   std::string s = DicString(1950);
   if (!oneLine) s += "\r\n" + model;
   if (P >= 0.001) {
@@ -348,24 +336,12 @@ void CVentOs::SpecificationText(ElementParams, std::string* name,
       s += "\r\n" + DicString(1828) + " ";
     else
       s += " " + DicString(2008) + "\r\n" + DicString(2009) + "\r\n";
-    if (grouped)
-      std::snprintf(buffer, sizeof buffer, "N=%s %s,  ",
-                    FormatGroupedNumber(P).c_str(), DicString(1829).c_str());
-    else
-      std::snprintf(buffer, sizeof buffer, "N=%.2f %s,  ", P,
-                    DicString(1829).c_str());
-    s += buffer;
-    std::snprintf(buffer, sizeof buffer, "n=%.0f %s", static_cast<double>(r.n),
-                  DicString(1830).c_str());
-    s += buffer;
+    s += FanPowerText(P, grouped) + FanSpeedText(r.n);
     if (count > 0) s += "\r\n";
   }
   if (count > 0) {
     if (P < 0.001) s += ",\r\n";
-    s += DicString(1831) + " " + Text(r.tip_vizol, sizeof r.tip_vizol);
-    std::snprintf(buffer, sizeof buffer, " - %i %s", static_cast<int>(count),
-                  DicString(610).c_str());
-    s += buffer;
+    s += FanIsolatorText(r.tip_vizol, sizeof r.tip_vizol, count);
   }
   if (name) *name = s;
   if (mark) {

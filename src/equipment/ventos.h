@@ -147,8 +147,6 @@ class CVentOs : public CElement {
 // The record's fan data from a row: ports of diameter D, lengths H, L, B,
 // variant = fan number x 100, model, motor and mass.
 void ApplyAxialFanRow(ElementParams* record, const CDtaOsVent& row);
-// The variant code of a fan number (x 100, rounded).
-int16_t FanVariantCode(double fanNumber);
 
 // Opens the axial fan table of a type; false (no host call) without a
 // table file.
