@@ -43,6 +43,7 @@
 #include "ventos.h"
 #include "ventosd4.h"
 #include "ventrad.h"
+#include "ventradd2.h"
 #include "ventroof.h"
 #include "ventroofd.h"
 
@@ -86,7 +87,7 @@ const ElemTypeRow kRows[] = {
      RunTurnRectParams},
     {kRoundElbow45, 98, 0, 1750, 0, Make<CTurn45Cir>, RunTurnCirParams},
     {kRadialFan, 429, 0, 1800, kFanType | kTakesB2 | kTakesB3, Make<CVentRad>,
-     nullptr},
+     RunRadialFanParams},
     {kRectInsert, 134, 0, 2150, kTakesAllB, Make<CInsertRect>,
      RunInsertRectParams},
     {kRoundInsert, 134, 0, 2200, kTakesAllB, Make<CInsertCir>,

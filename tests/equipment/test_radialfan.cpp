@@ -303,6 +303,23 @@ TEST_F(RadialFan, RebuildFromItsRecordInAPlanAndASection) {
   }
 }
 
+// In a section the menu's views 15-18 turn the fan.
+TEST_F(RadialFan, ViewsOfTheSectionMenu) {
+  SectionLayer();
+  CVentRad fan;
+  Choose(&fan, Row("ВРС-2,5", "АИР71A2"), 0);
+  EXPECT_EQ(fan.Params().binding, 1);
+  for (int command = 15; command <= 18; ++command) {
+    fan.OnPlacementMenu(command);
+    const int16_t rotation = fan.Params().rotation;
+    EXPECT_EQ(rotation, command - 15);
+    fan.ComputeEnds(-1);
+    fan.SetEndDirections();
+    const int16_t dir1 = fan.Params().end[0].dirCode;
+    EXPECT_EQ(dir1, command == 16 ? 1 : command == 18 ? -1 : 0) << command;
+  }
+}
+
 // The stored selection shown view-only; a record without one shows nothing.
 TEST_F(RadialFan, LoadEquipmentParamsNeedsAStoredSelection) {
   CVentRad fan;
