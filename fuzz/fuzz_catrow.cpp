@@ -16,6 +16,8 @@
 #include "reshetkas.h"
 #include "textbuf.h"
 #include "ventcnl.h"
+#include "ventos.h"
+#include "ventrad.h"
 #include "ventroof.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -90,6 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              CDtaComVent common;
                              ConvertRoundDuctFanRow(&common, r);
                            });
+  // The radial and axial fan tables through their own openers.
+  ReadFanRows<CRecordVentRad>(OpenFanCatalogue, kRadialFan,
+                              [](const CRecordVentRad&) {});
+  ReadFanRows<CDtaOsVent>(OpenAxialFanCatalogue, kAxialFan,
+                          [](const CDtaOsVent& r) { CommonRowOf(r); });
   ReadAll<CSHCamRow>(kChamberType);
   // Chamber rows split into their executions and chosen by name.
   for (CSHCamRow row : ReadCatalogue<CSHCamRow>(kChamberType)) {

@@ -58,7 +58,89 @@ def doc_kind(label, kind, angle, length):
     return text(label, 255) + struct.pack("<iff", kind, angle, length)
 
 
+def datablock_seed(type_code, block):
+    """A data-block fuzzer input: the stored type, the exact-size flag, the
+    block."""
+    return bytes([type_code, 1]) + block
+
+
+def table_row(line):
+    """A catalogue table line as cells: texts stay texts, numbers floats."""
+    cells = []
+    for cell in line.rstrip("\n").split("\t"):
+        try:
+            cells.append(float(cell))
+        except ValueError:
+            cells.append(cell)
+    return cells
+
+
+def sample_row(type_code, mark, motor):
+    path = os.path.join(HERE, "..", "data", "DBase", "Typical.l%02d" % type_code)
+    with open(path, encoding="cp1251") as f:
+        for line in f:
+            if line.startswith(";"):
+                continue
+            row = table_row(line)
+            if row[0] == mark and row[7] == motor:
+                return row
+    raise KeyError(mark)
+
+
+def pack_row(row, widths):
+    """A catalogue row record: texts of the given widths, numbers float32."""
+    out = b""
+    for cell, width in zip(row, widths):
+        out += text(cell, width) if width else struct.pack("<f", cell)
+    return out
+
+
+def axial_block():
+    """An axial fan (type 23) as placed in a plan: head, duty, its row."""
+    row = sample_row(23, "ВО-4", "АИР90L2")
+    widths = [40, 0, 0, 0, 0, 0, 0, 40] + [0] * 7 + [40] + [0] * 6 + [255]
+    head = struct.pack("<dddfffIBhhhhBhfff", 0.0, 0.0, 2720.0, 0.0, 400.0,
+                       0.0, 0, 1, 0, 0, 0, 1, 1, 0, 0.0, 25.6, 41900.0)
+    head += text("Typical", 20)
+    block = head + struct.pack("<ff", 5000.0, 300.0) + pack_row(row, widths)
+    assert len(block) == 543
+    return block
+
+
+def radial_block(angle, rotation):
+    """A radial fan (type 15) in a plan: its head, the fan data of the
+    sample row and the side profile of its casing at angle 0."""
+    row = sample_row(15, "ВРС-2,5", "АИР71A2")
+    d, s2, h2, h, H, D, a1, b1, L = row[32:41]
+    head = struct.pack("<dddfhhh", 0.0, 0.0, 775.0, 0.0, 0, 0, 1)
+    head += text("Typical", 20) + struct.pack("<ff", row[41], row[14])
+    fan = text(row[0], 40) + struct.pack("<hhhf", 1, 0, 1, row[4])
+    fan += text(row[7], 40) + struct.pack("<ffii", row[8], row[9], 990, 965)
+    fan += text(row[15], 40) + struct.pack("<hBh", 4, rotation, angle)
+    fan += struct.pack("<ffff", 200.0, 0.0, 0.0, 500.0)
+    fan += struct.pack("<9f", d, s2, h2, h, H, D, a1, b1, L)
+    assert len(fan) == 203
+    c = D / 2 - a1 - h2 / 2
+    p3 = c - D / 2
+    geometry = b"\0" * 16 + struct.pack(
+        "<10d", p3, H, p3 + h2, H, p3, -D / 2, d / 2, H, p3 + h2, D / 2)
+    geometry += b"\0" * 24 + struct.pack("<2d", p3 + h2 / 2, H) + b"\0" * 8
+    geometry += struct.pack("<f2d", c, p3 + h2 / 2, 0.0)
+    block = head + fan + geometry
+    assert len(block) == 429
+    return block
+
+
 def main():
+    write("fuzz_datablock", "axialfan23", datablock_seed(23, axial_block()))
+    write("fuzz_datablock", "radialfan15", datablock_seed(15, radial_block(0, 0)))
+    write("fuzz_datablock", "radialfan15_left_270",
+          datablock_seed(15, radial_block(270, 1)))
+    for type_code, name in ((15, "radial.l15"), (23, "axial.l23")):
+        table = os.path.join(HERE, "..", "data", "DBase",
+                             "Typical.l%02d" % type_code)
+        os.makedirs(os.path.join(CORPUS, "fuzz_catrow"), exist_ok=True)
+        shutil.copyfile(table, os.path.join(CORPUS, "fuzz_catrow", name))
     write("fuzz_layer", "plan_and_section",
           b"\x05" + param_view(0, 1, "П1", 3000.0, 1, 1, 1, 0, 0, 0.0) +
           param_view(0, 2, "В2", 90.0, 0, 2, -1, 1, 1, 1500.0))

@@ -32,18 +32,17 @@ class RadialDialog : public FanTest {
   static void Do(hostdrv::FormAccess& f, std::vector<std::string> lines) {
     for (const auto& l : lines) EXPECT_EQ(Act(f, l), "") << l;
   }
-  // The first sample row with its Dir_Rot and right-rotation positions
-  // replaced (Windows-1251, as the tables are).
-  static std::string FirstRow(const char* dirAndPositions) {
-    return FormText((std::string(
-                         "ВРС-2,5\t1\t0\t1\t2.5\t12\t80\tАИР71A2\t0.75\t2850\t"
-                         "580\t1400\t470\t1460\t18\tВИ-1\t4\t") +
-                     dirAndPositions +
-                     "\t1\t1\t1\t0\t1\t1\t0\t250\t175\t175\t275\t525\t375\t300"
-                     "\t225\t"
-                     "325\t23000\tvrs25_2850.jpg")
-                        .c_str())
-        .str();
+  // The first sample row with its Dir_Rot, right-rotation positions and
+  // fan number replaced (Windows-1251, as the tables are).
+  static std::string FirstRow(const char* dirAndPositions,
+                              const char* number = "2.5") {
+    const std::string row =
+        std::string("ВРС-2,5\t1\t0\t1\t") + number +
+        "\t12\t80\tАИР71A2\t0.75\t2850\t580\t1400\t470\t1460\t18\tВИ-1\t4\t" +
+        dirAndPositions +
+        "\t1\t1\t1\t0\t1\t1\t0\t250\t175\t175\t275\t525\t375\t300\t225\t325"
+        "\t23000\tvrs25_2850.jpg";
+    return FormText(row.c_str()).str();
   }
 };
 
@@ -120,6 +119,36 @@ TEST_F(RadialDialog, NoCasingPositionKeepsOkDisabled) {
     Do(f, {"expect pComboBoxDir_Rot text левое", "expect pComboBoxAng count 5",
            "expect pButtonOk enabled 1", "click pButtonCancel"});
   });
+}
+
+// The fan number's code is rounded as it is read back: No 3.55 is 355,
+// which the inserts of that number carry.
+TEST_F(RadialDialog, FanNumberCodeIsRounded) {
+  Table(15, {FirstRow("1\t1\t1\t1\t1\t1\t1\t0", "3.55")});
+  ElementParams rec;
+  RadialFanData fan;
+  ASSERT_TRUE(Run(&rec, &fan, [&](hostdrv::FormAccess& f, TVentRadDlg2*) {
+    Do(f, {"click pButtonOk"});
+  }));
+  const int16_t variant = rec.variant;
+  EXPECT_EQ(variant, 355);
+}
+
+// Without a row of the design and purpose the message offers no ranges.
+TEST_F(RadialDialog, NoRowOfTheDesignGivesTheShortMessage) {
+  ElementParams rec;
+  RadialFanData fan;
+  Run(&rec, &fan, [&](hostdrv::FormAccess& f, TVentRadDlg2* dlg) {
+    dlg->pComboBoxIspKonstr->Items()->Clear();
+    Do(f, {"set pEditWork 100000", "set pEditPres 5000", "click pButtonCalc",
+           "click pButtonCancel"});
+  });
+  std::string text;
+  for (const auto& e : hostdrv::Journal())
+    if (e.kind == "error") text = e.text;
+  EXPECT_EQ(text,
+            " Не найдены вентиляторы с заданными параметрами!\n Изменить "
+            "условия выбора!\n");
 }
 
 // Without a table every box stays empty and OK disabled.
