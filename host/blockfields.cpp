@@ -243,6 +243,55 @@ const std::vector<BlockFamily> kFamilies = {
       {"regulator", 'i'}}},
 };
 
+// The whole element record an axonometric diagram's object keeps, 1065
+// bytes, whatever its type.
+const std::vector<BlockField> kSchemeRecord = [] {
+  std::vector<BlockField> f = {{"variant", 'i'}, {"x", 'd'},
+                               {"y", 'd'},       {"z", 'd'},
+                               {"angle", 'd'},   {"reserved", 'd'}};
+  static const char* const kEnd[3][7] = {
+      {"A1", "B1", "x1", "y1", "z1", "angle1", "dir1"},
+      {"A2", "B2", "x2", "y2", "z2", "angle2", "dir2"},
+      {"A3", "B3", "x3", "y3", "z3", "angle3", "dir3"}};
+  for (const auto& end : kEnd) {
+    for (int i = 0; i < 6; ++i) f.push_back({end[i], 'd'});
+    f.push_back({end[6], 'i'});
+  }
+  const std::vector<BlockField> rest = {{"x4", 'd'},
+                                        {"y4", 'd'},
+                                        {"z4", 'd'},
+                                        {"binding", 'i'},
+                                        {"bindPoint", 'i'},
+                                        {"endCount", 'i'},
+                                        {"rotation", 'i'},
+                                        {"side", 'i'},
+                                        {"placeMode", 'b'},
+                                        {"marked", 'b'},
+                                        {"L", 'd'},
+                                        {"R", 'd'},
+                                        {"L3", 'd'},
+                                        {"inDuct", 'b'},
+                                        {"database", 'c', 255},
+                                        {"ratio", 'f'},
+                                        {"p", 'f'},
+                                        {"area", 'f'},
+                                        {"massFromCat", 'b'},
+                                        {"mass", 'f'},
+                                        {"catMass", 'f'},
+                                        {"catThickness", 'f'},
+                                        {"catDensity", 'f'},
+                                        {"mark", 'i'},
+                                        {"matCode", 'u'},
+                                        {"matName", 'c', 255},
+                                        {"matText2", 'c', 255},
+                                        {"matValue4", 'f'},
+                                        {"matDensity", 'f'},
+                                        {"matThickness", 'f'}};
+  f.insert(f.end(), rest.begin(), rest.end());
+  return f;
+}();
+constexpr size_t kSchemeRecordSize = 1065;
+
 const BlockFamily* FamilyOf(int type) {
   for (const BlockFamily& f : kFamilies)
     for (int t : f.types)
@@ -287,13 +336,16 @@ bool ReadBlockField(int type, const std::vector<uint8_t>& block,
     value->number = type;
     return true;
   }
-  const BlockFamily* family = FamilyOf(type);
+  const BlockFamily scheme{{type}, "diagram element", kSchemeRecord};
+  const bool onDiagram = block.size() == kSchemeRecordSize;
+  const BlockFamily* family = onDiagram ? &scheme : FamilyOf(type);
   if (!family) {
     *error = "no field table for element type " + std::to_string(type);
     return false;
   }
   const std::vector<BlockField> none;
-  const std::vector<BlockField>& head = family->head ? kHead : none;
+  const std::vector<BlockField>& head =
+      onDiagram || !family->head ? none : kHead;
   int size = Size(head) + Size(family->fields);
   if (static_cast<int>(block.size()) != size) {
     *error = "the block of the " + std::string(family->what) + " (type " +

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "aksondoc.h"
 #include "autodraw.h"
 #include "buildcaddlg.h"
 #include "cdic.h"
@@ -176,7 +177,7 @@ void CDocVent::OpenDatabaseEditor() {}
 bool CDocVent::MakeDocuments(int command) {
   if (!HostActiveDocument(1)) return false;
   if (!CheckDocumentKind(0, true)) return false;
-  if (command == 107 || command == 115) {
+  if (command == 115) {
     SayNotBuilt();
     return false;
   }
@@ -199,7 +200,9 @@ bool CDocVent::MakeDocuments(int command) {
       currentSystem_.kind = view.kind;
       currentSystem_.number = view.number;
     }
-    if (command == 109) {
+    if (command == 107) {
+      BuildAxonometricDiagram(this, view, command);
+    } else if (command == 109) {
       MakeSpecification(this, currentSystem_.kind, currentSystem_.number,
                         false);
     } else if (command == 114) {

@@ -1,0 +1,258 @@
+// The axonometric diagram document of one system.
+#include "aksondoc.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "akson.h"
+#include "cdic.h"
+#include "docsheet.h"
+#include "docspec.h"
+#include "docvent.h"
+#include "elemdata.h"
+#include "elemtypes.h"
+#include "globalvent.h"
+#include "layerattr.h"
+#include "lifetime.h"
+#include "listallbd.h"
+#include "servisv.h"
+#include "strids.h"
+#include "textbuf.h"
+
+namespace {
+
+constexpr int kNoDocumentText = 604;
+constexpr int kNotBuiltText = 607;
+constexpr int kDiagramFileText = 635;
+constexpr int kLibraryTitle = 3038;
+constexpr size_t kPathField = 255;
+constexpr int kInsulationStyleNumber = 5;
+constexpr const char* kInsulationStyleFile = "brisora.lcs";
+
+// A line style of a style library, as the host loads it.
+struct __attribute__((packed)) LibraryStyleRef {
+  char library[255];  // 0
+  int32_t number;     // 255
+  uint8_t flag;       // 259
+};
+static_assert(sizeof(LibraryStyleRef) == 260);
+
+std::string Text(int id) { return Dic->GetText(id).c_str(); }
+
+// The line style of insulated elements: style 5 of "brisora.lcs", or 1
+// when the library is not found or does not give it.
+short InsulationStyle() {
+  LibraryStyleRef ref{};
+  CopyText(ref.library, kInsulationStyleFile);
+  if (!GlobalVent->LocateFile(ref.library)) return 1;
+  ref.number = kInsulationStyleNumber;
+  ref.flag = 1;
+  HostLoadLibraryStyle(1, &ref, sizeof ref, 1);
+  const int style = HostAddStyle(1, &ref, sizeof ref, 1);
+  return style > 0 ? static_cast<short>(style) : 1;
+}
+
+std::vector<HostRef> Walk(int kind, HostRef owner) {
+  std::vector<HostRef> out;
+  HostRef it = HostCreateIterator(kind, owner);
+  if (!it) return out;
+  for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
+       o = HostIteratorNext(it, 'N'))
+    out.push_back(o);
+  HostDeleteIterator(it);
+  return out;
+}
+
+// Draws one element into a macro object of its own that keeps the record
+// as drawn; false when nothing was stored.
+bool DrawElement(CDocVent* command, int type, HostRef object, int systemKind,
+                 bool section, double sectionAngle, short insulationStyle) {
+  ElementParams record;
+  bool read = false;
+  const bool insulated =
+      GlobalVent->ReadElementParams(type, object, &record, true, true, &read);
+  if (!read) {
+    ++command->unreadableElements;
+    return false;
+  }
+  const short style = insulated ? insulationStyle : 1;
+  if (section) SectionToModel(&record, sectionAngle);
+  HostBeginMacro(1);
+  const bool store =
+      DrawElementAxonometry(command, type, &record, systemKind, style);
+  const HostRef macro = HostEndCompound();
+  if (!store || !macro) return false;
+  GlobalVent->GetDatabaseName(record.database);
+  const std::string title = Text(kLibraryTitle);
+  HostWriteMacroData(macro, &record, sizeof record, kLibraryPath, title.c_str(),
+                     type);
+  return true;
+}
+
+// The elements of the system's layers drawn into the open group; the
+// number of elements drawn.
+int DrawSystem(CDocVent* command, int kind, int number, short style) {
+  int drawn = 0;
+  for (HostRef layer : Walk(HIK_LAYERS, 0)) {
+    HostLayerRecord rec{};
+    HostGetObjParams(layer, &rec, sizeof rec, -1);
+    const int16_t state = rec.state;
+    const bool hidden = state == 1 || state == 2;
+    if (hidden) {
+      rec.state = 0;
+      HostSetObjParams(layer, &rec, sizeof rec, -1);
+    }
+    int k = -1, n = -1;
+    short section = 0;
+    double angle = 0;
+    if (GetLayerSystem(HostLayerNumber(layer), &k, &n, &section, &angle) &&
+        k == kind && n == number) {
+      for (HostRef object : Walk(HIK_MACROS, layer)) {
+        const int32_t type = GlobalVent->GetElementType(object);
+        if (type < kFirstType || type > kLastType) continue;
+        if (DrawElement(command, type, object, kind, section == 1, angle,
+                        style))
+          ++drawn;
+      }
+    }
+    if (hidden) {
+      rec.state = state;
+      HostSetObjParams(layer, &rec, sizeof rec, -1);
+    }
+  }
+  return drawn;
+}
+
+void ShowNotSaved(const std::string& path) {
+  HostErrorMessage((Text(ids::kDocumentNotSavedText) + " " + path).c_str());
+}
+
+}  // namespace
+
+void SectionToModel(ElementParams* p, double angle) {
+  double x[5] = {p->x, p->end[0].x, p->end[1].x, p->end[2].x, p->x4};
+  double y[5] = {p->y, p->end[0].y, p->end[1].y, p->end[2].y, p->y4};
+  double z[5] = {p->z, p->end[0].z, p->end[1].z, p->end[2].z, p->z4};
+  for (int i = 0; i < 5; ++i) {
+    std::swap(y[i], z[i]);
+    if (angle >= 90) x[i] = -x[i];
+  }
+  HostBeginLocalFrame(0, 0, angle, 1.0);
+  for (int i = 0; i < 5; ++i) HostPointFromLocal(&x[i], &y[i]);
+  HostEndLocalFrame();
+  p->x = x[0];
+  p->y = y[0];
+  p->z = z[0];
+  for (int i = 0; i < 3; ++i) {
+    p->end[i].x = x[i + 1];
+    p->end[i].y = y[i + 1];
+    p->end[i].z = z[i + 1];
+  }
+  p->x4 = x[4];
+  p->y4 = y[4];
+  p->z4 = z[4];
+}
+
+std::string AxonometricDiagramPath(int kind, int number, bool fragment) {
+  const std::string folder = FieldText(GlobalVent->ProjConfig().folder);
+  std::string path;
+  if (folder.size() >= 2) {
+    path = folder;
+    if (folder.size() >= 4) path += "\\";
+  }
+  char designation[255] = {};
+  SystemDesignation(nullptr, designation, kind, number);
+  path += SafeFileName(Text(kDiagramFileText) + designation);
+  return path + (fragment ? ".frw" : ".cdw");
+}
+
+int BuildAxonometricDiagram(CDocVent* command, ParamView view, int) {
+  if (!command->CheckDocumentKind(0, true)) return 0;
+  const int kind = view.kind, number = view.number;
+  const HostRef model = HostActiveDocument(1);
+  if (!model) {
+    ShowLibraryMessage(kNoDocumentText);
+    return 0;
+  }
+  HostDocumentRecord doc{};
+  HostGetObjParams(model, &doc, sizeof doc, -1);
+  const bool fragment = doc.type == HOST_DOC_FRAGMENT;
+  const std::string path = AxonometricDiagramPath(kind, number, fragment);
+  if (path.size() >= kPathField) {
+    ShowNotSaved(path);
+    return 0;
+  }
+  if (!ConfirmDocumentOverwrite(nullptr, path.c_str())) return 0;
+
+  const HostRef current = HostGetCurrent(HOST_CURRENT_LAYER);
+  const int currentNumber = current ? HostLayerNumber(current) : 0;
+  HostSetCurrentLayer(0);
+  const HostRef group = HostOpenGroup(1);
+  const short style = InsulationStyle();
+  DrawSystem(command, kind, number, style);
+  HostCloseGroup();
+  HostSetCurrentLayer(currentNumber);
+  if (HostGroupCount(group) == 0) {
+    HostReleaseGroup(group);
+    ShowLibraryMessage(kNotBuiltText);
+    return 0;
+  }
+  uint8_t format = 0, landscape = 0;
+  double sheetX = 0, sheetY = 0;
+  ChooseSheetFormat(nullptr, group, &format, &landscape, &sheetX, &sheetY);
+  HostGroupToBuffer(group, 0);
+  HostReleaseGroup(group);
+
+  HostViewRecord viewRec{};
+  if (!fragment) {
+    HostGetObjParams(HostGetCurrent(HOST_CURRENT_VIEW), &viewRec,
+                     sizeof viewRec, -1);
+    viewRec.x = 0;
+    viewRec.y = 0;
+  }
+  const LibraryConfig& lib = GlobalVent->LibConfig();
+  const bool visible = lib.visibleDocs != 0;
+  doc.path[0] = 0;
+  doc.hidden = visible ? 0 : 1;
+  CopyText(doc.styleLibrary, lib.styleLibrary);
+  doc.stampStyle = TitleBlockStyleCode();
+  doc.sheetFormat = format;
+  doc.landscape = landscape;
+  const HostRef diagram = HostCreateDocument(&doc);
+  if (!diagram) {
+    ShowNotSaved(path);
+    return 0;
+  }
+  if (!fragment) HostCreateView(&viewRec, nullptr);
+  HostSetCurrentLayer(0);
+  char designation[255] = {};
+  SystemDesignation(nullptr, designation, kind, number);
+  FillTitleBlock(nullptr, designation, kTitleAxonometric, 0.0);
+
+  const HostRef pasted = HostGroupFromBuffer();
+  HostCommitGroup(pasted);
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  HostGetBoundingBox(pasted, &x0, &y0, &x1, &y1);
+  double cx = x0 + (x1 - x0) * 0.5, cy = y0 + (y1 - y0) * 0.5;
+  HostConvertViewPoint(&sheetX, &sheetY);
+  HostConvertViewPoint(&cx, &cy);
+  HostMoveObject(pasted, sheetX - cx, sheetY - cy);
+  HostReleaseGroup(pasted);
+
+  DocKindAttr kindRow{};
+  kindRow.kind = 2;
+  kindRow.angle = static_cast<float>(HostLineAngle(cx, cy, sheetX, sheetY));
+  kindRow.length = static_cast<float>(HostDistance(cx, cy, sheetX, sheetY));
+  if (GlobalVent->CreateDocKindType(diagram))
+    GlobalVent->AccessDocKind(&kindRow, false);
+  if (ListAllBD) ListAllBD->WriteToDocument();
+  const bool saved = HostSaveDocumentAs(diagram, path.c_str()) != 0;
+  if (!saved) ShowNotSaved(path);
+  if (!visible) HostCloseDocument(diagram);
+  HostRedraw(2);
+  if (lib.allSystems && HostObjectExists(model))
+    HostSetObjParams(model, nullptr, 0, 1);
+  return saved ? 1 : 0;
+}
