@@ -175,6 +175,11 @@ TEST_F(AksonDoc, DiagramObjectsAreNotReadAsModelElements) {
   GlobalVent->ReadElementParams(kRectDuct, object, &p, true, true, &read);
   EXPECT_FALSE(read);
   EXPECT_EQ(host::FindObject(object)->data, before);
+  // Dragged as a person drags it: the block stays as it was.
+  std::string error;
+  ASSERT_TRUE(hostdrv::MoveObjects({object}, 100, 50, &error)) << error;
+  ASSERT_NE(host::FindObject(object), nullptr);
+  EXPECT_EQ(host::FindObject(object)->data, before);
 }
 
 }  // namespace
