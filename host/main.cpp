@@ -51,6 +51,9 @@ struct Runner {
   bool quiet = false;
   std::vector<HostRef> selected;  // the selection made by the script
   std::string file;  // the included file the running step is from, if any
+  // The run's host folder ($WORK): a file compared with an expected one has
+  // it written as "$WORK", as text and as the hex of a stored record.
+  std::string work;
 
   Runner() = default;
   Runner(const Runner&) = delete;
@@ -184,7 +187,8 @@ struct Runner {
   }
 
   // expect file PATH same EXPECTED: the file holds exactly the bytes of
-  // EXPECTED (found from the script's folder when relative).
+  // EXPECTED (found from the script's folder when relative), with the run's
+  // host folder written as $WORK.
   void ExpectSameFile(const sketra::Step& s, const std::string& path,
                       const std::string& expected) {
     fs::path want = expected;
@@ -193,6 +197,7 @@ struct Runner {
     if (!ReadWhole(path, &got)) return Fail(s.line, "no file " + path);
     if (!ReadWhole(want.string(), &wanted))
       return Fail(s.line, "no expected file " + want.string());
+    got = WithoutWorkFolder(got);
     if (got == wanted) return;
     size_t at = 0;
     while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
@@ -201,6 +206,28 @@ struct Runner {
                      std::to_string(at) + " (line " + std::to_string(line) +
                      "); " + std::to_string(got.size()) + " bytes against " +
                      std::to_string(wanted.size()));
+  }
+
+  static std::string Hex(const std::string& bytes) {
+    static const char* const kDigits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    }
+    return out;
+  }
+  static void ReplaceAll(std::string* text, const std::string& from,
+                         const std::string& to) {
+    if (from.empty()) return;
+    for (size_t at = text->find(from); at != std::string::npos;
+         at = text->find(from, at + to.size()))
+      text->replace(at, from.size(), to);
+  }
+  std::string WithoutWorkFolder(std::string text) const {
+    ReplaceAll(&text, work, "$WORK");
+    ReplaceAll(&text, Hex(work), Hex("$WORK"));
+    return text;
   }
 
   static bool ReadWhole(const std::string& path, std::string* out) {
@@ -483,6 +510,8 @@ int main(int argc, char** argv) {
   std::stringstream text;
   text << in.rdbuf();
   vars.emplace_back("SCRIPT", fs::absolute(script).parent_path().string());
+  for (const auto& [name, value] : vars)
+    if (name == "WORK") run.work = value;
   sketra::Script parsed;
   std::string error;
   if (!sketra::ParseScript(text.str(), vars, parsed, error,

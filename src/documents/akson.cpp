@@ -78,7 +78,8 @@ bool FindRounding(double x1, double y1, double xc, double yc, double x2,
                           &g.ox, &g.oy))
     return false;
   g.r = HostDistance(g.t1x, g.t1y, g.ox, g.oy);
-  if (!(g.r > kSamePoint) || !Finite(g.ox, g.oy)) return false;
+  if (!(g.r > kSamePoint) || !std::isfinite(g.r) || !Finite(g.ox, g.oy))
+    return false;
   g.b1 = HostLineAngle(g.ox, g.oy, g.t1x, g.t1y);
   g.b2 = HostLineAngle(g.ox, g.oy, g.t2x, g.t2y);
   *out = g;
@@ -335,7 +336,7 @@ void DrawCornerArc(double x1, double y1, double xc, double yc, double y2,
       !HostIntersectSegmentArc(xc, yc, g.ox, g.oy, g.ox, g.oy, g.r, g.b2, g.b1,
                                &mx, &my))
     return;
-  HostDrawArc3Points(x1, y1, mx, my, x2, y2, style);
+  if (Finite(mx, my)) HostDrawArc3Points(x1, y1, mx, my, x2, y2, style);
 }
 
 void DrawRoundedCorner3D(CPointXYZ p1, CPointXYZ corner, CPointXYZ p2,

@@ -66,7 +66,9 @@ bool Cross(Pt a, double angleA, Pt b, double angleB, Pt* out) {
 }
 double Dist2(Pt a, Pt b) { return HostDistance(a.x, a.y, b.x, b.y); }
 void Line2(Pt a, Pt b) {
-  if (Dist2(a, b) > kSamePoint) HostDrawLine(a.x, a.y, b.x, b.y, kStyle);
+  if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) &&
+      std::isfinite(b.y) && Dist2(a, b) > kSamePoint)
+    HostDrawLine(a.x, a.y, b.x, b.y, kStyle);
 }
 void Rounded2(Pt a, Pt c, Pt b) {
   DrawRoundedCorner(a.x, a.y, c.x, c.y, b.y, b.x, kStyle);
