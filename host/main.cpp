@@ -14,6 +14,7 @@
 //   --quiet            do not echo the journal
 #include <dlfcn.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -226,7 +227,21 @@ struct Runner {
   }
   std::string WithoutWorkFolder(std::string text) const {
     ReplaceAll(&text, work, "$WORK");
-    ReplaceAll(&text, Hex(work), Hex("$WORK"));
+    // In a record the folder begins a name in a fixed field: the bytes it
+    // loses become zeros after the name, so that the field keeps its length
+    // and reads the same from any folder.
+    const std::string from = Hex(work), to = Hex("$WORK");
+    if (work.empty()) return text;
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+      if (from.size() <= to.size()) continue;
+      size_t end = at + to.size();
+      while (end + 1 < text.size() && std::isxdigit(text[end]) &&
+             !(text[end] == '0' && text[end + 1] == '0'))
+        end += 2;
+      text.insert(end, from.size() - to.size(), '0');
+    }
     return text;
   }
 
