@@ -2,12 +2,14 @@
 #include "aksondoc.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "akson.h"
 #include "cdic.h"
+#include "docmarks.h"
 #include "docsheet.h"
 #include "docspec.h"
 #include "docvent.h"
@@ -68,7 +70,8 @@ std::vector<HostRef> Walk(int kind, HostRef owner) {
 // Draws one element into a macro object of its own that keeps the record
 // as drawn; false when nothing was stored.
 bool DrawElement(CDocVent* command, int type, HostRef object, int systemKind,
-                 bool section, double sectionAngle, short insulationStyle) {
+                 bool section, double sectionAngle, short insulationStyle,
+                 std::set<std::string>* marks) {
   ElementParams record;
   bool read = false;
   const bool insulated =
@@ -88,6 +91,7 @@ bool DrawElement(CDocVent* command, int type, HostRef object, int systemKind,
   const std::string title = Text(kLibraryTitle);
   HostWriteMacroData(macro, &record, sizeof record, kLibraryPath, title.c_str(),
                      type);
+  DesignateDiagramElement(command, type, record, marks);
   return true;
 }
 
@@ -95,6 +99,7 @@ bool DrawElement(CDocVent* command, int type, HostRef object, int systemKind,
 // number of elements drawn.
 int DrawSystem(CDocVent* command, int kind, int number, short style) {
   int drawn = 0;
+  std::set<std::string> marks;
   for (HostRef layer : Walk(HIK_LAYERS, 0)) {
     HostLayerRecord rec{};
     HostGetObjParams(layer, &rec, sizeof rec, -1);
@@ -112,8 +117,8 @@ int DrawSystem(CDocVent* command, int kind, int number, short style) {
       for (HostRef object : Walk(HIK_MACROS, layer)) {
         const int32_t type = GlobalVent->GetElementType(object);
         if (type < kFirstType || type > kLastType) continue;
-        if (DrawElement(command, type, object, kind, section == 1, angle,
-                        style))
+        if (DrawElement(command, type, object, kind, section == 1, angle, style,
+                        &marks))
           ++drawn;
       }
     }
@@ -130,6 +135,56 @@ void ShowNotSaved(const std::string& path) {
 }
 
 }  // namespace
+
+bool DesignateDiagramElement(CDocVent* command, int type, ElementParams p,
+                             std::set<std::string>* marks) {
+  switch (type) {
+    case kRectDuct:
+    case kRoundDuct:
+      if (!HasDesignation(p)) return false;
+      break;
+    case kRadialFan:
+      break;
+    case kAxialFan:
+    case kRoofFan:
+    case kRectDuctFan:
+    case kRoundDuctFan: {
+      CPointXYZ m;
+      PointAlongSegmentRec(p.end[0].x, p.end[0].y, p.end[0].z, p.end[1].x,
+                           p.end[1].y, p.end[1].z, &m, p.L / 2);
+      p.x4 = m.x;
+      p.y4 = m.y;
+      p.z4 = m.z;
+      break;
+    }
+    case kGrille:
+    case kCeilingDiffuser:
+    case kRectDamper:
+    case kRoundDamper:
+    case kPlenumChamber:
+    case kRectFireDamper:
+    case kRoundFireDamper:
+    case kRectSilencer:
+    case kRoundSilencer: {
+      if (type == kGrille) {
+        const double scale =
+            command && command->viewScale > 0 ? command->viewScale : 1.0;
+        CPointXYZ m;
+        PointAlongSegmentRec(p.end[0].x, p.end[0].y, p.end[0].z, p.end[1].x,
+                             p.end[1].y, p.end[1].z, &m, 1.75 / scale);
+        p.x4 = m.x;
+        p.y4 = m.y;
+        p.z4 = m.z;
+      }
+      // One designation for each mark.
+      if (!marks || !marks->insert(FieldText(p.mat.name)).second) return false;
+      break;
+    }
+    default:
+      return false;
+  }
+  return DrawDesignation(command, type, p, kOnAxonometric, 0) != 0;
+}
 
 void SectionToModel(ElementParams* p, double angle) {
   double x[5] = {p->x, p->end[0].x, p->end[1].x, p->end[2].x, p->x4};
@@ -227,6 +282,10 @@ int BuildAxonometricDiagram(CDocVent* command, ParamView view, int) {
   }
   if (!fragment) HostCreateView(&viewRec, nullptr);
   HostSetCurrentLayer(0);
+  // The diagram keeps the project's configuration, so that the commands
+  // that annotate it run there without asking for one.
+  if (command->CreateProjectConfigType())
+    command->AccessProjectConfig(&GlobalVent->ProjConfig(), false);
   char designation[255] = {};
   SystemDesignation(nullptr, designation, kind, number);
   FillTitleBlock(nullptr, designation, kTitleAxonometric, 0.0);

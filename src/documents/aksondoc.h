@@ -4,6 +4,7 @@
 // the element's whole record.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "configrec.h"
@@ -13,6 +14,12 @@ class CDocVent;
 
 // 1 when the diagram was built and saved, 0 otherwise.
 int BuildAxonometricDiagram(CDocVent* command, ParamView view, int command_id);
+// The designation of an element just stored in the diagram, by its type:
+// flagged straight ducts, fans always, terminals, dampers, chambers and
+// silencers once for each catalogue mark (`marks` holds the marks already
+// designated).  True when one was drawn.
+bool DesignateDiagramElement(CDocVent* command, int type, ElementParams record,
+                             std::set<std::string>* marks);
 // Brings the points of a record on a vertical-section layer whose section
 // angle is `angle` back into model coordinates.
 void SectionToModel(ElementParams* record, double angle);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "aksondoc.h"
+#include "aksonmarks.h"
 #include "autodraw.h"
 #include "buildcaddlg.h"
 #include "cdic.h"
@@ -167,9 +168,8 @@ int CDocVent::ChangeElevation() {
 
 void CDocVent::StartDatabaseEditorSplash() {}
 
-bool CDocVent::PlaceMarks(int) {
-  SayNotBuilt();
-  return false;
+bool CDocVent::PlaceMarks(int command) {
+  return PlaceSchemeMarks(this, command);
 }
 
 void CDocVent::OpenDatabaseEditor() {}

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "aksondoc.h"
 #include "buildfixture.h"
 #include "constduct.h"
 #include "docvent.h"
+#include "drawcheck.h"
 #include "elemdata.h"
 #include "elemtypes.h"
 #include "hostmodel.h"
@@ -180,6 +182,44 @@ TEST_F(AksonDoc, DiagramObjectsAreNotReadAsModelElements) {
   ASSERT_TRUE(hostdrv::MoveObjects({object}, 100, 50, &error)) << error;
   ASSERT_NE(host::FindObject(object), nullptr);
   EXPECT_EQ(host::FindObject(object)->data, before);
+}
+
+TEST_F(AksonDoc, DesignationsByTypeAndMark) {
+  CDocVent docs;
+  std::set<std::string> marks;
+  auto record = [](const char* mark, bool flagged) {
+    ElementParams p;
+    p.end[0].A = 500;
+    p.end[0].B = 400;
+    p.end[1].x = 1000;
+    p.L = 1000;
+    p.mounting = flagged ? 1 : 0;
+    CopyText(p.mat.name, mark);
+    return p;
+  };
+  struct {
+    int type;
+    const char* mark;
+    bool flagged, drawn;
+  } cases[] = {
+      {kRectDamper, "RK 500", false, true},
+      {kRectDamper, "RK 500", false, false},  // the same mark again
+      {kRoundDamper, "RK 250", false, true},
+      {kRectDuct, "", false, false},  // a duct without its flag
+      {kRectDuct, "", true, true},
+      {kAxialFan, "VO 4", false, true},
+      {kAxialFan, "VO 4", false, true},  // fans always
+      {kRectTee, "", true, false},
+      {kRectElbow90, "", true, false},
+  };
+  for (const auto& c : cases) {
+    const size_t before = drawcheck::Count(HOK_LEADER);
+    EXPECT_EQ(DesignateDiagramElement(&docs, c.type, record(c.mark, c.flagged),
+                                      &marks),
+              c.drawn)
+        << c.type << " " << c.mark;
+    EXPECT_EQ(drawcheck::Count(HOK_LEADER), before + (c.drawn ? 1 : 0));
+  }
 }
 
 }  // namespace
