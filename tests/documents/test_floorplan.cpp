@@ -39,6 +39,31 @@ class FloorPlans : public BuildTest {
     CConstRect d;
     return CreateDuctObject(&d, p, 0);
   }
+  // A rectangular duct standing upright at (x, y): both its ends are free
+  // and vertical.
+  static HostRef Riser(double x, double y) {
+    ElementParams p;
+    p.end[0].A = 400;
+    p.end[0].B = 300;
+    p.L = 1500;
+    p.x = x;
+    p.y = y;
+    p.bindPoint = 1;
+    p.binding = 1;
+    CConstRect d;
+    d.SetParams(p);
+    d.SetCurrentPoint(x, y);
+    const HostRef group = HostOpenGroup(1);
+    HostBeginMacro(0);
+    d.Draw(0);
+    const HostRef object = HostEndCompound();
+    HostCloseGroup();
+    HostPlaceMacro(object, x, y, 0, 0);
+    HostCommitGroup(group);
+    HostReleaseGroup(group);
+    d.SaveToObject(object);
+    return object;
+  }
   static int Objects(HostRef doc) {
     int n = 0;
     host::Document* d = host::FindDocument(doc);
@@ -110,6 +135,87 @@ TEST_F(FloorPlans, LevelPlanHoldsTheFloorTheSystemAndItsDesignations) {
   EXPECT_EQ(GlobalVent->AccessDocKind(&kind, true), 1);
   const float length = kind.length;
   EXPECT_GT(length, 0.0f);
+}
+
+TEST_F(FloorPlans, LevelPlanMarksTheRisersFreeEndsOnly) {
+  // The two ducts of the fixture end free in the plan (at x 0, 2000, 3000
+  // and 5000); a riser stands free at (8000, 1000).
+  HostSetCurrentLayer(1);
+  const HostRef riser = Riser(8000, 1000);
+  ElementParams before;
+  GlobalVent->ReadElementParams(1, riser, &before, true, true);
+  const int16_t low = before.end[0].dirCode, high = before.end[1].dirCode;
+  ASSERT_EQ(low, -1);
+  ASSERT_EQ(high, 1);
+  const int objects = Objects(doc);
+
+  FormScript form({Lines({"page pPageControl 1", "check pCheckListBoxVent 0:1",
+                          "click pButtonOk"})});
+  Command(3);
+  CDocVent command;
+  ASSERT_TRUE(command.MakeFloorPlans());
+  EXPECT_TRUE(hostdrv::PendingInput().empty());
+
+  // The model: nothing drawn into it, the riser as it was, the registry of
+  // the command object off again.
+  EXPECT_EQ(HostActiveDocument(1), doc);
+  EXPECT_EQ(Objects(doc), objects);
+  for (HostRef l : host::FindView(host::FindDocument(doc)->views[0])->layers)
+    for (HostRef o : host::FindLayer(l)->objects)
+      EXPECT_NE(host::FindObject(o)->kind, HOK_COMPOUND)
+          << "a mark in the model";
+  ElementParams after;
+  GlobalVent->ReadElementParams(1, riser, &after, true, true);
+  const double x = after.x, y = after.y, L = after.L;
+  EXPECT_EQ(x, 8000);
+  EXPECT_EQ(y, 1000);
+  EXPECT_EQ(L, 1500);
+  const int16_t binding = after.binding;
+  EXPECT_EQ(binding, 1);
+  EXPECT_FALSE(command.ConnectionsActive());
+
+  // The plan: marks on the system's layer, every one of them centred on the
+  // riser (wherever the sheet moved it), none at a horizontal end.
+  const fs::path file =
+      root / "Plans" / "План_системы_П1_на_отметке_3.000_(Floor).cdw";
+  ASSERT_TRUE(fs::exists(file)) << file;
+  std::string error;
+  const HostRef plan = hostdrv::OpenDocument(file.string(), &error);
+  ASSERT_NE(plan, 0) << error;
+  std::vector<const host::Object*> ducts, marks;
+  for (HostRef v : host::FindDocument(plan)->views)
+    for (HostRef l : host::FindView(v)->layers) {
+      const host::Layer* layer = host::FindLayer(l);
+      if (layer->number != 1) continue;
+      for (HostRef o : layer->objects) {
+        const host::Object* object = host::FindObject(o);
+        if (object->kind == HOK_MACRO) ducts.push_back(object);
+        if (object->kind == HOK_COMPOUND) marks.push_back(object);
+      }
+    }
+  ASSERT_EQ(ducts.size(), 3u);
+  // The riser is the macro placed apart from the two ducts on one line.
+  const host::Object* up = ducts[0];
+  for (const host::Object* d : ducts)
+    if (d->py != ducts[0]->py || d->px > up->px) up = d;
+  ASSERT_FALSE(marks.empty()) << "no free-end mark at the riser";
+  for (const host::Object* m : marks) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (HostRef part : m->parts) {
+      const host::Object* line = host::FindObject(part);
+      ASSERT_EQ(line->kind, HOK_LINE);
+      for (int i : {0, 2}) {
+        x0 = std::min(x0, line->g[i]);
+        x1 = std::max(x1, line->g[i]);
+        y0 = std::min(y0, line->g[i + 1]);
+        y1 = std::max(y1, line->g[i + 1]);
+      }
+    }
+    EXPECT_NEAR((x0 + x1) / 2, up->px, 1e-6);
+    EXPECT_NEAR((y0 + y1) / 2, up->py, 1e-6);
+    EXPECT_NEAR(x1 - x0, 300, 1e-6);
+    EXPECT_NEAR(y1 - y0, 400, 1e-6);
+  }
 }
 
 }  // namespace
