@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "gdraft5.h"
@@ -41,3 +42,11 @@ std::vector<HostRef> DocumentLayers();
 // The objects an iterator of `kind` (HIK_*) over `owner` gives, taken
 // before any of them is changed.
 std::vector<HostRef> ObjectsOf(int kind, HostRef owner);
+// Walks the library's elements on the layers of the system (kind, number),
+// or of every system when `all`: each such layer becomes current in turn
+// (the current layer is current again afterwards), every macro object's
+// highlight is switched off, objects of type 0 are passed over and
+// `visit(layer, object, type)` sees the others.
+void WalkSystemElements(
+    int kind, int number, bool all,
+    const std::function<void(HostRef layer, HostRef object, int type)>& visit);

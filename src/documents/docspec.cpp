@@ -11,6 +11,7 @@
 #include "convert.h"
 #include "cutrect.h"
 #include "dlg.h"
+#include "doclayers.h"
 #include "docmaterials.h"
 #include "docsheet.h"
 #include "docvent.h"
@@ -95,17 +96,6 @@ const SpecTypeRow* SpecType(int type) {
 int SectionOf(int type) {
   return type == 15 || (type >= 23 && type <= 30) ? kEquipmentSection
                                                   : kOtherSection;
-}
-
-std::string Format(const char* format, ...)
-    __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char buffer[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
 }
 
 std::string Grouped(double value) { return FormatGroupedNumber(value).c_str(); }
@@ -208,13 +198,13 @@ void WriteRows(const SpecTable& table, bool summary, bool own) {
       mass = r->mass * n;
     }
     HostSpecColumnValue(colQuantity, 8,
-                        Format("%i", static_cast<int>(quantity)).c_str());
-    HostSpecColumnValue(colMass, 8,
-                        (own ? Grouped(mass) : Format("%.2f", mass)).c_str());
+                        PrintfText("%i", static_cast<int>(quantity)).c_str());
+    HostSpecColumnValue(
+        colMass, 8, (own ? Grouped(mass) : PrintfText("%.2f", mass)).c_str());
     if (!IsEquipmentType(nullptr, r->type) && lib.showUnfoldArea) {
       const std::string note =
           own ? Grouped(r->area) + " " + Text(kSquareMetresText)
-              : Format("%.2f %s", r->area, Text(kSquareMetresText).c_str());
+              : PrintfText("%.2f %s", r->area, Text(kSquareMetresText).c_str());
       HostSpecColumnValue(colNote, 8, note.c_str());
     }
     HostEndSpecRow();
@@ -289,43 +279,17 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
 
   SpecTable table(summary);
   int elements = 0;
-  const HostRef current = HostGetCurrent(HOST_CURRENT_LAYER);
-  const int currentNumber = current ? HostLayerNumber(current) : 0;
-  std::vector<HostRef> layers;
-  if (HostRef it = HostCreateIterator(HIK_LAYERS, 0)) {
-    for (HostRef l = HostIteratorNext(it, 'F'); l;
-         l = HostIteratorNext(it, 'N'))
-      layers.push_back(l);
-    HostDeleteIterator(it);
-  }
-  for (HostRef layer : layers) {
-    int k = -1, n = -1;
-    short section = 0;
-    double value = 0;
-    const int layerNumber = HostLayerNumber(layer);
-    if (!GetLayerSystem(layerNumber, &k, &n, &section, &value)) continue;
-    if (!summary && (k != kind || n != number)) continue;
-    HostSetCurrentLayer(layerNumber);
-    HostRef it = HostCreateIterator(HIK_MACROS, layer);
-    if (!it) continue;
-    for (HostRef o = HostIteratorNext(it, 'F'); o;
-         o = HostIteratorNext(it, 'N')) {
-      HostHighlight(o, 0);
-      const int32_t type = GlobalVent->GetElementType(o);
-      if (type <= 0) continue;
-      ElementParams record;
-      std::string name, second;
-      if (!ElementTexts(command, type, o, summary, own, &record, &name,
-                        &second)) {
-        ++command->unreadableElements;
-        continue;
-      }
-      ++elements;
-      table.Add(command, type, record, name, second);
+  WalkSystemElements(kind, number, summary, [&](HostRef, HostRef o, int type) {
+    ElementParams record;
+    std::string name, second;
+    if (!ElementTexts(command, type, o, summary, own, &record, &name,
+                      &second)) {
+      ++command->unreadableElements;
+      return;
     }
-    HostDeleteIterator(it);
-  }
-  HostSetCurrentLayer(currentNumber);
+    ++elements;
+    table.Add(command, type, record, name, second);
+  });
   if (elements == 0) {
     ShowLibraryMessage(kNotBuiltText);
     return 0;
@@ -381,7 +345,8 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
   std::string name;
   switch (type) {
     case 1:
-      name = Format("%s %.0f x %.0f%s", Text(634).c_str(), A1, B1, s.c_str());
+      name =
+          PrintfText("%s %.0f x %.0f%s", Text(634).c_str(), A1, B1, s.c_str());
       break;
     case 2:
     case 13:
@@ -390,9 +355,10 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
         v -= 180;
         std::swap(A1, B1);
       }
-      name = type == 20
-                 ? Format("%s %.0f x %.0f", Text(3004).c_str(), A1, B1)
-                 : Format("%s%i@1 %.0f x %.0f", Text(592).c_str(), v, A1, B1);
+      name =
+          type == 20
+              ? PrintfText("%s %.0f x %.0f", Text(3004).c_str(), A1, B1)
+              : PrintfText("%s%i@1 %.0f x %.0f", Text(592).c_str(), v, A1, B1);
       break;
     case 3: {
       double a, b, c, d;
@@ -411,32 +377,32 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
         else
           c = A2, d = B2;
       }
-      name =
-          Format("%s %.0f x %.0f / %.0f x %.0f", Text(593).c_str(), a, b, c, d);
+      name = PrintfText("%s %.0f x %.0f / %.0f x %.0f", Text(593).c_str(), a, b,
+                        c, d);
       break;
     }
     case 4:
-      name = Format("%s %.0f x %.0f / %.0f x %.0f %s%i", Text(594).c_str(), A1,
-                    B1, A2, B2, Text(595).c_str(), v + 1);
+      name = PrintfText("%s %.0f x %.0f / %.0f x %.0f %s%i", Text(594).c_str(),
+                        A1, B1, A2, B2, Text(595).c_str(), v + 1);
       break;
     case 5:
-      name = Format("%s %.0f x %.0f / @2~%.0f %s%i", Text(594).c_str(), A1, B1,
-                    A2, Text(595).c_str(), v + 1);
+      name = PrintfText("%s %.0f x %.0f / @2~%.0f %s%i", Text(594).c_str(), A1,
+                        B1, A2, Text(595).c_str(), v + 1);
       break;
     case 6:
-      name = Format("%s @2~%.0f%s", Text(634).c_str(), A1, s.c_str());
+      name = PrintfText("%s @2~%.0f%s", Text(634).c_str(), A1, s.c_str());
       break;
     case 7:
     case 14:
       if (v == 0) v = type == 7 ? 90 : 45;
-      name = Format("%s%i@1 @2~%.0f", Text(592).c_str(), v, A1);
+      name = PrintfText("%s%i@1 @2~%.0f", Text(592).c_str(), v, A1);
       break;
     case 8:
-      name = Format("%s @2~%.0f / @2~%.0f", Text(593).c_str(), A1, A2);
+      name = PrintfText("%s @2~%.0f / @2~%.0f", Text(593).c_str(), A1, A2);
       break;
     case 9:
-      name = Format("%s %s @2~%.0f / @2~%.0f", Text(594).c_str(),
-                    Text(v == 3 ? 596 : 597).c_str(), A1, A2);
+      name = PrintfText("%s %s @2~%.0f / @2~%.0f", Text(594).c_str(),
+                        Text(v == 3 ? 596 : 597).c_str(), A1, A2);
       break;
     case 10:
       name = prefix(598) + " " + m;
@@ -446,21 +412,22 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
       name = prefix(599) + " " + m;
       break;
     case 16:
-      name = Format("%s, %.0f x %.0f %s", Text(507).c_str(), A1, B1, m.c_str());
+      name = PrintfText("%s, %.0f x %.0f %s", Text(507).c_str(), A1, B1,
+                        m.c_str());
       break;
     case 17:
-      name = Format("%s @2~%.0f %s", Text(507).c_str(), A1, m.c_str());
+      name = PrintfText("%s @2~%.0f %s", Text(507).c_str(), A1, m.c_str());
       break;
     case 18:
     case 19: {
       int16_t a = 0, b = 0, c = 0;
       UnpackExecutionCode(p.variant, &a, &b, &c);
       const std::string opening =
-          c ? Format("%.0f x %.0f", B3, A3) : Format("@2~%.0f", A3);
-      name = type == 18 ? Format("%s %.0f x %.0f / %s", Text(2356).c_str(), A1,
-                                 B1, opening.c_str())
-                        : Format("%s @2~%.0f / %s", Text(2356).c_str(), A1,
-                                 opening.c_str());
+          c ? PrintfText("%.0f x %.0f", B3, A3) : PrintfText("@2~%.0f", A3);
+      name = type == 18 ? PrintfText("%s %.0f x %.0f / %s", Text(2356).c_str(),
+                                     A1, B1, opening.c_str())
+                        : PrintfText("%s @2~%.0f / %s", Text(2356).c_str(), A1,
+                                     opening.c_str());
       break;
     }
     case 21:
@@ -503,10 +470,11 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
         second += FieldText(mat.text2);
         const bool own = GlobalVent->CheckStyleLibrary();
         name +=
-            own ? Format("\r\n%s, %s %s %s", matName.c_str(), Text(600).c_str(),
-                         Grouped(thickness).c_str(), Text(601).c_str())
-                : Format("\r\n%s, %s %.2f %s", matName.c_str(),
-                         Text(600).c_str(), thickness, Text(601).c_str());
+            own ? PrintfText("\r\n%s, %s %s %s", matName.c_str(),
+                             Text(600).c_str(), Grouped(thickness).c_str(),
+                             Text(601).c_str())
+                : PrintfText("\r\n%s, %s %.2f %s", matName.c_str(),
+                             Text(600).c_str(), thickness, Text(601).c_str());
       } else {
         name += "\r\n" + matName;
       }
@@ -558,6 +526,15 @@ std::string ReadDatabaseTitle(const std::string& pbdPath) {
   if (end != std::string::npos) line.resize(end);
   if (line.size() < kTitleColumn + 1) return " ";
   return line.substr(kTitleColumn);
+}
+
+std::string PrintfText(const char* format, ...) {
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
 }
 
 bool IsEquipmentType(void*, int type) {

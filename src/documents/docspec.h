@@ -31,3 +31,6 @@ int WholeMetres(double quantity);
 // A name part of a file name: the characters a file name cannot hold
 // (\ / : * ? " < > | and control characters) become '_'.
 std::string SafeFileName(const std::string& text);
+// printf into a text of the documents (at most 1023 bytes).
+std::string PrintfText(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));

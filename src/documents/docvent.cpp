@@ -215,11 +215,6 @@ bool CDocVent::MakeDocuments(int command) {
   return true;
 }
 
-CSmetaVent::CSmetaVent() { LifetimeLog().push_back("+CSmetaVent"); }
-CSmetaVent::~CSmetaVent() { LifetimeLog().push_back("-CSmetaVent"); }
-void CSmetaVent::ExportEstimate() { SayNotBuilt(); }
-void CSmetaVent::Finish() { CDocVent::Finish(); }
-
 void RunDatabaseEditor() { SayNotBuilt(); }
 
 bool ReadViewScale(double* scale) {

@@ -120,13 +120,24 @@ bool SegmentCrossesSectionLine(double x0, double y0, double angle, double x1,
 // The section angle of a line angle: above 95 and at most 275 degrees.
 double NormalSectionAngle(double angle);
 
-// Command 116: the cost-estimate export.
+// Command 116: the cost-estimate export (smetavent.cpp).  Sixteen
+// categories of items, each item a row of three parallel lists: name,
+// quantity text and price text.
 class CSmetaVent : public CDocVent {
  public:
+  static constexpr int kCategories = 16;
   CSmetaVent();
   ~CSmetaVent() override;
   void ExportEstimate() override;
   void Finish() override;
+
+  vcl::TStringList* names[kCategories] = {};
+  vcl::TStringList* quantities[kCategories] = {};
+  vcl::TStringList* prices[kCategories] = {};
+  // Per row: the running sum of an area (m2) and the merge key beside the
+  // name (the material code of a duct of no standard material).
+  std::vector<double> sums[kCategories];
+  std::vector<int> keys[kCategories];
 };
 
 // Command 110: starts the catalogue-database editor or brings it forward.
