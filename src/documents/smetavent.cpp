@@ -16,11 +16,13 @@
 #include "layerattr.h"
 #include "lifetime.h"
 #include "servisv.h"
+#include "stopfire.h"
 #include "strids.h"
 #include "textbuf.h"
 #include "vcl/sysutils.h"
 #include "ventcnl.h"
 #include "ventos.h"
+#include "ventroof.h"
 #include "wholefile.h"
 
 namespace {
@@ -126,6 +128,15 @@ bool ReadFanEstimate(CElement* e, int type, FanEstimate* fan) {
     fan->height = v->GetMountingHeight();
     fan->isolator = FieldText(row.tip_vizol);
     fan->isolators = static_cast<int>(count);
+    return true;
+  }
+  if (type == 24) {
+    auto* v = static_cast<CVentRoof*>(e);
+    // A roof fan's design is its discharge.
+    const float design = v->Row().Vbros, purpose = v->Row().kNazn;
+    fan->design = static_cast<int>(design);
+    fan->purpose = static_cast<int>(purpose);
+    fan->height = v->GetMountingHeight();
     return true;
   }
   if (type == 25) {
@@ -603,10 +614,14 @@ void AddElementItems(CSmetaVent* command, int type, ElementParams record,
       break;
     case 11:
     case 12:
+    case 27:
+    case 28:
       if (type == 12 && variant > 9) variant -= 10;
       name = s + W("Тип=") + n + W(", Сечение=") +
              W(b1 > 0.1 ? "прямоугольное, " : "круглое, ") + W("Привод=") +
-             Text(kFirstDriveText + variant) + SectionSumText(a1, b1) + h;
+             (type >= 27 ? GetDriveName(variant)
+                         : Text(kFirstDriveText + variant)) +
+             SectionSumText(a1, b1) + h;
       category = 11;
       break;
     case 16:
@@ -625,8 +640,6 @@ void AddElementItems(CSmetaVent* command, int type, ElementParams record,
       category = 14;
       break;
     default:
-      // Fire dampers (27, 28) name their drive through the fire-damper
-      // element, which is not part of the library yet.
       return;
   }
   AddEstimateItem(command, category, name, "1", true, price);

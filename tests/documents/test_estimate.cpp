@@ -7,6 +7,7 @@
 #include "hostmodel.h"
 #include "shellfixture.h"
 #include "smetavent.h"
+#include "stopfire.h"
 #include "textbuf.h"
 #include "vcl/sysutils.h"
 
@@ -223,6 +224,9 @@ TEST_F(Estimate, EquipmentNamesAndCounts) {
       {12, 10, 250, 0, "КВР", 11,
        "Тип=КВР, Сечение=круглое, Привод=ручной, Диаметр=250мм, Высота "
        "установки= до 3 метров"},
+      {27, 1, 500, 400, "КОЗ-60", 11,
+       "Тип=КОЗ-60, Сечение=прямоугольное, Привод=%s, Периметр=900мм, "
+       "Высота установки= до 3 метров"},
       {16, 450, 500, 400, "ВГК", 2,
        "Тип=ВГК, Номер вентилятора=4.50, Высота установки= до 3 метров"},
       {21, 0, 300, 150, "РВ-1", 13, "Тип=РВ-1, Высота установки= до 3 метров"},
@@ -239,8 +243,12 @@ TEST_F(Estimate, EquipmentNamesAndCounts) {
     p.p = 1250.5f;
     AddElementItems(command.get(), c.type, p, 0);
     AddElementItems(command.get(), c.type, p, 0);
+    std::string expected = W(c.name);
+    const size_t drive = expected.find("%s");
+    if (drive != std::string::npos)
+      expected.replace(drive, 2, GetDriveName(c.variant));
     EXPECT_EQ(Rows(c.category),
-              std::vector<std::string>{W("Изготовитель= , ") + W(c.name) +
+              std::vector<std::string>{W("Изготовитель= , ") + expected +
                                        "|2|1\xA0"
                                        "250,50"})
         << "type " << c.type;
