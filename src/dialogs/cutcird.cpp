@@ -79,63 +79,61 @@ void TCutCirDlg::SelectFromCatalogue(int) {
   bool kindTaken = false;
   const bool editing = HostEditedMacro() != 0;
   const bool fixedDuct = Mode == 4 || editing;
+  const auto diameter = [](const CSHCut2& r) { return r.d; };
+  const auto duct = [](const CSHCut2& r) { return r.D; };
+  const auto kindOf = [](const CSHCut2& r) { return r.D > 0.1 ? 0 : 1; };
 
+  pComboBoxS1->Items()->Clear();
+  pComboBoxH1->Items()->Clear();
+  pComboBoxS3->Items()->Clear();
+  sizes_.clear();
+  std::vector<CSHCut2> rows;
+  if (!ReadCatalogue(kRoundTap, &rows)) return;
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     bool retry = false;
-    bool rowTaken = false;
-    bool kindSeen[2] = {false, false};
-    std::vector<CSHCut2> kept;
-    pComboBoxS1->Items()->Clear();
-    pComboBoxH1->Items()->Clear();
     pComboBoxS3->Items()->Clear();
     sizes_.clear();
-    std::vector<CSHCut2> tableRows;
-    if (!ReadCatalogue(kRoundTap, &tableRows)) return;
-    for (const CSHCut2& row : tableRows) {
-      const int kind = row.D > 0.1 ? 0 : 1;
-      if (fresh && !kindTaken) {
-        partC_ = static_cast<int16_t>(kind);
-        kindTaken = true;
-      }
-      if (((fresh && !rowTaken) || v < 0.1) && kind == partC_) {
-        v = row.d;
-        rowTaken = true;
-      }
-      kindSeen[kind] = true;
-      if (kind != partC_) continue;
-      if (partC_ == 0 && fixedDuct && std::fabs(row.D - P.end[2].A) > 0.1)
-        continue;
-      AddComboItemStr(pComboBoxS1, IntText(row.d));
-      if (!SameSize(row.d, v)) continue;
-      if (partC_ == 1) {
-        TakeRow(&P, row);
-      } else {
-        kept.push_back(row);
-        AddComboItemStr(pComboBoxS3, IntText(row.D));
-        sizes_.push_back({row.D, row.R});
-      }
+    // A new tap takes its mounting from the first row, its diameter from
+    // the first row of the mounting.
+    if (fresh && !kindTaken && !rows.empty()) {
+      partC_ = static_cast<int16_t>(kindOf(rows.front()));
+      kindTaken = true;
     }
+    bool kindSeen[2] = {false, false};
+    std::vector<CSHCut2> listed;
+    for (const CSHCut2& r : rows) {
+      kindSeen[kindOf(r)] = true;
+      if (kindOf(r) == partC_) listed.push_back(r);
+    }
+    if ((fresh || v < 0.1) && !listed.empty()) v = listed.front().d;
+    // A placed tap on a round duct keeps the duct's diameter.
+    if (partC_ == 0 && fixedDuct)
+      std::erase_if(listed, [&P](const CSHCut2& r) {
+        return std::fabs(r.D - P.end[2].A) > 0.1;
+      });
+    // The rows of the diameter: on a rectangular duct the last gives the
+    // record its data, on a round one they list the duct sizes.
+    const std::vector<CSHCut2> kept = RowsOfSize(listed, diameter, v);
+    if (partC_ == 1 && !kept.empty()) TakeRow(&P, kept.back());
+    if (partC_ == 0)
+      for (const CSHCut2& r : kept) sizes_.push_back({r.D, r.R});
 
-    SortComboDescending(pComboBoxS1);
-    AnsiString text = IntText(v);
-    if (SelectComboText(pComboBoxS1, text) < 0) {
+    const double wanted = v;
+    FillSizeCombo(pComboBoxS1, DistinctSizes(listed, diameter), &v);
+    if (pComboBoxS1->Items()->Count() == 0) {
       retry = true;
       fresh = true;
       v = 0;
-    } else {
-      const double chosen = TextToDouble(text);
+    } else if (!SameSize(v, wanted)) {
       // Another diameter than the one wanted: its row is read next pass.
-      if (!SameSize(chosen, v)) retry = true;
-      v = chosen;
+      retry = true;
     }
 
     if (partC_ == 0) {
-      SortComboDescending(pComboBoxS3);
-      text = IntText(P.end[2].A);
-      if (SelectComboText(pComboBoxS3, text) < 0)
-        retry = true;
-      else
-        P.end[2].A = TextToDouble(text);
+      double d = P.end[2].A;
+      FillSizeCombo(pComboBoxS3, DistinctSizes(kept, duct), &d);
+      if (pComboBoxS3->Items()->Count() == 0) retry = true;
+      P.end[2].A = d;
       pComboBoxS3->SetEnabled(!(Mode == 4 || Mode == 10 || editing));
       const bool lockTurn =
           Mode == 4 || Mode == 10 ||
@@ -143,9 +141,9 @@ void TCutCirDlg::SelectFromCatalogue(int) {
            CurrentCommand && CurrentCommand->CheckDocumentKind(0, false));
       pCheckBoxTurn->SetEnabled(!lockTurn);
       if (Mode == 10) pButtonOk->SetEnabled(false);
-      if (pComboBoxS3->Items()->Count() > 0)
-        for (const CSHCut2& r : kept)
-          if (SameSize(r.D, P.end[2].A) && SameSize(r.d, v)) TakeRow(&P, r);
+      const std::vector<CSHCut2> ofDuct =
+          RowsOfSize(RowsOfSize(kept, duct, d), diameter, v);
+      if (!ofDuct.empty()) TakeRow(&P, ofDuct.back());
     } else {
       pComboBoxS3->SetEnabled(false);
       pComboBoxS3->Items()->Clear();

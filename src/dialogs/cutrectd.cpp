@@ -133,124 +133,92 @@ void TCutRectDlg::SelectFromCatalogue(int) {
   const bool turned = Turned(P.rotation);
   double s = turned ? P.end[1].B : P.end[1].A;
   double h = turned ? P.end[1].A : P.end[1].B;
-  bool sizeFromRow = false, bFromRow = false, cFromRow = false;
-  if (s < 0.1) sizeFromRow = bFromRow = cFromRow = true;
+  bool sizeFromRow = s < 0.1;
+  bool partsFromRow = s < 0.1;
   const bool fixedDuct = Mode == 4 || HostEditedMacro() != 0;
   const bool editing = HostEditedMacro() != 0;
 
+  pComboBoxS1->Items()->Clear();
+  pComboBoxH1->Items()->Clear();
+  pLabelS1->SetCaption(DicText(ids::kLargerSideText));
+  pLabelH1->SetCaption(DicText(ids::kSmallerSideText));
+  std::vector<CSHCut> rows;
+  if (!ReadCatalogue(ElementType, &rows)) return;
+  std::erase_if(rows, [](const CSHCut& r) { return !(r.L >= 0.1); });
+  const auto side = [](const CSHCut& r) { return r.S; };
+  const auto height = [](const CSHCut& r) { return r.H; };
+  const auto duct = [](const CSHCut& r) { return r.D; };
+  const auto kindOf = [](const CSHCut& r) { return r.D <= 0.1 ? 1 : 0; };
+
   for (int pass = 0;; ++pass) {
     bool retry = false;
-    pComboBoxS1->Items()->Clear();
-    pComboBoxH1->Items()->Clear();
-    std::vector<CSHCut> kept;
+    // A new tap takes its execution and mounting from the first row; a row
+    // of execution "either" cannot set the execution: it is taken as "AxB".
+    if (partsFromRow && !rows.empty()) {
+      partB_ = static_cast<int16_t>(CutRowExecution(rows.front()) == 1);
+      partC_ = static_cast<int16_t>(kindOf(rows.front()));
+      partsFromRow = false;
+    }
+    // The rows of the mounting and execution; a row of execution "either"
+    // (2) fits both executions, as the grille's scan takes it.
     bool kindSeen[2] = {false, false};
     bool ispSeen[2] = {false, false};
-    pLabelS1->SetCaption(DicText(ids::kLargerSideText));
-    pLabelH1->SetCaption(DicText(ids::kSmallerSideText));
-    std::vector<CSHCut> tableRows;
-    if (!ReadCatalogue(ElementType, &tableRows)) return;
-    for (const CSHCut& row : tableRows) {
-      if (!(row.L >= 0.1)) continue;
-      int isp = CutRowExecution(row);
-      int kind = row.D <= 0.1 ? 1 : 0;
-      // A row of execution "either" cannot set the execution: it is
-      // taken as "AxB".
-      if (bFromRow) {
-        partB_ = static_cast<int16_t>(isp == 1 ? 1 : 0);
-        bFromRow = false;
-      }
-      if (cFromRow) {
-        partC_ = static_cast<int16_t>(kind);
-        cFromRow = false;
-      }
-      // A row of execution "either" (2) fits both executions, as the
-      // grille's scan takes it.
-      const bool fitsB = isp == partB_ || isp == 2;
-      if ((sizeFromRow || s < 0.1) && fitsB && kind == partC_) {
-        s = row.S;
-        h = row.H;
-        sizeFromRow = false;
-      }
-      kindSeen[kind] = true;
-      if (kind != partC_) continue;
+    std::vector<CSHCut> listed;
+    for (const CSHCut& r : rows) {
+      kindSeen[kindOf(r)] = true;
+      if (kindOf(r) != partC_) continue;
+      const int isp = CutRowExecution(r);
       if (isp == 0 || isp == 1) ispSeen[isp] = true;
       if (isp == 2) ispSeen[0] = ispSeen[1] = true;
-      if (!fitsB) continue;
-      if (fixedDuct && partC_ == 0 && std::fabs(row.D - P.end[2].A) > 0.1)
-        continue;
-      AddComboItemStr(pComboBoxS1, IntText(row.S));
-      if (std::fabs(row.S - s) < 0.1) {
-        kept.push_back(row);
-        AddComboItemStr(pComboBoxH1, IntText(row.H));
-      }
+      if (isp == partB_ || isp == 2) listed.push_back(r);
     }
-    SortComboDescending(pComboBoxS1);
-    AnsiString text = IntText(s);
-    SelectComboText(pComboBoxS1, text);
-    if (pComboBoxS1->Items()->Count() == 0) {
-      sizeFromRow = true;
-      retry = true;
-    } else {
-      s = TextToDouble(text);
+    if ((sizeFromRow || s < 0.1) && !listed.empty()) {
+      s = listed.front().S;
+      h = listed.front().H;
+      sizeFromRow = false;
     }
-    SortComboDescending(pComboBoxH1);
-    text = IntText(h);
-    SelectComboText(pComboBoxH1, text);
-    if (pComboBoxH1->Items()->Count() == 0)
-      retry = true;
-    else
-      h = TextToDouble(text);
+    // A placed tap on a round duct keeps the duct's diameter.
+    if (fixedDuct && partC_ == 0)
+      std::erase_if(listed, [&P](const CSHCut& r) {
+        return std::fabs(r.D - P.end[2].A) > 0.1;
+      });
+    const std::vector<CSHCut> kept = RowsOfSize(listed, side, s);
+    FillSizeCombo(pComboBoxS1, DistinctSizes(listed, side), &s);
+    if (pComboBoxS1->Items()->Count() == 0) sizeFromRow = retry = true;
+    FillSizeCombo(pComboBoxH1, DistinctSizes(kept, height), &h);
+    if (pComboBoxH1->Items()->Count() == 0) retry = true;
 
+    // The rows of the section give the duct sizes; the row of the duct's
+    // diameter (a new tap: the first) gives L, R and the catalogue data.
+    const std::vector<CSHCut> ofSection =
+        RowsOfSize(RowsOfSize(kept, side, s), height, h);
     pComboBoxS3->Items()->Clear();
     sizes_.clear();
-    P.L = 0;
-    P.R = 0;
-    const CSHCut* fallback = nullptr;
-    const CSHCut* taken = nullptr;
-    for (const CSHCut& r : kept) {
-      if (std::fabs(r.S - s) >= 0.1 || std::fabs(r.H - h) >= 0.1) continue;
-      if (!fallback) fallback = &r;
-      if (partC_ == 0) {
-        bool seen = false;
-        for (const Cs3dL& e : sizes_)
-          if (e.D == r.D) seen = true;
-        if (!seen) {
-          AddComboItemStr(pComboBoxS3, IntText(r.D));
-          sizes_.push_back({r.D, r.L});
-        }
-      }
-      if (taken) continue;
-      if (partC_ == 1) {
-        taken = &r;
-      } else {
-        if (P.end[2].A < 0.1) P.end[2].A = r.D;
-        if (std::fabs(P.end[2].A - r.D) < 0.1) taken = &r;
-      }
-      if (taken) {
-        P.L = r.L;
-        P.R = r.R;
-        SetCatalogueData(&P, r.Mk, r.t, r.m, r.p);
-      }
-    }
-    if (P.L < 0.1 && fallback) {
-      P.L = fallback->L;
-      P.R = fallback->R;
-      SetCatalogueData(&P, fallback->Mk, fallback->t, fallback->m, fallback->p);
-    }
-    if (!taken) retry = true;
+    if (partC_ == 0)
+      for (double d : DistinctSizes(ofSection, duct))
+        sizes_.push_back({d, RowsOfSize(ofSection, duct, d).front().L});
+    if (partC_ == 0 && P.end[2].A < 0.1 && !ofSection.empty())
+      P.end[2].A = ofSection.front().D;
+    const std::vector<CSHCut> ofDuct =
+        partC_ == 1 ? ofSection : RowsOfSize(ofSection, duct, P.end[2].A);
+    const CSHCut* row = !ofDuct.empty()      ? &ofDuct.front()
+                        : !ofSection.empty() ? &ofSection.front()
+                                             : nullptr;
+    P.L = row ? row->L : 0;
+    P.R = row ? row->R : 0;
+    if (row) SetCatalogueData(&P, row->Mk, row->t, row->m, row->p);
+    if (ofDuct.empty()) retry = true;
 
     if (partC_ == 1) {
       pComboBoxS3->SetEnabled(false);
-      pComboBoxS3->Items()->Clear();
       sizes_.clear();
       if (fixedDuct && P.end[2].B > 0.1)
         AddComboItemStr(pComboBoxS3, IntText(P.end[2].B));
     } else {
-      SortComboDescending(pComboBoxS3);
-      text = IntText(P.end[2].A);
-      SelectComboText(pComboBoxS3, text);
-      if (pComboBoxS3->Items()->Count() > 0) P.end[2].A = TextToDouble(text);
-      TakeLengthForDiameter(P.end[2].A);
+      double d = P.end[2].A;
+      FillSizeCombo(pComboBoxS3, DistinctSizes(ofSection, duct), &d);
+      P.end[2].A = d;
+      TakeLengthForDiameter(d);
       pComboBoxS3->SetEnabled(!(Mode == 10 || Mode == 4 || editing));
     }
     SetGridNumber(0, AnsiString::Format("%g", P.L));

@@ -1,5 +1,6 @@
 #include "turnsrectd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -37,6 +38,37 @@ int Whole(double v) {
   return static_cast<int>(v);
 }
 AnsiString WholeText(double v) { return AnsiString::Format("%.0f", v); }
+
+// The rows whose offset range holds the offset.
+std::vector<CSHturnS> RowsHolding(const std::vector<CSHturnS>& rows,
+                                  double offset) {
+  std::vector<CSHturnS> out;
+  for (const CSHturnS& r : rows)
+    if (Holds(r.dR, r.dR2, offset)) out.push_back(r);
+  return out;
+}
+
+// The offset ranges of the rows as pairs (dR, dR2), each range (as its
+// whole numbers read) once.
+std::vector<double> OffsetRangesOf(const std::vector<CSHturnS>& rows) {
+  std::vector<double> out;
+  std::vector<AnsiString> seen;
+  for (const CSHturnS& r : rows) {
+    const AnsiString range = AnsiString::Format("%.0f-%.0f", r.dR, r.dR2);
+    if (std::find(seen.begin(), seen.end(), range) != seen.end()) continue;
+    seen.push_back(range);
+    out.push_back(r.dR);
+    out.push_back(r.dR2);
+  }
+  return out;
+}
+
+// The length candidates of the rows.
+std::vector<CSmL> LengthCandidatesOf(const std::vector<CSHturnS>& rows) {
+  std::vector<CSmL> out;
+  for (const CSHturnS& r : rows) out.emplace_back(r.dR, r.dR2, r.dL);
+  return out;
+}
 }  // namespace
 
 TTurnSRectDlg::TTurnSRectDlg(vcl::TComponent* owner, int mode,
@@ -132,114 +164,78 @@ void TTurnSRectDlg::InitControls() {
 void TTurnSRectDlg::SelectFromCatalogue(int) {
   if (Rows.empty()) LoadSOffsetCatalogue(kRectSOffset, &Rows);
   if (Rows.empty()) return;
+  std::vector<CSHturnS> rows = Rows;
+  std::erase_if(rows, [](const CSHturnS& r) { return r.dL < 0.1; });
+  const auto side = [](const CSHturnS& r) { return r.s; };
+  const auto height = [](const CSHturnS& r) { return r.h; };
 
-  SmallestOffset = 1000000.0;
-  LargestOffset = -1.0;
-  bool seenOther = false;
   double offset = Params.R;
   double length = Params.L;
-  double firstH = -1;
-  double firstOffset = -1;
-  vcl::TStringList rangeTexts, firstRangeTexts, firstLengths;
-  std::vector<double> otherH;
-  std::vector<double> firstRanges;
-  std::vector<CSmL> firstCandidates;
   double S, H;
   GetSidesSH(&S, &H);
   int retried = 0;
   int execution = 0;
-
+  bool seenOther = false;
+  std::vector<CSHturnS> listed, other;
   for (int pass = 0; pass < kMaxSelectionPasses; ++pass) {
     execution = Params.variant > 180 ? 1 : 0;
-    Matches.clear();
-    OffsetRanges.clear();
-    firstRanges.clear();
-    LengthCandidates.clear();
-    firstCandidates.clear();
-    firstLengths.Clear();
-    otherH.clear();
-    rangeTexts.Clear();
-    firstRangeTexts.Clear();
-    firstH = -1;
-    firstOffset = -1;
-    SmallestOffset = 1000000.0;
-    LargestOffset = -1.0;
-    pComboBoxS1->Items()->Clear();
-    pComboBoxH1->Items()->Clear();
-    pComboBoxL->Items()->Clear();
-
-    for (const CSHturnS& r : Rows) {
-      if (r.dL < 0.1) continue;
-      if (S < 0.1) {
-        S = r.s;
-        H = r.h;
-        offset = r.dR;
-        execution = RowExecution(r);
-      }
+    // A new S-offset takes the section, offset and execution of the first
+    // row.
+    if (S < 0.1 && !rows.empty()) {
+      S = rows.front().s;
+      H = rows.front().h;
+      offset = rows.front().dR;
+      execution = RowExecution(rows.front());
+    }
+    // The lists hold the rows of the execution and the square ones, which
+    // serve both; the other execution offers the heights of the square rows
+    // and of its rows of width S.
+    listed.clear();
+    other.clear();
+    for (const CSHturnS& r : rows) {
       const bool square = SameSize(r.s, r.h);
-      bool mark = square;
-      if (!square && RowExecution(r) != execution) {
-        mark = SameSize(r.s, S);
-      } else {
-        AddComboItemStr(pComboBoxS1, IntText(r.s));
-        if (SameSize(r.s, S)) {
-          Matches.push_back(r);
-          AddComboItemStr(pComboBoxH1, IntText(r.h));
-          if (SameSize(r.h, H)) {
-            AnsiString range = AnsiString::Format("%.0f-%.0f", r.dR, r.dR2);
-            if (rangeTexts.IndexOf(range) < 0) {
-              rangeTexts.Add(range);
-              OffsetRanges.push_back(r.dR);
-              OffsetRanges.push_back(r.dR2);
-              if (SmallestOffset > r.dR) SmallestOffset = r.dR;
-              if (LargestOffset < r.dR2) LargestOffset = r.dR2;
-            }
-            LengthCandidates.emplace_back(r.dR, r.dR2, r.dL);
-            if (Holds(r.dR, r.dR2, offset))
-              AddComboItemStr(pComboBoxL, IntText(r.dL));
-          }
-          if (firstH < 0) firstH = r.h;
-          if (SameSize(r.h, firstH) && firstOffset < 0) firstOffset = r.dR;
-          if (SameSize(r.h, firstH)) {
-            AnsiString range = AnsiString::Format("%.0f-%.0f", r.dR, r.dR2);
-            if (firstRangeTexts.IndexOf(range) < 0) {
-              firstRangeTexts.Add(range);
-              firstRanges.push_back(r.dR);
-              firstRanges.push_back(r.dR2);
-            }
-            firstCandidates.emplace_back(r.dR, r.dR2, r.dL);
-            if (Holds(r.dR, r.dR2, firstOffset))
-              AddAbsent(&firstLengths, WholeText(r.dL));
-          }
-        }
-      }
-      if (mark) {
-        seenOther = true;
-        otherH.push_back(r.h);
-      }
+      if (square || RowExecution(r) == execution) listed.push_back(r);
+      if (square || (RowExecution(r) != execution && SameSize(r.s, S)))
+        other.push_back(r);
     }
-    if (!RetrySelection(pComboBoxS1->Items()->Count() == 0,
-                        pComboBoxH1->Items()->Count() == 0, &retried, &S))
-      break;
+    seenOther = seenOther || !other.empty();
+    Matches = RowsOfSize(listed, side, S);
+    if (!RetrySelection(listed.empty(), Matches.empty(), &retried, &S)) break;
   }
+  FillSizeCombo(pComboBoxS1, DistinctSizes(listed, side), &S);
 
-  SelectComboNumber(pComboBoxS1, &S);
-  // No range of the chosen section holds the offset: the first height of
-  // the width and the smallest offset of its first row.
-  if (pComboBoxL->Items()->Count() == 0 && firstH >= 0) {
-    H = firstH;
-    offset = firstOffset;
-    OffsetRanges = firstRanges;
-    for (double v : firstRanges) {
-      if (v < SmallestOffset) SmallestOffset = v;
-      if (v > LargestOffset) LargestOffset = v;
-    }
-    LengthCandidates.insert(LengthCandidates.end(), firstCandidates.begin(),
-                            firstCandidates.end());
-    for (int i = 0; i < firstLengths.Count(); ++i)
-      pComboBoxL->Items()->Add(firstLengths.Strings(i));
+  // The ranges and lengths of the section; when no range holds the offset,
+  // those of the first height of the width from the smallest offset of its
+  // first row.
+  std::vector<CSHturnS> ofSection = RowsOfSize(Matches, height, H);
+  OffsetRanges = OffsetRangesOf(ofSection);
+  SmallestOffset = 1000000.0;
+  LargestOffset = -1.0;
+  for (size_t k = 0; k + 1 < OffsetRanges.size(); k += 2) {
+    SmallestOffset = std::min(SmallestOffset, OffsetRanges[k]);
+    LargestOffset = std::max(LargestOffset, OffsetRanges[k + 1]);
   }
-  SelectComboNumber(pComboBoxH1, &H);
+  LengthCandidates = LengthCandidatesOf(ofSection);
+  std::vector<AnsiString> lengths =
+      DistinctTexts(RowsHolding(ofSection, offset),
+                    [](const CSHturnS& r) { return IntText(r.dL); });
+  if (lengths.empty() && !Matches.empty()) {
+    H = Matches.front().h;
+    offset = Matches.front().dR;
+    ofSection = RowsOfSize(Matches, height, H);
+    OffsetRanges = OffsetRangesOf(ofSection);
+    for (double v : OffsetRanges) {
+      SmallestOffset = std::min(SmallestOffset, v);
+      LargestOffset = std::max(LargestOffset, v);
+    }
+    const std::vector<CSmL> first = LengthCandidatesOf(ofSection);
+    LengthCandidates.insert(LengthCandidates.end(), first.begin(), first.end());
+    lengths = DistinctTexts(RowsHolding(ofSection, offset),
+                            [](const CSHturnS& r) { return WholeText(r.dL); });
+  }
+  FillSizeCombo(pComboBoxH1, DistinctSizes(Matches, height), &H);
+  pComboBoxL->Items()->Clear();
+  for (const AnsiString& l : lengths) AddComboItemStr(pComboBoxL, l);
   SelectComboNumber(pComboBoxL, &length);
   Params.L = length;
 
@@ -257,7 +253,7 @@ void TTurnSRectDlg::SelectFromCatalogue(int) {
   SetSidesSH(S, H);
   Params.end[1].A = Params.end[0].A;
   Params.end[1].B = Params.end[0].B;
-  UpdateExecutionButtons(H, execution, otherH, seenOther);
+  UpdateExecutionButtons(H, execution, DistinctSizes(other, height), seenOther);
   Params.variant = static_cast<int16_t>(execution * 180 + 1);
   UpdateRotateBox();
   ShowCalculation();
