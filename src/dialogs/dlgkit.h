@@ -4,7 +4,8 @@
 //   the string table), IntText (a size as the integer text of a size box);
 // - the catalogue cascade of the size dialogs as pure selection over the
 //   rows of a table: the distinct first sizes, the rows of the chosen size,
-//   their distinct second sizes, the size a box ends on (ChooseSize), and
+//   their distinct second sizes, the size a box ends on (ChooseSize), the
+//   rows listed once each (DistinctRows), and
 //   the one filler that shows a size list in a box (FillSizeCombo);
 // - RunElementDialog, the runner every element dialog's Run... function is
 //   made of.
@@ -69,6 +70,19 @@ std::vector<vcl::AnsiString> DistinctTexts(const std::vector<Row>& rows,
     bool seen = false;
     for (const vcl::AnsiString& o : out) seen = seen || o == t;
     if (!seen) out.push_back(t);
+  }
+  return out;
+}
+
+// The rows that are not `same` as a row before them, in row order (a list
+// that shows each entry once: designations).
+template <class Row, class Same>
+std::vector<Row> DistinctRows(const std::vector<Row>& rows, Same same) {
+  std::vector<Row> out;
+  for (const Row& r : rows) {
+    bool seen = false;
+    for (const Row& o : out) seen = seen || same(o, r);
+    if (!seen) out.push_back(r);
   }
   return out;
 }

@@ -25,6 +25,16 @@ void SplitVariant(int16_t variant, int* drive, int* connection) {
   *connection = variant >= 10 ? 1 : 0;
 }
 
+AnsiString RowMark(const CSHShiftCir& r) {
+  return AnsiString(r.Mk, static_cast<int>(strnlen(r.Mk, sizeof r.Mk)));
+}
+int16_t RowDrive(const CSHShiftCir& r) {
+  return CatalogueMarkNumber(r.Pr, sizeof r.Pr);
+}
+int16_t RowConnection(const CSHShiftCir& r) {
+  return CatalogueMarkNumber(r.Con, sizeof r.Con);
+}
+
 // The item of `text`, for `keepEmpty` none when it is not listed, else the
 // first item (none in an empty box).
 int ItemOrFirst(const vcl::TComboBox* box, const AnsiString& text,
@@ -170,28 +180,34 @@ void TShiftCirDlg::SelectFromCatalogue(int reason) {
     for (double d : DistinctSizes(tableRows, diameter))
       AddComboItemStr(pComboBoxS1, IntText(d));
     // The rows of the diameter list their drives and connections; those of
-    // the record's execution give the designations.
+    // the record's execution give the designations, a repeated one with the
+    // same length once.
     int drive = 0, connection = 0;
     SplitVariant(P.variant, &drive, &connection);
-    for (const CSHShiftCir& row : RowsOfSize(tableRows, diameter, P.end[0].A)) {
-      const int16_t pr = CatalogueMarkNumber(row.Pr, sizeof row.Pr);
-      const int16_t con = CatalogueMarkNumber(row.Con, sizeof row.Con);
-      AddComboItemStr(pComboBoxPr, DamperDriveText(pr));
-      if (con == 0 || con == 1)
-        AddComboItemStr(pComboBoxCon, DamperConnectionText(con));
-      if (pr != drive || con != connection) continue;
-      // A repeated designation with the same length and execution is
-      // listed once.
-      AnsiString mark(row.Mk, static_cast<int>(strnlen(row.Mk, sizeof row.Mk)));
-      int at = pComboBoxMarka->Items()->IndexOf(mark);
-      if (at >= 0) {
-        const CSHsr& e = Designations[at];
-        if (std::fabs(e.L - row.L) < 0.1 && e.drive == pr &&
-            e.connection == con)
-          continue;
-      }
-      pComboBoxMarka->Items()->Add(mark);
-      Designations.push_back({row.L, pr, con, row.m, row.p});
+    std::vector<CSHShiftCir> ofDiameter =
+        RowsOfSize(tableRows, diameter, P.end[0].A);
+    for (const AnsiString& t : DistinctTexts(
+             ofDiameter,
+             [](const CSHShiftCir& r) { return DamperDriveText(RowDrive(r)); }))
+      AddComboItemStr(pComboBoxPr, t);
+    std::vector<CSHShiftCir> connected = ofDiameter;
+    std::erase_if(connected, [](const CSHShiftCir& r) {
+      return RowConnection(r) != 0 && RowConnection(r) != 1;
+    });
+    for (const AnsiString& t :
+         DistinctTexts(connected, [](const CSHShiftCir& r) {
+           return DamperConnectionText(RowConnection(r));
+         }))
+      AddComboItemStr(pComboBoxCon, t);
+    std::erase_if(ofDiameter, [drive, connection](const CSHShiftCir& r) {
+      return RowDrive(r) != drive || RowConnection(r) != connection;
+    });
+    for (const CSHShiftCir& r :
+         DistinctRows(ofDiameter, [](const CSHShiftCir&a, const CSHShiftCir&b) {
+           return RowMark(a) == RowMark(b) && SameSize(a.L, b.L);
+         })) {
+      pComboBoxMarka->Items()->Add(RowMark(r));
+      Designations.push_back({r.L, RowDrive(r), RowConnection(r), r.m, r.p});
     }
     SortComboDescending(pComboBoxS1);
     pComboBoxS1->SetItemIndex(

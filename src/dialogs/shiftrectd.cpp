@@ -20,6 +20,12 @@ namespace {
 constexpr int kRectDamperTopic = 2024;
 constexpr double kDefaultLength = 200.0;
 
+AnsiString RowMark(const CSHShiftRect& r) {
+  return AnsiString(r.MK, static_cast<int>(strnlen(r.MK, sizeof r.MK)));
+}
+AnsiString RowDrive(const CSHShiftRect& r) {
+  return DamperDriveText(CatalogueMarkNumber(r.Pr, sizeof r.Pr));
+}
 }  // namespace
 
 AnsiString DamperDriveText(int code) {
@@ -192,23 +198,21 @@ void TShiftRectDlg::SelectFromCatalogue(int reason) {
     for (double h : DistinctSizes(kept, height))
       AddComboItemStr(pComboBoxH1, IntText(h));
     // The rows of S x H list their drives; those of the record's drive are
-    // the designations, a repeated one with the same length, H and drive
-    // once.
-    for (const CSHShiftRect& r : kept) {
-      if (std::fabs(r.h - H) > 0.1) continue;
-      int16_t drive = CatalogueMarkNumber(r.Pr, sizeof r.Pr);
-      AddComboItemStr(pComboBoxPr, DamperDriveText(drive));
-      if (drive != P.variant) continue;
-      AnsiString mark(r.MK, static_cast<int>(strnlen(r.MK, sizeof r.MK)));
-      int at = pComboBoxMarka->Items()->IndexOf(mark);
-      if (at >= 0) {
-        const CSHsc& e = Designations[at];
-        if (std::fabs(e.L - r.L) < 0.1 && std::fabs(e.h - r.h) < 0.1 &&
-            e.drive == drive)
-          continue;
-      }
-      pComboBoxMarka->Items()->Add(mark);
-      Designations.push_back({r.h, r.L, drive, r.m, r.p});
+    // the designations, a repeated one with the same length and H once.
+    std::vector<CSHShiftRect> ofSection = RowsOfSize(kept, height, H);
+    for (const AnsiString& t : DistinctTexts(ofSection, RowDrive))
+      AddComboItemStr(pComboBoxPr, t);
+    std::erase_if(ofSection, [&P](const CSHShiftRect& r) {
+      return CatalogueMarkNumber(r.Pr, sizeof r.Pr) != P.variant;
+    });
+    for (const CSHShiftRect& r : DistinctRows(
+             ofSection, [](const CSHShiftRect&a, const CSHShiftRect&b) {
+               return RowMark(a) == RowMark(b) && SameSize(a.L, b.L) &&
+                      SameSize(a.h, b.h);
+             })) {
+      pComboBoxMarka->Items()->Add(RowMark(r));
+      Designations.push_back(
+          {r.h, r.L, CatalogueMarkNumber(r.Pr, sizeof r.Pr), r.m, r.p});
     }
 
     SortComboDescending(pComboBoxS1);

@@ -84,6 +84,29 @@ TEST(SizeCascade, RowsOfASizeWithinATenthInFileOrder) {
   }
 }
 
+// A list shown once each: a row the same as any row before it (not only
+// the first of its mark) is left out; order stays the file's.
+TEST(SizeCascade, DistinctRowsDropEveryRepeat) {
+  const auto sameMarkAndS = [](const Row& a, const Row& b) {
+    return a.mark == b.mark && SameSize(a.s, b.s);
+  };
+  struct Case {
+    std::vector<Row> rows;
+    std::vector<double> want;  // s of the rows kept
+    const char* why;
+  } cases[] = {
+      {{{500, 0, 1}, {500.05, 0, 1}, {400, 0, 1}}, {500, 400}, "within 0.1"},
+      {{{500, 0, 1}, {400, 0, 1}, {400, 0, 1}}, {500, 400}, "repeat of 2nd"},
+      {{{500, 0, 1}, {500, 0, 2}}, {500, 500}, "other mark"},
+      {{}, {}, "no rows"},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> kept;
+    for (const Row& r : DistinctRows(c.rows, sameMarkAndS)) kept.push_back(r.s);
+    EXPECT_EQ(kept, c.want) << c.why;
+  }
+}
+
 TEST(SizeCascade, ChosenSizeIsTheWantedOneOrTheLargest) {
   const std::vector<double> sizes = {500, 400, 800, 250.7};
   struct Case {
