@@ -19,24 +19,14 @@ constexpr double kDefaultLength = 2002.0;
 
 TConCirDlg::TConCirDlg(vcl::TComponent* owner, int mode,
                        const ElementParams* record)
-    : TCirDialog(owner, mode, record) {
+    : TDuctDlg(owner, mode, record) {
   SetName("ConCirDlg");
   SetClientWidth(422);
   SetClientHeight(298);
   ElementType = kRoundDuct;
   if (GlobalVent) GlobalVent->LoadTypeDefaults(kRoundDuct, &Params);
   SetHelpTopic(kRoundDuctTopic);
-  DuctControls c = BuildDuctControls(this, "LabelDistL", &spin_,
-                                     [this] { MeasureLength(); });
-  LabelDistL = c.lengthLabel;
-  pEditL = c.pEditL;
-  pButtonDist = c.pButtonDist;
-  GroupBox1 = c.GroupBox1;
-  Label1 = c.Label1;
-  pEditRashod = c.pEditRashod;
-  pEditRashodBak = c.pEditRashodBak;
-  pUpDownRashod = c.pUpDownRashod;
-  pButtonWork = c.pButtonWork;
+  BuildDuctControls("LabelDistL");
   pCheckBoxRotor->SetEnabled(false);
   pCheckBoxRotor->SetVisible(false);
   pGrid->SetScrollBars(vcl::ssNone);
@@ -45,11 +35,7 @@ TConCirDlg::TConCirDlg(vcl::TComponent* owner, int mode,
 void TConCirDlg::InitControls() {
   TCirDialog::InitControls();
   SelectFromCatalogue(0);
-  DuctControls c;
-  c.pEditL = pEditL;
-  c.pButtonDist = pButtonDist;
-  c.pEditRashod = pEditRashod;
-  InitDuctControls(this, c);
+  InitDuctControls(this);
   ShowCalculation();
   DrawPreview();
   if (Mode == 4) pComboBoxS1->SetEnabled(false);
@@ -61,17 +47,6 @@ bool TConCirDlg::ApplyMode() {
   pEditL->SetEnabled(Editable != 0);
   pEditRashod->SetEnabled(Editable != 0);
   return true;
-}
-
-void TConCirDlg::MeasureLength() { CloseForMeasure(this); }
-
-void TConCirDlg::DrawPreview() {
-  ShowPreviewObject(PreviewOf<CConstCir>(Params));
-}
-
-void TConCirDlg::ShowCalculation() {
-  CalcAreaMassOf<CConstCir>(&Params);
-  ShowMaterialAndMass(0, 1, 0);
 }
 
 void TConCirDlg::SelectFromCatalogue(int) {
@@ -107,10 +82,7 @@ void TConCirDlg::SelectFromCatalogue(int) {
 }
 
 bool RunConCirDialog(int, ElementParams* record, int* mode) {
-  if (!record || !mode) return false;
-  auto dialog = RunElementDialog<TConCirDlg>(*mode, record);
-  *mode = dialog ? dialog->Mode : 0;
-  return dialog != nullptr;
+  return RunStraightDuctDialog<TConCirDlg>(record, mode);
 }
 
 bool RunConCirParams(CElement& element, int mode) {

@@ -3,22 +3,13 @@
 
 #include "cirdlg.h"
 #include "conrectd.h"
+#include "constduct.h"
 
-class TConCirDlg : public TCirDialog {
+class TConCirDlg : public TDuctDlg<TCirDialog, CConstCir> {
  public:
   // Takes the type's remembered parameters when the record has no size.
   TConCirDlg(vcl::TComponent* owner, int mode, const ElementParams* record);
   vcl::AnsiString ClassName() const override { return "TConCirDlg"; }
-
-  vcl::TLabel* LabelDistL = nullptr;
-  vcl::TEdit* pEditL = nullptr;
-  vcl::TButton* pButtonDist = nullptr;
-  vcl::TGroupBox* GroupBox1 = nullptr;
-  vcl::TLabel* Label1 = nullptr;
-  vcl::TEdit* pEditRashod = nullptr;
-  vcl::TEdit* pEditRashodBak = nullptr;
-  vcl::TUpDown* pUpDownRashod = nullptr;
-  vcl::TButton* pButtonWork = nullptr;
 
   void InitControls() override;
   // The diameters of the table; the rows of the chosen diameter give the
@@ -26,12 +17,6 @@ class TConCirDlg : public TCirDialog {
   // length (2002 mm when no row gives one).
   void SelectFromCatalogue(int reason) override;
   bool ApplyMode() override;
-  void DrawPreview() override;
-  void ShowCalculation() override;
-  void MeasureLength();
-
- private:
-  CSpinStep spin_;
 };
 
 bool RunConCirDialog(int unused, ElementParams* record, int* mode);

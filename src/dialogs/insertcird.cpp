@@ -67,32 +67,7 @@ void TInsertCirDlg::BuildForm(int type, int topic) {
   pEditMarka = Make<vcl::TEdit>("pEditMarka", GroupBox2, 8, 16, 228, 21);
   pEditMarka->SetReadOnly(true);
 
-  GroupBox1 = Make<vcl::TGroupBox>("GroupBox1", this, 8, 158, 260, 48);
-  Label1 = Make<vcl::TLabel>("Label1", GroupBox1, 8, 20, 100, 13);
-  Label1->SetCaption(FormText("Расход воздуха"));
-  pEditRashod = Make<vcl::TEdit>("pEditRashod", GroupBox1, 110, 16, 70, 21);
-  pEditRashod->SetMaxLength(7);
-  pEditRashod->SetText("0");
-  pEditRashod->OnEnter = [this](vcl::TObject* s) { pEditEnter(s); };
-  pEditRashod->OnExit = [this](vcl::TObject* s) { pEditRashodExit(s); };
-  pEditRashod->OnKeyPress = [this](vcl::TObject* s, char& k) {
-    pEditKeyPress(s, k);
-  };
-  pEditRashodBak =
-      Make<vcl::TEdit>("pEditRashodBak", GroupBox1, 110, 16, 70, 21);
-  pEditRashodBak->SetText("1");
-  pEditRashodBak->OnChange = [this](vcl::TObject*) { pEditRashodBakChange(); };
-  pUpDownRashod =
-      Make<vcl::TUpDown>("pUpDownRashod", GroupBox1, 180, 16, 16, 21);
-  pUpDownRashod->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
-                                    vcl::TShiftState, int,
-                                    int) { pUpDownRashodMouseUp(); };
-  pButtonWork = Make<vcl::TButton>("pButtonWork", GroupBox1, 200, 14, 52, 25);
-  pButtonWork->SetCaption(FormText("м3/ч"));
-  pButtonWork->SetTabStop(false);
-  pButtonWork->OnClick = [this](vcl::TObject*) { pButtonWorkClick(); };
-  spin_.Attach(pEditRashod, pEditRashodBak, pUpDownRashod);
-  spin_.SetLimits(false, 0, 500000, 1, 1.0f);
+  BuildFlowGroup(this, 158);
 
   pGroupVid->SetTop(210);
   pCheckBoxNos->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
@@ -236,25 +211,6 @@ void TInsertCirDlg::pCheckBoxTurnMouseUp() {
     pCheckBoxTurn->SetChecked(false);
     pCheckBoxTurn->SetEnabled(false);
   }
-}
-
-void TInsertCirDlg::EditFlow(bool read) {
-  // Through a copy: the record's fields are packed.
-  double flow = Params.end[2].A;
-  EditDouble(pEditRashod, &flow, read);
-  Params.end[2].A = flow;
-}
-
-void TInsertCirDlg::pUpDownRashodMouseUp() {
-  spin_.ResetStep();
-  EditFlow(true);
-}
-
-void TInsertCirDlg::pEditRashodBakChange() { spin_.Step(); }
-
-void TInsertCirDlg::pButtonWorkClick() {
-  ConvertFlowEdit(pEditRashod);
-  if (InputValid()) EditFlow(true);
 }
 
 bool RunInsertCirDialog(int, ElementParams* record, short* mode) {

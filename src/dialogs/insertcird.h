@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "basedlg.h"
-#include "convert.h"
+#include "ductdlg.h"
 #include "insert.h"
 
 class CElement;
 
-class TInsertCirDlg : public TBaseDlg {
+class TInsertCirDlg : public TBaseDlg, public FlowControls {
  public:
   TInsertCirDlg(vcl::TComponent* owner, int mode, const ElementParams* record);
   vcl::AnsiString ClassName() const override { return "TInsertCirDlg"; }
@@ -26,12 +26,6 @@ class TInsertCirDlg : public TBaseDlg {
   vcl::TComboBox* pComboBoxS1 = nullptr;
   vcl::TGroupBox* GroupBox2 = nullptr;
   vcl::TEdit* pEditMarka = nullptr;
-  vcl::TGroupBox* GroupBox1 = nullptr;
-  vcl::TLabel* Label1 = nullptr;
-  vcl::TEdit* pEditRashod = nullptr;
-  vcl::TEdit* pEditRashodBak = nullptr;
-  vcl::TUpDown* pUpDownRashod = nullptr;
-  vcl::TButton* pButtonWork = nullptr;
 
   void InitControls() override;
   // The fan numbers of the table, the diameters of the chosen number; the
@@ -48,9 +42,6 @@ class TInsertCirDlg : public TBaseDlg {
   void pComboBoxS1Change();
   void pCheckBoxNosMouseUp();
   void pCheckBoxTurnMouseUp();
-  void pUpDownRashodMouseUp();
-  void pEditRashodBakChange();
-  void pButtonWorkClick();
 
   // The fan number x 100 of a row's text (-1: no number).
   static int FanCode(const char* text, size_t width);
@@ -64,12 +55,9 @@ class TInsertCirDlg : public TBaseDlg {
   // whose remembered parameters the record takes.
   TInsertCirDlg(vcl::TComponent* owner, int mode, const ElementParams* record,
                 int type, int topic);
-  // The air flow of the edit into size A of end 3 (read) or back.
-  void EditFlow(bool read);
 
  private:
   void BuildForm(int type, int topic);
-  CSpinStep spin_;
 };
 
 // Shows the dialog once (mode read from *mode): true on OK, the record then

@@ -47,7 +47,7 @@ int ItemOrFirst(const vcl::TComboBox* box, const AnsiString& text,
 
 TShiftCirDlg::TShiftCirDlg(vcl::TComponent* owner, int mode,
                            const ElementParams* record)
-    : TCirDialog(owner, mode, record) {
+    : TDamperDlg(owner, mode, record) {
   SetName("ShiftCirDlg");
   SetClientWidth(391);
   SetClientHeight(294);
@@ -87,8 +87,6 @@ TShiftCirDlg::TShiftCirDlg(vcl::TComponent* owner, int mode,
   pGrid->SetColWidths(1, 200);
 }
 
-TShiftCirDlg::~TShiftCirDlg() { Designations.clear(); }
-
 void TShiftCirDlg::InitControls() {
   TCirDialog::InitControls();
   SetGridCaption(0, DicText(ids::kLengthText));
@@ -108,20 +106,6 @@ bool TShiftCirDlg::ApplyMode() {
   return true;
 }
 
-void TShiftCirDlg::DrawPreview() {
-  ShowPreviewObject(PreviewOf<CShiftCir>(Params));
-}
-
-void TShiftCirDlg::ShowCalculation() { ShowLengthAndMass(); }
-
-int16_t TShiftCirDlg::DriveCode() const {
-  AnsiString text = SelectedItem(pComboBoxPr);
-  if (text.IsEmpty()) return 0;
-  if (text == DicText(ids::kPneumaticText)) return 2;
-  if (text == DicText(ids::kElectricText)) return 1;
-  return 0;
-}
-
 int16_t TShiftCirDlg::ConnectionCode() const {
   AnsiString text = SelectedItem(pComboBoxCon);
   return !text.IsEmpty() && text == DicText(ids::kNippleText) ? 1 : 0;
@@ -135,10 +119,6 @@ void TShiftCirDlg::pComboBoxPrChange() {
 void TShiftCirDlg::pComboBoxConChange() {
   Params.variant = static_cast<int16_t>(DriveCode() + 10 * ConnectionCode());
   SelectFromCatalogue(4);
-}
-
-void TShiftCirDlg::pCheckBoxNosMouseUp2() {
-  DamperAxisChanged(this, pCheckBoxCut);
 }
 
 void TShiftCirDlg::OnMaterialChange() {

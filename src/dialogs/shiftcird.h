@@ -19,42 +19,27 @@ struct CSHsr {
   double p = 0;  // catalogue value "p"
 };
 
-class TShiftCirDlg : public TCirDialog {
+class TShiftCirDlg : public TDamperDlg<TCirDialog, CShiftCir, CSHsr> {
  public:
   TShiftCirDlg(vcl::TComponent* owner, int mode, const ElementParams* record);
-  ~TShiftCirDlg() override;
   vcl::AnsiString ClassName() const override { return "TShiftCirDlg"; }
 
-  vcl::TGroupBox* GroupBox1 = nullptr;
-  vcl::TLabel* Label1 = nullptr;
-  vcl::TComboBox* pComboBoxPr = nullptr;
   vcl::TLabel* Label2 = nullptr;
   vcl::TComboBox* pComboBoxCon = nullptr;
-  vcl::TCheckBox* pCheckBoxCut = nullptr;
 
   void InitControls() override;
   // Reasons: 0 initial choice, 1 the diameter changed, 3 the drive
   // changed, 4 the connection changed; -i the user chose designation i.
   void SelectFromCatalogue(int reason) override;
-  // The materials file is not read: dampers have no material.
-  void LoadMaterials() override {}
   bool ApplyMode() override;
-  void DrawPreview() override;
-  void ShowCalculation() override;
   // The designation box: its entry's length, drive and connection.
   void OnMaterialChange() override;
 
-  // 2 pneumatic, 1 electric, else 0, by the drive box's selected item.
-  int16_t DriveCode() const;
   // 1 nipple, else 0 (flange), by the connection box's selected item.
   int16_t ConnectionCode() const;
 
   void pComboBoxPrChange();
   void pComboBoxConChange();
-  void pCheckBoxNosMouseUp2();
-
-  // Entry i belongs to item i of the designation box.
-  std::vector<CSHsr> Designations;
 };
 
 // Shows the dialog once: true on OK, the record then replaced by the

@@ -75,7 +75,7 @@ void DamperAxisChanged(TBaseDlg* d, vcl::TCheckBox* cut) {
 
 TShiftRectDlg::TShiftRectDlg(vcl::TComponent* owner, int mode,
                              const ElementParams* record)
-    : TRectDialog(owner, mode, record) {
+    : TDamperDlg(owner, mode, record) {
   SetName("ShiftRectDlg");
   SetClientWidth(399);
   SetClientHeight(305);
@@ -107,8 +107,6 @@ TShiftRectDlg::TShiftRectDlg(vcl::TComponent* owner, int mode,
   pGrid->SetColWidths(1, 200);
 }
 
-TShiftRectDlg::~TShiftRectDlg() { Designations.clear(); }
-
 void TShiftRectDlg::InitControls() {
   TRectDialog::InitControls();
   pCheckBoxCut->SetEnabled(Params.binding == 0);
@@ -125,27 +123,9 @@ bool TShiftRectDlg::ApplyMode() {
   return true;
 }
 
-void TShiftRectDlg::DrawPreview() {
-  ShowPreviewObject(PreviewOf<CShiftRect>(Params));
-}
-
-void TShiftRectDlg::ShowCalculation() { ShowLengthAndMass(); }
-
-int16_t TShiftRectDlg::DriveCode() const {
-  AnsiString text = SelectedItem(pComboBoxPr);
-  if (text.IsEmpty()) return 0;
-  if (text == DicText(ids::kPneumaticText)) return 2;
-  if (text == DicText(ids::kElectricText)) return 1;
-  return 0;
-}
-
 void TShiftRectDlg::pComboBoxPrChange() {
   Params.variant = DriveCode();
   SelectFromCatalogue(4);
-}
-
-void TShiftRectDlg::pCheckBoxNosMouseUp2() {
-  DamperAxisChanged(this, pCheckBoxCut);
 }
 
 void TShiftRectDlg::OnMaterialChange() {
