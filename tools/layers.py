@@ -25,17 +25,7 @@ OUTSIDE_PREFIXES = ("vcl/",)
 
 # (including file, included header) pairs that cross a layer downwards.
 KNOWN = {
-    ("shell/brisora.cpp", "docvent.h"),
-    ("shell/brisora.cpp", "movevent.h"),
-    ("shell/buildloop.cpp", "element.h"),
-    ("shell/buildloop.cpp", "menudlgv.h"),
-    ("shell/buildloop.cpp", "newvdlg.h"),
-    ("shell/buildloop.cpp", "revdlg.h"),
-    ("shell/mainvent.cpp", "element.h"),
     ("shell/mainvent.h", "arrvent.h"),
-    ("shell/servisv.cpp", "elemparams.h"),
-    ("shell/typedefaults.cpp", "elemparams.h"),
-    ("elements/constduct.cpp", "crubconst.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -5,6 +5,7 @@
 
 #include "catalogue.h"
 #include "constduct.h"
+#include "crubconst.h"
 #include "dlgkit.h"
 #include "elemtypes.h"
 #include "globalvent.h"
@@ -87,5 +88,5 @@ bool RunConCirDialog(int, ElementParams* record, int* mode) {
 
 bool RunConCirParams(CElement& element, int mode) {
   auto* duct = dynamic_cast<CConstCir*>(&element);
-  return duct && duct->RunDuctDialog(RunConCirDialog, mode);
+  return duct && duct->RunDuctDialog(RunConCirDialog, RouteDuctRunFrom, mode);
 }

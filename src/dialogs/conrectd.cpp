@@ -6,6 +6,7 @@
 #include "catalogue.h"
 #include "cdic.h"
 #include "constduct.h"
+#include "crubconst.h"
 #include "dlgkit.h"
 #include "elemtypes.h"
 #include "globalvent.h"
@@ -99,5 +100,5 @@ bool RunConRectDialog(int, ElementParams* record, int* mode) {
 
 bool RunConRectParams(CElement& element, int mode) {
   auto* duct = dynamic_cast<CConstRect*>(&element);
-  return duct && duct->RunDuctDialog(RunConRectDialog, mode);
+  return duct && duct->RunDuctDialog(RunConRectDialog, RouteDuctRunFrom, mode);
 }

@@ -7,7 +7,6 @@
 
 #include "catalogue.h"
 #include "cattr.h"
-#include "crubconst.h"
 #include "ductsketch.h"
 #include "elemtypes.h"
 #include "globalvent.h"
@@ -231,23 +230,20 @@ int CConstRect::FitToNeighbor(ParamTest end) {
 int CConstRect::RegenerateFromObject(HostRef) { return 0; }
 
 bool CConstRect::RunDuctDialog(bool (*runner)(int, ElementParams*, int*),
-                               int mode) {
+                               DuctRunRouter route, int mode) {
   int m = mode;
   for (;;) {
     if (!runner(0, &params_, &m)) return false;
     if (m != 3) return true;
     // "Измерить": a duct run from this duct, then the dialog again.
-    RouteDuctRun();
+    RouteDuctRun(route);
     m = 1;
     if (editing_) return false;
   }
 }
 
-int CConstRect::RouteDuctRun() {
-  CRubConst tool(static_cast<int>(type_));
-  tool.ApplyDefaultInsulation();
-  tool.Run(&params_);
-  flag2_ = tool.FirstCallbackFlag();
+int CConstRect::RouteDuctRun(DuctRunRouter route) {
+  flag2_ = route(static_cast<int>(type_), &params_);
   return 1;
 }
 

@@ -23,12 +23,16 @@ class CConstRect : public CElement {
   HostRef BuildPreview(ElementParams record) override;
   virtual void CalcSidePoint(int16_t sign, double angle);
 
-  // Lays a duct run from this duct's record; 1.
-  int RouteDuctRun();
+  // What lays a duct run from a straight duct's record (the routing of the
+  // fittings, RouteDuctRunFrom): the flag of the run's first callback.
+  using DuctRunRouter = uint8_t (*)(int ductType, ElementParams* record);
+  // Lays a duct run from this duct's record through `route`; 1.
+  int RouteDuctRun(DuctRunRouter route);
   // The dialog loop of both straight ducts around a dialog runner: after
-  // "Измерить" routes a duct run and shows the dialog again (mode 1).  True
-  // on OK, false on cancel.
-  bool RunDuctDialog(bool (*runner)(int, ElementParams*, int*), int mode);
+  // "Измерить" routes a duct run through `route` and shows the dialog again
+  // (mode 1).  True on OK, false on cancel.
+  bool RunDuctDialog(bool (*runner)(int, ElementParams*, int*),
+                     DuctRunRouter route, int mode);
   int CalcEnds(int16_t sideFlag1, int16_t sideFlag2, double angle);
   bool AttachToEnd(int type, ElementParams record, bool place, bool warn);
   // Drawing services of the inserts and dampers built on the straight duct.

@@ -635,3 +635,10 @@ int CRubConst::FinishRun(ElementParams* record, const ElementParams& duct) {
   FreePoints();
   return 1;
 }
+
+uint8_t RouteDuctRunFrom(int ductType, ElementParams* record) {
+  CRubConst tool(ductType);
+  tool.ApplyDefaultInsulation();
+  tool.Run(record);
+  return tool.FirstCallbackFlag();
+}

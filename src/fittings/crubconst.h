@@ -162,3 +162,8 @@ class CRubConst : public CElement {
   CursorPreview preview_{};
   std::string title_, prompt_;
 };
+
+// Lays a duct run from a straight duct's record (its "Измерить"), with the
+// default insulation: the run's tool on the duct's type; the flag of the
+// run's first callback.
+uint8_t RouteDuctRunFrom(int ductType, ElementParams* record);

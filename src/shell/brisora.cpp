@@ -2,13 +2,11 @@
 #include "brisora.h"
 
 #include "cdic.h"
-#include "docvent.h"
 #include "gdraft5.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "listallbd.h"
 #include "mainvent.h"
-#include "movevent.h"
 #include "vcl/controls.h"
 
 CDic* Dic = nullptr;
@@ -27,28 +25,6 @@ constexpr char kLibraryTitle[] =
     "\xe2\xe5\xed\xf2\xe8\xeb\xff\xf6\xe8\xe8";
 
 bool IsElementCode(int command) { return command < 101 || command > 117; }
-
-CMainVent* CreateCommandObject(int command) {
-  switch (command) {
-    case 106:
-      return new CPlanVent();
-    case 116:
-      return new CSmetaVent();
-    case 105:
-    case 107:
-    case 108:
-    case 109:
-    case 111:
-    case 112:
-    case 113:
-    case 114:
-    case 115:
-    case 117:
-      return new CDocVent();
-    default:
-      return new CMainVent();
-  }
-}
 
 void RunCommand(CMainVent& cmd, int command, int check) {
   switch (command) {
@@ -120,7 +96,7 @@ void ProcessAttach() {
   Dic = new CDic();
   ListAllBD = new CListAllBD();
   GlobalVent = new CGlobalVent();
-  MoveVent = new CMoveVent();
+  MoveVent = NewMoveVent();
 }
 
 void ProcessDetach() {
@@ -132,7 +108,7 @@ void ProcessDetach() {
   Dic = nullptr;
   delete ListAllBD;
   ListAllBD = nullptr;
-  delete MoveVent;
+  DeleteMoveVent(MoveVent);
   MoveVent = nullptr;
 }
 
@@ -150,10 +126,7 @@ void DispatchCommand(int command) {
     CMainVent::RunLibraryConfigDialog();
     return;
   }
-  if (command == 110) {
-    RunDatabaseEditor();
-    return;
-  }
+  if (RunCommandWithoutObject(command)) return;
 
   CurrentCommand = CreateCommandObject(command);
   SetDialogOwner(HostMainWindow());

@@ -10,7 +10,6 @@
 #include "cattr.h"
 #include "cdic.h"
 #include "configdlg.h"
-#include "element.h"
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "inputdlg.h"

@@ -102,7 +102,7 @@ TEST_F(Routing, DuctRunWithLeftAndRightTurnsIsBuiltFromTheStraightDuct) {
   Pick(3010, 2000);  // left: snapped to 90°, the foot is (3000, 2000)
   Pick(4500, 3400);  // right of 90° by 47°: snapped to 45°
   Push(K::Cancel);
-  EXPECT_EQ(duct.RouteDuctRun(), 1);
+  EXPECT_EQ(duct.RouteDuctRun(RouteDuctRunFrom), 1);
   EXPECT_TRUE(hostdrv::PendingInput().empty());
 
   auto ducts = OfType(1);
