@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "dlgkit.h"
+
 using vcl::AnsiString;
 
 TFormPaintKlap::TFormPaintKlap(vcl::TComponent* owner, bool show)
@@ -13,11 +15,7 @@ TFormPaintKlap::TFormPaintKlap(vcl::TComponent* owner, bool show)
   pEditAr = Make<vcl::TEdit>("pEditAr", pPanelVR, 180, 222, 70, 21);
   pEditAr->SetReadOnly(true);
   pEditAr->SetTabStop(false);
-  for (vcl::TControl* c :
-       std::initializer_list<vcl::TControl*>{pLabelAr, pEditAr}) {
-    c->SetEnabled(false);
-    c->SetVisible(false);
-  }
+  HideControls({pLabelAr, pEditAr});
   for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
            pScrollBarS, pEditS, pLabelMin, pLabelMax})
     c->SetVisible(false);

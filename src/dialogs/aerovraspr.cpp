@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "dlgkit.h"
 #include "servisv.h"
 #include "strids.h"
 
@@ -23,12 +24,8 @@ TFormPaintVR::TFormPaintVR(vcl::TComponent* owner, bool show)
   pGroupBox->SetEnabled(false);
   pGroupBox->SetVisible(false);
   // The digitising controls are the editors'; this window only reads.
-  for (vcl::TControl* c :
-       std::initializer_list<vcl::TControl*>{pGroupBox4, pGroupBox3, pGroupBox5,
-                                             pGroupBox6, pPanel4, pGroupBox2}) {
-    c->SetEnabled(false);
-    c->SetVisible(false);
-  }
+  HideControls(
+      {pGroupBox4, pGroupBox3, pGroupBox5, pGroupBox6, pPanel4, pGroupBox2});
   pPanelVR = Make<vcl::TPanel>("pPanelVR", pTabSheet, 284, 0, 260, 330);
   auto label = [&](vcl::TWinControl* parent, const char* caption, int left,
                    int top) {

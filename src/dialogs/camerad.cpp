@@ -94,15 +94,8 @@ void TCameraDlg::BuildForm() {
   SetClientWidth(447);
   SetClientHeight(367);
   SetHelpTopic(kChamberTopic);
-  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelH),
-                           static_cast<vcl::TControl*>(pEditH),
-                           static_cast<vcl::TControl*>(pLabelMat),
-                           static_cast<vcl::TControl*>(pLabelS),
-                           static_cast<vcl::TControl*>(pComboBoxT),
-                           static_cast<vcl::TControl*>(pComboBoxMarka)}) {
-    c->SetEnabled(false);
-    c->SetVisible(false);
-  }
+  HideControls(
+      {pLabelH, pEditH, pLabelMat, pLabelS, pComboBoxT, pComboBoxMarka});
   pEditH->SetText("1");
   pCheckBoxRotor->SetCaption(FormText("Повернуть"));
   pGrid->SetColCount(9);

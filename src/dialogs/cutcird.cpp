@@ -52,15 +52,8 @@ TCutCirDlg::TCutCirDlg(vcl::TComponent* owner, int mode, ElementParams* record)
 }
 
 void TCutCirDlg::HideRectangularControls() {
-  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelH1),
-                           static_cast<vcl::TControl*>(pComboBoxH1),
-                           static_cast<vcl::TControl*>(pLabelIsp),
-                           static_cast<vcl::TControl*>(pSpeedButton010),
-                           static_cast<vcl::TControl*>(pSpeedButton10),
-                           static_cast<vcl::TControl*>(pCheckBoxIsp)}) {
-    c->SetEnabled(false);
-    c->SetVisible(false);
-  }
+  HideControls({pLabelH1, pComboBoxH1, pLabelIsp, pSpeedButton010,
+                pSpeedButton10, pCheckBoxIsp});
 }
 
 void TCutCirDlg::InitControls() {

@@ -75,12 +75,7 @@ TCutRectDlg::TCutRectDlg(vcl::TComponent* owner, int mode,
   for (int i = 0; i < 4; ++i) pGrid->SetColWidths(i, 100);
   pCheckBoxPkr->SetEnabled(true);
   pCheckBoxPkr->SetVisible(true);
-  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pGroupPriv),
-                           static_cast<vcl::TControl*>(pCheckBoxNos),
-                           static_cast<vcl::TControl*>(pCheckBoxRotor)}) {
-    c->SetEnabled(false);
-    c->SetVisible(false);
-  }
+  HideControls({pGroupPriv, pCheckBoxNos, pCheckBoxRotor});
 
   previousView_ = HostViewNumber(HostGetCurrent(HOST_CURRENT_VIEW));
   int n = HostFreeViewNumber();

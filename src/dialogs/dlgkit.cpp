@@ -49,3 +49,10 @@ void FillSizeCombo(vcl::TComboBox* box, const std::vector<double>& sizes,
   for (double s : sizes) TBaseDlg::AddComboItemStr(box, IntText(s));
   TBaseDlg::SelectComboNumber(box, value);
 }
+
+void HideControls(std::initializer_list<vcl::TControl*> controls) {
+  for (vcl::TControl* c : controls) {
+    c->SetEnabled(false);
+    c->SetVisible(false);
+  }
+}

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,10 @@ std::vector<Row> RowsOfChosenSize(const std::vector<Row>& rows, First first,
 // Shows a size list in a box: its distinct texts, largest first, the box
 // on ChooseSize(sizes, *value), which *value takes.  An empty list leaves
 // the box empty and *value as it was.
+// Disables and hides the controls of a shared form that this dialog does
+// not use.
+void HideControls(std::initializer_list<vcl::TControl*> controls);
+
 void FillSizeCombo(vcl::TComboBox* box, const std::vector<double>& sizes,
                    double* value);
 

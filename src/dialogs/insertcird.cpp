@@ -42,14 +42,8 @@ void TInsertCirDlg::BuildForm(int type, int topic) {
   if (GlobalVent) GlobalVent->LoadTypeDefaults(type, &Params);
   SetHelpTopic(topic);
 
-  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelMat),
-                           static_cast<vcl::TControl*>(pComboBoxMarka),
-                           static_cast<vcl::TControl*>(pLabelS),
-                           static_cast<vcl::TControl*>(pComboBoxT),
-                           static_cast<vcl::TControl*>(pCheckBoxRotor)}) {
-    c->SetEnabled(false);
-    c->SetVisible(false);
-  }
+  HideControls(
+      {pLabelMat, pComboBoxMarka, pLabelS, pComboBoxT, pCheckBoxRotor});
   vcl::TGroupBox* g = pGroupPar;
   Label2 = Make<vcl::TLabel>("Label2", g, 8, 20, 140, 13);
   Label2->SetCaption(FormText("Номер вентилятора"));

@@ -70,15 +70,8 @@ void TReshetkaDlg::BuildForm() {
   SetClientWidth(487);
   SetClientHeight(420);
   SetHelpTopic(kGrilleTopic);
-  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelMat),
-                           static_cast<vcl::TControl*>(pLabelS),
-                           static_cast<vcl::TControl*>(pComboBoxT),
-                           static_cast<vcl::TControl*>(pComboBoxMarka),
-                           static_cast<vcl::TControl*>(pRadioButtonPoint1),
-                           static_cast<vcl::TControl*>(pRadioButtonPoint2)}) {
-    c->SetEnabled(false);
-    c->SetVisible(false);
-  }
+  HideControls({pLabelMat, pLabelS, pComboBoxT, pComboBoxMarka,
+                pRadioButtonPoint1, pRadioButtonPoint2});
   pGroupPriv->SetCaption("");
   pCheckBoxRotor->SetCaption(FormText("Повернуть"));
   pGrid->SetColCount(10);

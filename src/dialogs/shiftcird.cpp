@@ -55,13 +55,7 @@ TShiftCirDlg::TShiftCirDlg(vcl::TComponent* owner, int mode,
   if (GlobalVent) GlobalVent->LoadTypeDefaults(kRoundDamper, &Params);
   SetHelpTopic(kRoundDamperTopic);
 
-  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelMat),
-                           static_cast<vcl::TControl*>(pLabelS),
-                           static_cast<vcl::TControl*>(pComboBoxT),
-                           static_cast<vcl::TControl*>(pCheckBoxRotor)}) {
-    c->SetEnabled(false);
-    c->SetVisible(false);
-  }
+  HideControls({pLabelMat, pLabelS, pComboBoxT, pCheckBoxRotor});
   pLabelS1->SetCaption(FormText("Диаметр D, мм"));
   vcl::TGroupBox* g = pGroupPar;
   g->SetHeight(170);

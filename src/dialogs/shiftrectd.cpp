@@ -83,12 +83,7 @@ TShiftRectDlg::TShiftRectDlg(vcl::TComponent* owner, int mode,
   if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectDamper, &Params);
   SetHelpTopic(kRectDamperTopic);
 
-  for (vcl::TControl* c : {static_cast<vcl::TControl*>(pLabelMat),
-                           static_cast<vcl::TControl*>(pLabelS),
-                           static_cast<vcl::TControl*>(pComboBoxT)}) {
-    c->SetEnabled(false);
-    c->SetVisible(false);
-  }
+  HideControls({pLabelMat, pLabelS, pComboBoxT});
   vcl::TGroupBox* g = pGroupPar;
   Label1 = Make<vcl::TLabel>("Label1", g, 8, 72, 100, 13);
   Label1->SetCaption(FormText("Привод"));
