@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -153,8 +154,8 @@ struct Runner {
     const auto& j = hostdrv::Journal();
     if (a[0] == "message" && a.size() == 2) {
       for (size_t i = journalMark; i < j.size(); ++i)
-        if (std::to_string(j[i].id) == a[1] ||
-            j[i].text.find(a[1]) != std::string::npos)
+        if (!IsWindowEntry(j[i]) && (std::to_string(j[i].id) == a[1] ||
+                                     j[i].text.find(a[1]) != std::string::npos))
           return;
       return Fail(s.line, "no message " + a[1] + " was shown");
     }
@@ -165,6 +166,15 @@ struct Runner {
           return Fail(s.line, "a message was shown: " + j[i].text);
       return;
     }
+    if (a[0] == "zoom" && (a.size() == 5 || (a.size() == 2 && a[1] == "none")))
+      return ExpectZoom(s);
+    if (a[0] == "redraw" && a.size() == 2) {
+      for (size_t i = journalMark; i < j.size(); ++i)
+        if (j[i].kind == "redraw" && j[i].text == "mode " + a[1]) return;
+      return Fail(s.line, "the window was not redrawn in mode " + a[1]);
+    }
+    if (a[0] == "text" && (a.size() == 2 || a.size() == 3))
+      return ExpectText(s);
     if (a[0] == "file" && a.size() == 2) {
       if (!fs::exists(a[1])) Fail(s.line, "no file " + a[1]);
       return;
@@ -187,6 +197,57 @@ struct Runner {
     Fail(s.line, "unknown expectation");
   }
 
+  static bool IsWindowEntry(const hostdrv::JournalEntry& e) {
+    return e.kind == "zoom" || e.kind == "redraw";
+  }
+
+  // expect zoom X1 Y1 X2 Y2: the last zoom to a rectangle since the last
+  // command shows that rectangle (within 0.01); expect zoom none: there was
+  // none.
+  void ExpectZoom(const sketra::Step& s) {
+    const auto& j = hostdrv::Journal();
+    const hostdrv::JournalEntry* last = nullptr;
+    for (size_t i = journalMark; i < j.size(); ++i)
+      if (j[i].kind == "zoom") last = &j[i];
+    if (s.args.size() == 2) {
+      if (last) Fail(s.line, "the window was zoomed to " + last->text);
+      return;
+    }
+    double want[4];
+    std::vector<std::string> corners(s.args.begin() + 1, s.args.end());
+    if (!Numbers(corners, 4, want))
+      return Fail(s.line, "expect zoom needs X1 Y1 X2 Y2 or none");
+    if (!last) return Fail(s.line, "the window was not zoomed to a rectangle");
+    std::istringstream in(last->text);
+    double got[4];
+    for (double& v : got)
+      if (!(in >> v)) return Fail(s.line, "unreadable zoom " + last->text);
+    for (int i = 0; i < 4; ++i)
+      if (std::fabs(got[i] - want[i]) > 0.01)
+        return Fail(s.line, "the window was zoomed to " + last->text);
+  }
+
+  // expect text TEXT [N]: a placed text, leader or elevation mark of the
+  // active document shows TEXT as one of its lines (N of them with N).
+  void ExpectText(const sketra::Step& s) {
+    const std::string want = hostdrv::To1251(s.args[1]);
+    HostRef doc = HostActiveDocument(1);
+    int n = 0;
+    for (auto& [r, o] : host::TheModel().objects) {
+      if (o.doc != doc || o.parent || o.temporary) continue;
+      bool shows = o.text == want;
+      for (const auto& item : o.items) shows = shows || item.text == want;
+      if (shows) ++n;
+    }
+    if (s.args.size() == 2) {
+      if (n == 0) Fail(s.line, "no text \"" + s.args[1] + "\" is shown");
+      return;
+    }
+    if (std::to_string(n) != s.args[2])
+      Fail(s.line, "expected " + s.args[2] + " object(s) showing \"" +
+                       s.args[1] + "\", found " + std::to_string(n));
+  }
+
   // expect file PATH same EXPECTED: the file holds exactly the bytes of
   // EXPECTED (found from the script's folder when relative), with the run's
   // host folder written as $WORK.
@@ -203,10 +264,17 @@ struct Runner {
     size_t at = 0;
     while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
     size_t line = 1 + std::count(got.begin(), got.begin() + at, '\n');
+    // What was found, as it would be expected, beside the compared file
+    // when that lies in the run's host folder.
+    std::string found;
+    if (!work.empty() && path.rfind(work + "/", 0) == 0) {
+      std::ofstream(path + ".got", std::ios::binary) << got;
+      found = " (as found: " + path + ".got)";
+    }
     Fail(s.line, path + " differs from " + want.string() + " at byte " +
                      std::to_string(at) + " (line " + std::to_string(line) +
                      "); " + std::to_string(got.size()) + " bytes against " +
-                     std::to_string(wanted.size()));
+                     std::to_string(wanted.size()) + found);
   }
 
   static std::string Hex(const std::string& bytes) {
@@ -413,6 +481,12 @@ struct Runner {
       journalMark = hostdrv::Journal().size();
       std::string err;
       if (!hostdrv::EditObject(object, &err)) Fail(s.line, err);
+    } else if (s.verb == "zoom") {
+      // zoom F: the window's zoom factor from now on.
+      double f = 0;
+      if (a.size() != 1 || !sketra::ParseNumber(a[0], f) || f <= 0)
+        return Fail(s.line, "zoom needs a factor above zero");
+      hostdrv::SetZoom(f);
     } else if (s.verb == "echo") {
       for (const auto& x : a) std::cout << x << ' ';
       std::cout << '\n';

@@ -17,7 +17,7 @@ namespace {
 const std::set<std::string> kSteps = {
     "library", "unload",    "hostfolder", "showmenu", "new",    "open",
     "save",    "close",     "render",     "command",  "expect", "activate",
-    "edit",    "selection", "drag",       "echo"};
+    "edit",    "selection", "drag",       "echo",     "zoom"};
 
 const std::set<std::string> kDialogVerbs = {
     "set", "select", "check", "click", "key", "cell", "page", "updown", "focus",
@@ -222,6 +222,12 @@ bool ParseInto(const std::string& text,
       item.kind = K::Menu;
       if (args.size() != 1 || !ParseWholeNumber(args[0], item.number))
         return fail("menu needs a command number");
+    } else if (verb == "zoomed") {
+      // The window zoomed to the factor while the step's cursor request
+      // runs (the step "zoom" sets it between steps).
+      item.kind = K::Zoom;
+      if (args.size() != 1 || !ParseNumber(args[0], item.x) || item.x <= 0)
+        return fail("zoomed needs a factor above zero");
     } else if (verb == "cancel") {
       item.kind = K::Cancel;
     } else if (verb == "dialog") {

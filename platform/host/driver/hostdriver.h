@@ -31,6 +31,7 @@ struct ScriptItem {
     Answer,  // question answer: text "yes", "no", "cancel", "ok"
     File,    // file picked: text = path, empty = cancelled
     Folder,  // folder picked: text = path, empty = cancelled
+    Zoom,    // window zoomed to factor x while a cursor request runs
   };
   Kind kind = Cancel;
   double x = 0, y = 0;
@@ -91,7 +92,9 @@ void RunModalForm(FormAccess& form);
 struct JournalEntry {
   std::string kind;     // "error", "info", "question", "messagebox",
                         // "help", "beep", "program", "dialog", "list" (a
-                        // form's controls, listed on a script's request)
+                        // form's controls, listed on a script's request),
+                        // "zoom" (text "x1 y1 x2 y2" of a zoom to a
+                        // rectangle), "redraw" (text "mode N")
   int id = -1;          // string-table id of the text where known
   std::string caption;  // UTF-8
   std::string text;     // UTF-8
@@ -115,6 +118,9 @@ std::string BrowseFolder(const std::string& title1251);
 // Set-up
 // ---------------------------------------------------------------------------
 void SetFolder(int kind, const std::string& path);  // HOST_FOLDER_*
+// The window's zoom factor, what HostGetZoom returns (1.0 until set;
+// ignored unless finite and above zero).
+void SetZoom(double factor);
 std::string Folder(int kind);
 // Tells the host which library module is loaded (its dlopen handle); the
 // host reads the module's resources (menus, texts) through it.

@@ -332,6 +332,9 @@ struct Model {
   // moved, redrawn, listed in or taken out of a layer): what indexes the
   // drawing by place builds its index again only then.
   uint64_t drawn = 0;
+  // The window's zoom factor (screen units per sheet unit), as a person or
+  // a script set it.
+  double zoom = 1.0;
 
   HostRef NewRef() { return nextRef++; }
 };

@@ -43,7 +43,7 @@ std::string Describe(const RequestInfo* info) {
 bool IsCursorItem(const hostdrv::ScriptItem& i) {
   using K = hostdrv::ScriptItem;
   return i.kind == K::Move || i.kind == K::Pick || i.kind == K::Menu ||
-         i.kind == K::Cancel;
+         i.kind == K::Cancel || i.kind == K::Zoom;
 }
 
 // Checks a context-menu command against the request's menu resource.
@@ -119,6 +119,15 @@ int HostCursorProcess(RequestInfo* request, double* x, double* y,
     if (item.kind == K::Cancel) {
       result = 0;
       break;
+    }
+    if (item.kind == K::Zoom) {
+      // The window zoomed: the preview is drawn again where the cursor is.
+      hostdrv::SetZoom(item.x);
+      double px = c.x, py = c.y;
+      Call(info, -1, &px, &py, preview, 1);
+      c.x = px;
+      c.y = py;
+      continue;
     }
     if (item.kind == K::Menu) {
       if (!MenuHasCommand(info->menu, item.number)) {

@@ -1,5 +1,7 @@
 // Documents, views, layers, object records, iterators and the context.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "hostinternal.h"
@@ -313,10 +315,32 @@ int HostConvertViewPoint(double* x, double* y) {
   return 1;
 }
 
-double HostGetZoom() { return 1.0; }
-int HostRedraw(int) { return 1; }
+double HostGetZoom() { return TheModel().zoom; }
+
+// Redraws and zooms change nothing in the drawing; they are journaled so
+// that a script sees what the window was asked to show.
+int HostRedraw(int mode) {
+  hostdrv::JournalEntry e;
+  e.kind = "redraw";
+  e.text = "mode " + std::to_string(mode);
+  hostdrv::AddJournal(e);
+  return 1;
+}
+
 int HostRefreshDrawing() { return 1; }
-int HostZoomToRect(double, double, double, double) { return 1; }
+
+int HostZoomToRect(double x1, double y1, double x2, double y2) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) ||
+      !std::isfinite(y2))
+    return 0;
+  char text[160];
+  std::snprintf(text, sizeof text, "%.3f %.3f %.3f %.3f", x1, y1, x2, y2);
+  hostdrv::JournalEntry e;
+  e.kind = "zoom";
+  e.text = text;
+  hostdrv::AddJournal(e);
+  return 1;
+}
 
 int HostShowInWindow(void* window, HostRef group) {
   (void)window;

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -56,6 +57,8 @@ const char* KindName(hostdrv::ScriptItem::Kind k) {
       return "file";
     case K::Folder:
       return "folder";
+    case K::Zoom:
+      return "zoom";
   }
   return "?";
 }
@@ -313,6 +316,10 @@ void SetFolder(int kind, const std::string& path) { D().folders[kind] = path; }
 std::string Folder(int kind) {
   auto it = D().folders.find(kind);
   return it == D().folders.end() ? std::string() : it->second;
+}
+
+void SetZoom(double factor) {
+  if (std::isfinite(factor) && factor > 0) TheModel().zoom = factor;
 }
 
 void SetLibraryModule(void* handle) { D().module = handle; }
