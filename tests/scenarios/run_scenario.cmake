@@ -1,11 +1,14 @@
 # Runs one scenario script in a fresh host folder: the library and its data
-# are installed into WORK/Libs/Brisora as a person would install them.
+# are installed into WORK/Libs/Brisora as a person would install them, the
+# host's sample style libraries into WORK/System.
 # A script whose first line is "# fails with: REGEX" must fail, with an
 # error matching REGEX (the scripts that check how sketra reports mistakes).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/Libs/Brisora ${WORK}/Bin ${WORK}/System ${WORK}/out)
 file(COPY ${DATA}/ DESTINATION ${WORK}/Libs/Brisora)
 file(COPY ${LIBRARY} DESTINATION ${WORK}/Libs/Brisora)
+file(GLOB system_files ${SYSTEM}/*.lyt ${SYSTEM}/*.lcs)
+file(COPY ${system_files} DESTINATION ${WORK}/System)
 get_filename_component(libname ${LIBRARY} NAME)
 file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
 set(expected "")
