@@ -6,6 +6,7 @@ data/Brisora.dic; the configuration seed is a file written by the library.
     python3 fuzz/make_seeds.py
 """
 
+import json
 import os
 import shutil
 import struct
@@ -163,6 +164,18 @@ def main():
     for name in ("ars_200x100.aer",):
         shutil.copyfile(os.path.join(aero, name),
                         os.path.join(CORPUS, "fuzz_aer", name))
+    # Diagram objects' records as command 107 stores them: the type number,
+    # then the 1065 bytes.
+    diagram = os.path.join(HERE, "..", "tests", "scenarios", "expected",
+                           "axonometry-p1.cdw")
+    with open(diagram, encoding="utf-8") as f:
+        objects = json.load(f)["objects"]
+    for o in objects:
+        if "data" not in o:
+            continue
+        number = o["owner"]["number"]
+        write("fuzz_scheme", "type%d" % number,
+              bytes([number]) + bytes.fromhex(o["data"]))
 
 
 if __name__ == "__main__":

@@ -37,7 +37,8 @@ export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 FAILED=""
 for name in fuzz_config fuzz_dic fuzz_layer fuzz_projconfig fuzz_dblist \
-  fuzz_dockind fuzz_datablock fuzz_catrow fuzz_aer fuzz_drawing; do
+  fuzz_dockind fuzz_datablock fuzz_catrow fuzz_aer fuzz_drawing \
+  fuzz_materials fuzz_scheme; do
   # New inputs go to a work corpus; the checked-in seeds (and the inputs
   # that once crashed a reader) are run first.
   work="build-fuzz/corpus/$name"

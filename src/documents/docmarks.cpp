@@ -164,6 +164,10 @@ HostRef DrawDesignation(CDocVent* command, int type, ElementParams record,
     HostMovePointPolar(0, 0, 75, length, &dx, &dy);
     HostMovePointPolar(ax, ay, angle, distance, &ax, &ay);
   }
+  // A damaged record's point gives no leader.
+  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(ax + dx) ||
+      !std::isfinite(ay + dy))
+    return 0;
   const std::string first = DesignationText(type, record);
   const std::string second = DesignationAirFlowText(type, record);
   HostRef items = HostArrayCreate(4, nullptr);
