@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "buildfixture.h"
+#include "constduct.h"
 #include "docvent.h"
 #include "drawingfixture.h"
+#include "elemtypes.h"
 #include "hostmodel.h"
 
 namespace {
@@ -65,6 +68,84 @@ TEST_F(ViewPlane, ArrowKeepsItsScreenLengthWhenTheWindowZooms) {
   ASSERT_EQ(arrows.size(), 1u);
   EXPECT_NEAR(arrows[0].length, full / 4, 1e-5);
   EXPECT_NEAR(arrows[0].x, 100, 1e-6);
+}
+
+// A duct on a section line at 120° through the origin, moved into the
+// section and back: y and z exchanged, x negated in the line's frame, and
+// every point where it was.
+class ViewPlaneRoundTrip : public BuildTest {
+ protected:
+  void SetUp() override {
+    BuildTest::SetUp();
+    MakeFloor(0, "1", 0);
+    MakeSystemLayer(1, 1, 1, 0, 2500);
+  }
+  // The library element placed last in the drawing and its record.
+  static HostRef Newest(ElementParams* record) {
+    HostRef newest = 0;
+    for (const auto& [ref, o] : host::TheModel().objects)
+      if (o.kind == HOK_MACRO && !o.parent && o.hasOwner && ref > newest)
+        newest = ref;
+    bool read = false;
+    if (newest)
+      GlobalVent->ReadElementParams(kRectDuct, newest, record, true, true,
+                                    &read);
+    return read ? newest : 0;
+  }
+};
+
+TEST_F(ViewPlaneRoundTrip, AnElementComesBackWhereItWas) {
+  ElementParams p;
+  p.end[0].A = 500;
+  p.end[0].B = 400;
+  p.L = 1000;
+  p.x = 100 * HostCosDeg(120);
+  p.y = 100 * HostSinDeg(120);
+  p.z = 2700;
+  p.angle = 120;
+  p.bindPoint = 1;
+  CConstRect duct;
+  ASSERT_NE(CreateDuctObject(&duct, p, 0), 0);
+  ElementParams plan;
+  const HostRef placed = Newest(&plan);
+  ASSERT_NE(placed, 0);
+
+  CPlanVent command;
+  ElementParams work;
+  ASSERT_TRUE(
+      command.MoveElementToSection(placed, 0, 0, 120, &work, false, nullptr));
+  command.DeleteMovedObjects();
+  ElementParams section;
+  const HostRef moved = Newest(&section);
+  ASSERT_NE(moved, 0);
+  ASSERT_NE(moved, placed);
+  // In the section: x along the line (negated), y the elevation, z the
+  // distance from the line.
+  for (int i = 0; i < 2; ++i) {
+    const double along =
+        plan.end[i].x * HostCosDeg(120) + plan.end[i].y * HostSinDeg(120);
+    EXPECT_NEAR(section.end[i].x, -along, 1e-6) << i;
+    EXPECT_NEAR(section.end[i].y, plan.end[i].z, 1e-6) << i;
+    EXPECT_NEAR(section.end[i].z, 0, 1e-6) << i;
+  }
+
+  ASSERT_TRUE(
+      command.MoveElementToPlan(120, moved, kRectDuct, section, true, -1));
+  command.DeleteMovedObjects();
+  ElementParams back;
+  ASSERT_NE(Newest(&back), 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(back.end[i].x, plan.end[i].x, 1e-6) << i;
+    EXPECT_NEAR(back.end[i].y, plan.end[i].y, 1e-6) << i;
+    EXPECT_NEAR(back.end[i].z, plan.end[i].z, 1e-6) << i;
+  }
+  EXPECT_NEAR(back.x, plan.x, 1e-6);
+  EXPECT_NEAR(back.y, plan.y, 1e-6);
+  EXPECT_NEAR(back.z, plan.z, 1e-6);
+  EXPECT_NEAR(back.x4, plan.x4, 1e-6);
+  EXPECT_NEAR(back.y4, plan.y4, 1e-6);
+  EXPECT_NEAR(back.angle, 120, 1e-6);
+  EXPECT_NEAR(back.L, 1000, 1e-6);
 }
 
 }  // namespace
