@@ -29,6 +29,8 @@
 #include "shiftrectd.h"
 #include "soundstop.h"
 #include "soundstopd.h"
+#include "stopfire.h"
+#include "stopfired.h"
 #include "threecir.h"
 #include "threecird.h"
 #include "threerect.h"
@@ -108,9 +110,11 @@ const ElemTypeRow kRows[] = {
     {kRoundDuctFan, 519, 0, 2575, kFan | kStartsInDuct, Make<CVentCnl2>,
      RunRoundDuctFanParams},
     {kRectFireDamper, 595, 0, 2600,
-     kFireDamperType | kStartsInDuct | kTakesAllB, nullptr, nullptr},
+     kFireDamperType | kStartsInDuct | kTakesAllB, Make<CStopFire>,
+     RunFireDamperParams},
     {kRoundFireDamper, 595, 0, 2625,
-     kFireDamperType | kStartsInDuct | kTakesAllB, nullptr, nullptr},
+     kFireDamperType | kStartsInDuct | kTakesAllB, Make<CStopFire2>,
+     RunFireDamperParams},
     {kRectSilencer, 460, 0, 2650, kTakesAllB, Make<CSoundStop>,
      RunSilencerParams},
     {kRoundSilencer, 460, 0, 2675, kTakesAllB, Make<CSoundStop2>,

@@ -1,10 +1,17 @@
 #include "stopfire.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "cdic.h"
+#include "constduct.h"
+#include "elemtypes.h"
 #include "lifetime.h"
+#include "mainvent.h"
+#include "point3d.h"
+#include "sectiondraw.h"
+#include "servisv.h"
 #include "textbuf.h"
 
 namespace {
@@ -71,6 +78,21 @@ CRecordSFX FireDamperRecordOf(const CStopFireCirRow& row) {
   r.size2 = 0;
   RecordTail(row, &r);
   return r;
+}
+
+bool ReadFireDamperCatalogue(int type, std::vector<CRecordSFX>* rows) {
+  rows->clear();
+  if (type == kRectFireDamper) {
+    std::vector<CStopFireRectRow> table;
+    if (!ReadCatalogue(type, &table)) return false;
+    for (const CStopFireRectRow& r : table)
+      rows->push_back(FireDamperRecordOf(r));
+    return true;
+  }
+  std::vector<CStopFireCirRow> table;
+  if (type != kRoundFireDamper || !ReadCatalogue(type, &table)) return false;
+  for (const CStopFireCirRow& r : table) rows->push_back(FireDamperRecordOf(r));
+  return true;
 }
 
 void SetFireDamperParams(ElementParams* p, const CRecordSFX* damper) {
@@ -149,4 +171,203 @@ const char* FireLimitText(int index) {
 bool OffersFireLimit(const CRecordSFX& r, int index) {
   const float flags[4] = {r.nFire025, r.nFire05, r.nFire1, r.nFire2};
   return index >= 0 && index < 4 && flags[index] > 0.1f;
+}
+
+// ---------------------------------------------------------------------------
+// Installation rules
+// ---------------------------------------------------------------------------
+bool FireDamperAngleFits(int installation, double angle) {
+  if (!std::isfinite(angle)) return false;
+  NormalizeAngle(&angle);
+  auto near = [angle](double a) { return std::fabs(angle - a) <= 0.1; };
+  switch (installation) {
+    case 0:
+      return near(0) || near(90) || near(180) || near(270) || near(360);
+    case 1:
+      return near(0) || near(180) || near(360);
+    case 2:
+      return near(90) || near(270);
+    default:
+      return true;
+  }
+}
+
+bool FireDamperEndFits(int installation, int dirCode, double angle,
+                       bool section) {
+  const int c = std::abs(dirCode);
+  if (c > 1) return false;
+  if (!section) {
+    if (installation == 1) return c == 0;
+    if (installation == 2) return c == 1;
+    return true;
+  }
+  if (installation == 2) return FireDamperAngleFits(2, angle);
+  if (installation == 1) return c == 1 || FireDamperAngleFits(1, angle);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// CStopFireX
+// ---------------------------------------------------------------------------
+CStopFireX::CStopFireX() { params_.end[2].dirCode = 0; }
+
+CStopFire::CStopFire() {
+  type_ = kRectFireDamper;
+  SetTypeName();
+}
+
+CStopFire2::CStopFire2() {
+  type_ = kRoundFireDamper;
+  SetTypeName();
+}
+
+int CStopFireX::Installation() const { return RoundHalfAway(record_.nSet); }
+
+void CStopFireX::RefreshFireLimit() {
+  block_.fireLimit = RoundHalfAway(params_.L3);
+}
+
+void CStopFireX::CalcGeometry() {
+  CVentCnl2::CalcGeometry();
+  ElementParams& p = params_;
+  const EndParams e1 = p.end[0], e2 = p.end[1];
+  double x = 0, y = 0, z = 0;
+  PointAlongSegment(e1.x, e1.y, e1.z, e2.x, e2.y, e2.z, &x, &y, &z, p.L / 2);
+  p.x4 = x;
+  p.y4 = y;
+  p.z4 = z;
+}
+
+int CStopFireX::Draw(int view) {
+  const int result = CVentCnlX::Draw(view);
+  if (view < 0 || !Drawable()) return result;
+  DrawDamperSymbol(&params_);
+  const EndParams e1 = params_.end[0], e2 = params_.end[1];
+  if (e1.B < 0.1 && HostDistance(e1.x, e1.y, e2.x, e2.y) > 0.1)
+    HostDrawLine(e1.x, e1.y, e2.x, e2.y, 3);
+  return result;
+}
+
+void CStopFireX::DrawSideView() {
+  const ElementParams& p = params_;
+  const EndParams e1 = p.end[0], e2 = p.end[1];
+  const double housing = p.end[2].A;
+  const double width = e1.B < 0.1 && housing > 0.1 ? housing : e1.A;
+  DrawAxisBand(e1.x, e1.y, e2.x, e2.y, width, true, true, true, true, 1);
+}
+
+void CStopFireX::DrawAxialView() {
+  const ElementParams& p = params_;
+  const EndParams e1 = p.end[0], e3 = p.end[2];
+  if (type_ == kRoundFireDamper) {
+    if (e3.A > 0.1) DrawRectCentered(0, 0, e3.B, e3.A);
+    DrawCentreCircle(0, 0, e1.A);
+  } else {
+    DrawRectCentered(0, 0, e1.B, e1.A);
+  }
+}
+
+void CStopFireX::DrawObliqueView() {
+  const ElementParams& p = params_;
+  const EndParams e1 = p.end[0], e2 = p.end[1], e3 = p.end[2];
+  if (e1.B > 0.1 || e3.A > 0.1)
+    DrawObliqueDuct(e1.x, e1.y, e1.z, e2.x, e2.y, e2.z, e3.B, e3.A, false);
+  else
+    DrawObliqueDuct(e1.x, e1.y, e1.z, e2.x, e2.y, e2.z, e1.A, 0, false);
+}
+
+void CStopFireX::UnpackClassData() {
+  SetFireDamperParams(&params_, &record_);
+  UnpackFireDamperValues(block_, &params_);
+}
+
+bool CStopFireX::ReadUserData(HostRef object) {
+  FireDamperUserData block;
+  if (!ReadBlock(object, &block, sizeof block)) return false;
+  const CRecordSFX r = block.record;
+  if (!StoredValuesSound({block.loss, r.nIsp, r.nSet, r.Mat, r.nMotor,
+                          r.Min_Work, r.Max_Work, r.m, r.size1, r.size2, r.A,
+                          r.B, r.L, r.L1, r.price}))
+    return false;
+  block_ = block;
+  record_ = r;
+  // The texts are read back bounded.
+  record_.MK_STOP[sizeof r.MK_STOP - 1] = 0;
+  record_.To[sizeof r.To - 1] = 0;
+  record_.MK_Motor[sizeof r.MK_Motor - 1] = 0;
+  record_.JPG[sizeof r.JPG - 1] = 0;
+  UnpackClassData();
+  return true;
+}
+
+void CStopFireX::WriteUserData(HostRef object, uint8_t flag) {
+  block_.record = record_;
+  PackFireDamperValues(params_, &block_);
+  WriteBlock(object, &block_, sizeof block_, flag);
+}
+
+bool CStopFireX::SnapToDuct(double x, double y) {
+  const double angle = params_.angle;
+  const bool snapped = CElement::SnapToDuct(x, y);
+  if (!snapped || layer_.section == 0) return snapped;
+  const double axis = HostLineAngle(ductX1_, ductY1_, ductX2_, ductY2_);
+  if (FireDamperAngleFits(Installation(), axis)) return true;
+  ductObject_ = 0;
+  params_.angle = angle;
+  UpdateSnapState(false);
+  return false;
+}
+
+int CStopFireX::FitToNeighbor(ParamTest end) {
+  if (!FireDamperEndFits(Installation(), end.dirCode, end.angle,
+                         layer_.section != 0))
+    return 0;
+  return CVentCnl2::FitToNeighbor(end);
+}
+
+void CStopFireX::PrepareRequest() {
+  ElementParams& p = params_;
+  request_ = RequestInfo{};
+  request_.title = name_;
+  const bool rect = p.end[0].B > 0.1;
+  const bool ducts = CurrentCommand && (rect ? CurrentCommand->HasRectDucts()
+                                             : CurrentCommand->HasRoundDucts());
+  if (!ducts) p.inDuct = 0;
+  const float installation = record_.nSet;
+  if (p.inDuct) {
+    request_.menu = 852;
+  } else if (ConnectionPointCount() != 0) {
+    request_.menu = 848;
+  } else if (!(installation >= 0.1f)) {
+    request_.menu = p.binding == 0 ? 849 : 867;
+  } else if (installation >= 1.5f) {
+    request_.menu = 852;
+  } else {
+    const float A = record_.A, B = record_.B;
+    request_.menu = std::fabs(A - B) > 0.1f ? 868 : 848;
+  }
+}
+
+HostRef CStopFireX::BuildPreviewGroup(ElementParams record, int type) {
+  CStopFireX damper;
+  damper.type_ = static_cast<uint32_t>(type);
+  damper.params_ = record;
+  ElementParams& p = damper.params_;
+  const double a = p.end[0].A, L = p.L;
+  if (!(a > 0.1) || !(L > 0.1) || a > 1e7 || L > 1e7) return 0;
+  const double b1 = p.end[0].B / a, a2 = p.end[1].A / a, b2 = p.end[1].B / a,
+               a3 = p.end[2].A / a, b3 = p.end[2].B / a, l1 = p.R / L;
+  if (!StoredValuesSound({b1, a2, b2, a3, b3, l1})) return 0;
+  const double side = 400;
+  p.end[0].A = side;
+  p.end[0].B = b1 * side;
+  p.end[1].A = a2 * side;
+  p.end[1].B = b2 * side;
+  p.end[2].A = a3 * side;
+  p.end[2].B = b3 * side;
+  p.L = 0.4 * side;
+  p.R = l1 * p.L;
+  p.catThickness = static_cast<float>(p.R);
+  const double m = std::max({p.end[0].A, p.end[0].B, p.end[1].A, p.end[1].B});
+  return damper.DrawSketch(1.2 * m, 1.5 * (p.L + m));
 }

@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "catalogue.h"
 #include "elemdata.h"
 #include "elemparams.h"
+#include "ventcnl.h"
 
 // One fire damper as chosen from the catalogue, 495 bytes, stored whole in
 // the element's data block.
@@ -143,6 +145,10 @@ static_assert(offsetof(FireDamperUserData, record) == 100);
 CRecordSFX FireDamperRecordOf(const CStopFireRectRow& row);
 CRecordSFX FireDamperRecordOf(const CStopFireCirRow& row);
 
+// The table of a fire damper type (27 rectangular, 28 round) as records, in
+// table order; false without a table file.
+bool ReadFireDamperCatalogue(int type, std::vector<CRecordSFX>* rows);
+
 // The record-dependent values of the element from a chosen damper.
 void SetFireDamperParams(ElementParams* record, const CRecordSFX* damper);
 
@@ -167,3 +173,64 @@ int GetFireLimitIndex(const std::string& text);
 const char* FireLimitText(int index);
 // Whether the record offers the fire limit of an index (its flag > 0.1).
 bool OffersFireLimit(const CRecordSFX& record, int index);
+
+// Whether a direction angle (degrees, any turn) suits an installation kind
+// (0 any: the four axis directions, 1 horizontal: 0 or 180, 2 vertical: 90
+// or 270; 0.1 degree either way); other kinds take any angle.
+bool FireDamperAngleFits(int installation, double angle);
+// Whether a damper of an installation kind joins a neighbour end of a
+// direction code and angle, in a plan (`section` false) or a vertical
+// section.
+bool FireDamperEndFits(int installation, int dirCode, double angle,
+                       bool section);
+
+// The fire damper element: a round duct fan in its placement, joining and
+// rebuilding, with the damper's record, block, drawings, installation rules
+// and menu.  CStopFire (type 27) and CStopFire2 (type 28) only set their
+// type.
+class CStopFireX : public CVentCnl2 {
+ public:
+  CStopFireX();
+
+  int Draw(int view) override;
+  void UnpackClassData() override;
+  bool ReadUserData(HostRef object) override;
+  void WriteUserData(HostRef object, uint8_t flag) override;
+  bool SnapToDuct(double x, double y) override;
+  void PrepareRequest() override;
+  int FitToNeighbor(ParamTest end) override;
+
+  void DrawSideView() override;
+  void DrawAxialView() override;
+  void DrawObliqueView() override;
+  void CalcGeometry() override;
+
+  // The dialogs' preview of a damper of `type` with the given values,
+  // scaled to a section of 400; 0 when the values have no section or
+  // length.
+  static HostRef BuildPreviewGroup(ElementParams record, int type);
+
+  CRecordSFX& Record() { return record_; }
+  const FireDamperUserData& Block() const { return block_; }
+  // After the parameters dialog: the block's fire-limit index from the
+  // element's values.
+  void RefreshFireLimit();
+
+ protected:
+  // The installation kind of the record, rounded.
+  int Installation() const;
+  bool Round() const { return params_.end[0].B < 0.1; }
+
+  CRecordSFX record_;
+  FireDamperUserData block_;
+};
+
+class CStopFire : public CStopFireX {
+ public:
+  CStopFire();
+};
+
+class CStopFire2 : public CStopFireX {
+ public:
+  CStopFire2();
+};

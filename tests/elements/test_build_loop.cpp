@@ -227,13 +227,13 @@ TEST_F(BuildLoop, MenuStartsOnTypeOneForAStoredTypeOutOfRange) {
 
 TEST_F(BuildLoop, ATypeWithoutAClassOffersTheMenuAgain) {
   MakeSectionCurrent();
-  // A rectangular fire damper: its table exists, its class is not built.
-  GlobalVent->lastElementType = 27;
+  // A ceiling diffuser: its table exists, its class is not built.
+  GlobalVent->lastElementType = 10;
   FormScript script(
       {Lines({"key pTreeViewMenu Enter"}), Lines({"key pTreeViewMenu Esc"})});
   LIBRARYENTRY(104);
   EXPECT_EQ(script.shown, (std::vector<std::string>{"MenuDlg", "MenuDlg"}));
-  EXPECT_EQ(GlobalVent->lastElementType, 27);
+  EXPECT_EQ(GlobalVent->lastElementType, 10);
   EXPECT_EQ(CountJournal("error", -1), 0);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawingfixture.h"
+#include "elemtypes.h"
 #include "hostdriver.h"
 #include "stopfire.h"
 
@@ -158,6 +159,130 @@ TEST_F(FireDamper, OptionNames) {
   const CRecordSFX r = Sample<CStopFireRectRow>(27, "КОП-60 500х400-Т");
   EXPECT_TRUE(OffersFireLimit(r, 0));
   EXPECT_FALSE(OffersFireLimit(r, 3));
+}
+
+// Which neighbour ends a damper joins, by its installation, in a plan and
+// in a vertical section; and the duct axes it takes in a section.
+TEST(FireDamperInstallation, EndAndAngleTests) {
+  struct Case {
+    int installation, dirCode;
+    double angle;
+    bool section, fits;
+  } cases[] = {
+      // plan: horizontal refuses vertical ends, vertical takes only them
+      {1, 0, 37, false, true},
+      {1, 1, 0, false, false},
+      {1, -1, 0, false, false},
+      {2, 1, 0, false, true},
+      {2, -1, 0, false, true},
+      {2, 0, 0, false, false},
+      {0, 1, 0, false, true},
+      {0, 2, 0, false, false},
+      // section: the angle of the end decides
+      {2, 0, 90, true, true},
+      {2, 0, 269.95, true, true},
+      {2, 0, 180, true, false},
+      {1, 1, 45, true, true},
+      {1, 0, 180.05, true, true},
+      {1, 0, 90, true, false},
+      {1, 0, -360, true, true},
+      {0, 0, 45, true, true},
+      {1, 2, 0, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FireDamperEndFits(c.installation, c.dirCode, c.angle, c.section),
+              c.fits)
+        << c.installation << " " << c.dirCode << " " << c.angle << " "
+        << c.section;
+  for (double a : {0.0, 90.0, 180.0, 270.0, 359.95, -90.0, 450.05})
+    EXPECT_TRUE(FireDamperAngleFits(0, a)) << a;
+  for (double a : {45.0, 0.2, 89.8, static_cast<double>(NAN)})
+    EXPECT_FALSE(FireDamperAngleFits(0, a)) << a;
+  EXPECT_FALSE(FireDamperAngleFits(1, 90));
+  EXPECT_FALSE(FireDamperAngleFits(2, 0));
+  EXPECT_TRUE(FireDamperAngleFits(7, 33));
+}
+
+// A damper stored in a drawing and read back: the record byte for byte,
+// the values rounded, the element's values rebuilt from the record.
+TEST_F(FireDamper, ElementBlockRoundTrip) {
+  CStopFire d;
+  d.Record() = Sample<CStopFireRectRow>(27, "КОП-60 500х400-Т");
+  ElementParams& p = d.Params();
+  p.x = 1000;
+  p.y = 2000;
+  p.z = 3000;
+  p.bindPoint = 1;
+  SetFireDamperParams(&p, &d.Record());
+  p.L3 = -1;
+  p.catDensity = 1234.6f;
+  p.mat.density = 17.123456f;
+  p.end[2].dirCode = -3;
+  HostRef o = d.CommitAtRecordPoint();
+  ASSERT_NE(o, 0);
+  ASSERT_EQ(HostMacroDataSize(o), 595);
+  std::vector<uint8_t> b(595);
+  HostReadMacroData(o, b.data(), 595);
+  EXPECT_EQ(std::memcmp(b.data() + 100, &d.Record(), sizeof(CRecordSFX)), 0);
+  int32_t limit = 0, flow = 0;
+  std::memcpy(&limit, b.data() + 84, 4);
+  std::memcpy(&flow, b.data() + 88, 4);
+  EXPECT_EQ(limit, -1);
+  EXPECT_EQ(flow, 1235);
+  CStopFire back;
+  ElementParams r;
+  ASSERT_NE(ReadElementFromObject(&r, &back, o, true, false), nullptr);
+  const double A1 = r.end[0].A, B1 = r.end[0].B, L = r.L, L1 = r.R, L3 = r.L3;
+  const float q = r.catDensity, loss = r.mat.density;
+  const int16_t position = r.end[2].dirCode;
+  EXPECT_EQ(A1, 500);
+  EXPECT_EQ(B1, 400);
+  EXPECT_EQ(L, 300);
+  EXPECT_EQ(L1, 150);
+  EXPECT_EQ(L3, -1);
+  EXPECT_EQ(q, 1235.0f);
+  EXPECT_EQ(loss, 17.123456f);
+  EXPECT_EQ(position, -3);
+  EXPECT_EQ(hostdrv::ToUtf8(FieldText(r.mat.name)), "КОП-60 500х400-Т");
+  // A block whose numbers are no numbers is not read.
+  std::vector<uint8_t> bad = b;
+  const float nan = NAN;
+  std::memcpy(bad.data() + 100 + offsetof(CRecordSFX, L), &nan, sizeof nan);
+  HostWriteMacroDataEx(o, bad.data(), 595, kLibraryPath, "", kRectFireDamper,
+                       4);
+  CStopFire damaged;
+  EXPECT_EQ(ReadElementFromObject(&r, &damaged, o, true, false), nullptr);
+}
+
+// The ends of a damper along its axis: end 3 at the embedding depth, the
+// fourth point in the middle; the housing drawn from end 3.
+TEST_F(FireDamper, EndsAndMarkerPoint) {
+  CStopFire2 d;
+  d.Record() = Sample<CStopFireCirRow>(28, "КОК-60 100-Т");
+  SetFireDamperParams(&d.Params(), &d.Record());
+  d.Params().bindPoint = 1;
+  d.ComputeEnds(-1);
+  const ElementParams& p = d.Params();
+  const double x1 = p.end[0].x, x2 = p.end[1].x, x4 = p.x4, A3 = p.end[2].A;
+  EXPECT_NEAR(std::fabs(x2 - x1), 300, 1e-6);
+  EXPECT_NEAR(x4, (x1 + x2) / 2, 1e-6);
+  EXPECT_EQ(A3, 160);
+}
+
+// The preview is scaled to a section of 400 and a length of 160; without
+// a section or a length there is none.
+TEST_F(FireDamper, PreviewNeedsSizes) {
+  ElementParams r;
+  EXPECT_EQ(CStopFireX::BuildPreviewGroup(r, kRectFireDamper), 0);
+  const CRecordSFX rec = Sample<CStopFireRectRow>(27, "КОП-60 500х400-Т");
+  SetFireDamperParams(&r, &rec);
+  HostRef g = CStopFireX::BuildPreviewGroup(r, kRectFireDamper);
+  EXPECT_NE(g, 0);
+  HostReleaseGroup(g);
+  r.L = 0;
+  EXPECT_EQ(CStopFireX::BuildPreviewGroup(r, kRectFireDamper), 0);
+  r.L = NAN;
+  EXPECT_EQ(CStopFireX::BuildPreviewGroup(r, kRectFireDamper), 0);
 }
 
 }  // namespace
