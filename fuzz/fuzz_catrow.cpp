@@ -14,6 +14,8 @@
 #include "harness.h"
 #include "mainvent.h"
 #include "reshetkas.h"
+#include "soundstop.h"
+#include "stopfire.h"
 #include "textbuf.h"
 #include "ventcnl.h"
 #include "ventos.h"
@@ -97,6 +99,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               [](const CRecordVentRad&) {});
   ReadFanRows<CDtaOsVent>(OpenAxialFanCatalogue, kAxialFan,
                           [](const CDtaOsVent& r) { CommonRowOf(r); });
+  // The fire damper and silencer tables as their dialogs read them: each
+  // row converted to the record the dialog keeps, its texts bounded.
+  auto bounded = [](const char* text, size_t size) {
+    FUZZ_CHECK(memchr(text, 0, size) != nullptr);
+  };
+  auto damper = [&](const CRecordSFX& r) {
+    bounded(r.MK_STOP, sizeof r.MK_STOP);
+    bounded(r.To, sizeof r.To);
+    bounded(r.MK_Motor, sizeof r.MK_Motor);
+    bounded(r.JPG, sizeof r.JPG);
+  };
+  ReadFanRows<CStopFireRectRow>(
+      OpenCatalogue<CStopFireRectRow>, kRectFireDamper,
+      [&](const CStopFireRectRow& r) { damper(FireDamperRecordOf(r)); });
+  ReadFanRows<CStopFireCirRow>(
+      OpenCatalogue<CStopFireCirRow>, kRoundFireDamper,
+      [&](const CStopFireCirRow& r) { damper(FireDamperRecordOf(r)); });
+  auto silencer = [&](const CSHSoundStopCom& r) {
+    bounded(r.MK, sizeof r.MK);
+    bounded(r.JPG, sizeof r.JPG);
+  };
+  ReadFanRows<CSHSoundStopRect>(
+      OpenCatalogue<CSHSoundStopRect>, kRectSilencer,
+      [&](const CSHSoundStopRect& r) { silencer(SilencerRecordOf(r)); });
+  ReadFanRows<CSHSoundStopCir>(
+      OpenCatalogue<CSHSoundStopCir>, kRoundSilencer,
+      [&](const CSHSoundStopCir& r) { silencer(SilencerRecordOf(r)); });
+  for (int t : {kRectFireDamper, kRoundFireDamper}) {
+    std::vector<CRecordSFX> rows;
+    if (ReadFireDamperCatalogue(t, &rows))
+      for (const CRecordSFX& r : rows) {
+        damper(r);
+        ElementParams p;
+        SetFireDamperParams(&p, &r);
+        if (HostRef g = CStopFireX::BuildPreviewGroup(p, t))
+          HostReleaseGroup(g);
+      }
+  }
+  for (int t : {kRectSilencer, kRoundSilencer}) {
+    std::vector<CSHSoundStopCom> rows;
+    if (ReadSilencerCatalogue(t, &rows))
+      for (const CSHSoundStopCom& r : rows) silencer(r);
+  }
   ReadAll<CSHCamRow>(kChamberType);
   // Chamber rows split into their executions and chosen by name.
   for (CSHCamRow row : ReadCatalogue<CSHCamRow>(kChamberType)) {

@@ -132,12 +132,66 @@ def radial_block(angle, rotation):
     return block
 
 
+def find_row(type_code, mark):
+    path = os.path.join(HERE, "..", "data", "DBase", "Typical.l%02d" % type_code)
+    with open(path, encoding="cp1251") as f:
+        for line in f:
+            if not line.startswith(";"):
+                row = table_row(line)
+                if row[0] == mark:
+                    return row
+    raise KeyError(mark)
+
+
+def plan_head(z, angle, a, b, mat_code, mass, price):
+    head = struct.pack("<dddfffIBhhhhBhfff", 1000.0, 0.0, z, angle, a, b, 0,
+                       0, 0, 0, 0, 1, 1, mat_code, 0.0, mass, price)
+    return head + text("Typical", 20)
+
+
+def fire_damper_block():
+    """A rectangular fire damper (type 27) inserted into a duct: head, fire
+    limit, flow, loss, position and the record of its row."""
+    row = find_row(27, "КОП-60 500х400-Т")
+    row[7] = "%g" % row[7]  # the response temperature is a text
+    widths = [40, 0, 0, 0, 0, 0, 0, 40, 0, 0, 80, 0, 0, 0, 0, 0]
+    record = pack_row(row[:16], widths)
+    a, b, length, depth, price, jpg = row[16:22]
+    record += struct.pack("<7f", a, b, a, b, length, depth, price)
+    record += text(jpg, 255)
+    assert len(record) == 495
+    block = plan_head(2500.0, 0.0, a, b, 0, row[15], price)
+    block += struct.pack("<iifi", 1, 2000, 12.5, -3) + record
+    assert len(block) == 595
+    return block
+
+
+def silencer_block():
+    """A rectangular silencer (type 29): head, its record, flow and
+    speed."""
+    row = find_row(29, "ШП 1000х500-1000")
+    record = text(row[0], 40) + struct.pack("<4i", int(row[1]), int(row[2]),
+                                            0, int(row[3]))
+    record += struct.pack("<11f", *row[4:15]) + text(row[15], 255)
+    assert len(record) == 355
+    block = plan_head(2500.0, 0.0, row[9], row[10], int(row[1]), row[4],
+                      row[14])
+    block += record + struct.pack("<di", 3600.0, 4) + b"\0" * 9
+    assert len(block) == 460
+    return block
+
+
 def main():
     write("fuzz_datablock", "axialfan23", datablock_seed(23, axial_block()))
     write("fuzz_datablock", "radialfan15", datablock_seed(15, radial_block(0, 0)))
     write("fuzz_datablock", "radialfan15_left_270",
           datablock_seed(15, radial_block(270, 1)))
-    for type_code, name in ((15, "radial.l15"), (23, "axial.l23")):
+    write("fuzz_datablock", "fire_damper27",
+          datablock_seed(27, fire_damper_block()))
+    write("fuzz_datablock", "silencer29", datablock_seed(29, silencer_block()))
+    for type_code, name in ((15, "radial.l15"), (23, "axial.l23"),
+                            (27, "firedamper.l27"), (28, "firedamper.l28"),
+                            (29, "silencer.l29"), (30, "silencer.l30")):
         table = os.path.join(HERE, "..", "data", "DBase",
                              "Typical.l%02d" % type_code)
         os.makedirs(os.path.join(CORPUS, "fuzz_catrow"), exist_ok=True)

@@ -148,8 +148,11 @@ int HostCursorProcess(RequestInfo* request, double* x, double* y,
       }
       continue;
     }
-    // Move or pick: the cursor goes to the point first.
+    // Move or pick: the cursor goes to the point first, so that a callback
+    // asking for the cursor's position gets the point it is called for.
     double px = item.x, py = item.y;
+    c.x = px;
+    c.y = py;
     int r = Call(info, -1, &px, &py, preview, 1);
     c.x = px;
     c.y = py;
