@@ -7,10 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "dialogdriver.h"
 #include "drawingfixture.h"
 #include "elemtypes.h"
 #include "hostdriver.h"
 #include "stopfire.h"
+#include "stopfired.h"
 
 namespace {
 
@@ -283,6 +285,71 @@ TEST_F(FireDamper, PreviewNeedsSizes) {
   EXPECT_EQ(CStopFireX::BuildPreviewGroup(r, kRectFireDamper), 0);
   r.L = NAN;
   EXPECT_EQ(CStopFireX::BuildPreviewGroup(r, kRectFireDamper), 0);
+}
+
+// The dialogs, answered through the form-script driver.
+class FireDamperDialog : public FireDamper {
+ protected:
+  static std::string LastError() {
+    std::string text;
+    for (const auto& e : hostdrv::Journal())
+      if (e.kind == "error") text = e.text;
+    return text;
+  }
+};
+
+// A flow outside every range of the options is told after "Выбрать" with
+// the nearest range; a flow at the lowest end of the range keeps the type
+// size; the record comes back only on OK.
+TEST_F(FireDamperDialog, NearestRangeToldAndRecordOnOk) {
+  ElementParams p;
+  CRecordSFX rec;
+  FormScript script(
+      {Lines({"expect pEditWork text 645", "set pEditWork 2000",
+              "click pButtonCalc", "expect pComboBoxMarka count 0",
+              "expect pButtonOk enabled 0", "set pEditWork 140",
+              "expect pComboBoxMarka count 0", "click pButtonCalc",
+              "expect pComboBoxMarka count 2", "click pButtonOk"})});
+  ASSERT_TRUE(RunRectFireDamperDialog(1, &p, &rec));
+  EXPECT_EQ(LastError(),
+            "Не найден клапан с заданным расходом воздуха!\n"
+            "Ближайший диапазон значений 140-1150 м3/ч.\n"
+            "Изменить условия выбора!");
+  EXPECT_EQ(hostdrv::ToUtf8(FieldText(rec.MK_STOP)), "КОП-60 200х200-Т");
+  const float q = p.catDensity, nSet = p.mat.thickness;
+  const double L3 = p.L3, A1 = p.end[0].A;
+  EXPECT_EQ(q, 140.0f);
+  EXPECT_EQ(nSet, 1.0f);
+  EXPECT_EQ(L3, 0);
+  EXPECT_EQ(A1, 200);
+}
+
+// View only: the choice is shown, OK stays disabled.
+TEST_F(FireDamperDialog, ViewOnlyKeepsOkDisabled) {
+  ElementParams p;
+  CRecordSFX rec;
+  FormScript script({Lines(
+      {"expect pComboBoxMarka text КОК-60 100-Т", "expect pEditWork text 130",
+       "expect pButtonOk enabled 0", "click pButtonCancel"})});
+  EXPECT_FALSE(RunRoundFireDamperDialog(10, &p, &rec));
+}
+
+// Without its table the dialog offers nothing to choose and Cancel keeps
+// the record.
+TEST_F(FireDamperDialog, NoTableLeavesTheRecord) {
+  Install("", kRectFireDamper);
+  ElementParams p;
+  p.L = 777;
+  CRecordSFX rec = Sample<CStopFireCirRow>(28, "КОК-60 100-Т");
+  FormScript script(
+      {Lines({"expect pComboBoxMarka count 0", "expect pComboBoxS1 count 0",
+              "expect pButtonOk enabled 0", "expect pButtonHar enabled 0",
+              "click pButtonCancel"})});
+  EXPECT_FALSE(RunRectFireDamperDialog(1, &p, &rec));
+  const double L = p.L;
+  EXPECT_EQ(L, 777);
+  EXPECT_EQ(hostdrv::ToUtf8(FieldText(rec.MK_STOP)), "КОК-60 100-Т");
+  EXPECT_EQ(script.shown, std::vector<std::string>{"StopFireDlg"});
 }
 
 }  // namespace
