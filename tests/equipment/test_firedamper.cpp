@@ -287,6 +287,34 @@ TEST_F(FireDamper, PreviewNeedsSizes) {
   EXPECT_EQ(CStopFireX::BuildPreviewGroup(r, kRectFireDamper), 0);
 }
 
+// The context menu by the installation kind when nothing is joined; no
+// insertion into a duct while no duct of the damper's section is there.
+TEST_F(FireDamper, MenuByInstallation) {
+  struct Case {
+    float nSet, A, B;
+    int16_t binding;
+    int menu;
+  } cases[] = {{0, 160, 160, 0, 849},
+               {0, 160, 160, 1, 867},
+               {1, 500, 400, 0, 868},
+               {1, 400, 400, 0, 848},
+               {2, 400, 400, 0, 852}};
+  for (const Case& c : cases) {
+    CStopFire2 d;
+    d.Record() = Sample<CStopFireCirRow>(28, "КОК-60 100-Т");
+    d.Record().nSet = c.nSet;
+    d.Record().A = c.A;
+    d.Record().B = c.B;
+    SetFireDamperParams(&d.Params(), &d.Record());
+    d.Params().binding = c.binding;
+    d.Params().inDuct = 1;
+    d.PrepareRequest();
+    EXPECT_EQ(d.Request().menu, c.menu) << c.nSet << " " << c.A;
+    const uint8_t inDuct = d.Params().inDuct;
+    EXPECT_EQ(inDuct, 0);
+  }
+}
+
 // The dialogs, answered through the form-script driver.
 class FireDamperDialog : public FireDamper {
  protected:
