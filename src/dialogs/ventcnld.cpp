@@ -15,139 +15,113 @@ namespace {
 constexpr int kRectTopic = 2063;
 constexpr int kRoundTopic = 2065;
 
-AnsiString Field(const char* text, size_t size) {
-  return AnsiString(text, static_cast<int>(strnlen(text, size)));
+// A mouse-up handler running `f`.
+template <class F>
+auto OnUp(F f) {
+  return [f](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
+    f();
+  };
 }
+}  // namespace
 
-// The view buttons give way to check boxes: hidden and disabled.
-void HideViews(TVentOsDlg4& d) {
+// ---------------------------------------------------------------------------
+// TVentCnlDlgX
+// ---------------------------------------------------------------------------
+TVentCnlDlgX::TVentCnlDlgX(vcl::TComponent* owner, const CDtaComVent& row,
+                           const ElementParams& record, int mode,
+                           const char* name, const char* caption, int height,
+                           int topic, int type)
+    : TVentOsDlg4(owner, row, record, mode) {
+  SetName(name);
+  SetCaption(FormText(caption));
+  SetClientHeight(height);
+  SetHelpTopic(topic);
+  ElementType = type;
+  // The view buttons give way to check boxes: hidden and disabled.
   for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
-           d.pRadioButtonRot0, d.pRadioButtonRot1, d.pRadioButtonRot2,
-           d.pRadioButtonRot3, d.pRadioButtonViewUP}) {
+           pRadioButtonRot0, pRadioButtonRot1, pRadioButtonRot2,
+           pRadioButtonRot3, pRadioButtonViewUP}) {
     c->SetEnabled(false);
     c->Hide();
   }
+  Label2->Hide();
+  pEditH1->Hide();
+  pCheckBoxSetInsert->SetEnabled(false);
+  pCheckBoxSetInsert->Hide();
 }
 
-// What both duct fan forms hide of the axial fan's.
-void HideAxialControls(TVentOsDlg4& d) {
-  d.Label2->Hide();
-  d.pEditH1->Hide();
-  d.pCheckBoxSetInsert->SetEnabled(false);
-  d.pCheckBoxSetInsert->Hide();
-}
-
-vcl::TCheckBox* Box(vcl::TForm& form, const char* name,
-                    vcl::TWinControl* parent, int top, const char* caption) {
-  vcl::TCheckBox* b = form.Make<vcl::TCheckBox>(name, parent, 8, top, 150, 17);
+vcl::TCheckBox* TVentCnlDlgX::MakeDirectionBox(const char* name, int top,
+                                               const char* caption) {
+  vcl::TCheckBox* b = Make<vcl::TCheckBox>(name, pGroupVid2, 8, top, 150, 17);
   b->SetCaption(FormText(caption));
+  b->OnMouseUp = OnUp([this] { pCheckBoxMouseUp(); });
   return b;
 }
 
-// The preview of a duct fan: the model's full row found again when the
-// model changed, then the sketch (or the empty preview).
-template <class Dlg, class Fan, class Find, class Sketch>
-void DrawDuctFanPreview(Dlg& d, Find find, Sketch sketch) {
-  if (d.Initialising) return;
-  if (d.pComboBoxMarka->Items()->Count() > 0 &&
-      !d.pEditWork->Text().IsEmpty() && !d.pEditPres->Text().IsEmpty()) {
-    const AnsiString model = d.pComboBoxMarka->Text();
-    if (model != d.Text) find(d, &d.Full);
-    d.Text = model;
-    if (model.IsEmpty()) return;
-    Fan fan;
-    const HostRef group = sketch(&fan, d.Params, d.Full);
-    if (group)
-      d.ShowPreviewGroup(group);
-    else
-      d.ShowEmptyPreview();
-    return;
-  }
-  d.ShowEmptyPreview();
+void TVentCnlDlgX::MakeDuctFanBoxes(int groupHeight, int top) {
+  pGroupVid2->SetHeight(groupHeight);
+  pGroupPriv2->SetHeight(groupHeight);
+  pCheckBoxTurn = MakeDirectionBox("pCheckBoxTurn", top, "Сменить направление");
+  pCheckBoxNos = MakeDirectionBox("pCheckBoxNos", top + 18, "Сменить  ось");
+  pCheckBoxNos->OnMouseUp = OnUp([this] { pCheckBoxNosMouseUp(); });
+  pCheckBoxCut = Make<vcl::TCheckBox>("pCheckBoxCut", this, 8, 256, 260, 17);
+  pCheckBoxCut->SetCaption(FormText("Вставка с разрывом воздуховода"));
+  pCheckBoxCut->OnMouseUp = OnUp([this] { pCheckBoxCutMouseUp(); });
 }
 
-// The runners' common tail: the row found again, the record taken back.
-template <class Dlg, class Row, class Find>
-bool FinishDuctFanDialog(Dlg& dialog, ElementParams* record, Row* row,
-                         Find find) {
-  if (!dialog.RunUntilValid()) return false;
-  dialog.UpdateElevation();
-  Row found;
-  // A model that is no longer in the table changes neither the record nor
-  // the row.
-  if (!find(dialog, &found)) {
-    ShowLibraryMessage(ids::kNotFoundText);
-    return false;
-  }
-  *row = found;
-  *record = dialog.Params;
-  return true;
+void TVentCnlDlgX::InitControls() {
+  TVentOsDlg4::InitControls();
+  InitDirectionBoxes();
+  SyncInDuctControls(true, pCheckBoxCut, pEditH);
+  Initialising = 0;
+  DrawPreview();
 }
-}  // namespace
+
+void TVentCnlDlgX::InitRotationButtons(vcl::TRadioButton* view0,
+                                       vcl::TRadioButton* view1,
+                                       vcl::TRadioButton* view2,
+                                       vcl::TRadioButton* view3,
+                                       vcl::TRadioButton* fromAbove) {
+  for (vcl::TRadioButton* b : {fromAbove, view0, view1, view2, view3})
+    b->SetEnabled(false);
+}
+
+void TVentCnlDlgX::pCheckBoxNosMouseUp() {
+  SyncAxisControls(false, pCheckBoxNos, pCheckBoxTurn, pCheckBoxCut, pEditH);
+  DrawPreview();
+}
+
+void TVentCnlDlgX::pCheckBoxCutMouseUp() {
+  SyncInDuctControls(false, pCheckBoxCut, pEditH);
+}
 
 // ---------------------------------------------------------------------------
 // TVentCnlDlg
 // ---------------------------------------------------------------------------
 TVentCnlDlg::TVentCnlDlg(vcl::TComponent* owner, const CDtaComVent& row,
                          const ElementParams& record, int mode)
-    : TVentOsDlg4(owner, row, record, mode) {
-  SetName("VentCnlDlg");
-  SetCaption(FormText("Вентилятор канальный прямоугольного сечения"));
-  SetClientHeight(371);
-  SetHelpTopic(kRectTopic);
-  ElementType = kRectDuctFan;
-  HideViews(*this);
-  HideAxialControls(*this);
+    : TVentCnlDlgX(owner, row, record, mode, "VentCnlDlg",
+                   "Вентилятор канальный прямоугольного сечения", 371,
+                   kRectTopic, kRectDuctFan) {
   Label3->Hide();
   pComboBoxIspKonstr->SetEnabled(false);
   pComboBoxIspKonstr->Hide();
-  pGroupVid2->SetHeight(73);
-  pGroupPriv2->SetHeight(73);
-  pCheckBoxRotor = Box(*this, "pCheckBoxRotor", pGroupVid2, 16, "Повернуть");
-  pCheckBoxTurn =
-      Box(*this, "pCheckBoxTurn", pGroupVid2, 34, "Сменить направление");
-  pCheckBoxNos = Box(*this, "pCheckBoxNos", pGroupVid2, 52, "Сменить  ось");
-  pCheckBoxCut =
-      Box(*this, "pCheckBoxCut", this, 8, "Вставка с разрывом воздуховода");
-  pCheckBoxCut->SetTop(256);
-  pCheckBoxCut->SetWidth(260);
-  auto up = [](auto f) {
-    return [f](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
-      f();
-    };
-  };
-  pCheckBoxRotor->OnMouseUp = up([this] { pCheckBoxMouseUp(); });
-  pCheckBoxTurn->OnMouseUp = up([this] { pCheckBoxMouseUp(); });
-  pCheckBoxNos->OnMouseUp = up([this] { pCheckBoxNosMouseUp(); });
-  pCheckBoxCut->OnMouseUp = up([this] { pCheckBoxCutMouseUp(); });
+  pCheckBoxRotor = MakeDirectionBox("pCheckBoxRotor", 16, "Повернуть");
+  MakeDuctFanBoxes(73, 34);
 }
 
-void TVentCnlDlg::InitControls() {
-  TVentOsDlg4::InitControls();
+void TVentCnlDlg::InitDirectionBoxes() {
   SyncTurnControls(true, pCheckBoxRotor, pCheckBoxTurn, pCheckBoxNos,
                    pCheckBoxCut, pEditH);
   SyncAxisControls(true, pCheckBoxNos, pCheckBoxTurn, pCheckBoxCut, pEditH);
-  SyncInDuctControls(true, pCheckBoxCut, pEditH);
-  Initialising = 0;
-  DrawPreview();
 }
 
 void TVentCnlDlg::DrawPreview() {
-  DrawDuctFanPreview<TVentCnlDlg, CVentCnl>(
-      *this,
-      [](TVentCnlDlg& d, CDtaComVent* row) {
-        return FindChosenRectDuctFanRow(d, row);
-      },
-      DrawRectDuctFanSketch);
-}
-
-void TVentCnlDlg::InitRotationButtons(vcl::TRadioButton* view0,
-                                      vcl::TRadioButton* view1,
-                                      vcl::TRadioButton* view2,
-                                      vcl::TRadioButton* view3,
-                                      vcl::TRadioButton* fromAbove) {
-  for (vcl::TRadioButton* b : {fromAbove, view0, view1, view2, view3})
-    b->SetEnabled(false);
+  DrawFanRowPreview<CVentCnl>(
+      &Full, [this](CDtaComVent* row) { FindChosenRectDuctFanRow(*this, row); },
+      [this](CVentCnl* fan, const CDtaComVent& row) {
+        return DrawRectDuctFanSketch(fan, Params, row);
+      });
 }
 
 bool TVentCnlDlg::OpenCatalogue(int type, int* source, int* relation) {
@@ -155,28 +129,17 @@ bool TVentCnlDlg::OpenCatalogue(int type, int* source, int* relation) {
 }
 
 void TVentCnlDlg::LoadCatalogue() {
-  int source = 0, relation = 0;
-  if (!OpenCatalogue(ElementType, &source, &relation)) return;
-  AllRows.clear();
-  CDtaComVent row;
-  while (ReadCatalogueRow(source, relation, &row)) {
-    if (CatalogueRowFinite(row)) AllRows.push_back(row);
-    row = CDtaComVent();
-  }
-  CloseCatalogue(source, relation);
+  LoadFanRows<CDtaComVent>([](const CDtaComVent& row) { return row; });
 }
 
 void TVentCnlDlg::ShowDuctSize() {
-  if (ModelRows.empty()) {
+  const CDtaComVent* r = ShownModelRow();
+  if (!r) {
     SetGridValue(1, "0");
     return;
   }
-  const size_t i = static_cast<size_t>(SelectedIndex) < ModelRows.size()
-                       ? static_cast<size_t>(SelectedIndex)
-                       : 0;
-  const CDtaComVent& r = ModelRows[i];
-  SetGridRangeText(1, ShortestText(r.A), FormText("х").c_str(),
-                   ShortestText(r.B));
+  SetGridRangeText(1, ShortestText(r->A), FormText("х").c_str(),
+                   ShortestText(r->B));
 }
 
 void TVentCnlDlg::pCheckBoxMouseUp() {
@@ -185,37 +148,8 @@ void TVentCnlDlg::pCheckBoxMouseUp() {
   DrawPreview();
 }
 
-void TVentCnlDlg::pCheckBoxNosMouseUp() {
-  SyncAxisControls(false, pCheckBoxNos, pCheckBoxTurn, pCheckBoxCut, pEditH);
-  DrawPreview();
-}
-
-void TVentCnlDlg::pCheckBoxCutMouseUp() {
-  SyncInDuctControls(false, pCheckBoxCut, pEditH);
-}
-
-bool FindChosenRectDuctFanRow(TVentCnlDlg& dialog, CDtaComVent* out) {
-  int source = 0, relation = 0;
-  if (!dialog.OpenCatalogue(dialog.ElementType, &source, &relation))
-    return false;
-  const CDtaComVent& c = dialog.Current;
-  bool found = false;
-  CDtaComVent row;
-  while (ReadCatalogueRow(source, relation, &row)) {
-    if (Field(row.MK_VENT, sizeof row.MK_VENT) ==
-            Field(c.MK_VENT, sizeof c.MK_VENT) &&
-        Field(row.MK_Motor, sizeof row.MK_Motor) ==
-            Field(c.MK_Motor, sizeof c.MK_Motor) &&
-        CatalogueRowFinite(row)) {
-      *out = row;
-      dialog.Params.p = row.price;
-      found = true;
-      break;
-    }
-    row = CDtaComVent();
-  }
-  CloseCatalogue(source, relation);
-  return found;
+bool FindChosenRectDuctFanRow(TVentCnlDlg& dialog, CDtaComVent* row) {
+  return FindChosenFanRow(dialog, row);
 }
 
 bool RunRectDuctFanDialog(int mode, ElementParams* record, CDtaComVent* row) {
@@ -223,10 +157,9 @@ bool RunRectDuctFanDialog(int mode, ElementParams* record, CDtaComVent* row) {
   auto dialog =
       MakeDutyDialog<TVentCnlDlg>(vcl::Application, *row, *record, mode);
   dialog->ElementType = kRectDuctFan;
-  return FinishDuctFanDialog(*dialog, record, row,
-                             [](TVentCnlDlg& d, CDtaComVent* r) {
-                               return FindChosenRectDuctFanRow(d, r);
-                             });
+  if (!dialog->RunUntilValid()) return false;
+  dialog->UpdateElevation();
+  return TakeChosenFanRow(*dialog, record, row, FindChosenRectDuctFanRow);
 }
 
 bool RunRectDuctFanParams(CElement& element, int mode) {
@@ -244,68 +177,32 @@ bool RunRectDuctFanParams(CElement& element, int mode) {
 // ---------------------------------------------------------------------------
 TVentCnlDlg2::TVentCnlDlg2(vcl::TComponent* owner, const CDtaComVent& row,
                            const ElementParams& record, int mode)
-    : TVentOsDlg4(owner, row, record, mode) {
-  SetName("VentCnlDlg2");
-  SetCaption(FormText("Вентилятор канальный круглого сечения"));
-  SetClientHeight(406);
-  SetHelpTopic(kRoundTopic);
-  ElementType = kRoundDuctFan;
-  HideViews(*this);
-  HideAxialControls(*this);
+    : TVentCnlDlgX(owner, row, record, mode, "VentCnlDlg2",
+                   "Вентилятор канальный круглого сечения", 406, kRoundTopic,
+                   kRoundDuctFan) {
   Label3->SetCaption(FormText("Поверхность установки"));
   pComboBoxIspKonstr->SetWidth(108);
-  pGroupVid2->SetHeight(70);
-  pGroupPriv2->SetHeight(70);
   pRadioButtonPoint3 =
       Make<vcl::TRadioButton>("pRadioButtonPoint3", pGroupPriv2, 8, 50, 80, 17);
   pRadioButtonPoint3->SetCaption(FormText("Точка 3"));
-  pRadioButtonPoint3->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
-                                         vcl::TShiftState, int,
-                                         int) { SyncPointControls(false); };
-  pCheckBoxTurn =
-      Box(*this, "pCheckBoxTurn", pGroupVid2, 16, "Сменить направление");
-  pCheckBoxNos = Box(*this, "pCheckBoxNos", pGroupVid2, 34, "Сменить  ось");
-  pCheckBoxCut =
-      Box(*this, "pCheckBoxCut", this, 8, "Вставка с разрывом воздуховода");
-  pCheckBoxCut->SetTop(256);
-  pCheckBoxCut->SetWidth(260);
-  auto up = [](auto f) {
-    return [f](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
-      f();
-    };
-  };
-  pCheckBoxTurn->OnMouseUp = up([this] { pCheckBoxMouseUp(); });
-  pCheckBoxNos->OnMouseUp = up([this] { pCheckBoxNosMouseUp(); });
-  pCheckBoxCut->OnMouseUp = up([this] { pCheckBoxCutMouseUp(); });
+  pRadioButtonPoint3->OnMouseUp = OnUp([this] { SyncPointControls(false); });
+  MakeDuctFanBoxes(70, 16);
 }
 
-void TVentCnlDlg2::InitControls() {
-  TVentOsDlg4::InitControls();
+void TVentCnlDlg2::InitDirectionBoxes() {
   SyncSideControls(true, pCheckBoxTurn, pCheckBoxNos, pCheckBoxCut, pEditH);
   // Read back from the box: a fan at 45 degrees opens with a vertical axis.
   SyncAxisControls(false, pCheckBoxNos, pCheckBoxTurn, pCheckBoxCut, pEditH);
-  SyncInDuctControls(true, pCheckBoxCut, pEditH);
-  Initialising = 0;
-  DrawPreview();
 }
 
 void TVentCnlDlg2::DrawPreview() {
-  DrawDuctFanPreview<TVentCnlDlg2, CVentCnl2>(
-      *this,
-      [](TVentCnlDlg2& d, CDtaCnlVent* row) {
-        return FindChosenRoundDuctFanRow(d, row);
-      },
-      DrawRoundDuctFanSketch);
+  DrawFanRowPreview<CVentCnl2>(
+      &Full,
+      [this](CDtaCnlVent* row) { FindChosenRoundDuctFanRow(*this, row); },
+      [this](CVentCnl2* fan, const CDtaCnlVent& row) {
+        return DrawRoundDuctFanSketch(fan, Params, row);
+      });
   if (!Initialising && pComboBoxMarka->Items()->Count() == 0) Repaint();
-}
-
-void TVentCnlDlg2::InitRotationButtons(vcl::TRadioButton* view0,
-                                       vcl::TRadioButton* view1,
-                                       vcl::TRadioButton* view2,
-                                       vcl::TRadioButton* view3,
-                                       vcl::TRadioButton* fromAbove) {
-  for (vcl::TRadioButton* b : {fromAbove, view0, view1, view2, view3})
-    b->SetEnabled(false);
 }
 
 void TVentCnlDlg2::SyncPointControls(bool toControls) {
@@ -326,16 +223,7 @@ void TVentCnlDlg2::ReadDesignCode() {
 bool TVentCnlDlg2::SelectDesignItem() {
   const AnsiString wanted = DicText(
       Current.kIsp >= 0.1f ? ids::kWallSurfaceText : ids::kDuctSurfaceText);
-  const int i = pComboBoxIspKonstr->Items()->IndexOf(wanted);
-  if (i >= 0) {
-    pComboBoxIspKonstr->SetItemIndex(i);
-    return false;
-  }
-  if (pComboBoxIspKonstr->Items()->Count() == 0) return false;
-  pComboBoxIspKonstr->SetItemIndex(0);
-  ReadDesignCode();
-  FilterByDuty(true);
-  return true;
+  return SelectDesignIndex(pComboBoxIspKonstr->Items()->IndexOf(wanted));
 }
 
 void TVentCnlDlg2::AddDesignItem(float code) {
@@ -345,54 +233,17 @@ void TVentCnlDlg2::AddDesignItem(float code) {
 }
 
 void TVentCnlDlg2::LoadCatalogue() {
-  int source = 0, relation = 0;
-  if (!OpenRoundDuctFanCatalogue(ElementType, &source, &relation)) return;
-  AllRows.clear();
-  CDtaCnlVent row;
-  while (ReadCatalogueRow(source, relation, &row)) {
-    if (CatalogueRowFinite(row)) {
-      CDtaComVent common;
-      ConvertRoundDuctFanRow(&common, row);
-      AllRows.push_back(common);
-    }
-    row = CDtaCnlVent();
-  }
-  CloseCatalogue(source, relation);
+  LoadFanRows<CDtaCnlVent>([](const CDtaCnlVent& row) {
+    CDtaComVent common;
+    ConvertRoundDuctFanRow(&common, row);
+    return common;
+  });
 }
 
 void TVentCnlDlg2::pCheckBoxMouseUp() { SyncSideBox(false, pCheckBoxTurn); }
 
-void TVentCnlDlg2::pCheckBoxNosMouseUp() {
-  SyncAxisControls(false, pCheckBoxNos, pCheckBoxTurn, pCheckBoxCut, pEditH);
-  DrawPreview();
-}
-
-void TVentCnlDlg2::pCheckBoxCutMouseUp() {
-  SyncInDuctControls(false, pCheckBoxCut, pEditH);
-}
-
-bool FindChosenRoundDuctFanRow(TVentCnlDlg2& dialog, CDtaCnlVent* out) {
-  int source = 0, relation = 0;
-  if (!OpenRoundDuctFanCatalogue(dialog.ElementType, &source, &relation))
-    return false;
-  const CDtaComVent& c = dialog.Current;
-  bool found = false;
-  CDtaCnlVent row;
-  while (ReadCatalogueRow(source, relation, &row)) {
-    if (Field(row.MK_VENT, sizeof row.MK_VENT) ==
-            Field(c.MK_VENT, sizeof c.MK_VENT) &&
-        Field(row.MK_Motor, sizeof row.MK_Motor) ==
-            Field(c.MK_Motor, sizeof c.MK_Motor) &&
-        CatalogueRowFinite(row)) {
-      *out = row;
-      dialog.Params.p = row.price;
-      found = true;
-      break;
-    }
-    row = CDtaCnlVent();
-  }
-  CloseCatalogue(source, relation);
-  return found;
+bool FindChosenRoundDuctFanRow(TVentCnlDlg2& dialog, CDtaCnlVent* row) {
+  return FindChosenFanRow(dialog, row);
 }
 
 bool RunRoundDuctFanDialog(int type, int mode, ElementParams* record,
@@ -403,10 +254,9 @@ bool RunRoundDuctFanDialog(int type, int mode, ElementParams* record,
   auto dialog =
       MakeDutyDialog<TVentCnlDlg2>(vcl::Application, common, *record, mode);
   dialog->ElementType = type;
-  return FinishDuctFanDialog(*dialog, record, row,
-                             [](TVentCnlDlg2& d, CDtaCnlVent* r) {
-                               return FindChosenRoundDuctFanRow(d, r);
-                             });
+  if (!dialog->RunUntilValid()) return false;
+  dialog->UpdateElevation();
+  return TakeChosenFanRow(*dialog, record, row, FindChosenRoundDuctFanRow);
 }
 
 bool RunRoundDuctFanParams(CElement& element, int mode) {

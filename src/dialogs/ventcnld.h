@@ -9,63 +9,76 @@
 #include "ventcnl.h"
 #include "ventosd4.h"
 
-class TVentCnlDlg : public TVentOsDlg4 {
+// What both duct fan dialogs add to the axial fan's: the direction, axis
+// and in-duct boxes in place of the views and the axis elevation in the
+// height edit.
+class TVentCnlDlgX : public TVentOsDlg4 {
+ public:
+  TVentCnlDlgX(vcl::TComponent* owner, const CDtaComVent& row,
+               const ElementParams& record, int mode, const char* name,
+               const char* caption, int height, int topic, int type);
+
+  vcl::TCheckBox* pCheckBoxTurn = nullptr;
+  vcl::TCheckBox* pCheckBoxNos = nullptr;
+  vcl::TCheckBox* pCheckBoxCut = nullptr;
+
+  void InitControls() override;
+  void InitRotationButtons(vcl::TRadioButton* view0, vcl::TRadioButton* view1,
+                           vcl::TRadioButton* view2, vcl::TRadioButton* view3,
+                           vcl::TRadioButton* fromAbove) override;
+  void ShowMountingHeight() override { ShowAxisElevation(); }
+  void UpdateElevation() override { ReadAxisElevation(); }
+
+  // The boxes of the direction (and rotation) from the record.
+  virtual void InitDirectionBoxes() = 0;
+  virtual void pCheckBoxMouseUp() = 0;
+  void pCheckBoxCutMouseUp();
+  void pCheckBoxNosMouseUp();
+
+ protected:
+  // The direction and axis boxes in the view group from `top` down, the
+  // in-duct box under the model group; both groups `groupHeight` high.
+  void MakeDuctFanBoxes(int groupHeight, int top);
+  // A box in the view group whose click runs pCheckBoxMouseUp.
+  vcl::TCheckBox* MakeDirectionBox(const char* name, int top,
+                                   const char* caption);
+};
+
+class TVentCnlDlg : public TVentCnlDlgX {
  public:
   TVentCnlDlg(vcl::TComponent* owner, const CDtaComVent& row,
               const ElementParams& record, int mode);
   vcl::AnsiString ClassName() const override { return "TVentCnlDlg"; }
 
   vcl::TCheckBox* pCheckBoxRotor = nullptr;
-  vcl::TCheckBox* pCheckBoxTurn = nullptr;
-  vcl::TCheckBox* pCheckBoxNos = nullptr;
-  vcl::TCheckBox* pCheckBoxCut = nullptr;
   // The full row of the model in the preview.
   CDtaComVent Full;
 
-  void InitControls() override;
   void DrawPreview() override;
-  void InitRotationButtons(vcl::TRadioButton* view0, vcl::TRadioButton* view1,
-                           vcl::TRadioButton* view2, vcl::TRadioButton* view3,
-                           vcl::TRadioButton* fromAbove) override;
   bool OpenCatalogue(int type, int* source, int* relation) override;
   void LoadCatalogue() override;
   void ShowDuctSize() override;
-  void ShowMountingHeight() override { ShowAxisElevation(); }
-  void UpdateElevation() override { ReadAxisElevation(); }
-
-  void pCheckBoxMouseUp();
-  void pCheckBoxCutMouseUp();
-  void pCheckBoxNosMouseUp();
+  void InitDirectionBoxes() override;
+  void pCheckBoxMouseUp() override;
 };
 
-class TVentCnlDlg2 : public TVentOsDlg4 {
+class TVentCnlDlg2 : public TVentCnlDlgX {
  public:
   TVentCnlDlg2(vcl::TComponent* owner, const CDtaComVent& row,
                const ElementParams& record, int mode);
   vcl::AnsiString ClassName() const override { return "TVentCnlDlg2"; }
 
-  vcl::TCheckBox* pCheckBoxTurn = nullptr;
-  vcl::TCheckBox* pCheckBoxNos = nullptr;
-  vcl::TCheckBox* pCheckBoxCut = nullptr;
   vcl::TRadioButton* pRadioButtonPoint3 = nullptr;
   CDtaCnlVent Full;
 
-  void InitControls() override;
   void DrawPreview() override;
-  void InitRotationButtons(vcl::TRadioButton* view0, vcl::TRadioButton* view1,
-                           vcl::TRadioButton* view2, vcl::TRadioButton* view3,
-                           vcl::TRadioButton* fromAbove) override;
   void SyncPointControls(bool toControls) override;
   void ReadDesignCode() override;
   bool SelectDesignItem() override;
   void AddDesignItem(float code) override;
   void LoadCatalogue() override;
-  void ShowMountingHeight() override { ShowAxisElevation(); }
-  void UpdateElevation() override { ReadAxisElevation(); }
-
-  void pCheckBoxMouseUp();
-  void pCheckBoxCutMouseUp();
-  void pCheckBoxNosMouseUp();
+  void InitDirectionBoxes() override;
+  void pCheckBoxMouseUp() override;
 };
 
 // The rows of the chosen model and motor read again from the tables; their

@@ -24,15 +24,6 @@ namespace {
 constexpr int kAxialFanTopic = 2059;
 constexpr int kDutyMaximum = 5000000;
 
-AnsiString Field(const char* text, size_t size) {
-  return AnsiString(text, static_cast<int>(strnlen(text, size)));
-}
-AnsiString Model(const CDtaComVent& r) {
-  return Field(r.MK_VENT, sizeof r.MK_VENT);
-}
-AnsiString Motor(const CDtaComVent& r) {
-  return Field(r.MK_Motor, sizeof r.MK_Motor);
-}
 // The axial sizes in the common row's tail: D, then L, then B.
 double RowD(const CDtaComVent& r) { return r.FanRowTail::L; }
 double RowL(const CDtaComVent& r) { return r.FanRowTail::A; }
@@ -186,17 +177,10 @@ bool TVentOsDlg4::OpenCatalogue(int type, int* source, int* relation) {
 }
 
 void TVentOsDlg4::LoadCatalogue() {
-  int source = 0, relation = 0;
-  if (!OpenCatalogue(ElementType, &source, &relation)) return;
-  AllRows.clear();
-  CDtaOsVent row;
-  std::memset(static_cast<void*>(&row), 0, sizeof row);
-  while (ReadCatalogueRow(source, relation, &row)) {
+  LoadFanRows<CDtaOsVent>([this](CDtaOsVent& row) {
     ConvertRow(&row);
-    if (CatalogueRowFinite(row)) AllRows.push_back(CommonRowOf(row));
-    std::memset(static_cast<void*>(&row), 0, sizeof row);
-  }
-  CloseCatalogue(source, relation);
+    return CommonRowOf(row);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -330,15 +314,17 @@ void TVentOsDlg4::UpdateSelection() {
   pButtonOk->SetEnabled(Editable());
 }
 
-void TVentOsDlg4::ShowDuctSize() {
-  if (ModelRows.empty()) {
-    SetGridValue(1, "0");
-    return;
-  }
+const CDtaComVent* TVentOsDlg4::ShownModelRow() const {
+  if (ModelRows.empty()) return nullptr;
   const size_t i = static_cast<size_t>(SelectedIndex) < ModelRows.size()
                        ? static_cast<size_t>(SelectedIndex)
                        : 0;
-  SetGridValue(1, ShortestText(static_cast<float>(RowD(ModelRows[i]))));
+  return &ModelRows[i];
+}
+
+void TVentOsDlg4::ShowDuctSize() {
+  const CDtaComVent* r = ShownModelRow();
+  SetGridValue(1, r ? ShortestText(static_cast<float>(RowD(*r))) : "0");
 }
 
 float TVentOsDlg4::GetInsertDiameter() {
@@ -376,28 +362,10 @@ void TVentOsDlg4::pCheckBoxSetInsertMouseUp() {
   InsertsDeclined = off ? 1 : 0;
 }
 
-bool FindChosenAxialFanRow(TVentOsDlg4& dialog, CDtaOsVent* out) {
-  int source = 0, relation = 0;
-  if (!dialog.OpenCatalogue(dialog.ElementType, &source, &relation))
-    return false;
-  const CDtaComVent& c = dialog.Current;
-  bool found = false;
-  CDtaOsVent row;
-  std::memset(static_cast<void*>(&row), 0, sizeof row);
-  while (ReadCatalogueRow(source, relation, &row)) {
-    if (Field(row.MK_VENT, sizeof row.MK_VENT) == Model(c) &&
-        Field(row.MK_Motor, sizeof row.MK_Motor) == Motor(c) &&
-        CatalogueRowFinite(row)) {
-      dialog.ConvertRow(&row);
-      *out = row;
-      dialog.Params.p = row.price;
-      found = true;
-      break;
-    }
-    std::memset(static_cast<void*>(&row), 0, sizeof row);
-  }
-  CloseCatalogue(source, relation);
-  return found;
+bool FindChosenAxialFanRow(TVentOsDlg4& dialog, CDtaOsVent* row) {
+  if (!FindChosenFanRow(dialog, row)) return false;
+  dialog.ConvertRow(row);
+  return true;
 }
 
 bool RunAxialFanDialog(int mode, ElementParams* record, CDtaOsVent* row) {
@@ -406,16 +374,7 @@ bool RunAxialFanDialog(int mode, ElementParams* record, CDtaOsVent* row) {
                                             *record, mode);
   dialog->ElementType = kAxialFan;
   if (!dialog->RunUntilValid()) return false;
-  CDtaOsVent found;
-  // A model that is no longer in the table changes neither the record nor
-  // the row.
-  if (!FindChosenAxialFanRow(*dialog, &found)) {
-    ShowLibraryMessage(ids::kNotFoundText);
-    return false;
-  }
-  *row = found;
-  *record = dialog->Params;
-  return true;
+  return TakeChosenFanRow(*dialog, record, row, FindChosenAxialFanRow);
 }
 
 bool RunAxialFanParams(CElement& element, int mode) {

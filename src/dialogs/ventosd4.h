@@ -7,10 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "catalogue.h"
 #include "commdlg4.h"
 #include "fanrows.h"
+#include "servisv.h"
+#include "strids.h"
+#include "textbuf.h"
 #include "ventos.h"
 
 class TVentOsDlg4 : public TCommonDlg2 {
@@ -60,6 +65,29 @@ class TVentOsDlg4 : public TCommonDlg2 {
   virtual void ShowMountingHeight();
   virtual void UpdateElevation();
 
+  // The preview of a roof or duct fan drawn from the model's full row: the
+  // row found again by `find` when the model changed, then drawn by
+  // `sketch` on a temporary Fan (no group: the empty preview).
+  template <class Fan, class Row, class Find, class Sketch>
+  void DrawFanRowPreview(Row* full, Find find, Sketch sketch) {
+    if (Initialising) return;
+    if (pComboBoxMarka->Items()->Count() > 0 && !pEditWork->Text().IsEmpty() &&
+        !pEditPres->Text().IsEmpty()) {
+      const vcl::AnsiString model = pComboBoxMarka->Text();
+      if (model != Text) find(full);
+      Text = model;
+      if (model.IsEmpty()) return;
+      Fan fan;
+      const HostRef group = sketch(&fan, *full);
+      if (group)
+        ShowPreviewGroup(group);
+      else
+        ShowEmptyPreview();
+      return;
+    }
+    ShowEmptyPreview();
+  }
+
   // The duct fans' height: pEditH is the axis elevation in metres, less
   // half the section's height while a placed horizontal rectangular fan is
   // edited.
@@ -67,6 +95,22 @@ class TVentOsDlg4 : public TCommonDlg2 {
   void ReadAxisElevation();
 
   // --- Catalogue selection ---------------------------------------------------
+  // The rows of the dialog's table (type ElementType) in AllRows, each
+  // turned into the common row by `common`; AllRows unchanged without a
+  // table.
+  template <class Row, class Common>
+  void LoadFanRows(Common common) {
+    std::vector<Row> rows;
+    if (!ReadCatalogue(ElementType, &rows)) return;
+    AllRows.clear();
+    for (Row& row : rows) AllRows.push_back(common(row));
+  }
+  // The model row the value grid shows (the selected one, else the first);
+  // null without model rows.
+  const CDtaComVent* ShownModelRow() const;
+  // Selects item `i` of the design box; with no such item the first one is
+  // taken and the models filtered again (true).
+  bool SelectDesignIndex(int i);
   bool DutyFits(const CDtaComVent& row);
   void EndListUpdate();
   void ShowSelectedRow();
@@ -109,9 +153,39 @@ class TVentOsDlg4 : public TCommonDlg2 {
   bool NearestFound = false;
 };
 
-// The row of the dialog's chosen model and motor read again from its
-// table; its price becomes the record's catalogue value.  False when the
-// table cannot be opened or has no such row.
+// The row of the dialog's chosen model and motor read again from its table
+// (type ElementType, rows of layout Row); its price becomes the record's
+// catalogue value.  False, *row unchanged, when the table cannot be opened
+// or has no such row.
+template <class Row>
+bool FindChosenFanRow(TVentOsDlg4& dialog, Row* row) {
+  const std::string model = FieldText(dialog.Current.MK_VENT);
+  const std::string motor = FieldText(dialog.Current.MK_Motor);
+  Row found;
+  if (!FindCatalogueRow(dialog.ElementType, &found, [&](const Row& r) {
+        return FieldText(r.MK_VENT) == model && FieldText(r.MK_Motor) == motor;
+      }))
+    return false;
+  *row = found;
+  dialog.Params.p = found.price;
+  return true;
+}
+
+// What a fan dialog's runner does after OK: the chosen row found again by
+// `find`, then the row and the record taken back.  A model that is no
+// longer in the table changes neither the record nor the row (3056).
+template <class Dlg, class Row, class Find>
+bool TakeChosenFanRow(Dlg& dialog, ElementParams* record, Row* row, Find find) {
+  Row found;
+  if (!find(dialog, &found)) {
+    ShowLibraryMessage(ids::kNotFoundText);
+    return false;
+  }
+  *row = found;
+  *record = dialog.Params;
+  return true;
+}
+
 bool FindChosenAxialFanRow(TVentOsDlg4& dialog, CDtaOsVent* row);
 // The axial fan dialog on the record and the chosen row (mode 10: view
 // only): true on OK with a row found again in the table.

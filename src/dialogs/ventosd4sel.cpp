@@ -59,8 +59,11 @@ void TVentOsDlg4::AddDesignItem(float code) {
 }
 
 bool TVentOsDlg4::SelectDesignItem() {
-  const int i =
-      pComboBoxIspKonstr->Items()->IndexOf(ShortestText(Current.kIsp));
+  return SelectDesignIndex(
+      pComboBoxIspKonstr->Items()->IndexOf(ShortestText(Current.kIsp)));
+}
+
+bool TVentOsDlg4::SelectDesignIndex(int i) {
   if (i >= 0) {
     pComboBoxIspKonstr->SetItemIndex(i);
     return false;

@@ -16,9 +16,6 @@ using vcl::AnsiString;
 namespace {
 constexpr int kRoofTopic = 2061;
 
-AnsiString Field(const char* text, size_t size) {
-  return AnsiString(text, static_cast<int>(strnlen(text, size)));
-}
 // The inlet diameter in the common row's tail: D1, D2, then d.
 double RowInlet(const CDtaComVent& r) { return r.FanRowTail::B; }
 }  // namespace
@@ -53,22 +50,11 @@ TVentRoofDlg::TVentRoofDlg(vcl::TComponent* owner, const CDtaComVent& row,
 }
 
 void TVentRoofDlg::DrawPreview() {
-  if (Initialising) return;
-  if (pComboBoxMarka->Items()->Count() > 0 && !pEditWork->Text().IsEmpty() &&
-      !pEditPres->Text().IsEmpty()) {
-    const AnsiString model = pComboBoxMarka->Text();
-    if (model != Text) FindChosenRoofFanRow(*this, &Full);
-    Text = model;
-    if (model.IsEmpty()) return;
-    CVentRoof fan;
-    const HostRef group = fan.DrawSketch(Params.bindPoint, Full);
-    if (group)
-      ShowPreviewGroup(group);
-    else
-      ShowEmptyPreview();
-    return;
-  }
-  ShowEmptyPreview();
+  DrawFanRowPreview<CVentRoof>(
+      &Full, [this](CDtaRoofVent* row) { FindChosenRoofFanRow(*this, row); },
+      [this](CVentRoof* fan, const CDtaRoofVent& row) {
+        return fan->DrawSketch(Params.bindPoint, row);
+      });
 }
 
 float TVentRoofDlg::GetInsertDiameter() {
@@ -89,15 +75,7 @@ bool TVentRoofDlg::SelectDesignItem() {
     i = pComboBoxIspKonstr->Items()->IndexOf(DicText(ids::kSideDischargeText));
   else if (code > 0.9f)
     i = pComboBoxIspKonstr->Items()->IndexOf(DicText(ids::kTopDischargeText));
-  if (i >= 0) {
-    pComboBoxIspKonstr->SetItemIndex(i);
-    return false;
-  }
-  if (pComboBoxIspKonstr->Items()->Count() == 0) return false;
-  pComboBoxIspKonstr->SetItemIndex(0);
-  ReadDesignCode();
-  FilterByDuty(true);
-  return true;
+  return SelectDesignIndex(i);
 }
 
 void TVentRoofDlg::AddDesignItem(float code) {
@@ -112,29 +90,15 @@ bool TVentRoofDlg::OpenCatalogue(int type, int* source, int* relation) {
 }
 
 void TVentRoofDlg::LoadCatalogue() {
-  int source = 0, relation = 0;
-  if (!OpenCatalogue(ElementType, &source, &relation)) return;
-  AllRows.clear();
-  CDtaRoofVent row;
-  while (ReadCatalogueRow(source, relation, &row)) {
-    if (CatalogueRowFinite(row)) {
-      ExchangeRoofFanCodes(&row);
-      AllRows.push_back(CommonRowOf(row));
-    }
-    row = CDtaRoofVent();
-  }
-  CloseCatalogue(source, relation);
+  LoadFanRows<CDtaRoofVent>([](CDtaRoofVent& row) {
+    ExchangeRoofFanCodes(&row);
+    return CommonRowOf(row);
+  });
 }
 
 void TVentRoofDlg::ShowDuctSize() {
-  if (ModelRows.empty()) {
-    SetGridValue(1, "0");
-    return;
-  }
-  const size_t i = static_cast<size_t>(SelectedIndex) < ModelRows.size()
-                       ? static_cast<size_t>(SelectedIndex)
-                       : 0;
-  SetGridValue(1, ShortestText(static_cast<float>(RowInlet(ModelRows[i]))));
+  const CDtaComVent* r = ShownModelRow();
+  SetGridValue(1, r ? ShortestText(static_cast<float>(RowInlet(*r))) : "0");
 }
 
 void TVentRoofDlg::ShowMountingHeight() {
@@ -157,29 +121,10 @@ void TVentRoofDlg::pEditHExit() {
     Params.z = e;
 }
 
-bool FindChosenRoofFanRow(TVentRoofDlg& dialog, CDtaRoofVent* out) {
-  int source = 0, relation = 0;
-  if (!dialog.OpenCatalogue(dialog.ElementType, &source, &relation))
-    return false;
-  const CDtaComVent& c = dialog.Current;
-  bool found = false;
-  CDtaRoofVent row;
-  while (ReadCatalogueRow(source, relation, &row)) {
-    if (Field(row.MK_VENT, sizeof row.MK_VENT) ==
-            Field(c.MK_VENT, sizeof c.MK_VENT) &&
-        Field(row.MK_Motor, sizeof row.MK_Motor) ==
-            Field(c.MK_Motor, sizeof c.MK_Motor) &&
-        CatalogueRowFinite(row)) {
-      ExchangeRoofFanCodes(&row);
-      *out = row;
-      dialog.Params.p = row.price;
-      found = true;
-      break;
-    }
-    row = CDtaRoofVent();
-  }
-  CloseCatalogue(source, relation);
-  return found;
+bool FindChosenRoofFanRow(TVentRoofDlg& dialog, CDtaRoofVent* row) {
+  if (!FindChosenFanRow(dialog, row)) return false;
+  ExchangeRoofFanCodes(row);
+  return true;
 }
 
 bool RunRoofFanDialog(int mode, ElementParams* record, CDtaRoofVent* row) {
@@ -188,16 +133,7 @@ bool RunRoofFanDialog(int mode, ElementParams* record, CDtaRoofVent* row) {
                                              CommonRowOf(*row), *record, mode);
   dialog->ElementType = kRoofFan;
   if (!dialog->RunUntilValid()) return false;
-  CDtaRoofVent found;
-  // A model that is no longer in the table changes neither the record nor
-  // the row.
-  if (!FindChosenRoofFanRow(*dialog, &found)) {
-    ShowLibraryMessage(ids::kNotFoundText);
-    return false;
-  }
-  *row = found;
-  *record = dialog->Params;
-  return true;
+  return TakeChosenFanRow(*dialog, record, row, FindChosenRoofFanRow);
 }
 
 bool RunRoofFanParams(CElement& element, int mode) {

@@ -5,6 +5,7 @@
 // fixed character fields, all back to back.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -166,6 +167,12 @@ static_assert(CatalogueLayoutIs<CRecordVentRad>(
           CATALOGUE_MEMBER(CRecordVentRad, L),
           CATALOGUE_MEMBER(CRecordVentRad, price),
           CATALOGUE_MEMBER(CRecordVentRad, JPG)}));
+
+// Whether a fan size from a row or a block can be drawn: finite and within
+// what a drawing holds.
+inline bool FanSizeUsable(double v) {
+  return std::isfinite(v) && std::fabs(v) < 1e7;
+}
 
 // The variant code of a fan number (x 100, rounded: No 3.55 is 355); 0 for
 // a number no code can hold.

@@ -20,14 +20,7 @@
 
 namespace {
 
-std::string Text(const char* field, size_t size) {
-  return std::string(field, strnlen(field, size));
-}
-
 std::string DicString(int id) { return Dic ? Dic->GetText(id).c_str() : ""; }
-
-// A size the drawing can use.
-bool Usable(double v) { return std::isfinite(v) && std::fabs(v) < 1e7; }
 
 bool NearAngle(double a, double b) {
   return std::isfinite(a) && std::fabs(a - b) <= 1.0;
@@ -40,16 +33,6 @@ CDtaCnlVent::CDtaCnlVent() {
   kNazn = Set = Orient = -1.0f;
 }
 
-RectDuctFanUserData::RectDuctFanUserData() {
-  std::memset(static_cast<void*>(this), 0, sizeof *this);
-  row = CDtaComVent();
-}
-
-RoundDuctFanUserData::RoundDuctFanUserData() {
-  std::memset(static_cast<void*>(this), 0, sizeof *this);
-  row = CDtaCnlVent();
-}
-
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
@@ -60,8 +43,8 @@ void ApplyRectDuctFanRow(ElementParams* p, const CDtaComVent& row) {
     p->end[i].B = turned ? row.A : row.B;
   }
   p->L = row.L;
-  CopyText(p->mat.name, Text(row.MK_VENT, sizeof row.MK_VENT).c_str());
-  CopyText(p->mat.text2, Text(row.MK_Motor, sizeof row.MK_Motor).c_str());
+  CopyText(p->mat.name, FieldText(row.MK_VENT).c_str());
+  CopyText(p->mat.text2, FieldText(row.MK_Motor).c_str());
   p->mass = row.m;
   p->variant = FanVariantCode(row.N_Vent);
 }
@@ -75,8 +58,8 @@ void ApplyRoundDuctFanRow(ElementParams* p, const CDtaCnlVent& row) {
   p->L3 = row.A;
   p->L = row.L;
   p->catThickness = row.L3 + row.L4;
-  CopyText(p->mat.name, Text(row.MK_VENT, sizeof row.MK_VENT).c_str());
-  CopyText(p->mat.text2, Text(row.MK_Motor, sizeof row.MK_Motor).c_str());
+  CopyText(p->mat.name, FieldText(row.MK_VENT).c_str());
+  CopyText(p->mat.text2, FieldText(row.MK_Motor).c_str());
   p->mass = row.m;
   p->variant = FanVariantCode(row.N_Vent);
 }
@@ -161,8 +144,9 @@ CVentCnlX::CVentCnlX() {
 
 bool CVentCnlX::Drawable() const {
   const ElementParams& p = params_;
-  return Usable(p.end[0].A) && Usable(p.end[0].B) && Usable(p.L) &&
-         Usable(p.R) && Usable(p.L3) && Usable(p.catThickness);
+  return FanSizeUsable(p.end[0].A) && FanSizeUsable(p.end[0].B) &&
+         FanSizeUsable(p.L) && FanSizeUsable(p.R) && FanSizeUsable(p.L3) &&
+         FanSizeUsable(p.catThickness);
 }
 
 void CVentCnlX::ApplyOrientation() {
@@ -222,7 +206,7 @@ void CVentCnlX::DrawFlowTriangle(double x, double y, double length) {
   const double A = p.end[0].A, B = p.end[0].B;
   double s = (A >= B && B >= 0.1) ? 0.7 * B : 0.7 * A;
   if (s > length) s = 0.7 * length;
-  if (!Usable(s) || !Usable(length) || s <= 0) return;
+  if (!FanSizeUsable(s) || !FanSizeUsable(length) || s <= 0) return;
   const double t =
       HostLineAngle(p.end[0].x, p.end[0].y, p.end[1].x, p.end[1].y);
   double qx, qy, ax, ay, lx, ly, rx, ry;
@@ -497,8 +481,8 @@ HostRef CVentCnlX::DrawSketch(double w, double h) {
 
 HostRef DrawRectDuctFanSketch(CVentCnl* fan, ElementParams record,
                               CDtaComVent row) {
-  if (!fan || !Usable(row.A) || !Usable(row.B) || !Usable(row.L) ||
-      row.A <= 0.1 || row.L <= 0.1)
+  if (!fan || !FanSizeUsable(row.A) || !FanSizeUsable(row.B) ||
+      !FanSizeUsable(row.L) || row.A <= 0.1 || row.L <= 0.1)
     return 0;
   const float k = 600.0f / row.A;
   row.A = 600;
@@ -516,7 +500,8 @@ HostRef DrawRectDuctFanSketch(CVentCnl* fan, ElementParams record,
 HostRef DrawRoundDuctFanSketch(CVentCnl2* fan, ElementParams record,
                                CDtaCnlVent row) {
   if (!fan || !CatalogueRowFinite(row) || row.D <= 0.1 || row.d <= 0.1 ||
-      !Usable(row.D) || !Usable(row.A) || !Usable(row.L) || !Usable(row.d))
+      !FanSizeUsable(row.D) || !FanSizeUsable(row.A) || !FanSizeUsable(row.L) ||
+      !FanSizeUsable(row.d))
     return 0;
   const float k = 600.0f / row.D;
   row.D = 600;
@@ -589,31 +574,24 @@ void CVentCnl::PrepareRequest() {
 
 void CVentCnl::UnpackClassData() {
   ApplyRectDuctFanRow(&params_, row_);
-  params_.end[2].A = stored_.flow;
-  params_.end[2].B = stored_.pressure;
+  TakeFanDuty(stored_, &params_);
 }
 
 bool CVentCnl::ReadUserData(HostRef object) {
   RectDuctFanUserData block;
   if (!ReadBlock(object, &block, sizeof block)) return false;
   const CDtaComVent row = block.row;
-  if (!StoredValuesSound({block.flow, block.pressure, row.L, row.A, row.B,
-                          row.N_Vent, row.m}) ||
-      !CatalogueRowFinite(row))
+  if (!FanBlockSound(block, {row.L, row.A, row.B, row.N_Vent, row.m}))
     return false;
   stored_ = block;
   row_ = row;
-  ApplyRectDuctFanRow(&params_, row_);
-  params_.end[2].A = block.flow;
-  params_.end[2].B = block.pressure;
+  CVentCnl::UnpackClassData();
   return true;
 }
 
 void CVentCnl::WriteUserData(HostRef object, uint8_t flag) {
   ApplyRectDuctFanRow(&params_, row_);
-  stored_.row = row_;
-  stored_.flow = static_cast<float>(params_.end[2].A);
-  stored_.pressure = static_cast<float>(params_.end[2].B);
+  KeepFanDuty(row_, params_, &stored_);
   WriteBlock(object, &stored_, sizeof stored_, flag);
 }
 
@@ -621,8 +599,8 @@ void CVentCnl::SpecificationText(ElementParams, std::string* name,
                                  std::string* mark, bool oneLine,
                                  bool grouped) {
   BuildFanSpecText(name, mark, oneLine, grouped, 2552, 1,
-                   Text(row_.MK_VENT, sizeof row_.MK_VENT),
-                   Text(row_.MK_Motor, sizeof row_.MK_Motor), row_.P, row_.n);
+                   FieldText(row_.MK_VENT), FieldText(row_.MK_Motor), row_.P,
+                   row_.n);
 }
 
 // ---------------------------------------------------------------------------
@@ -663,7 +641,9 @@ void CVentCnl2::DrawSideView() {
   const double t = HostLineAngle(e1.x, e1.y, e2.x, e2.y);
   const double L = p.L, d = e1.A, D = p.R, A = p.L3;
   const double L1 = r.L1, L2 = r.L2, L3 = r.L3, L4 = r.L4;
-  if (!Usable(L1) || !Usable(L2) || !Usable(L3) || !Usable(L4)) return;
+  if (!FanSizeUsable(L1) || !FanSizeUsable(L2) || !FanSizeUsable(L3) ||
+      !FanSizeUsable(L4))
+    return;
   auto P = [&](double along, double across, double* x, double* y) {
     double ax, ay;
     MovePointPolar(e1.x, e1.y, t, along, &ax, &ay);
@@ -739,31 +719,24 @@ void CVentCnl2::PrepareRequest() {
 
 void CVentCnl2::UnpackClassData() {
   ApplyRoundDuctFanRow(&params_, row_);
-  params_.end[2].A = stored_.flow;
-  params_.end[2].B = stored_.pressure;
+  TakeFanDuty(stored_, &params_);
 }
 
 bool CVentCnl2::ReadUserData(HostRef object) {
   RoundDuctFanUserData block;
   if (!ReadBlock(object, &block, sizeof block)) return false;
   const CDtaCnlVent row = block.row;
-  if (!StoredValuesSound({block.flow, block.pressure, row.L, row.L1, row.L2,
-                          row.L3, row.L4, row.d, row.D, row.A, row.N_Vent,
-                          row.m}) ||
-      !CatalogueRowFinite(row))
+  if (!FanBlockSound(block, {row.L, row.L1, row.L2, row.L3, row.L4, row.d,
+                             row.D, row.A, row.N_Vent, row.m}))
     return false;
   stored_ = block;
   row_ = row;
-  ApplyRoundDuctFanRow(&params_, row_);
-  params_.end[2].A = block.flow;
-  params_.end[2].B = block.pressure;
+  CVentCnl2::UnpackClassData();
   return true;
 }
 
 void CVentCnl2::WriteUserData(HostRef object, uint8_t flag) {
-  stored_.row = row_;
-  stored_.flow = static_cast<float>(params_.end[2].A);
-  stored_.pressure = static_cast<float>(params_.end[2].B);
+  KeepFanDuty(row_, params_, &stored_);
   WriteBlock(object, &stored_, sizeof stored_, flag);
 }
 
@@ -771,6 +744,6 @@ void CVentCnl2::SpecificationText(ElementParams, std::string* name,
                                   std::string* mark, bool oneLine,
                                   bool grouped) {
   BuildFanSpecText(name, mark, oneLine, grouped, 2552, 0,
-                   Text(row_.MK_VENT, sizeof row_.MK_VENT),
-                   Text(row_.MK_Motor, sizeof row_.MK_Motor), row_.P, row_.n);
+                   FieldText(row_.MK_VENT), FieldText(row_.MK_Motor), row_.P,
+                   row_.n);
 }

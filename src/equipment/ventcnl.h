@@ -11,6 +11,7 @@
 
 #include "catalogue.h"
 #include "element.h"
+#include "fanblock.h"
 #include "fanrows.h"
 
 // The round duct fan table row (type 26), 427 bytes.  Cleared: all zero,
@@ -85,20 +86,8 @@ static_assert(CatalogueLayoutIs<CDtaCnlVent>(
           CATALOGUE_MEMBER(CDtaCnlVent, JPG)}));
 
 // The stored blocks: the head, the duty point, the chosen row.
-struct __attribute__((packed)) RectDuctFanUserData {
-  ElementDataHeader head;  // 0
-  float flow;              // 84: duty air flow, m3/h
-  float pressure;          // 88: duty total pressure, Pa
-  CDtaComVent row;         // 92
-  RectDuctFanUserData();
-};
-struct __attribute__((packed)) RoundDuctFanUserData {
-  ElementDataHeader head;  // 0
-  float flow;              // 84
-  float pressure;          // 88
-  CDtaCnlVent row;         // 92
-  RoundDuctFanUserData();
-};
+using RectDuctFanUserData = FanUserData<CDtaComVent>;
+using RoundDuctFanUserData = FanUserData<CDtaCnlVent>;
 static_assert(sizeof(RectDuctFanUserData) == 495);
 static_assert(sizeof(RoundDuctFanUserData) == 519);
 static_assert(offsetof(RoundDuctFanUserData, row) == 92);

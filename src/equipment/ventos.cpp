@@ -19,14 +19,7 @@ constexpr size_t kTailBytes = sizeof(FanRowTail);
 static_assert(kTailOffset + kTailBytes == sizeof(CDtaOsVent));
 static_assert(sizeof(FanRowHead) + sizeof(FanRowTail) == sizeof(CDtaComVent));
 
-std::string Text(const char* field, size_t size) {
-  return std::string(field, strnlen(field, size));
-}
-
 std::string DicString(int id) { return Dic ? Dic->GetText(id).c_str() : ""; }
-
-// A size the drawing can use.
-bool Usable(double v) { return std::isfinite(v) && std::fabs(v) < 1e7; }
 
 }  // namespace
 
@@ -34,10 +27,6 @@ CDtaOsVent::CDtaOsVent() {
   std::memset(static_cast<void*>(this), 0, sizeof *this);
   kIsp = -1.0f;
   kNazn = -1.0f;
-}
-
-AxialFanUserData::AxialFanUserData() {
-  std::memset(static_cast<void*>(this), 0, sizeof *this);
 }
 
 CDtaComVent CommonRowOf(const CDtaOsVent& row) {
@@ -63,8 +52,8 @@ void ApplyAxialFanRow(ElementParams* p, const CDtaOsVent& row) {
   p->R = row.L;
   p->L3 = row.B;
   p->variant = FanVariantCode(row.N_Vent);
-  CopyText(p->mat.name, Text(row.MK_VENT, sizeof row.MK_VENT).c_str());
-  CopyText(p->mat.text2, Text(row.MK_Motor, sizeof row.MK_Motor).c_str());
+  CopyText(p->mat.name, FieldText(row.MK_VENT).c_str());
+  CopyText(p->mat.text2, FieldText(row.MK_Motor).c_str());
   p->mass = row.m;
 }
 
@@ -87,8 +76,8 @@ void CVentOs::CalcEnds() {
   if (p.bindPoint < 1 || p.bindPoint > 2) p.bindPoint = 1;
   const bool rear = p.binding == 0 && p.rotation == 1 && p.side == 1;
   const double a = rear ? -1 : 1;
-  const double H = Usable(p.L) ? p.L : 0;
-  const double D = Usable(p.end[0].A) ? p.end[0].A : 0;
+  const double H = FanSizeUsable(p.L) ? p.L : 0;
+  const double D = FanSizeUsable(p.end[0].A) ? p.end[0].A : 0;
   if (p.bindPoint == 1) {
     p.end[0].x = 0;
     p.end[1].x = a * H;
@@ -125,7 +114,8 @@ int CVentOs::Draw(int view) {
   SetEndDirections();
   if (view < 0) return 2;
   const ElementParams& p = params_;
-  if (!Usable(p.end[0].A) || !Usable(p.L) || !Usable(p.R) || !Usable(p.L3))
+  if (!FanSizeUsable(p.end[0].A) || !FanSizeUsable(p.L) ||
+      !FanSizeUsable(p.R) || !FanSizeUsable(p.L3))
     return 2;
   if (p.binding != 0) {
     DrawFaceView();
@@ -234,31 +224,24 @@ bool CVentOs::CommitPlacement(CursorPreview* preview) {
 // ---------------------------------------------------------------------------
 void CVentOs::UnpackClassData() {
   ApplyAxialFanRow(&params_, row_);
-  params_.end[2].A = stored_.flow;
-  params_.end[2].B = stored_.pressure;
+  TakeFanDuty(stored_, &params_);
 }
 
 bool CVentOs::ReadUserData(HostRef object) {
   AxialFanUserData block;
   if (!ReadBlock(object, &block, sizeof block)) return false;
   const CDtaOsVent row = block.row;
-  if (!StoredValuesSound({block.flow, block.pressure, row.H, row.D, row.L,
-                          row.B, row.N_Vent, row.m}) ||
-      !CatalogueRowFinite(row))
+  if (!FanBlockSound(block, {row.H, row.D, row.L, row.B, row.N_Vent, row.m}))
     return false;
   stored_ = block;
   if (layer_.section == 1) head_.angle = 0;
   row_ = row;
-  params_.end[2].A = block.flow;
-  params_.end[2].B = block.pressure;
-  ApplyAxialFanRow(&params_, row_);
+  CVentOs::UnpackClassData();
   return true;
 }
 
 void CVentOs::WriteUserData(HostRef object, uint8_t flag) {
-  stored_.row = row_;
-  stored_.flow = static_cast<float>(params_.end[2].A);
-  stored_.pressure = static_cast<float>(params_.end[2].B);
+  KeepFanDuty(row_, params_, &stored_);
   WriteBlock(object, &stored_, sizeof stored_, flag);
 }
 
@@ -299,34 +282,25 @@ bool CVentOs::LoadEquipmentParams(ElementParams* record) {
   row_.B = static_cast<float>(p.L3);
   CopyText(row_.MK_VENT, FieldText(p.mat.name).c_str());
   CopyText(row_.MK_Motor, FieldText(p.mat.text2).c_str());
-  const std::string model = Text(row_.MK_VENT, sizeof row_.MK_VENT);
-  const std::string motor = Text(row_.MK_Motor, sizeof row_.MK_Motor);
-  int source = 0, relation = 0;
-  if (!OpenAxialFanCatalogue(kAxialFan, &source, &relation)) return false;
-  bool found = false;
+  const std::string model = FieldText(row_.MK_VENT);
+  const std::string motor = FieldText(row_.MK_Motor);
   CDtaOsVent row;
-  while (ReadCatalogueRow(source, relation, &row)) {
-    const std::string rowModel = Text(row.MK_VENT, sizeof row.MK_VENT);
-    const std::string rowMotor = Text(row.MK_Motor, sizeof row.MK_Motor);
-    if (CatalogueRowFinite(row) && model.find(rowModel) != std::string::npos &&
-        motor.find(rowMotor) != std::string::npos &&
-        std::fabs(row.N_Vent - p.variant * 0.01) < 0.1 &&
-        std::fabs(row.D - p.end[0].A) < 0.1 && std::fabs(row.L - p.R) < 0.1 &&
-        std::fabs(row.B - p.L3) < 0.1) {
-      row_ = row;
-      found = true;
-      break;
-    }
-    row = CDtaOsVent();
-  }
-  CloseCatalogue(source, relation);
-  return found && RunParamsDialog(10);
+  if (!FindCatalogueRow(kAxialFan, &row, [&](const CDtaOsVent& r) {
+        return model.find(FieldText(r.MK_VENT)) != std::string::npos &&
+               motor.find(FieldText(r.MK_Motor)) != std::string::npos &&
+               std::fabs(r.N_Vent - p.variant * 0.01) < 0.1 &&
+               std::fabs(r.D - p.end[0].A) < 0.1 &&
+               std::fabs(r.L - p.R) < 0.1 && std::fabs(r.B - p.L3) < 0.1;
+      }))
+    return false;
+  row_ = row;
+  return RunParamsDialog(10);
 }
 
 void CVentOs::SpecificationText(ElementParams, std::string* name,
                                 std::string* mark, bool oneLine, bool grouped) {
   const CDtaOsVent& r = row_;
-  const std::string model = Text(r.MK_VENT, sizeof r.MK_VENT);
+  const std::string model = FieldText(r.MK_VENT);
   const double P = r.P;
   const int count = FanCount(r.kol_vizol);
   std::string s = DicString(1950);
@@ -346,7 +320,7 @@ void CVentOs::SpecificationText(ElementParams, std::string* name,
   if (name) *name = s;
   if (mark) {
     *mark = model;
-    if (P > 0.001) *mark += "\r\n" + Text(r.MK_Motor, sizeof r.MK_Motor);
+    if (P > 0.001) *mark += "\r\n" + FieldText(r.MK_Motor);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "catalogue.h"
 #include "element.h"
+#include "fanblock.h"
 #include "fanrows.h"
 
 // The axial fan table row (type 23), 451 bytes: the head every fan row
@@ -60,13 +61,7 @@ CDtaComVent CommonRowOf(const CDtaOsVent& row);
 void TakeCommonRow(const CDtaComVent& common, CDtaOsVent* row);
 
 // The stored block: the head, the duty point, the chosen row.
-struct __attribute__((packed)) AxialFanUserData {
-  ElementDataHeader head;  // 0
-  float flow;              // 84: duty air flow, m3/h
-  float pressure;          // 88: duty total pressure, Pa
-  CDtaOsVent row;          // 92
-  AxialFanUserData();
-};
+using AxialFanUserData = FanUserData<CDtaOsVent>;
 
 static_assert(
     CatalogueLayoutIs<CDtaOsVent>(451, {CATALOGUE_MEMBER(CDtaOsVent, MK_VENT),

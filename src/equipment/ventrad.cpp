@@ -17,10 +17,6 @@ namespace {
 
 std::string DicString(int id) { return Dic ? Dic->GetText(id).c_str() : ""; }
 
-std::string Text(const char* field, size_t size) {
-  return std::string(field, strnlen(field, size));
-}
-
 // The whole part of a number a 16- or 32-bit field can hold, else 0.
 int32_t WholePart(double v) {
   if (!std::isfinite(v) || std::fabs(v) > 2e9) return 0;
@@ -349,8 +345,8 @@ void CVentRad::UnpackHeader() {
   fan_ = b.fan;
   std::memset(p.mat.name, 0, sizeof p.mat.name);
   std::memset(p.mat.text2, 0, sizeof p.mat.text2);
-  CopyText(p.mat.name, Text(fan_.mark, sizeof fan_.mark).c_str());
-  CopyText(p.mat.text2, Text(fan_.motor, sizeof fan_.motor).c_str());
+  CopyText(p.mat.name, FieldText(fan_.mark).c_str());
+  CopyText(p.mat.text2, FieldText(fan_.motor).c_str());
   p.L3 = fan_.flow;
   p.end[2].B = fan_.pressure;
   p.L = fan_.design;
@@ -452,26 +448,16 @@ bool CVentRad::LoadEquipmentParams(ElementParams* record) {
   if (!(p.mat.thickness >= 1000)) return false;
   p.mat.thickness -= 1000;
   FanDataFromRecord(p, &fan_);
-  const std::string mark = Text(fan_.mark, sizeof fan_.mark);
-  const std::string motor = Text(fan_.motor, sizeof fan_.motor);
-  int source = 0, relation = 0;
-  if (!OpenFanCatalogue(kRadialFan, &source, &relation)) return false;
-  bool found = false;
+  const std::string mark = FieldText(fan_.mark);
+  const std::string motor = FieldText(fan_.motor);
   CRecordVentRad row;
-  while (ReadCatalogueRow(source, relation, &row)) {
-    const std::string rowMark = Text(row.MK_VENT, sizeof row.MK_VENT);
-    const std::string rowMotor = Text(row.MK_Motor, sizeof row.MK_Motor);
-    if (CatalogueRowFinite(row) && mark.find(rowMark) != std::string::npos &&
-        motor.find(rowMotor) != std::string::npos &&
-        std::fabs(row.kIsp - fan_.design) < 0.1 &&
-        std::fabs(row.kNazn - fan_.purpose) < 0.1) {
-      found = true;
-      break;
-    }
-    row = CRecordVentRad();
-  }
-  CloseCatalogue(source, relation);
-  if (!found) return false;
+  if (!FindCatalogueRow(kRadialFan, &row, [&](const CRecordVentRad& r) {
+        return mark.find(FieldText(r.MK_VENT)) != std::string::npos &&
+               motor.find(FieldText(r.MK_Motor)) != std::string::npos &&
+               std::fabs(r.kIsp - fan_.design) < 0.1 &&
+               std::fabs(r.kNazn - fan_.purpose) < 0.1;
+      }))
+    return false;
   // The dialog shows the stored selection, not the remembered defaults.
   fan_.dims = DimensionsOf(row);
   return RunParamsDialog(10);
@@ -481,7 +467,7 @@ void CVentRad::SpecificationText(ElementParams, std::string* name,
                                  std::string* mark, bool oneLine,
                                  bool grouped) {
   const RadialFanData& f = fan_;
-  const std::string size = Text(f.mark, sizeof f.mark);
+  const std::string size = FieldText(f.mark);
   std::string s = DicString(1800);
   if (!oneLine) s += "\r\n" + size;
   s += ", " + DicString(1827) + " " + DicString(f.rotation != 0 ? 1825 : 1826);
@@ -492,5 +478,5 @@ void CVentRad::SpecificationText(ElementParams, std::string* name,
   s += " " + FanPowerText(f.power, grouped) + FanSpeedText(f.speed) + "\r\n";
   s += FanIsolatorText(f.isolator, sizeof f.isolator, f.isolators);
   if (name) *name = s;
-  if (mark) *mark = size + "\r\n" + Text(f.motor, sizeof f.motor);
+  if (mark) *mark = size + "\r\n" + FieldText(f.motor);
 }

@@ -8,13 +8,11 @@
 
 namespace {
 
-// A dimension the drawing can use.
-bool Usable(double v) { return std::isfinite(v) && std::fabs(v) < 1e7; }
-
 bool Drawable(const FanDimensions& m, double support) {
-  return m.d >= 0.1 && Usable(m.d) && Usable(m.s2) && Usable(m.h2) &&
-         Usable(m.h) && Usable(m._H) && Usable(m.D) && Usable(m.a1) &&
-         Usable(m.b1) && Usable(m.L) && Usable(support);
+  return m.d >= 0.1 && FanSizeUsable(m.d) && FanSizeUsable(m.s2) &&
+         FanSizeUsable(m.h2) && FanSizeUsable(m.h) && FanSizeUsable(m._H) &&
+         FanSizeUsable(m.D) && FanSizeUsable(m.a1) && FanSizeUsable(m.b1) &&
+         FanSizeUsable(m.L) && FanSizeUsable(support);
 }
 
 bool InQuadrant1(double a) {

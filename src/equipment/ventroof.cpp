@@ -15,24 +15,10 @@
 #include "ventcnl.h"
 #include "ventos.h"
 
-namespace {
-
-std::string Text(const char* field, size_t size) {
-  return std::string(field, strnlen(field, size));
-}
-
-bool Usable(double v) { return std::isfinite(v) && std::fabs(v) < 1e7; }
-
-}  // namespace
-
 CDtaRoofVent::CDtaRoofVent() {
   std::memset(static_cast<void*>(this), 0, sizeof *this);
   Vbros = -1.0f;
   kNazn = -1.0f;
-}
-
-RoofFanUserData::RoofFanUserData() {
-  std::memset(static_cast<void*>(this), 0, sizeof *this);
 }
 
 void ExchangeRoofFanCodes(CDtaRoofVent* row) {
@@ -51,11 +37,11 @@ void ApplyRoofFanRow(ElementParams* p, const CDtaRoofVent& row,
   p->end[0].A = row.d;
   p->end[0].B = 0;
   p->variant = FanVariantCode(row.N_Vent);
-  CopyText(p->mat.name, Text(row.MK_VENT, sizeof row.MK_VENT).c_str());
-  CopyText(p->mat.text2, Text(row.MK_Motor, sizeof row.MK_Motor).c_str());
+  CopyText(p->mat.name, FieldText(row.MK_VENT).c_str());
+  CopyText(p->mat.text2, FieldText(row.MK_Motor).c_str());
   if (p->bindPoint == 0 || (forceBinding && row.H1 < 0.1f)) p->bindPoint = 1;
   const double code = std::trunc(row.Vbros + 0.5);
-  p->mat.code = Usable(code) ? static_cast<int32_t>(code) : 0;
+  p->mat.code = FanSizeUsable(code) ? static_cast<int32_t>(code) : 0;
   p->mat.thickness = row.kNazn;
   p->mass = row.m;
 }
@@ -122,8 +108,9 @@ void CVentRoof::SetEndDirections() {
 int CVentRoof::Draw(int view) {
   ElementParams& p = params_;
   const CDtaRoofVent& r = row_;
-  if (!Usable(p.R) || !Usable(p.L) || !Usable(p.L3) || !Usable(p.end[0].A) ||
-      !Usable(p.end[1].A) || !CatalogueRowFinite(r))
+  if (!FanSizeUsable(p.R) || !FanSizeUsable(p.L) || !FanSizeUsable(p.L3) ||
+      !FanSizeUsable(p.end[0].A) || !FanSizeUsable(p.end[1].A) ||
+      !CatalogueRowFinite(r))
     return 2;
   CalcGeometry();
   SetEndDirections();
@@ -260,32 +247,25 @@ void CVentRoof::PlaceAccessories() {
 // ---------------------------------------------------------------------------
 void CVentRoof::UnpackClassData() {
   ApplyRoofFanRow(&params_, row_, forceBinding_ != 0);
-  params_.end[2].A = stored_.flow;
-  params_.end[2].B = stored_.pressure;
+  TakeFanDuty(stored_, &params_);
 }
 
 bool CVentRoof::ReadUserData(HostRef object) {
   RoofFanUserData block;
   if (!ReadBlock(object, &block, sizeof block)) return false;
   const CDtaRoofVent row = block.row;
-  if (!StoredValuesSound({block.flow, block.pressure, row.H, row.H1, row.H2,
-                          row.D, row.D1, row.D2, row.d, row.N_Vent, row.m,
-                          row.Vbros}) ||
-      !CatalogueRowFinite(row))
+  if (!FanBlockSound(block, {row.H, row.H1, row.H2, row.D, row.D1, row.D2,
+                             row.d, row.N_Vent, row.m, row.Vbros}))
     return false;
   stored_ = block;
   if (layer_.section == 1) head_.angle = 0;
   row_ = row;
-  params_.end[2].A = block.flow;
-  params_.end[2].B = block.pressure;
-  ApplyRoofFanRow(&params_, row_, forceBinding_ != 0);
+  CVentRoof::UnpackClassData();
   return true;
 }
 
 void CVentRoof::WriteUserData(HostRef object, uint8_t flag) {
-  stored_.row = row_;
-  stored_.flow = static_cast<float>(params_.end[2].A);
-  stored_.pressure = static_cast<float>(params_.end[2].B);
+  KeepFanDuty(row_, params_, &stored_);
   WriteBlock(object, &stored_, sizeof stored_, flag);
 }
 
@@ -302,9 +282,8 @@ bool CVentRoof::LoadEquipmentParams(ElementParams* record) {
   bool found = false;
   CDtaRoofVent row;
   while (ReadCatalogueRow(source, relation, &row)) {
-    if (CatalogueRowFinite(row) &&
-        Text(row.MK_VENT, sizeof row.MK_VENT) == model &&
-        Text(row.MK_Motor, sizeof row.MK_Motor) == motor) {
+    if (CatalogueRowFinite(row) && FieldText(row.MK_VENT) == model &&
+        FieldText(row.MK_Motor) == motor) {
       ExchangeRoofFanCodes(&row);
       row_ = row;
       found = true;
@@ -322,8 +301,8 @@ void CVentRoof::SpecificationText(ElementParams, std::string* name,
                                   std::string* mark, bool oneLine,
                                   bool grouped) {
   BuildFanSpecText(name, mark, oneLine, grouped, 2000, -1,
-                   Text(row_.MK_VENT, sizeof row_.MK_VENT),
-                   Text(row_.MK_Motor, sizeof row_.MK_Motor), row_.P, row_.n);
+                   FieldText(row_.MK_VENT), FieldText(row_.MK_Motor), row_.P,
+                   row_.n);
 }
 
 bool CVentRoof::RebuildObject(HostRef old, ElementParams* record, bool keep,
@@ -341,7 +320,9 @@ bool CVentRoof::RebuildObject(HostRef old, ElementParams* record, bool keep,
 }
 
 HostRef CVentRoof::DrawSketch(int bp, CDtaRoofVent row) {
-  if (!CatalogueRowFinite(row) || !Usable(row.D) || !Usable(row.H)) return 0;
+  if (!CatalogueRowFinite(row) || !FanSizeUsable(row.D) ||
+      !FanSizeUsable(row.H))
+    return 0;
   if (row.D > 0.1f) {
     const float k = 600.0f / row.D;
     row.d *= k;

@@ -12,6 +12,7 @@
 
 #include "catalogue.h"
 #include "element.h"
+#include "fanblock.h"
 #include "fanrows.h"
 
 // The roof fan row, 419 bytes.  The table holds kNazn before Vbros; a row
@@ -84,13 +85,7 @@ static_assert(CatalogueLayoutIs<CDtaRoofVent>(
           CATALOGUE_MEMBER(CDtaRoofVent, JPG)}));
 
 // The stored block: the head, the duty point, the chosen row (Vbros first).
-struct __attribute__((packed)) RoofFanUserData {
-  ElementDataHeader head;  // 0
-  float flow;              // 84: duty air flow, m3/h
-  float pressure;          // 88: duty total pressure, Pa
-  CDtaRoofVent row;        // 92
-  RoofFanUserData();
-};
+using RoofFanUserData = FanUserData<CDtaRoofVent>;
 static_assert(sizeof(RoofFanUserData) == 511);
 static_assert(offsetof(RoofFanUserData, row) == 92);
 

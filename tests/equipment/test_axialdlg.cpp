@@ -59,15 +59,7 @@ class AxialDialog : public FanTest {
   bool Run(ElementParams* rec, CDtaOsVent* row,
            std::function<void(hostdrv::FormAccess&, TVentOsDlg4*)> step,
            int mode = 1) {
-    FormScript script({[&](hostdrv::FormAccess& f) {
-      TVentOsDlg4* dlg = Active<TVentOsDlg4>();
-      ASSERT_NE(dlg, nullptr);
-      step(f, dlg);
-    }});
-    return RunAxialFanDialog(mode, rec, row);
-  }
-  static void Do(hostdrv::FormAccess& f, std::vector<std::string> lines) {
-    for (const auto& l : lines) EXPECT_EQ(Act(f, l), "") << l;
+    return Answered(step, [&] { return RunAxialFanDialog(mode, rec, row); });
   }
   ParamMac Defaults() {
     ParamMac m{};
@@ -202,10 +194,7 @@ TEST_F(AxialDialog, NoRowOfTheDesignGivesTheShortMessage) {
     Do(f, {"set pEditWork 100000", "set pEditPres 5000", "click pButtonCalc",
            "click pButtonCancel"});
   });
-  std::string text;
-  for (const auto& e : hostdrv::Journal())
-    if (e.kind == "error") text = e.text;
-  EXPECT_EQ(text,
+  EXPECT_EQ(LastMessage("error"),
             " Не найдены вентиляторы с заданными параметрами!\n Изменить "
             "условия выбора!\n");
 }

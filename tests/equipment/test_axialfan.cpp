@@ -7,12 +7,16 @@
 #include <cstring>
 #include <vector>
 
+#include "drawcheck.h"
 #include "elemtypes.h"
 #include "fanfixture.h"
 #include "hostdriver.h"
 #include "layerattr.h"
 
 namespace {
+
+using drawcheck::At;
+using drawcheck::Block;
 
 class AxialFan : public FanTest {
  protected:
@@ -32,17 +36,6 @@ class AxialFan : public FanTest {
     fan.ComputeEnds(-1);
     fan.PlaceAccessories();
     return o;
-  }
-  static std::vector<uint8_t> Block(HostRef o) {
-    std::vector<uint8_t> b(static_cast<size_t>(HostMacroDataSize(o)));
-    HostReadMacroData(o, b.data(), static_cast<int>(b.size()));
-    return b;
-  }
-  template <class T>
-  static T At(const std::vector<uint8_t>& b, size_t offset) {
-    T v;
-    std::memcpy(&v, b.data() + offset, sizeof v);
-    return v;
   }
 };
 

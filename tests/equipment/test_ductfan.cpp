@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "constduct.h"
+#include "drawcheck.h"
 #include "elemtypes.h"
 #include "fanfixture.h"
 #include "hostdriver.h"
@@ -15,37 +16,20 @@
 
 namespace {
 
+using drawcheck::At;
+using drawcheck::Block;
+
 class DuctFan : public FanTest {
  protected:
   void SetUp() override {
     FanTest::SetUp();
     InstallSamples({1, 6, 25, 26});
   }
-  template <class Row>
-  static Row Sample(int type, const char* model, const char* motor) {
-    for (const Row& r : ReadCatalogue<Row>(type))
-      if (std::string(r.MK_VENT) == FormText(model).str() &&
-          std::string(r.MK_Motor) == FormText(motor).str())
-        return r;
-    ADD_FAILURE() << "no sample row " << model;
-    return Row();
-  }
   static CDtaComVent Rect() {
     return Sample<CDtaComVent>(25, "ВКП 50-25-4", "АИР63B4");
   }
   static CDtaCnlVent Round() {
     return Sample<CDtaCnlVent>(26, "ВКК-200", "ЭД-200Е");
-  }
-  static std::vector<uint8_t> Block(HostRef o) {
-    std::vector<uint8_t> b(static_cast<size_t>(HostMacroDataSize(o)));
-    HostReadMacroData(o, b.data(), static_cast<int>(b.size()));
-    return b;
-  }
-  template <class T>
-  static T At(const std::vector<uint8_t>& b, size_t offset) {
-    T v;
-    std::memcpy(&v, b.data() + offset, sizeof v);
-    return v;
   }
   // A straight duct from (0, 0) to (1000, 0) at elevation z.
   void Duct(double A, double B, double z) {

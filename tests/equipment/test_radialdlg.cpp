@@ -22,15 +22,7 @@ class RadialDialog : public FanTest {
   bool Run(ElementParams* rec, RadialFanData* fan,
            std::function<void(hostdrv::FormAccess&, TVentRadDlg2*)> step,
            int mode = 1) {
-    FormScript script({[&](hostdrv::FormAccess& f) {
-      TVentRadDlg2* dlg = Active<TVentRadDlg2>();
-      ASSERT_NE(dlg, nullptr);
-      step(f, dlg);
-    }});
-    return RunRadialFanDialog(mode, rec, fan);
-  }
-  static void Do(hostdrv::FormAccess& f, std::vector<std::string> lines) {
-    for (const auto& l : lines) EXPECT_EQ(Act(f, l), "") << l;
+    return Answered(step, [&] { return RunRadialFanDialog(mode, rec, fan); });
   }
   // The first sample row with its Dir_Rot, right-rotation positions and
   // fan number replaced (Windows-1251, as the tables are).
@@ -143,10 +135,7 @@ TEST_F(RadialDialog, NoRowOfTheDesignGivesTheShortMessage) {
     Do(f, {"set pEditWork 100000", "set pEditPres 5000", "click pButtonCalc",
            "click pButtonCancel"});
   });
-  std::string text;
-  for (const auto& e : hostdrv::Journal())
-    if (e.kind == "error") text = e.text;
-  EXPECT_EQ(text,
+  EXPECT_EQ(LastMessage("error"),
             " Не найдены вентиляторы с заданными параметрами!\n Изменить "
             "условия выбора!\n");
 }

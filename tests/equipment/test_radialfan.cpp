@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "drawcheck.h"
 #include "elemtypes.h"
 #include "fanfixture.h"
 #include "hostdriver.h"
@@ -14,6 +15,9 @@
 #include "ventrad.h"
 
 namespace {
+
+using drawcheck::At;
+using drawcheck::Block;
 
 class RadialFan : public FanTest {
  protected:
@@ -69,17 +73,6 @@ class RadialFan : public FanTest {
     fan->SetEndDirections();
     fan->PlaceAccessories();
     return o;
-  }
-  static std::vector<uint8_t> Block(HostRef o) {
-    std::vector<uint8_t> b(static_cast<size_t>(HostMacroDataSize(o)));
-    HostReadMacroData(o, b.data(), static_cast<int>(b.size()));
-    return b;
-  }
-  template <class T>
-  static T At(const std::vector<uint8_t>& b, size_t offset) {
-    T v;
-    std::memcpy(&v, b.data() + offset, sizeof v);
-    return v;
   }
   // The current layer becomes a vertical section.
   static void SectionLayer() {

@@ -7,12 +7,16 @@
 #include <cstring>
 #include <vector>
 
+#include "drawcheck.h"
 #include "drawingfixture.h"
 #include "elemtypes.h"
 #include "hostdriver.h"
 #include "soundstop.h"
 
 namespace {
+
+using drawcheck::At;
+using drawcheck::Block;
 
 class Silencer : public DrawingTest {
  protected:
@@ -30,17 +34,6 @@ class Silencer : public DrawingTest {
       if (FieldText(r.MK) == want) return r;
     ADD_FAILURE() << "no sample row " << mark;
     return CSHSoundStopCom();
-  }
-  static std::vector<uint8_t> Block(HostRef o) {
-    std::vector<uint8_t> b(static_cast<size_t>(HostMacroDataSize(o)));
-    HostReadMacroData(o, b.data(), static_cast<int>(b.size()));
-    return b;
-  }
-  template <class T>
-  static T At(const std::vector<uint8_t>& b, size_t offset) {
-    T v;
-    std::memcpy(&v, b.data() + offset, sizeof v);
-    return v;
   }
   // A silencer of the record stored at (1000, 2000) along x.
   static HostRef Place(CSoundStop& s, const CSHSoundStopCom& rec, double flow,

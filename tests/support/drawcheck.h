@@ -2,12 +2,30 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "gdraft5.h"
 #include "hostmodel.h"
 
 namespace drawcheck {
+
+// The data block of a macro object, byte for byte.
+inline std::vector<uint8_t> Block(HostRef o) {
+  std::vector<uint8_t> b(static_cast<size_t>(HostMacroDataSize(o)));
+  HostReadMacroData(o, b.data(), static_cast<int>(b.size()));
+  return b;
+}
+
+// The value stored at `offset` of a block.
+template <class T>
+T At(const std::vector<uint8_t>& b, size_t offset) {
+  T v;
+  std::memcpy(&v, b.data() + offset, sizeof v);
+  return v;
+}
 
 // Objects of a kind in the active document, in the order they were drawn.
 inline std::vector<host::Object> Drawn(int kind) {
