@@ -37,17 +37,11 @@ TVentCnlDlgX::TVentCnlDlgX(vcl::TComponent* owner, const CDtaComVent& row,
   SetClientHeight(height);
   SetHelpTopic(topic);
   ElementType = type;
-  // The view buttons give way to check boxes: hidden and disabled.
-  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
-           pRadioButtonRot0, pRadioButtonRot1, pRadioButtonRot2,
-           pRadioButtonRot3, pRadioButtonViewUP}) {
-    c->SetEnabled(false);
-    c->Hide();
-  }
+  // The view buttons give way to check boxes.
+  HideControls({pRadioButtonRot0, pRadioButtonRot1, pRadioButtonRot2,
+                pRadioButtonRot3, pRadioButtonViewUP, pCheckBoxSetInsert});
   Label2->Hide();
   pEditH1->Hide();
-  pCheckBoxSetInsert->SetEnabled(false);
-  pCheckBoxSetInsert->Hide();
 }
 
 vcl::TCheckBox* TVentCnlDlgX::MakeDirectionBox(const char* name, int top,
@@ -104,8 +98,7 @@ TVentCnlDlg::TVentCnlDlg(vcl::TComponent* owner, const CDtaComVent& row,
                    "Вентилятор канальный прямоугольного сечения", 371,
                    kRectTopic, kRectDuctFan) {
   Label3->Hide();
-  pComboBoxIspKonstr->SetEnabled(false);
-  pComboBoxIspKonstr->Hide();
+  HideControls({pComboBoxIspKonstr});
   pCheckBoxRotor = MakeDirectionBox("pCheckBoxRotor", 16, "Повернуть");
   MakeDuctFanBoxes(73, 34);
 }
