@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gdraft5.h"
@@ -375,6 +376,38 @@ TEST_F(HostCore, CursorProcessFeedsMovesPicksAndMenuCommands) {
   EXPECT_EQ(HostCursorProcess(&bare, &x, &y, nullptr), -1);
   EXPECT_DOUBLE_EQ(x, 5);
   EXPECT_EQ(hostdrv::PendingInput().size(), 1u);
+}
+
+// Where a callback finds the cursor (HostGetCursorPos), per event.
+int CursorPosCallback(int, double*, double*, RequestInfo* info, void*,
+                      int dynamic) {
+  double x = -1, y = -1;
+  HostGetCursorPos(&x, &y, 0);
+  static_cast<std::vector<std::string>*>(info->user)
+      ->push_back(std::to_string(static_cast<int>(x)) + "," +
+                  std::to_string(static_cast<int>(y)));
+  return dynamic ? 1 : 0;
+}
+
+// As under a mouse, the cursor is at the event's point while the event is
+// handled, a move's as a pick's.
+TEST_F(HostCore, CallbacksFindTheCursorAtTheEventsPoint) {
+  using K = hostdrv::ScriptItem;
+  for (auto [kind, x, y] :
+       {std::tuple{K::Move, 100, 200}, std::tuple{K::Pick, 300, 400}}) {
+    K item;
+    item.kind = kind;
+    item.x = x;
+    item.y = y;
+    hostdrv::PushInput(item);
+  }
+  std::vector<std::string> seen;
+  RequestInfo info{};
+  info.callback = CursorPosCallback;
+  info.user = &seen;
+  double x = 0, y = 0;
+  EXPECT_EQ(HostCursorProcess(&info, &x, &y, nullptr), -1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"100,200", "300,400", "300,400"}));
 }
 
 TEST_F(HostCore, QuestionsTakeScriptedAnswersAndLandInTheJournal) {
