@@ -34,7 +34,40 @@ bool Coincide(const ParamTest& a, const ParamTest& b) {
 // ---------------------------------------------------------------------------
 void EndGrid::Clear() {
   cells_.clear();
+  usedCells_ = 0;
+  next_.clear();
   outside_.clear();
+}
+
+size_t EndGrid::Slot(uint64_t key) const {
+  // Fibonacci hashing (the top bits of the product) spreads the
+  // neighbouring cells of a drawing.
+  size_t mask = cells_.size() - 1;
+  size_t at = static_cast<size_t>(
+      ((key * 0x9E3779B97F4A7C15ull) >> 32) * cells_.size() >> 32);
+  while (cells_[at].used && cells_[at].key != key) at = (at + 1) & mask;
+  return at;
+}
+
+uint32_t EndGrid::Head(uint64_t key) const {
+  if (cells_.empty()) return kNone;
+  const Cell& c = cells_[Slot(key)];
+  return c.used ? c.head : kNone;
+}
+
+uint32_t& EndGrid::HeadFor(uint64_t key) {
+  if ((usedCells_ + 1) * 2 > cells_.size()) {
+    std::vector<Cell> old(std::max<size_t>(64, cells_.size() * 2));
+    old.swap(cells_);
+    for (const Cell& c : old)
+      if (c.used) cells_[Slot(c.key)] = c;
+  }
+  Cell& c = cells_[Slot(key)];
+  if (!c.used) {
+    c = Cell{key, kNone, 1};
+    ++usedCells_;
+  }
+  return c.head;
 }
 
 bool EndGrid::CellOf(double v, int64_t& cell) {
@@ -46,30 +79,40 @@ bool EndGrid::CellOf(double v, int64_t& cell) {
 
 void EndGrid::Add(double x, double y, uint32_t index) {
   int64_t cx, cy;
-  if (CellOf(x, cx) && CellOf(y, cy))
-    cells_[Key(cx, cy)].push_back(index);
-  else
-    outside_.push_back(index);
+  if (!CellOf(x, cx) || !CellOf(y, cy)) return outside_.push_back(index);
+  if (index >= next_.size()) next_.resize(index + 1, kNone);
+  uint32_t& head = HeadFor(Key(cx, cy));
+  next_[index] = head;
+  head = index;
 }
 
 void EndGrid::Remove(double x, double y, uint32_t index) {
   int64_t cx, cy;
-  auto drop = [index](std::vector<uint32_t>& filed) {
-    auto it = std::find(filed.begin(), filed.end(), index);
-    if (it == filed.end()) return;
-    *it = filed.back();
-    filed.pop_back();
-  };
-  if (!CellOf(x, cx) || !CellOf(y, cy)) return drop(outside_);
-  auto cell = cells_.find(Key(cx, cy));
-  if (cell == cells_.end()) return;
-  drop(cell->second);
-  if (cell->second.empty()) cells_.erase(cell);
+  if (!CellOf(x, cx) || !CellOf(y, cy)) {
+    auto it = std::find(outside_.begin(), outside_.end(), index);
+    if (it == outside_.end()) return;
+    *it = outside_.back();
+    outside_.pop_back();
+    return;
+  }
+  if (cells_.empty()) return;
+  Cell& c = cells_[Slot(Key(cx, cy))];
+  if (!c.used) return;
+  // An emptied cell keeps its place in the table until the next Build.
+  for (uint32_t* link = &c.head; *link != kNone; link = &next_[*link])
+    if (*link == index) {
+      *link = next_[index];
+      next_[index] = kNone;
+      return;
+    }
 }
 
 void EndGrid::Build(const std::vector<ParamTest>& list) {
   Clear();
-  cells_.reserve(list.size());
+  size_t cells = 64;
+  while (cells < list.size() * 2) cells *= 2;
+  cells_.resize(cells);
+  next_.assign(list.size(), kNone);
   for (size_t i = 0; i < list.size(); ++i)
     Add(list[i].x, list[i].y, static_cast<uint32_t>(i));
 }
@@ -174,6 +217,7 @@ void CArrVent::KeepFreeEnds(const std::vector<ParamTest>& list) {
   EndGrid grid;
   grid.Build(list);
   std::vector<ParamTest> kept;
+  kept.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
     bool met = false;
     auto meet = [&](size_t j) {
@@ -230,7 +274,8 @@ bool CArrVent::ScanGroup(HostRef container, bool useObjectPoint,
   NoDatabaseSwitching guard;
   HostRef it = HostCreateIterator(HIK_MACROS, container);
   if (!it) return false;
-  std::vector<ParamTest> found;
+  std::vector<ParamTest>& found = scanned_;
+  found.clear();
   HostRef edited = HostEditedMacro();
   for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
        o = HostIteratorNext(it, 'N')) {

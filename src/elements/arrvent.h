@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "elemparams.h"
@@ -30,13 +29,27 @@ class EndGrid {
  private:
   static constexpr double kCell = 32.0;
   static constexpr int64_t kWidestSearch = 64;  // cells along an axis
+  static constexpr uint32_t kNone = UINT32_MAX;
   // The cell of a coordinate; false when it is not finite or too far out.
   static bool CellOf(double v, int64_t& cell);
   static uint64_t Key(int64_t cx, int64_t cy) {
     return (static_cast<uint64_t>(cx) << 32) ^
            static_cast<uint32_t>(static_cast<int32_t>(cy));
   }
-  std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+  // A cell in use: its key and the first end filed there; the others
+  // follow through next_.  The cells are one open-addressed table, so that
+  // filing thousands of ends makes no allocation per cell.
+  struct Cell {
+    uint64_t key = 0;
+    uint32_t head = kNone;
+    uint32_t used = 0;
+  };
+  size_t Slot(uint64_t key) const;  // where `key` is or would go
+  uint32_t Head(uint64_t key) const;
+  uint32_t& HeadFor(uint64_t key);  // files the cell when it is new
+  std::vector<Cell> cells_;         // a power of two long, or empty
+  size_t usedCells_ = 0;
+  std::vector<uint32_t> next_;     // by end: the next end of its cell
   std::vector<uint32_t> outside_;  // ends out of the cells' reach
 };
 
@@ -48,11 +61,8 @@ bool EndGrid::Near(double x, double y, double reach, Visit&& visit) const {
       x1 - x0 >= kWidestSearch || y1 - y0 >= kWidestSearch)
     return false;
   for (int64_t cx = x0; cx <= x1; ++cx)
-    for (int64_t cy = y0; cy <= y1; ++cy) {
-      auto it = cells_.find(Key(cx, cy));
-      if (it == cells_.end()) continue;
-      for (uint32_t i : it->second) visit(i);
-    }
+    for (int64_t cy = y0; cy <= y1; ++cy)
+      for (uint32_t i = Head(Key(cx, cy)); i != kNone; i = next_[i]) visit(i);
   for (uint32_t i : outside_) visit(i);
   return true;
 }
@@ -107,6 +117,7 @@ class CArrVent {
   mutable std::vector<uint8_t> gone_;
   mutable size_t goneCount_ = 0;
   mutable EndGrid grid_;
+  std::vector<ParamTest> scanned_;  // a scan's ends, kept for the next scan
   uint8_t roundDucts_ = 0;
   uint8_t rectDucts_ = 0;
   uint8_t anyElement_ = 0;

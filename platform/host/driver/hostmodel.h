@@ -4,14 +4,18 @@
 // to look at what landed in a drawing.  The library never includes it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -62,10 +66,108 @@ class SharedText {
   const std::string* text_ = Keep(std::string());
 };
 
+// The numbers of an object's geometry: a handful for almost every kind, so
+// they are kept inside the object (a drawing holds hundreds of thousands of
+// objects, and one allocation less each is felt in every walk over them).
+class Geometry {
+ public:
+  using value_type = double;
+  using iterator = double*;
+  using const_iterator = const double*;
+
+  Geometry() = default;
+  Geometry(std::initializer_list<double> v) { assign(v.begin(), v.end()); }
+  Geometry(const std::vector<double>& v) {
+    assign(v.data(), v.data() + v.size());
+  }
+  Geometry(const Geometry& o) { assign(o.begin(), o.end()); }
+  Geometry(Geometry&& o) noexcept { take(o); }
+  Geometry& operator=(const Geometry& o) {
+    if (this != &o) assign(o.begin(), o.end());
+    return *this;
+  }
+  Geometry& operator=(Geometry&& o) noexcept {
+    if (this != &o) {
+      release();
+      take(o);
+    }
+    return *this;
+  }
+  ~Geometry() { release(); }
+  operator std::vector<double>() const { return {begin(), end()}; }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  double* data() { return heap_ ? heap_ : inline_; }
+  const double* data() const { return heap_ ? heap_ : inline_; }
+  double* begin() { return data(); }
+  double* end() { return data() + size_; }
+  const double* begin() const { return data(); }
+  const double* end() const { return data() + size_; }
+  double& operator[](size_t i) { return data()[i]; }
+  const double& operator[](size_t i) const { return data()[i]; }
+  double& back() { return data()[size_ - 1]; }
+  void clear() { size_ = 0; }
+  void push_back(double v) {
+    reserve(size_ + 1);
+    data()[size_++] = v;
+  }
+  void resize(size_t n, double v = 0) {
+    reserve(n);
+    for (size_t i = size_; i < n; ++i) data()[i] = v;
+    size_ = static_cast<uint32_t>(n);
+  }
+  bool operator==(const Geometry& o) const {
+    return std::equal(begin(), end(), o.begin(), o.end());
+  }
+  bool operator==(const std::vector<double>& o) const {
+    return std::equal(begin(), end(), o.begin(), o.end());
+  }
+
+ private:
+  static constexpr size_t kInline = 6;
+  void assign(const double* from, const double* to) {
+    size_ = 0;
+    reserve(static_cast<size_t>(to - from));
+    std::copy(from, to, data());
+    size_ = static_cast<uint32_t>(to - from);
+  }
+  void reserve(size_t n) {
+    size_t have = heap_ ? capacity_ : kInline;
+    if (n <= have) return;
+    size_t cap = std::max(n, have * 2);
+    double* grown = new double[cap];
+    std::copy(begin(), end(), grown);
+    delete[] heap_;
+    heap_ = grown;
+    capacity_ = static_cast<uint32_t>(cap);
+  }
+  void release() {
+    delete[] heap_;
+    heap_ = nullptr;
+    size_ = capacity_ = 0;
+  }
+  void take(Geometry& o) {
+    size_ = o.size_;
+    capacity_ = o.capacity_;
+    heap_ = o.heap_;
+    if (!heap_) std::copy(o.inline_, o.inline_ + size_, inline_);
+    o.heap_ = nullptr;
+    o.size_ = o.capacity_ = 0;
+  }
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 0;   // of heap_
+  double* heap_ = nullptr;  // when more than kInline numbers
+  double inline_[kInline];
+};
+
 // One object of a document.  Geometry is in the coordinates of its
 // container: drawing coordinates for top-level objects, the macro's own
 // coordinates for parts of a macro (the macro's placement maps them).
 struct Object {
+  // What most walks over a drawing read (kind, layer, parent, a macro's
+  // parts, placement, data block and owner) comes first, close together;
+  // the geometry and texts of plain objects after.
   HostRef ref = 0;
   int kind = HOK_NONE;
   HostRef doc = 0;
@@ -73,8 +175,16 @@ struct Object {
   HostRef parent = 0;      // containing macro/compound/contour, 0 top-level
   bool temporary = false;  // part of an uncommitted temporary group
   bool highlighted = false;
+  bool hasOwner = false;  // macro objects: ownerPath/ownerTitle are set
   int style = 1;
   int number = -1;  // HostSetObjectNumber
+  int ownerNumber = 0;
+  int dataFlags = 0;
+  std::vector<HostRef> parts;  // macro / compound / contour parts
+  // Macro objects
+  double px = 0, py = 0, pangle = 0;  // placement
+  std::vector<uint8_t> data;          // data block
+  SharedText ownerPath, ownerTitle;   // Windows-1251
   // Geometry by kind:
   //  LINE x1 y1 x2 y2 | ARC xc yc r a1 a2 (counter-clockwise a1->a2)
   //  CIRCLE xc yc r | TEXT x y height angle widthFactor | POINT x y
@@ -82,18 +192,10 @@ struct Object {
   //  AUX_LINE x y angle | RADIAL_DIM xc yc r angle
   //  LEVEL_MARK x y shelfX shelfY | LEADER textX textY (+ branches)
   //  PARAGRAPH x y angle height
-  std::vector<double> g;
+  Geometry g;
   std::string text;                           // Windows-1251
   std::vector<TextItem> items;                // leader lines, paragraph items
   std::vector<std::vector<double>> branches;  // leader branch points x,y,...
-  std::vector<HostRef> parts;  // macro / compound / contour parts
-  // Macro objects
-  double px = 0, py = 0, pangle = 0;  // placement
-  std::vector<uint8_t> data;          // data block
-  bool hasOwner = false;
-  SharedText ownerPath, ownerTitle;  // Windows-1251
-  int ownerNumber = 0;
-  int dataFlags = 0;
   std::vector<uint8_t> record;  // raw record of annotation objects
 };
 
@@ -161,17 +263,58 @@ class RefList {
 
 // Things by reference, walked in reference order and found in constant
 // time (a drawing holds hundreds of thousands of objects and attributes).
+// References are handed out in increasing order, so the things made
+// together sit together: they are kept in pages of slots indexed by the
+// reference itself, each thing in its own allocation (its address never
+// changes while it lives).  A page goes when its last thing does, so a
+// long session that made and erased millions of references keeps only the
+// pages with living things (and the last page).  Iterators hold a reference,
+// not a place: they stay usable whatever is added or erased, except the thing
+// they are at.
 template <class V>
 class RefMap {
-  using Map = std::map<HostRef, V>;
-
  public:
-  using iterator = typename Map::iterator;
-  using const_iterator = typename Map::const_iterator;
-  using value_type = typename Map::value_type;
+  using value_type = std::pair<const HostRef, V>;
+
+  template <bool Const>
+  class Iter {
+   public:
+    using Owner = std::conditional_t<Const, const RefMap, RefMap>;
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = RefMap::value_type;
+    using difference_type = std::ptrdiff_t;
+    using pointer = std::conditional_t<Const, const value_type*, value_type*>;
+    using reference = std::conditional_t<Const, const value_type&, value_type&>;
+
+    Iter() = default;
+    Iter(Owner* m, HostRef at) : m_(m), at_(at) {}
+    operator Iter<true>() const { return {m_, at_}; }
+    reference operator*() const { return *m_->Slot(at_); }
+    pointer operator->() const { return m_->Slot(at_); }
+    Iter& operator++() {
+      at_ = m_->Next(at_ + 1);
+      return *this;
+    }
+    Iter operator++(int) {
+      Iter old = *this;
+      ++*this;
+      return old;
+    }
+    bool operator==(const Iter& o) const { return at_ == o.at_; }
+    bool operator!=(const Iter& o) const { return at_ != o.at_; }
+
+   private:
+    friend class RefMap;
+    Owner* m_ = nullptr;
+    HostRef at_ = kEnd;
+  };
+  using iterator = Iter<false>;
+  using const_iterator = Iter<true>;
 
   RefMap() = default;
-  RefMap(const RefMap& o) : items_(o.items_) { Reindex(); }
+  RefMap(const RefMap& o) {
+    for (const value_type& v : o) (*this)[v.first] = v.second;
+  }
   RefMap(RefMap&& o) noexcept { swap(o); }
   RefMap& operator=(const RefMap& o) {
     RefMap copy(o);
@@ -184,67 +327,108 @@ class RefMap {
     return *this;
   }
   void swap(RefMap& o) noexcept {
-    items_.swap(o.items_);  // keeps every iterator valid
-    at_.swap(o.at_);
+    pages_.swap(o.pages_);
+    std::swap(size_, o.size_);
   }
 
-  iterator begin() { return items_.begin(); }
-  iterator end() { return items_.end(); }
-  const_iterator begin() const { return items_.begin(); }
-  const_iterator end() const { return items_.end(); }
-  size_t size() const { return items_.size(); }
-  bool empty() const { return items_.empty(); }
-  size_t count(HostRef ref) const { return at_.count(ref); }
+  iterator begin() { return {this, Next(0)}; }
+  iterator end() { return {this, kEnd}; }
+  const_iterator begin() const { return {this, Next(0)}; }
+  const_iterator end() const { return {this, kEnd}; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  size_t count(HostRef ref) const { return Slot(ref) != nullptr; }
 
-  iterator find(HostRef ref) {
-    auto it = at_.find(ref);
-    return it == at_.end() ? items_.end() : it->second;
+  // The thing of `ref`, null when there is none.
+  V* get(HostRef ref) {
+    value_type* v = Slot(ref);
+    return v ? &v->second : nullptr;
   }
+  iterator find(HostRef ref) { return {this, Slot(ref) ? ref : kEnd}; }
   const_iterator find(HostRef ref) const {
-    auto it = at_.find(ref);
-    return it == at_.end() ? items_.end() : const_iterator(it->second);
+    return {this, Slot(ref) ? ref : kEnd};
   }
   V& at(HostRef ref) {
-    auto it = at_.find(ref);
-    if (it == at_.end()) throw std::out_of_range("no such reference");
-    return it->second->second;
+    if (V* v = get(ref)) return *v;
+    throw std::out_of_range("no such reference");
   }
   V& operator[](HostRef ref) {
-    auto it = at_.find(ref);
-    if (it != at_.end()) return it->second->second;
-    // New references are the largest: they go at the end in constant time.
-    auto hint = items_.empty() || items_.rbegin()->first < ref
-                    ? items_.end()
-                    : items_.lower_bound(ref);
-    auto placed = items_.emplace_hint(hint, ref, V());
-    at_.emplace(ref, placed);
-    return placed->second;
+    if (ref < 0) throw std::out_of_range("negative reference");
+    size_t p = static_cast<size_t>(ref) >> kPageBits;
+    if (p >= pages_.size()) pages_.resize(p + 1);
+    if (!pages_[p]) pages_[p] = std::make_unique<Page>();
+    Page& page = *pages_[p];
+    size_t i = static_cast<size_t>(ref) & kPageMask;
+    if (!page.slot[i]) {
+      page.slot[i] = std::make_unique<value_type>(ref, V());
+      page.live[i / 64] |= uint64_t{1} << (i % 64);
+      ++page.count;
+      ++size_;
+    }
+    return page.slot[i]->second;
   }
   size_t erase(HostRef ref) {
-    auto it = at_.find(ref);
-    if (it == at_.end()) return 0;
-    items_.erase(it->second);
-    at_.erase(it);
+    if (!Slot(ref)) return 0;
+    size_t p = static_cast<size_t>(ref) >> kPageBits;
+    size_t i = static_cast<size_t>(ref) & kPageMask;
+    Page& page = *pages_[p];
+    page.slot[i].reset();
+    page.live[i / 64] &= ~(uint64_t{1} << (i % 64));
+    --size_;
+    // The last page is where new things go: it stays, so that making and
+    // erasing one thing over and over does not make and free it each time.
+    if (--page.count == 0 && p + 1 < pages_.size()) pages_[p].reset();
     return 1;
   }
   iterator erase(iterator it) {
-    at_.erase(it->first);
-    return items_.erase(it);
+    HostRef ref = it.at_;
+    erase(ref);
+    return {this, Next(ref + 1)};
   }
   void clear() {
-    items_.clear();
-    at_.clear();
+    pages_.clear();
+    size_ = 0;
   }
 
  private:
-  void Reindex() {
-    at_.clear();
-    at_.reserve(items_.size());
-    for (auto it = items_.begin(); it != items_.end(); ++it)
-      at_.emplace(it->first, it);
+  static constexpr HostRef kEnd = std::numeric_limits<HostRef>::max();
+  static constexpr size_t kPageBits = 10;
+  static constexpr size_t kPageSize = size_t{1} << kPageBits;
+  static constexpr size_t kPageMask = kPageSize - 1;
+  struct Page {
+    std::array<std::unique_ptr<value_type>, kPageSize> slot;
+    std::array<uint64_t, kPageSize / 64> live{};  // a bit for each slot
+    size_t count = 0;
+  };
+
+  value_type* Slot(HostRef ref) const {
+    if (ref < 0) return nullptr;
+    size_t p = static_cast<size_t>(ref) >> kPageBits;
+    if (p >= pages_.size() || !pages_[p]) return nullptr;
+    return pages_[p]->slot[static_cast<size_t>(ref) & kPageMask].get();
   }
-  Map items_;
-  std::unordered_map<HostRef, iterator> at_;
+  // The first living reference from `from` on, kEnd when there is none.
+  HostRef Next(HostRef from) const {
+    if (from < 0 || from == kEnd) return kEnd;
+    size_t p = static_cast<size_t>(from) >> kPageBits;
+    size_t i = static_cast<size_t>(from) & kPageMask;
+    for (; p < pages_.size(); ++p, i = 0) {
+      if (!pages_[p]) continue;
+      const auto& live = pages_[p]->live;
+      for (size_t w = i / 64; w < live.size(); ++w) {
+        uint64_t bits = live[w];
+        if (w == i / 64) bits &= ~uint64_t{0} << (i % 64);
+        if (bits)
+          return static_cast<HostRef>(
+              (p << kPageBits) + w * 64 +
+              static_cast<size_t>(__builtin_ctzll(bits)));
+      }
+    }
+    return kEnd;
+  }
+
+  std::vector<std::unique_ptr<Page>> pages_;
+  size_t size_ = 0;
 };
 
 struct Layer {

@@ -157,10 +157,8 @@ const std::string* SharedText::Keep(const std::string& s) {
   return &*kept->insert(s).first;
 }
 
-Object* FindObject(HostRef ref) { return FindIn(TheModel().objects, ref); }
-Attribute* FindAttribute(HostRef ref) {
-  return FindIn(TheModel().attributes, ref);
-}
+Object* FindObject(HostRef ref) { return TheModel().objects.get(ref); }
+Attribute* FindAttribute(HostRef ref) { return TheModel().attributes.get(ref); }
 
 Document* ActiveDocument() { return FindDocument(TheModel().activeDoc); }
 

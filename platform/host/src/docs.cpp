@@ -22,14 +22,17 @@ std::map<HostRef, Iterator>& Iterators() {
 
 void Activate(HostRef doc) { TheModel().activeDoc = doc; }
 
-void EraseLayer(HostRef ref) {
+// `strays`: look for the objects on the layer that it does not list (still
+// under construction or temporary); a document that closes looks for them
+// once, after all its layers.
+void EraseLayer(HostRef ref, bool strays = true) {
   Layer* l = FindLayer(ref);
   if (!l) return;
   for (HostRef r : std::vector<HostRef>(l->objects)) EraseObject(r);
-  // Objects still under construction or temporary on that layer.
   std::vector<HostRef> left;
-  for (auto& [r, o] : TheModel().objects)
-    if (o.layer == ref && !o.parent) left.push_back(r);
+  if (strays)
+    for (auto& [r, o] : TheModel().objects)
+      if (o.layer == ref && !o.parent) left.push_back(r);
   for (HostRef r : left) EraseObject(r);
   if (View* v = FindView(l->view)) {
     v->layers.erase(std::remove(v->layers.begin(), v->layers.end(), ref),
@@ -40,10 +43,10 @@ void EraseLayer(HostRef ref) {
   TheModel().layers.erase(ref);
 }
 
-void EraseView(HostRef ref) {
+void EraseView(HostRef ref, bool strays = true) {
   View* v = FindView(ref);
   if (!v) return;
-  for (HostRef l : std::vector<HostRef>(v->layers)) EraseLayer(l);
+  for (HostRef l : std::vector<HostRef>(v->layers)) EraseLayer(l, strays);
   if (Document* d = FindDocument(v->doc)) {
     d->views.erase(std::remove(d->views.begin(), d->views.end(), ref),
                    d->views.end());
@@ -205,7 +208,8 @@ int HostCloseDocument(HostRef doc) {
   Model& m = TheModel();
   Document* d = FindDocument(doc);
   if (!d) return 0;
-  for (HostRef v : std::vector<HostRef>(d->views)) EraseView(v);
+  // The layers' objects, then in one walk what no layer lists.
+  for (HostRef v : std::vector<HostRef>(d->views)) EraseView(v, false);
   std::vector<HostRef> left;
   for (auto& [r, o] : m.objects)
     if (o.doc == doc && !o.parent) left.push_back(r);
