@@ -185,6 +185,9 @@ struct Object {
   double px = 0, py = 0, pangle = 0;  // placement
   std::vector<uint8_t> data;          // data block
   SharedText ownerPath, ownerTitle;   // Windows-1251
+  // Its attributes, in creation order (kept by AddAttribute,
+  // RetargetAttribute and the erasing functions).
+  std::vector<HostRef> attributes;
   // Geometry by kind:
   //  LINE x1 y1 x2 y2 | ARC xc yc r a1 a2 (counter-clockwise a1->a2)
   //  CIRCLE xc yc r | TEXT x y height angle widthFactor | POINT x y
@@ -498,9 +501,9 @@ struct Model {
   std::map<HostRef, Layer> layers;
   RefMap<Object> objects;
   RefMap<Attribute> attributes;
-  // Attributes of each document or object, in creation order (kept by
-  // AddAttribute, RetargetAttribute and the erasing functions).
-  std::unordered_map<HostRef, std::vector<HostRef>> attributesOf;
+  // Attributes of each document or other target that is not an object
+  // (objects list theirs), in creation order.
+  RefMap<std::vector<HostRef>> attributesOf;
   std::map<HostRef, Group> groups;
   // Other live handles (iterators, searches, arrays, table sources...):
   // reference -> HostObjectKind.  Each part of the host adds and erases its

@@ -181,12 +181,24 @@ void FillRow(std::vector<uint8_t>& row, const void* record, int size) {
 
 }  // namespace
 
+namespace {
+
+// The list of `target`'s attributes; null when it has none listed and
+// `make` is false.
+std::vector<HostRef>* ListOf(HostRef target, bool make) {
+  if (Object* o = FindObject(target)) return &o->attributes;
+  auto& index = TheModel().attributesOf;
+  if (make) return &index[target];
+  return index.get(target);
+}
+
+}  // namespace
+
 std::vector<HostRef> AttributesOf(HostRef target) {
-  Model& m = TheModel();
   std::vector<HostRef> out;
-  auto it = m.attributesOf.find(target);
-  if (it == m.attributesOf.end()) return out;
-  for (HostRef r : it->second)
+  const std::vector<HostRef>* listed = ListOf(target, false);
+  if (!listed) return out;
+  for (HostRef r : *listed)
     if (Attribute* a = FindAttribute(r); a && a->target == target)
       out.push_back(r);
   return out;
@@ -196,7 +208,7 @@ namespace {
 
 // Lists `attr` under `target`, keeping creation (reference) order.
 void ListUnder(HostRef target, HostRef attr) {
-  auto& v = TheModel().attributesOf[target];
+  auto& v = *ListOf(target, true);
   if (v.empty() || v.back() < attr)
     v.push_back(attr);
   else
@@ -204,12 +216,10 @@ void ListUnder(HostRef target, HostRef attr) {
 }
 
 void Unlist(HostRef target, HostRef attr) {
-  auto& index = TheModel().attributesOf;
-  auto it = index.find(target);
-  if (it == index.end()) return;
-  auto& v = it->second;
-  v.erase(std::remove(v.begin(), v.end(), attr), v.end());
-  if (v.empty()) index.erase(it);
+  std::vector<HostRef>* v = ListOf(target, false);
+  if (!v) return;
+  v->erase(std::remove(v->begin(), v->end(), attr), v->end());
+  if (v->empty() && !FindObject(target)) TheModel().attributesOf.erase(target);
 }
 
 }  // namespace
@@ -232,7 +242,10 @@ void RetargetAttribute(HostRef attr, HostRef target) {
 void DropAttributesOf(HostRef target) {
   Model& m = TheModel();
   for (HostRef r : AttributesOf(target)) m.attributes.erase(r);
-  m.attributesOf.erase(target);
+  if (Object* o = FindObject(target))
+    o->attributes.clear();
+  else
+    m.attributesOf.erase(target);
 }
 
 void ResetAttributeSearches() {

@@ -386,6 +386,7 @@ HostRef CopyObjectTree(HostRef ref, HostRef doc, HostRef layer,
   if (!src) return 0;
   ++m.drawn;
   Object copy = *src;
+  copy.attributes.clear();  // the original's, not the copy's
   copy.ref = m.NewRef();
   copy.doc = doc;
   copy.layer = layer;
