@@ -23,28 +23,7 @@ constexpr int kChamberTopic = 2057;
 constexpr int kChamberCharacteristicTopic = 2058;
 constexpr double kTol = 0.1;
 
-// A whole number as the dialog shows it (x + 0.5, truncated); 0 for what
-// is no number a flow can be.
-long Rounded(double v) {
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) return 0;
-  return static_cast<long>(std::trunc(v + 0.5));
-}
-
-AnsiString RoundedText(double v) {
-  return AnsiString::Format("%ld", Rounded(v));
-}
-
-// The integer value of a box's text.
-long IntegerOf(const vcl::TControl* control) {
-  double v = ControlNumber(control);
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) return 0;
-  return static_cast<long>(std::trunc(v));
-}
-
-AnsiString MarkaOf(const CSHCam& e) {
-  return AnsiString(e.Marka,
-                    static_cast<int>(strnlen(e.Marka, sizeof e.Marka)));
-}
+AnsiString MarkaOf(const CSHCam& e) { return RowText(e.Marka); }
 
 bool Chosen(const CSHCam& e) { return e.Marka[0] != 0; }
 
@@ -85,8 +64,6 @@ TCameraDlg::TCameraDlg(vcl::TComponent* owner, int mode,
   TerminalName = AnsiString(p.mat.text2);
   if (p.bindPoint == 0) p.bindPoint = 1;
   SavedRotation = p.rotation;
-  FlowSpin.Attach(pEditWork, pEditWorkBak, pUpDown);
-  FlowSpin.SetLimits(false, 1, 500000, 1, 1.0f);
 }
 
 void TCameraDlg::BuildForm() {
@@ -102,26 +79,9 @@ void TCameraDlg::BuildForm() {
   pGrid->SetColWidths(0, 75);
 
   vcl::TGroupBox* g = pGroupPar;
-  Label1 = Make<vcl::TLabel>("Label1", g, 8, 20, 100, 13);
-  Label1->SetCaption(FormText("Расход воздуха"));
-  pEditWork = Make<vcl::TEdit>("pEditWork", g, 110, 16, 70, 21);
-  pEditWork->SetText("0");
-  pEditWork->OnChange = [this](vcl::TObject*) { pEditWorkChange(); };
-  pEditWork->OnEnter = [this](vcl::TObject* s) { pEditEnter(s); };
-  pEditWork->OnKeyPress = [this](vcl::TObject* s, char& k) {
-    pEditKeyPress(s, k);
-  };
-  pEditWork->OnExit = [this](vcl::TObject*) { ReadFlow(); };
-  pEditWorkBak = Make<vcl::TEdit>("pEditWorkBak", g, 110, 16, 70, 21);
-  pEditWorkBak->SetText("1");
-  pEditWorkBak->OnChange = [this](vcl::TObject*) { FlowSpin.Step(); };
-  pUpDown = Make<vcl::TUpDown>("pUpDown", g, 180, 16, 16, 21);
-  pUpDown->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
-                              vcl::TShiftState, int, int) { pUpDownMouseUp(); };
-  pButtonWork = Make<vcl::TButton>("pButtonWork", g, 200, 14, 40, 25);
-  pButtonWork->SetCaption(FormText("м3/ч"));
-  pButtonWork->SetTabStop(false);
-  pButtonWork->OnClick = [this](vcl::TObject*) { pButtonWorkClick(); };
+  BuildFlowRow(
+      this, g, "pUpDown", 1, [this] { pEditWorkChange(); },
+      [this] { ReadFlow(); });
 
   pLabelIsp = Make<vcl::TLabel>("pLabelIsp", g, 8, 46, 80, 13);
   pLabelIsp->SetCaption(FormText("Исполнение"));
@@ -267,7 +227,7 @@ void TCameraDlg::SelectFromCatalogue(int) {
       ConnectionKind = ConnectionKindOf(e.h1, e.h2);
       ShowExecutionText();
       P.mat.thickness = static_cast<float>((e.Qmin + e.Qmax) * 0.5);
-      pEditWork->SetText(RoundedText(P.mat.thickness));
+      pEditWork->SetText(RoundedFlowText(P.mat.thickness));
       flow = P.mat.thickness;
     }
     if (ConnectionKindOf(e.h1, e.h2) != ConnectionKind || e.code != P.variant)
@@ -326,8 +286,9 @@ void TCameraDlg::SelectFromCatalogue(int) {
         text += DicText(ids::kChangeChoiceText) + "\n" +
                 DicText(ids::kNearestFlowRangeText) + "\n" +
                 DicText(ids::kOneChamberText) + " " +
-                RoundedText(Nearest.Qmin) + "-" + RoundedText(Nearest.Qmax) +
-                " " + DicText(ids::kFlowUnitText);
+                RoundedFlowText(Nearest.Qmin) + "-" +
+                RoundedFlowText(Nearest.Qmax) + " " +
+                DicText(ids::kFlowUnitText);
       HostErrorMessage(text.c_str());
       DrawPreview();
     }
@@ -471,7 +432,7 @@ void TCameraDlg::InitControls() {
   }
   if (ConnectionKind == -1)
     for (int k = 0; k < 4; ++k) KindButton(k)->SetDown(false);
-  pEditWork->SetText(RoundedText(Params.mat.thickness));
+  pEditWork->SetText(RoundedFlowText(Params.mat.thickness));
   RefreshRecord();
   Initialised = 1;
   if (GrilleMode) {
@@ -482,7 +443,7 @@ void TCameraDlg::InitControls() {
     pComboBoxVozdRaspr->Items()->Clear();
     pComboBoxVozdRaspr->Items()->Add(TerminalName);
     pComboBoxVozdRaspr->SetItemIndex(0);
-    pUpDown->SetEnabled(false);
+    pUpDownWork->SetEnabled(false);
     pEditWork->SetEnabled(false);
     pButtonWork->SetEnabled(false);
   }
@@ -493,7 +454,7 @@ bool TCameraDlg::ApplyMode() {
   TBaseDlg::ApplyMode();
   if (!Editable) {
     for (vcl::TControl* c : {static_cast<vcl::TControl*>(pEditWork),
-                             static_cast<vcl::TControl*>(pUpDown),
+                             static_cast<vcl::TControl*>(pUpDownWork),
                              static_cast<vcl::TControl*>(pButtonWork),
                              static_cast<vcl::TControl*>(pButtonCho),
                              static_cast<vcl::TControl*>(pButtonHar),
@@ -515,12 +476,9 @@ bool TCameraDlg::ApplyMode() {
 }
 
 void TCameraDlg::UpdateOkButton() {
-  const long n = IntegerOf(pEditWork);
-  const double flow = Params.mat.thickness;
-  if (n <= 0 || (flow > 0.9 && n != Rounded(flow)))
-    pButtonOk->SetEnabled(false);
-  else
-    pButtonOk->SetEnabled(pComboBoxObozn->Items()->Count() > 0);
+  pButtonOk->SetEnabled(
+      BoxAgrees(WholeNumberOf(pEditWork), Params.mat.thickness) &&
+      pComboBoxObozn->Items()->Count() > 0);
 }
 
 void TCameraDlg::UpdateTerminalBox() {
@@ -570,7 +528,7 @@ bool TCameraDlg::OnPoint2() { return OnPoint1(); }
 
 void TCameraDlg::pEditWorkChange() {
   if (!Initialised) return;
-  const long n = IntegerOf(pEditWork);
+  const long n = WholeNumberOf(pEditWork);
   const CSHCam& s = Selected;
   if (s.Qmin != 0 && s.Qmax != 0 && !(n > s.Qmin - kTol && n < s.Qmax + kTol)) {
     ClearSelection();
@@ -580,16 +538,6 @@ void TCameraDlg::pEditWorkChange() {
   pButtonCho->SetEnabled(n != 0 && !GrilleMode);
   pButtonHar->SetEnabled(n != 0);
   UpdateOkButton();
-}
-
-void TCameraDlg::pUpDownMouseUp() {
-  FlowSpin.ResetStep();
-  ReadFlow();
-}
-
-void TCameraDlg::pButtonWorkClick() {
-  AnsiString text = pEditWork->Text();
-  if (ConvertAirFlow(text)) pEditWork->SetText(text);
 }
 
 void TCameraDlg::pButtonChoClick() {
@@ -633,38 +581,38 @@ void TCameraDlg::ShowCalculation() {
   const CSHCam& e = Selected;
   pGrid->SetColCount(6 + (e.h1 > kTol ? 2 : 1) + (e.h2 > kTol ? 2 : 1));
   int c = 0;
-  SetGridNumber(0, RoundedText(e.s1));
+  SetGridNumber(0, RoundedFlowText(e.s1));
   if (e.h1 > kTol) {
     SetGridCaption(0, DicText(ids::kChamberInletWidthText));
     SetGridCaption(1, DicText(ids::kChamberInletHeightText));
-    SetGridNumber(1, RoundedText(e.h1));
+    SetGridNumber(1, RoundedFlowText(e.h1));
     c = 2;
   } else {
     SetGridCaption(0, DicText(ids::kChamberInletDiameterText));
     c = 1;
   }
-  SetGridNumber(c, RoundedText(e.s2));
+  SetGridNumber(c, RoundedFlowText(e.s2));
   if (e.h2 > kTol) {
     SetGridCaption(c, DicText(ids::kChamberOutletWidthText));
     SetGridCaption(c + 1, DicText(ids::kChamberOutletHeightText));
-    SetGridNumber(c + 1, RoundedText(e.h2));
+    SetGridNumber(c + 1, RoundedFlowText(e.h2));
     c += 2;
   } else {
     SetGridCaption(c, DicText(ids::kChamberOutletDiameterText));
     c += 1;
   }
   SetGridCaption(c, DicText(ids::kChamberLengthText));
-  SetGridNumber(c, RoundedText(e.dL));
+  SetGridNumber(c, RoundedFlowText(e.dL));
   SetGridCaption(c + 1, DicText(ids::kChamberWidthText));
-  SetGridNumber(c + 1, RoundedText(e.s3));
+  SetGridNumber(c + 1, RoundedFlowText(e.s3));
   SetGridCaption(c + 2, DicText(ids::kChamberHeightText));
-  SetGridNumber(c + 2, RoundedText(e.h3));
+  SetGridNumber(c + 2, RoundedFlowText(e.h3));
   SetGridCaption(c + 3, DicText(ids::kChamberFlowText));
-  SetGridRange(c + 3, RoundedText(e.Qmin), RoundedText(e.Qmax));
+  SetGridRange(c + 3, RoundedFlowText(e.Qmin), RoundedFlowText(e.Qmax));
   SetGridCaption(c + 4, DicText(ids::kChamberMaterialText));
   SetGridText(c + 4, MaterialName(e.material, SizeNumber(e.s3)));
   SetGridCaption(c + 5, DicText(ids::kChamberMassText));
-  SetGridText(c + 5, RoundedText(e.m));
+  SetGridText(c + 5, RoundedFlowText(e.m));
 }
 
 void TCameraDlg::DrawPreview() {

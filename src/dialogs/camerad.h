@@ -14,6 +14,7 @@
 #include "basedlg.h"
 #include "cameras.h"
 #include "convert.h"
+#include "termflow.h"
 
 // The connection kind of a chamber by the second sizes of its inlet and
 // outlet: 0 round-round, 1 round-rectangular, 2 rectangular-round, 3
@@ -25,16 +26,11 @@ vcl::AnsiString ExecutionText(int code);
 
 class CElement;
 
-class TCameraDlg : public TBaseDlg {
+class TCameraDlg : public TBaseDlg, public TerminalFlowRow {
  public:
   TCameraDlg(vcl::TComponent* owner, int mode, const ElementParams* record);
   vcl::AnsiString ClassName() const override { return "TCameraDlg"; }
 
-  vcl::TLabel* Label1 = nullptr;
-  vcl::TButton* pButtonWork = nullptr;
-  vcl::TEdit* pEditWork = nullptr;
-  vcl::TUpDown* pUpDown = nullptr;
-  vcl::TEdit* pEditWorkBak = nullptr;
   vcl::TLabel* pLabelIsp = nullptr;
   vcl::TSpeedButton* pSpeedButton1 = nullptr;
   vcl::TSpeedButton* pSpeedButton2 = nullptr;
@@ -109,14 +105,11 @@ class TCameraDlg : public TBaseDlg {
 
   void pSpeedButton1MouseUp(vcl::TSpeedButton* button);
   void pEditWorkChange();
-  void pUpDownMouseUp();
-  void pButtonWorkClick();
   void pButtonChoClick();
   void pComboBoxIspChange();
   void pComboBoxOboznChange();
   void pCheckBoxVozdRasprMouseUp();
 
-  CSpinStep FlowSpin;
   uint8_t tableRead_ = 0;
 };
 

@@ -23,29 +23,6 @@ namespace {
 constexpr int kGrilleTopic = 2055;
 constexpr double kTol = 0.1;
 
-// A whole number as the dialog shows it (x + 0.5, cut); 0 for what is no
-// number a flow can be.
-long Rounded(double v) {
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) return 0;
-  return static_cast<long>(std::trunc(v + 0.5));
-}
-
-AnsiString RoundedText(double v) {
-  return AnsiString::Format("%ld", Rounded(v));
-}
-
-// The integer value of a box's text.
-long IntegerOf(const vcl::TControl* control) {
-  double v = ControlNumber(control);
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) return 0;
-  return static_cast<long>(std::trunc(v));
-}
-
-template <size_t N>
-AnsiString TextOf(const char (&field)[N]) {
-  return AnsiString(field, static_cast<int>(strnlen(field, N)));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -59,8 +36,6 @@ TReshetkaDlg::TReshetkaDlg(vcl::TComponent* owner, int mode,
   Current = ClearedGrilleRow();
   Nearest = ClearedGrilleRow();
   NewElement = Params.end[0].A < kTol && HostEditedMacro() == 0 ? 1 : 0;
-  FlowSpin.Attach(pEditWork, pEditWorkBak, pUpDownWork);
-  FlowSpin.SetLimits(false, 0, 500000, 1, 1.0f);
   CountSpin.Attach(pEditCount, pEditCountBak, pUpDownCount);
   CountSpin.SetLimits(false, 1, 1000, 1, 1.0f);
 }
@@ -79,31 +54,10 @@ void TReshetkaDlg::BuildForm() {
   GroupBox2 = Make<vcl::TGroupBox>("GroupBox2", pGroupPar, 4, 8, 252, 96);
   GroupBox2->SetCaption(FormText("Параметры помещения"));
   vcl::TGroupBox* g = GroupBox2;
-  Label1 = Make<vcl::TLabel>("Label1", g, 8, 20, 100, 13);
-  Label1->SetCaption(FormText("Расход воздуха"));
-  pEditWork = Make<vcl::TEdit>("pEditWork", g, 110, 16, 70, 21);
-  pEditWork->SetText("0");
+  BuildFlowRow(
+      this, g, "pUpDownWork", 0, [this] { pEditChange(); },
+      [this] { pEditWorkExit(); });
   pEditWork->SetMaxLength(8);
-  pEditWork->OnChange = [this](vcl::TObject*) { pEditChange(); };
-  pEditWork->OnEnter = [this](vcl::TObject* s) { pEditEnter(s); };
-  pEditWork->OnKeyPress = [this](vcl::TObject* s, char& k) {
-    pEditKeyPress(s, k);
-  };
-  pEditWork->OnExit = [this](vcl::TObject*) { pEditWorkExit(); };
-  pEditWorkBak = Make<vcl::TEdit>("pEditWorkBak", g, 110, 16, 70, 21);
-  pEditWorkBak->SetText("1");
-  pEditWorkBak->OnChange = [this](vcl::TObject*) { FlowSpin.Step(); };
-  pUpDownWork = Make<vcl::TUpDown>("pUpDownWork", g, 180, 16, 16, 21);
-  pUpDownWork->SetMax(32767);
-  pUpDownWork->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
-                                  vcl::TShiftState, int, int) {
-    FlowSpin.ResetStep();
-    pEditWorkExit();
-  };
-  pButtonWork = Make<vcl::TButton>("pButtonWork", g, 200, 14, 40, 25);
-  pButtonWork->SetCaption(FormText("м3/ч"));
-  pButtonWork->SetTabStop(false);
-  pButtonWork->OnClick = [this](vcl::TObject*) { pButtonWorkClick(); };
   Label2 = Make<vcl::TLabel>("Label2", g, 8, 46, 100, 13);
   Label2->SetCaption(FormText("Количество решеток, шт."));
   pEditCount = Make<vcl::TEdit>("pEditCount", g, 110, 42, 70, 21);
@@ -280,8 +234,8 @@ bool TReshetkaDlg::FillLists() {
     // row that serves it.
     if (P.end[2].B < kTol) P.end[2].B = DefaultGrilleFlow(Rows.front());
     if (P.mat.thickness < kTol) P.mat.thickness = 1;
-    pEditWork->SetText(RoundedText(P.end[2].B));
-    pEditCount->SetText(RoundedText(P.mat.thickness));
+    pEditWork->SetText(RoundedFlowText(P.end[2].B));
+    pEditCount->SetText(RoundedFlowText(P.mat.thickness));
     if (P.end[2].B < 0.9 || P.mat.thickness < 0.9) {
       pButtonCho->SetEnabled(false);
       pButtonHar->SetEnabled(false);
@@ -320,11 +274,11 @@ void TReshetkaDlg::SelectFromCatalogue(int) {
   ElementParams& P = Params;
   if ((Rows.empty() || pComboBoxSet->Items()->Count() == 0) && !FillLists())
     return;
-  if (IntegerOf(pEditWork) == 0) {
+  if (WholeNumberOf(pEditWork) == 0) {
     P.end[2].B = DefaultGrilleFlow(Rows.front());
-    pEditWork->SetText(RoundedText(P.end[2].B));
+    pEditWork->SetText(RoundedFlowText(P.end[2].B));
   }
-  if (IntegerOf(pEditCount) == 0) {
+  if (WholeNumberOf(pEditCount) == 0) {
     pEditCount->SetText("1");
     P.mat.thickness = 1;
   }
@@ -382,7 +336,7 @@ void TReshetkaDlg::SelectFromCatalogue(int) {
 void TReshetkaDlg::StoreSelection() {
   ElementParams& P = Params;
   const CSHResh& r = Current;
-  CopyText(P.mat.name, TextOf(r.Marka).c_str());
+  CopyText(P.mat.name, RowText(r.Marka).c_str());
   P.end[0].A = r.s;
   P.end[0].B = r.h;
   P.end[1].A = r.s2;
@@ -421,7 +375,7 @@ void TReshetkaDlg::ChooseChamberRow() {
   pComboBoxCam->Items()->Clear();
   std::vector<AnsiString> keys;
   for (const CSHResh& row : Named) {
-    const AnsiString cam = TextOf(row.Cam);
+    const AnsiString cam = RowText(row.Cam);
     if (GrilleHasChamber(row) && pComboBoxCam->Items()->IndexOf(cam) < 0 &&
         ChamberExists(cam)) {
       pComboBoxCam->Items()->Add(cam);
@@ -472,7 +426,7 @@ void TReshetkaDlg::ChooseChamberRow() {
 void TReshetkaDlg::ApplyDesignation() {
   Named.clear();
   for (const CSHResh& row : Fitting)
-    if (TextOf(row.Marka) == Designation) Named.push_back(row);
+    if (RowText(row.Marka) == Designation) Named.push_back(row);
   ChooseChamberRow();
   CheckTapAvailable(Ready != 0);
   ShowCalculation();
@@ -517,7 +471,7 @@ bool TReshetkaDlg::pEditCountExit() {
 
 void TReshetkaDlg::pEditChange() {
   if (!Ready) return;
-  const long flow = IntegerOf(pEditWork), count = IntegerOf(pEditCount);
+  const long flow = WholeNumberOf(pEditWork), count = WholeNumberOf(pEditCount);
   const double qmin = Current.Qmin, qmax = Current.Qmax;
   if (qmin != 0 && qmax != 0 &&
       (count == 0 ||
@@ -534,17 +488,9 @@ void TReshetkaDlg::pEditChange() {
   UpdateOkButton();
 }
 
-void TReshetkaDlg::pButtonWorkClick() {
-  AnsiString text = pEditWork->Text();
-  if (ConvertAirFlow(text)) pEditWork->SetText(text);
-}
-
 void TReshetkaDlg::UpdateOkButton() {
-  const long flow = IntegerOf(pEditWork), count = IntegerOf(pEditCount);
-  const double total = Params.end[2].B, n = Params.mat.thickness;
-  bool ok = flow >= 1 && count >= 1;
-  if (total > 0.9 && flow != Rounded(total)) ok = false;
-  if (n > 0.9 && count != Rounded(n)) ok = false;
+  const bool ok = BoxAgrees(WholeNumberOf(pEditWork), Params.end[2].B) &&
+                  BoxAgrees(WholeNumberOf(pEditCount), Params.mat.thickness);
   pButtonOk->SetEnabled(ok && pComboBoxObozn->Items()->Count() > 0);
 }
 
@@ -592,7 +538,7 @@ void TReshetkaDlg::UpdateMountOptions(int kind) {
   const bool chamber = rows && CatalogueFileExists(kPlenumChamber) &&
                        strnlen(Current.Cam, sizeof Current.Cam) >= 2 &&
                        pComboBoxCam->Items()->Count() > 0 &&
-                       ChamberExists(TextOf(Current.Cam));
+                       ChamberExists(RowText(Current.Cam));
   if (!tap || pCheckBoxCam->Checked()) {
     pCheckBoxCut->SetChecked(false);
     P.inDuct = 0;
@@ -719,7 +665,7 @@ void TReshetkaDlg::pCheckBoxCamMouseUp() {
 void TReshetkaDlg::pComboBoxCamChange() {
   const AnsiString name = pComboBoxCam->Text();
   for (const CSHResh& row : Named)
-    if (TextOf(row.Cam) == name) {
+    if (RowText(row.Cam) == name) {
       Current = row;
       ChamberName = name;
       StoreSelection();
@@ -734,7 +680,7 @@ void TReshetkaDlg::pButtonCamClick() {
   }
   ElementParams& P = Params;
   StoreSelection();
-  ChamberParamsForModel(TextOf(Current.Cam).c_str(), &ChamberRecord,
+  ChamberParamsForModel(RowText(Current.Cam).c_str(), &ChamberRecord,
                         Designation.c_str(), P, LayerView.kind);
   if (!RunChamberDialog(static_cast<int16_t>(Mode), &ChamberRecord, true))
     return;
@@ -769,11 +715,11 @@ void TReshetkaDlg::OnChangeAxis() {
 void TReshetkaDlg::ShowCalculation() {
   const CSHResh& r = Current;
   const double sizes[6] = {r.s, r.h, r.s2, r.h2, r.s1, r.h1};
-  for (int i = 0; i < 6; ++i) SetGridNumber(i, RoundedText(sizes[i]));
+  for (int i = 0; i < 6; ++i) SetGridNumber(i, RoundedFlowText(sizes[i]));
   if (sizes[0] < kTol) ShowEmptyPreview();
   const double area = r.dAr, m = r.m;
   SetGridText(6, AnsiString::Format("%.3f", area));
-  SetGridRange(7, RoundedText(r.Qmin), RoundedText(r.Qmax));
+  SetGridRange(7, RoundedFlowText(r.Qmin), RoundedFlowText(r.Qmax));
   SetGridText(8, MaterialName(CatalogueMarkNumber(r.IdMt, sizeof r.IdMt),
                               SizeNumber(sizes[0])));
   SetGridText(9, AnsiString::Format("%.2f", m));

@@ -16,20 +16,16 @@
 #include "basedlg.h"
 #include "convert.h"
 #include "reshetkas.h"
+#include "termflow.h"
 
 class CElement;
 
-class TReshetkaDlg : public TBaseDlg {
+class TReshetkaDlg : public TBaseDlg, public TerminalFlowRow {
  public:
   TReshetkaDlg(vcl::TComponent* owner, int mode, const ElementParams* record);
   vcl::AnsiString ClassName() const override { return "TReshetkaDlg"; }
 
   vcl::TGroupBox* GroupBox2 = nullptr;
-  vcl::TLabel* Label1 = nullptr;
-  vcl::TEdit* pEditWork = nullptr;
-  vcl::TButton* pButtonWork = nullptr;
-  vcl::TEdit* pEditWorkBak = nullptr;
-  vcl::TUpDown* pUpDownWork = nullptr;
   vcl::TLabel* Label2 = nullptr;
   vcl::TEdit* pEditCount = nullptr;
   vcl::TEdit* pEditCountBak = nullptr;
@@ -108,7 +104,6 @@ class TReshetkaDlg : public TBaseDlg {
   void pEditChange();
   bool pEditWorkExit();
   bool pEditCountExit();
-  void pButtonWorkClick();
   void pComboBoxSetChange();
   void pComboBoxOboznChange();
   void pButtonChoClick();
@@ -117,7 +112,6 @@ class TReshetkaDlg : public TBaseDlg {
   void pComboBoxCamChange();
   void pButtonCamClick();
 
-  CSpinStep FlowSpin;
   CSpinStep CountSpin;
   bool RangeOk = true;
   int16_t DirectionSide = -1;

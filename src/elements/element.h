@@ -169,6 +169,13 @@ class CElement : public CCursor {
   double GetViewElevation();
   bool MatchCatalogueToEnd(ParamTest neighbour, int flag, double A, double B);
   int FitSizesToNeighbor(ParamTest neighbour);
+  // The binding variant a neighbour's end direction code gives (0 level,
+  // 1 up or down, 2 for 2, 3 for -2); -1 for any other code.
+  static int16_t BindingOfDirection(int16_t dirCode);
+  // End 1 refitted to a neighbour's end: -1 when its A and the given B are
+  // the snapshot's (nothing to fit), 1 when a catalogue row fits, 0 when
+  // none does (end 1 back to the snapshot's sizes).
+  int RefitEnd1(ParamTest neighbour, int flag, double b, double snapshotB);
   // A pick on the free end that the last snap refused for want of a
   // catalogue row of its section: tells the user so.
   bool ReportRefusedEnd(double x, double y);

@@ -369,40 +369,44 @@ bool CElement::MatchCatalogueToEnd(ParamTest n, int flag, double A, double B) {
   return false;
 }
 
-int CElement::FitSizesToNeighbor(ParamTest n) {
-  ElementParams& p = params_;
-  p.angle = n.angle;
-  switch (n.dirCode) {
+int16_t CElement::BindingOfDirection(int16_t dirCode) {
+  switch (dirCode) {
     case 0:
-      p.binding = 0;
-      if (p.bindPoint == 2) p.angle -= 180;
-      break;
+      return 0;
     case 1:
-      p.binding = 1;
-      p.bindPoint = 1;
-      break;
     case -1:
-      p.binding = 1;
-      p.bindPoint = 2;
-      break;
-    case -2:
-      p.binding = 3;
-      p.bindPoint = 1;
-      break;
+      return 1;
     case 2:
-      p.binding = 2;
-      p.bindPoint = 1;
-      break;
+      return 2;
+    case -2:
+      return 3;
     default:
-      break;
+      return -1;
   }
+}
+
+int CElement::RefitEnd1(ParamTest n, int flag, double b, double snapshotB) {
+  ElementParams& p = params_;
   if (std::fabs(p.end[0].A - snapshot_.end[0].A) <= 0.1 &&
-      std::fabs(p.end[1].B - snapshot_.end[1].B) <= 0.1) {
+      std::fabs(b - snapshotB) <= 0.1) {
     PrepareRequest();
     return -1;
   }
-  if (MatchCatalogueToEnd(n, 1, p.end[0].A, p.end[0].B)) return 1;
+  if (MatchCatalogueToEnd(n, flag, p.end[0].A, p.end[0].B)) return 1;
   p.end[0].A = snapshot_.end[0].A;
   p.end[0].B = snapshot_.end[0].B;
   return 0;
+}
+
+int CElement::FitSizesToNeighbor(ParamTest n) {
+  ElementParams& p = params_;
+  p.angle = n.angle;
+  const int16_t binding = BindingOfDirection(n.dirCode);
+  if (binding >= 0) p.binding = binding;
+  if (n.dirCode == 0 && p.bindPoint == 2) p.angle -= 180;
+  if (n.dirCode == -1)
+    p.bindPoint = 2;
+  else if (binding > 0)
+    p.bindPoint = 1;
+  return RefitEnd1(n, 1, p.end[1].B, snapshot_.end[1].B);
 }

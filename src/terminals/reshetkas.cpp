@@ -565,37 +565,10 @@ int CReshetka::FitToNeighbor(ParamTest end) {
   ElementParams& p = params_;
   if (GrilleOnTap(p) || GrilleOnChamber(p)) return -1;
   p.angle = end.angle;
-  switch (end.dirCode) {
-    case 0:
-      p.binding = 0;
-      break;
-    case 1:
-      p.binding = 1;
-      p.side = 0;
-      break;
-    case -1:
-      p.binding = 1;
-      p.side = 1;
-      break;
-    case -2:
-      p.binding = 3;
-      break;
-    case 2:
-      p.binding = 2;
-      break;
-    default:
-      break;
-  }
-  const double a = p.end[0].A, b = p.end[0].B;
-  const double sa = snapshot_.end[0].A, sb = snapshot_.end[0].B;
-  if (std::fabs(a - sa) <= kTol && std::fabs(b - sb) <= kTol) {
-    PrepareRequest();
-    return -1;
-  }
-  if (MatchCatalogueToEnd(end, 0, a, b)) return 1;
-  p.end[0].A = sa;
-  p.end[0].B = sb;
-  return 0;
+  const int16_t binding = BindingOfDirection(end.dirCode);
+  if (binding >= 0) p.binding = binding;
+  if (binding == 1) p.side = end.dirCode == -1 ? 1 : 0;
+  return RefitEnd1(end, 0, p.end[0].B, snapshot_.end[0].B);
 }
 
 double CReshetka::GetPlacementAngle() {

@@ -9,9 +9,9 @@
 #include "cameras.h"
 #include "constduct.h"
 #include "drawcheck.h"
-#include "drawingfixture.h"
 #include "hostdriver.h"
 #include "servisv.h"
+#include "terminalfixture.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct Probe : CCamera {
   using CCamera::angleMode_;
 };
 
-class ChamberElement : public DrawingTest {
+class ChamberElement : public TerminalTest {
  protected:
   // A chamber record in catalogue orientation: inlet A1 x B1, outlet
   // A2 x B2, body C x H, length L, spigots r1 and r2.
@@ -46,33 +46,9 @@ class ChamberElement : public DrawingTest {
     return p;
   }
   static ElementParams Rear() { return Record(0, 250, 0, 400, 200, 440, 300); }
-  static void ExpectAt(const EndParams& e, double x, double y, double z,
-                       const char* what) {
-    double ex = e.x, ey = e.y, ez = e.z;
-    EXPECT_NEAR(ex, x, 1e-6) << what;
-    EXPECT_NEAR(ey, y, 1e-6) << what;
-    EXPECT_NEAR(ez, z, 1e-6) << what;
-  }
-  // A free end of the drawing, as the registry would give it.
-  static ParamTest End(int dirCode, double A, double B, double angle = 0) {
-    ParamTest n;
-    n.ownerType = kRoundDuct;
-    n.dirCode = static_cast<int16_t>(dirCode);
-    n.A = A;
-    n.B = B;
-    n.angle = angle;
-    return n;
-  }
   void RegisterADuct() {
     CConstCir duct;
-    ElementParams d;
-    d.end[0].A = d.end[1].A = 250;
-    d.L = 1000;
-    d.bindPoint = 1;
-    duct.SetParams(d);
-    duct.CreateObject(0, 0, 0, 0);
-    command->RescanAllConnections();
-    ASSERT_NE(ConnectionPointCount(), 0);
+    TerminalTest::RegisterADuct(duct, 250, 0);
   }
 };
 
@@ -197,36 +173,37 @@ TEST_F(ChamberElement, RotateStepsOfEachExecution) {
 TEST_F(ChamberElement, TakesRoundOrRectangularEndsOfItsOwnKind) {
   CCamera c;
   c.SetParams(Rear());  // round inlet, rectangular outlet
-  EXPECT_TRUE(c.AcceptsEnd(End(0, 250, 0)));
-  EXPECT_TRUE(c.AcceptsEnd(End(0, 315, 0))) << "sizes need not match";
-  EXPECT_FALSE(c.AcceptsEnd(End(0, 400, 200)));
-  EXPECT_FALSE(c.AcceptsEnd(End(2, 250, 0))) << "inclined";
-  ParamTest fan = End(0, 250, 0);
+  EXPECT_TRUE(c.AcceptsEnd(End(kRoundDuct, 0, 250, 0)));
+  EXPECT_TRUE(c.AcceptsEnd(End(kRoundDuct, 0, 315, 0)))
+      << "sizes need not match";
+  EXPECT_FALSE(c.AcceptsEnd(End(kRoundDuct, 0, 400, 200)));
+  EXPECT_FALSE(c.AcceptsEnd(End(kRoundDuct, 2, 250, 0))) << "inclined";
+  ParamTest fan = End(kRoundDuct, 0, 250, 0);
   fan.ownerType = kRadialFan;
   EXPECT_FALSE(c.AcceptsEnd(fan));
   c.Params().bindPoint = 2;
-  EXPECT_TRUE(c.AcceptsEnd(End(0, 400, 200)));
+  EXPECT_TRUE(c.AcceptsEnd(End(kRoundDuct, 0, 400, 200)));
 }
 
 TEST_F(ChamberElement, FitsItsOrientationToTheNeighbourEnd) {
   CCamera c;
   // A rear chamber on an upward end: the axis turns up, seen from above.
   c.SetParams(Rear());
-  c.FitToNeighbor(End(1, 250, 0, 30));
+  c.FitToNeighbor(End(kRoundDuct, 1, 250, 0, 30));
   EXPECT_EQ(c.Params().binding, 1);
   EXPECT_EQ(c.Params().side, 0);
   EXPECT_DOUBLE_EQ(c.Params().angle, 30);
   c.Params().bindPoint = 2;
-  c.FitToNeighbor(End(-1, 400, 200, 30));
+  c.FitToNeighbor(End(kRoundDuct, -1, 400, 200, 30));
   EXPECT_EQ(c.Params().side, 0);
   EXPECT_DOUBLE_EQ(c.Params().angle, 210);
-  c.FitToNeighbor(End(0, 400, 200, 30));
+  c.FitToNeighbor(End(kRoundDuct, 0, 400, 200, 30));
   EXPECT_EQ(c.Params().binding, 0);
   // A side chamber bound at its outlet on a downward end.
   ElementParams side = Record(1, 250, 0, 300, 150, 400, 300);
   side.bindPoint = 2;
   c.SetParams(side);
-  c.FitToNeighbor(End(-1, 300, 150, 0));
+  c.FitToNeighbor(End(kRoundDuct, -1, 300, 150, 0));
   EXPECT_EQ(c.Params().rotation, 1);
   EXPECT_EQ(c.Params().binding, 0);
   EXPECT_EQ(c.Params().side, 0);

@@ -8,10 +8,10 @@
 
 #include "constduct.h"
 #include "drawcheck.h"
-#include "drawingfixture.h"
 #include "hostdriver.h"
 #include "reshetkas.h"
 #include "servisv.h"
+#include "terminalfixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ struct Probe : CReshetka {
   void TakeSnapshot() { snapshot_ = params_; }
 };
 
-class GrilleElement : public DrawingTest {
+class GrilleElement : public TerminalTest {
  protected:
   // An АРС-like grille: connection 400 x 200, overall 450 x 250, face
   // 425 x 225, body 60.
@@ -46,25 +46,9 @@ class GrilleElement : public DrawingTest {
     PackGrilleModeCode(&p, 1, 2, 1);
     return p;
   }
-  static ParamTest End(int owner, int dirCode, double A, double B) {
-    ParamTest n;
-    n.ownerType = owner;
-    n.dirCode = static_cast<int16_t>(dirCode);
-    n.A = A;
-    n.B = B;
-    return n;
-  }
   void RegisterADuct() {
     CConstRect duct;
-    ElementParams d;
-    d.end[0].A = d.end[1].A = 400;
-    d.end[0].B = d.end[1].B = 200;
-    d.L = 1000;
-    d.bindPoint = 1;
-    duct.SetParams(d);
-    duct.CreateObject(0, 0, 0, 0);
-    command->RescanAllConnections();
-    ASSERT_NE(ConnectionPointCount(), 0);
+    TerminalTest::RegisterADuct(duct, 400, 200);
   }
 };
 
