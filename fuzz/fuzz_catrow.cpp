@@ -13,6 +13,7 @@
 #include "globalvent.h"
 #include "harness.h"
 #include "mainvent.h"
+#include "plaphcir.h"
 #include "reshetkas.h"
 #include "soundstop.h"
 #include "stopfire.h"
@@ -159,6 +160,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string designation;
       GrilleSelection s = SelectGrilleRows(grilles, 0, q, &designation);
       if (s.fitting.empty()) GrilleNotFoundText(s);
+    }
+  // Diffuser rows mapped to grille rows and chosen the same way.
+  ReadAll<CSHPlaph>(kCeilingDiffuser);
+  std::vector<CSHResh> diffusers;
+  if (LoadDiffuserRows(1, &diffusers))
+    for (const CSHResh& row : diffusers) {
+      DiffuserShapeOf(row);
+      std::string designation;
+      SelectGrilleRows(diffusers, 0, row.Qmin, &designation);
     }
   CConstRect rect;
   rect.Params().end[0].A = 500;

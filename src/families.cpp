@@ -20,6 +20,8 @@
 #include "insert.h"
 #include "insertcird.h"
 #include "insertrectd.h"
+#include "plaphcir.h"
+#include "plaphcird2.h"
 #include "rectrect.h"
 #include "rectrectd.h"
 #include "reshetkad.h"
@@ -80,7 +82,7 @@ const ElemTypeRow kRows[] = {
     {kRoundTransition, 106, 0, 1500, kTransitionType, Make<CCirCir>,
      RunCirCirParams},
     {kCeilingDiffuser, 189, 138, 1550, kAirTerminalType | kTakesB2 | kTakesB3,
-     nullptr, nullptr},
+     Make<CPlaphCir>, RunPlaphCirParams},
     {kRectDamper, 130, 0, 1600, kStartsInDuct | kTakesAllB, Make<CShiftRect>,
      RunShiftRectParams},
     {kRoundDamper, 130, 0, 1650, kStartsInDuct, Make<CShiftCir>,

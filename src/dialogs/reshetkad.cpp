@@ -533,8 +533,8 @@ void TReshetkaDlg::UpdateMountOptions(int kind) {
     SyncTapControls(false);
   }
   const bool rows = pComboBoxObozn->Items()->Count() > 0;
-  const bool tap =
-      rows && StraightDuctsPresent() && CatalogueFileExists(kRectTap);
+  const bool tap = TapOffered && rows && StraightDuctsPresent() &&
+                   CatalogueFileExists(kRectTap);
   const bool chamber = rows && CatalogueFileExists(kPlenumChamber) &&
                        strnlen(Current.Cam, sizeof Current.Cam) >= 2 &&
                        pComboBoxCam->Items()->Count() > 0 &&

@@ -83,6 +83,8 @@ class TReshetkaDlg : public TBaseDlg, public TerminalFlowRow {
   uint8_t NewElement = 0;
   uint8_t Ready = 0;
   uint8_t SecondPass = 1;
+  // Whether the dialog offers the tap (the ceiling diffuser's does not).
+  uint8_t TapOffered = 1;
   int16_t SavedSide = -1, SavedRotation = -1, SavedBinding = -1;
 
  protected:

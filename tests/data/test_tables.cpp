@@ -25,6 +25,7 @@
 #include "gdraft5.h"
 #include "hostdriver.h"
 #include "insert.h"
+#include "plaphcir.h"
 #include "rectrect.h"
 #include "reshetkas.h"
 #include "shift.h"
@@ -560,17 +561,29 @@ Declared Declare(std::vector<int> types) {
 
 const std::vector<Declared>& LibraryRows() {
   static const std::vector<Declared> rows = {
-      Declare<CSHconR>({1}),       Declare<CSHturnR>({2, 13}),
-      Declare<CSH33>({3}),         Declare<CSH6>({4}),
-      Declare<CSH7>({5}),          Declare<CSHconC>({6}),
-      Declare<CSHturnC>({7, 14}),  Declare<CSHThreeCir>({8}),
-      Declare<CSH9>({9}),          Declare<CSHShiftRect>({11}),
-      Declare<CSHShiftCir>({12}),  Declare<CSHInsertRect>({16}),
-      Declare<CSHInsertCir>({17}), Declare<CSHCut>({18}),
-      Declare<CSHCut2>({19}),      Declare<CSHturnS>({20}),
-      Declare<CSHResh>({21}),      Declare<CRecordVentRad>({15}),
-      Declare<CDtaOsVent>({23}),   Declare<CDtaComVent>({25}),
-      Declare<CDtaCnlVent>({26}),  Declare<CDtaRoofVent>({24}),
+      Declare<CSHconR>({1}),
+      Declare<CSHturnR>({2, 13}),
+      Declare<CSH33>({3}),
+      Declare<CSH6>({4}),
+      Declare<CSH7>({5}),
+      Declare<CSHconC>({6}),
+      Declare<CSHturnC>({7, 14}),
+      Declare<CSHThreeCir>({8}),
+      Declare<CSH9>({9}),
+      Declare<CSHShiftRect>({11}),
+      Declare<CSHShiftCir>({12}),
+      Declare<CSHInsertRect>({16}),
+      Declare<CSHInsertCir>({17}),
+      Declare<CSHCut>({18}),
+      Declare<CSHCut2>({19}),
+      Declare<CSHturnS>({20}),
+      Declare<CSHResh>({21}),
+      Declare<CSHPlaph>({10}),
+      Declare<CRecordVentRad>({15}),
+      Declare<CDtaOsVent>({23}),
+      Declare<CDtaComVent>({25}),
+      Declare<CDtaCnlVent>({26}),
+      Declare<CDtaRoofVent>({24}),
       Declare<CSHSoundStopRect>({29}),
       Declare<CSHSoundStopCir>({30}),
       Declare<CStopFireRectRow>({27}),

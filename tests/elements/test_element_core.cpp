@@ -77,7 +77,7 @@ TEST_F(Elements, TypeTableRowsMatchTheirClasses) {
     char name[256];
     EXPECT_STREQ(e->DisplayName(), command->GetTypeName(t, name)) << t;
   }
-  EXPECT_EQ(built, 29);
+  EXPECT_EQ(built, 30);
   EXPECT_EQ(ElementBlockSize(kDuctRun), 0);
   EXPECT_EQ(ElementShortBlockSize(kCeilingDiffuser), 138);
   for (int t : {kRadialFan, kAxialFan, kRoofFan, kRectDuctFan, kRoundDuctFan})
