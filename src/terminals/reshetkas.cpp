@@ -627,12 +627,18 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
   const bool editing = HostEditedMacro() != 0;
   const bool onTap = GrilleOnTap(p), onChamber = GrilleOnChamber(p);
   if (onTap && !tap_.DuctObject() && !editing) return false;
+  HostRef stray = 0;
   if ((onTap || onChamber) && !editing) {
     if (phantomGroup_ && HostObjectExists(phantomGroup_) &&
         HostGroupCount(phantomGroup_) > 0)
       HostCommitGroup(phantomGroup_);
     UpdateObject(x_, y_, p.angle, true, false);
-    if (onChamber) phantomGroup_ = phantomObject_ = 0;
+    if (onChamber) {
+      // The committed phantom is only a picture of the chamber and the
+      // grille: both are made as objects of their own below.
+      stray = phantomObject_;
+      phantomGroup_ = phantomObject_ = 0;
+    }
   }
   if (onTap) {
     tap_.DeleteSnapMark();
@@ -711,6 +717,7 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
     }
   }
   if (!onTap && !onChamber) p.z = keptZ;
+  if (stray && HostObjectExists(stray)) HostDeleteObject(stray);
   return true;
 }
 
