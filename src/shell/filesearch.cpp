@@ -45,6 +45,17 @@ std::string FileNamePart(const std::string& p) {
   return cut == std::string::npos ? p : p.substr(cut + 1);
 }
 
+// The first candidate that exists and fits a path field, into `path`.
+template <size_t N>
+bool TakeFirstExisting(const std::string (&candidates)[N], char* path) {
+  for (const auto& c : candidates)
+    if (c.size() < 255 && Exists(c)) {
+      CopyText(path, 255, c.c_str());
+      return true;
+    }
+  return false;
+}
+
 const int kKindTexts[4] = {670, 671, 672, 673};
 const uint8_t kKindFlags[4] = {1, 1, 1, 1};
 
@@ -74,12 +85,20 @@ bool CGlobalVent::LocateFile(char* path) const {
       HostPath("Brisora\\DBase\\" + search, HOST_FOLDER_LIBRARIES),
       HostPath(search, HOST_FOLDER_SYSTEM),
       HostPath(search, HOST_FOLDER_PROGRAM)};
-  for (const auto& c : candidates)
-    if (c.size() < 255 && Exists(c)) {
-      CopyText(path, 255, c.c_str());
-      return true;
-    }
-  return false;
+  return TakeFirstExisting(candidates, path);
+}
+
+bool CGlobalVent::LocateModule(char* path) const {
+  std::string p(path, FieldLength(path, 255));
+  if (IsAbsolutePath(p) && Exists(p)) return true;
+  const std::string name = FileNamePart(p);
+  if (name.empty()) return false;
+  const std::string candidates[] = {
+      LibraryFolder().empty() ? "" : LibraryFolder() + name,
+      HostPath(name, HOST_FOLDER_LIBRARIES),
+      HostPath("Brisora\\" + name, HOST_FOLDER_LIBRARIES),
+      HostPath(name, HOST_FOLDER_PROGRAM)};
+  return TakeFirstExisting(candidates, path);
 }
 
 bool CGlobalVent::CheckStyleLibrary() {

@@ -41,6 +41,11 @@ class CGlobalVent {
 
   // File search, databases and document kind.
   bool LocateFile(char* path) const;
+  // A program or module to be started or loaded (path in/out, 255
+  // characters): never from the current folder, only from the library's own
+  // folder, the host's library folder and its Brisora folder, and the
+  // host's program folder; an absolute path is taken when it exists.
+  bool LocateModule(char* path) const;
   bool CheckStyleLibrary();
   bool GetDatabaseName(char* out) const;
   bool FindDatabase(const char* name, char* path) const;
