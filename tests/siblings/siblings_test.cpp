@@ -543,12 +543,16 @@ class VentPrsTest : public SiblingTest {
     SiblingTest::TearDown();
   }
   static void FreeNode(void* p) { std::free(p); }
-  CallPRS Call(const std::vector<CVentPRS>& nodes) {
-    CallPRS c{};
+  // The record as the library hands it over, with its node file (one line
+  // a node) written at the path it names.
+  CallPRSRecord Call(const std::vector<CVentPRS>& nodes) {
+    CallPRSRecord c{};
     c.words[0] = 7, c.words[1] = 8, c.words[2] = 9;
     std::string file =
         (dir_ / "Test_PRS_").string() + hostdrv::To1251("П1") + ".txt";
     std::memcpy(c.nodeFile, file.data(), file.size());
+    std::ofstream lines(dir_ / "Test_PRS_П1.txt", std::ios::binary);
+    for (size_t i = 0; i < nodes.size(); ++i) lines << "node\r\n";
     c.nodes = HostArrayCreate(6, FreeNode);
     for (const CVentPRS& n : nodes) {
       void* p = std::malloc(sizeof n);
@@ -562,8 +566,7 @@ class VentPrsTest : public SiblingTest {
   }
   std::string Report() const {
     return hostdrv::ToUtf8(
-        ReadAll((dir_ / ("Test_PRS_" + hostdrv::To1251("П1") + "_Vent_PRS.txt"))
-                    .string()));
+        ReadAll((dir_ / "Test_PRS_П1_Vent_PRS.txt").string()));
   }
   fs::path dir_;
   PrsExportFn prs_ = nullptr;
@@ -571,7 +574,7 @@ class VentPrsTest : public SiblingTest {
 
 TEST_F(VentPrsTest, AcceptsASoundNetworkAndReportsWhatItReceived) {
   std::vector<CVentPRS> nodes = Network();
-  CallPRS c = Call(nodes);
+  CallPRSRecord c = Call(nodes);
   prs_(&c);
   EXPECT_TRUE(Messages("error").empty());
   auto info = Messages("info");
@@ -601,12 +604,17 @@ TEST_F(VentPrsTest, NamesWhatIsWrongWithANetwork) {
   struct Case {
     const char* name;
     void (*nodes)(Nodes&);
-    void (*call)(CallPRS&);
+    void (*call)(CallPRSRecord&);
     const char* fault;
   } cases[] = {
-      {"count beyond the array", nullptr,
-       [](CallPRS& c) { c.nodeCount = 1 << 30; },
-       "в записи 1073741824 узлов, в массиве 4"},
+      {"count below the array", nullptr,
+       [](CallPRSRecord& c) { c.nodeCount = 3; },
+       "в записи 3 узлов, в массиве 4"},
+      {"no node file", nullptr,
+       [](CallPRSRecord& c) {
+         std::remove(hostdrv::ToUtf8(c.nodeFile).c_str());
+       },
+       "файл узлов не читается"},
       {"link to no node", [](Nodes& n) { Link(n[2], 1, 1, 99, 1, 2); }, nullptr,
        "узел 2/1, связь с 99/1: такого узла нет"},
       {"one-way link", [](Nodes& n) { n[3].linkElement[0][0] = 0; }, nullptr,
@@ -614,9 +622,9 @@ TEST_F(VentPrsTest, NamesWhatIsWrongWithANetwork) {
       {"bad end", [](Nodes& n) { n[2].linkEnd[1][0] = 7; }, nullptr,
        "неверная часть или конец"},
       {"start is no radial fan", nullptr,
-       [](CallPRS& c) { c.startElement = 2; },
+       [](CallPRSRecord& c) { c.startElement = 2; },
        "начальный узел 2/1 не радиальный вентилятор"},
-      {"no start", nullptr, [](CallPRS& c) { c.startElement = 0; },
+      {"no start", nullptr, [](CallPRSRecord& c) { c.startElement = 0; },
        "начальный узел 0 не найден в сети"},
       {"twice the same node", [](Nodes& n) { n[3].element = 2; }, nullptr,
        "узел 2/1: повторяется"},
@@ -630,7 +638,8 @@ TEST_F(VentPrsTest, NamesWhatIsWrongWithANetwork) {
     hostdrv::ClearJournal();
     Nodes nodes = Network();
     if (k.nodes) k.nodes(nodes);
-    CallPRS c = Call(nodes);
+    CallPRSRecord c = Call(nodes);
+    const HostRef array = c.nodes;
     if (k.call) k.call(c);
     prs_(&c);
     auto errors = Messages("error");
@@ -638,14 +647,35 @@ TEST_F(VentPrsTest, NamesWhatIsWrongWithANetwork) {
     EXPECT_NE(errors[0].text.find(k.fault), std::string::npos)
         << errors[0].text;
     EXPECT_NE(Report().find(k.fault), std::string::npos);
-    HostArrayDelete(c.nodes);
+    HostArrayDelete(array);
   }
+}
+
+TEST_F(VentPrsTest, CountsSplitDuctPartsAndTapsLeftOut) {
+  // The duct split in two at a tap that is not in the array: the caller
+  // made four nodes and the tap, the array holds five.
+  std::vector<CVentPRS> nodes = Network();
+  CVentPRS second = nodes[2];
+  second.part = 2;
+  nodes[2].x2 = second.x1 = 700;
+  Link(nodes[2], 1, 0, 2, 2, 2);
+  Link(second, 0, 0, 2, 1, 1);
+  Link(nodes[3], 0, 0, 2, 2, 1);
+  nodes.insert(nodes.begin() + 3, second);
+  CallPRSRecord c = Call(nodes);
+  prs_(&c);
+  EXPECT_TRUE(Messages("error").empty());
+  EXPECT_NE(Report().find("Узлов в записи: 5, в массиве: 5, отделено от "
+                          "воздуховодов: 1, не вошло в сеть: 1\r\n"),
+            std::string::npos)
+      << Report();
+  HostArrayDelete(c.nodes);
 }
 
 TEST_F(VentPrsTest, ReadsTheArrayWithinBounds) {
   // A short item, an array that does not exist, and no node file.
   std::vector<CVentPRS> nodes = Network();
-  CallPRS c = Call(nodes);
+  CallPRSRecord c = Call(nodes);
   HostArrayAdd(c.nodes, -1, std::calloc(1, 60), 60);
   c.nodeCount = 5;
   prs_(&c);
@@ -656,7 +686,7 @@ TEST_F(VentPrsTest, ReadsTheArrayWithinBounds) {
   HostArrayDelete(c.nodes);
 
   hostdrv::ClearJournal();
-  CallPRS bad{};
+  CallPRSRecord bad{};
   std::memset(bad.nodeFile, 'x', sizeof bad.nodeFile);  // no terminator
   bad.nodes = 987654;
   bad.nodeCount = -3;

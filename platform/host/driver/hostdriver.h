@@ -130,6 +130,9 @@ void* LibraryModule();
 int MainWindowDisableCount();
 // Makes the host forget every document, group, array and input.
 void Reset();
+// Heap items of kind-6 dynamic arrays the host has handed to their free
+// callbacks since the last Reset.
+int ReleasedArrayItems();
 
 // ---------------------------------------------------------------------------
 // Documents

@@ -39,6 +39,9 @@ std::map<HostRef, Array>& Arrays() {
   return arrays;
 }
 
+// Heap items handed to free callbacks since the last reset.
+int g_released = 0;
+
 Array* Find(HostRef ref) {
   auto& handles = TheModel().handles;
   auto h = handles.find(ref);
@@ -63,7 +66,10 @@ void Release(Array& a) {
   for (HostRef c : children) HostArrayDelete(c);
   if (fn)
     for (auto& b : blocks)
-      if (b.ptr) fn(b.ptr);
+      if (b.ptr) {
+        ++g_released;
+        fn(b.ptr);
+      }
 }
 
 }  // namespace
@@ -109,7 +115,10 @@ void AdoptArray(HostRef parent, HostRef child) {
   if (a && child != parent && Find(child)) a->children.push_back(child);
 }
 
+int ReleasedArrayItems() { return g_released; }
+
 void ResetArrays(bool freeItems) {
+  g_released = 0;
   std::map<HostRef, Array> all;
   all.swap(Arrays());
   auto& handles = TheModel().handles;

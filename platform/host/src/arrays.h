@@ -25,5 +25,8 @@ void AdoptArray(HostRef parent, HostRef child);
 // released through their callbacks; without it they are left alone (the
 // library that owns the callbacks may be unloaded already).
 void ResetArrays(bool freeItems);
+// Heap items of kind-6 arrays handed to their free callbacks since the last
+// reset.
+int ReleasedArrayItems();
 
 }  // namespace host

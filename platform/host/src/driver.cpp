@@ -325,6 +325,7 @@ void SetZoom(double factor) {
 void SetLibraryModule(void* handle) { D().module = handle; }
 void* LibraryModule() { return D().module; }
 int MainWindowDisableCount() { return D().mainWindowDisabled; }
+int ReleasedArrayItems() { return host::ReleasedArrayItems(); }
 
 void Reset() {
   ResetArrays(false);

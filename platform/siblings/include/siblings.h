@@ -11,7 +11,7 @@
 //   Flatpat.rtw   NEWTEEEX, NEWCUTCONICEX, NEWCUTCONICSKEWAXISEX,
 //                 NEWLEADCONSEX, NEWPASCIREX, NEWCUTCYLINDEREX
 //   Dvigra.rtw    GetDvigra (DvigraRequest)
-//   Vent_PRS.dll  PRS (CallPRS)
+//   Vent_PRS.dll  PRS (CallPRSRecord)
 #pragma once
 
 #include <cstddef>
@@ -147,23 +147,24 @@ static_assert(sizeof(DvigraRequest) == 1530);
 // points with up to three links at each point.  A link is (element number,
 // part, end) in the same slot of the three arrays of one point; end 2 means
 // the linked node meets this point with its first point, 1 with its second.
+// A new node is all zero but for one link expected at each point.
 struct __attribute__((packed)) CVentPRS {
-  int32_t element;            // 0: element number (walk order)
-  int32_t part;               // 4: 1..3
-  int32_t type;               // 8: element type 1..30
-  float terminal;             // 12: terminal value (types 10, 21), else 0
-  float material;             // 16: material value, 0 when unknown
-  int32_t a;                  // 20: section size A, mm
-  int32_t b;                  // 24: section size B, mm (0 round)
-  float x1, x2;               // 28, 32
-  float y1, y2;               // 36, 40
-  float z1, z2;               // 44, 48
-  int32_t expected[2];        // 52, 56: links expected at point 1 / point 2
-  int32_t linkElement[2][3];  // 60..80
-  int32_t linkPart[2][3];     // 84..104
-  int32_t linkEnd[2][3];      // 108..128
-  int32_t layer;              // 132
-  int32_t object;  // 136: host reference of the element's macro object
+  int32_t element = 0;             // 0: element number (walk order)
+  int32_t part = 0;                // 4: 1..3
+  int32_t type = 0;                // 8: element type 1..30
+  float terminal = 0;              // 12: terminal value (types 10, 21)
+  float material = 0;              // 16: material value, 0 when unknown
+  int32_t a = 0;                   // 20: section size A, mm
+  int32_t b = 0;                   // 24: section size B, mm (0 round)
+  float x1 = 0, x2 = 0;            // 28, 32
+  float y1 = 0, y2 = 0;            // 36, 40
+  float z1 = 0, z2 = 0;            // 44, 48
+  int32_t expected[2] = {1, 1};    // 52, 56: links expected at each point
+  int32_t linkElement[2][3] = {};  // 60..80
+  int32_t linkPart[2][3] = {};     // 84..104
+  int32_t linkEnd[2][3] = {};      // 108..128
+  int32_t layer = 0;               // 132
+  int32_t object = 0;  // 136: host reference of the element's macro object
 };
 static_assert(sizeof(CVentPRS) == 140);
 static_assert(offsetof(CVentPRS, x1) == 28);
@@ -173,10 +174,13 @@ static_assert(offsetof(CVentPRS, linkPart) == 84);
 static_assert(offsetof(CVentPRS, linkEnd) == 108);
 static_assert(offsetof(CVentPRS, layer) == 132);
 
-// The network handed to PRS, 283 bytes.  `nodes` is a host dynamic array
-// of kind 6 whose items are CVentPRS heap blocks (HostArrayAdd(array, -1,
-// node, 140)); it lives only during the call.
-struct __attribute__((packed)) CallPRS {
+// The network handed to PRS, 283 bytes, as the module sees it.  `nodes` is
+// a host dynamic array of kind 6 whose items are CVentPRS heap blocks
+// (HostArrayAdd(array, -1, node, 140)); it lives only during the call.  The
+// node count is what the caller made of the elements: the array also holds
+// the parts split off straight ducts at their taps, and lacks the taps that
+// lie on no duct.
+struct __attribute__((packed)) CallPRSRecord {
   int32_t words[3];      // 0: copied from the system's layer descriptor
   char nodeFile[255];    // 12: full path of the node file
   int32_t nodes;         // 267: host array of CVentPRS
@@ -184,13 +188,13 @@ struct __attribute__((packed)) CallPRS {
   int32_t startElement;  // 275: element number of the first radial fan
   int32_t startObject;   // 279: its macro object
 };
-static_assert(sizeof(CallPRS) == 283);
-static_assert(offsetof(CallPRS, nodes) == 267);
-static_assert(offsetof(CallPRS, startObject) == 279);
+static_assert(sizeof(CallPRSRecord) == 283);
+static_assert(offsetof(CallPRSRecord, nodes) == 267);
+static_assert(offsetof(CallPRSRecord, startObject) == 279);
 
 // Export signatures.
 typedef void (*FlatpatExportFn)(void* record);
 typedef int (*GetDvigraFn)(DvigraRequest* request);
-typedef void (*PrsExportFn)(CallPRS* network);
+typedef void (*PrsExportFn)(CallPRSRecord* network);
 
 }  // extern "C"

@@ -7,23 +7,29 @@
 // record's node count, which is only compared with what the array holds.
 // It leaves the items as they are.
 //
-// Checks: the array exists; the record's node count matches the array;
-// every item is a whole 140-byte node with a positive element number, a
-// part 1..3, a type 1..30, 0..3 expected links a point, finite points and
-// sizes; no two nodes share an element number and part; every link names a
-// node of the network with a part 1..3 and an end 1 or 2, and that node
-// links back; the start node is a radial fan (type 15) of the network.  It
-// also counts the links, the nodes still missing expected links (open ends
-// of the network) and the nodes reached from the start through the links.
+// Checks: the array exists; the record's node count agrees with the array
+// (the array holds the caller's nodes less the taps that joined no duct,
+// plus the parts split off straight ducts, types 1 and 6 with a part above
+// 1); the node file holds one line per node; every item is a whole 140-byte
+// node with a positive element number, a part 1..3, a type 1..30, 0..3 expected
+// links a point, finite points and sizes; no two nodes share an element number
+// and part; every link names a node of the network with a part 1..3 and an end
+// 1 or 2, and that node links back; the start node is a radial fan (type 15) of
+// the network.  It also counts the links, the nodes still missing expected
+// links (open ends of the network) and the nodes reached from the start through
+// the links.
 //
 // The report goes into the host journal (an information message when the
 // network is sound, an error message naming the first faults otherwise)
 // and into a text file next to the node file: the node file's name with
 // "_Vent_PRS" before its extension (Windows-1251, CR LF lines), written to
-// a temporary file and renamed.
+// a temporary file and renamed.  The node file's path is the host's
+// (Windows-1251, backslashes between folders): it is opened as the host opens
+// its files, in UTF-8 with '/'.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <queue>
 #include <set>
@@ -50,11 +56,17 @@ std::string KeyText(const Key& k) {
   return std::to_string(k.first) + "/" + std::to_string(k.second);
 }
 
-// Report file path from the node file path ('\' taken as a separator);
-// empty when the node file names no file.
-std::string ReportPath(std::string nodeFile) {
-  for (char& c : nodeFile)
+// A host path (Windows-1251, backslashes between folders) as this machine's.
+std::string NativePath(const std::string& hostPath) {
+  std::string p = hostdrv::ToUtf8(hostPath);
+  for (char& c : p)
     if (c == '\\') c = '/';
+  return p;
+}
+
+// Report file path from the node file path (this machine's); empty when the
+// node file names no file.
+std::string ReportPath(const std::string& nodeFile) {
   size_t slash = nodeFile.find_last_of('/');
   size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   if (nameAt >= nodeFile.size()) return {};
@@ -83,11 +95,22 @@ std::string NodeLine(const CVentPRS& n) {
   return s;
 }
 
+// Lines of a text file, -1 when it does not read.
+int CountLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return -1;
+  int lines = 0;
+  std::string line;
+  while (std::getline(in, line)) ++lines;
+  return lines;
+}
+
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void PRS(CallPRS* call) {
+extern "C" __attribute__((visibility("default"))) void PRS(
+    CallPRSRecord* call) {
   if (!call) return;
-  CallPRS rec;
+  CallPRSRecord rec;
   std::memcpy(&rec, call, sizeof rec);
   const std::string nodeFile = sib::Field(rec.nodeFile, sizeof rec.nodeFile);
 
@@ -98,9 +121,6 @@ extern "C" __attribute__((visibility("default"))) void PRS(CallPRS* call) {
     faults.push_back("нет массива узлов");
     arrayCount = 0;
   }
-  if (rec.nodeCount != arrayCount)
-    faults.push_back("в записи " + std::to_string(rec.nodeCount) +
-                     " узлов, в массиве " + std::to_string(arrayCount));
   int readable = std::min(arrayCount, kMaxNodes);
   if (arrayCount > kMaxNodes)
     faults.push_back("больше " + std::to_string(kMaxNodes) +
@@ -115,6 +135,24 @@ extern "C" __attribute__((visibility("default"))) void PRS(CallPRS* call) {
     }
     nodes.push_back(n);
   }
+
+  // The caller's count: the array less the split parts, and the taps left
+  // out, which only the count knows of.
+  int splitParts = 0;
+  for (const CVentPRS& n : nodes)
+    splitParts += (n.type == 1 || n.type == 6) && n.part > 1;
+  const int made = arrayCount - splitParts;
+  if (rec.nodeCount < made)
+    faults.push_back("в записи " + std::to_string(rec.nodeCount) +
+                     " узлов, в массиве " + std::to_string(arrayCount));
+  const int leftOut = rec.nodeCount > made ? rec.nodeCount - made : 0;
+  const std::string nodePath = NativePath(nodeFile);
+  const int fileLines = CountLines(nodePath);
+  if (fileLines < 0)
+    faults.push_back("файл узлов не читается");
+  else if (fileLines != arrayCount)
+    faults.push_back("в файле узлов " + std::to_string(fileLines) +
+                     " строк, в массиве " + std::to_string(arrayCount));
 
   // Each node on its own.
   std::map<Key, size_t> index;
@@ -214,7 +252,12 @@ extern "C" __attribute__((visibility("default"))) void PRS(CallPRS* call) {
           std::to_string(rec.words[1]) + " " + std::to_string(rec.words[2]) +
           "\r\n";
   text += "Узлов в записи: " + std::to_string(rec.nodeCount) +
-          ", в массиве: " + std::to_string(arrayCount) + "\r\n";
+          ", в массиве: " + std::to_string(arrayCount) +
+          ", отделено от воздуховодов: " + std::to_string(splitParts) +
+          ", не вошло в сеть: " + std::to_string(leftOut) + "\r\n";
+  text += "Строк в файле узлов: " +
+          (fileLines < 0 ? std::string("-") : std::to_string(fileLines)) +
+          "\r\n";
   text += "Начальный узел: элемент " + std::to_string(rec.startElement) +
           ", объект " + std::to_string(rec.startObject) +
           (HostObjectExists(rec.startObject) ? "" : " (не существует)") +
@@ -230,14 +273,14 @@ extern "C" __attribute__((visibility("default"))) void PRS(CallPRS* call) {
   size_t mark = text1251.find('\x01');
   if (mark != std::string::npos) text1251.replace(mark, 1, nodeFile);
 
-  std::string reportPath = ReportPath(nodeFile);
+  std::string reportPath = ReportPath(nodePath);
   std::string where;
   if (reportPath.empty())
     where = T("; отчет не записан: файл узлов не задан");
   else if (WriteWhole(reportPath, text1251))
-    where = T("; отчет: ") + reportPath;
+    where = T("; отчет: ") + T(reportPath);
   else
-    where = T("; отчет не записан: ") + reportPath;
+    where = T("; отчет не записан: ") + T(reportPath);
 
   std::string message = T(summary) + where;
   for (size_t i = 0; i < faults.size() && i < kShownFaults; ++i)
