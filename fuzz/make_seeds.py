@@ -181,7 +181,32 @@ def silencer_block():
     return block
 
 
+def prs_node(element, part, type_code, points, expected, links, obj):
+    """A node of the aerodynamic network; links: per point up to three
+    (element, part, end)."""
+    elements, parts, ends = [], [], []
+    for point in links:
+        point = list(point) + [(0, 0, 0)] * (3 - len(point))
+        elements += [l[0] for l in point]
+        parts += [l[1] for l in point]
+        ends += [l[2] for l in point]
+    (x1, y1, z1), (x2, y2, z2) = points
+    node = struct.pack("<3i2f2i6f2i", element, part, type_code, 0.0, 0.1,
+                       250, 0, x1, x2, y1, y2, z1, z2, *expected)
+    node += struct.pack("<18i2i", *elements, *parts, *ends, 2, obj)
+    assert len(node) == 140
+    return node
+
+
 def main():
+    # Two nodes (35 units of 8 bytes), then the rows of a node attribute.
+    write("fuzz_prs", "fan_and_duct",
+          bytes([35]) +
+          prs_node(1, 2, 15, ((-500, 0, 1000), (-500, 500, 1000)), (1, 1),
+                   (((1, 1, 1),), ((2, 1, 2),)), 40) +
+          prs_node(2, 1, 6, ((-500, 500, 1000), (-500, 2500, 1000)), (1, 1),
+                   (((1, 2, 1),), ()), 41) +
+          struct.pack("<3i", 2, 1, 6) + struct.pack("<3i", 2, 2, 6))
     write("fuzz_datablock", "axialfan23", datablock_seed(23, axial_block()))
     write("fuzz_datablock", "radialfan15", datablock_seed(15, radial_block(0, 0)))
     write("fuzz_datablock", "radialfan15_left_270",

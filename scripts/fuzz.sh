@@ -38,7 +38,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 FAILED=""
 for name in fuzz_config fuzz_dic fuzz_layer fuzz_projconfig fuzz_dblist \
   fuzz_dockind fuzz_datablock fuzz_catrow fuzz_aer fuzz_drawing \
-  fuzz_materials fuzz_scheme; do
+  fuzz_materials fuzz_scheme fuzz_prs; do
   # New inputs go to a work corpus; the checked-in seeds (and the inputs
   # that once crashed a reader) are run first.
   work="build-fuzz/corpus/$name"

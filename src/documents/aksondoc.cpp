@@ -2,6 +2,8 @@
 #include "aksondoc.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -9,7 +11,9 @@
 
 #include "akson.h"
 #include "cdic.h"
+#include "dlg.h"
 #include "docmarks.h"
+#include "docmaterials.h"
 #include "docsheet.h"
 #include "docspec.h"
 #include "docvent.h"
@@ -22,6 +26,7 @@
 #include "servisv.h"
 #include "strids.h"
 #include "textbuf.h"
+#include "ventprs.h"
 
 namespace {
 
@@ -67,39 +72,18 @@ std::vector<HostRef> Walk(int kind, HostRef owner) {
   return out;
 }
 
-// Draws one element into a macro object of its own that keeps the record
-// as drawn; false when nothing was stored.
-bool DrawElement(CDocVent* command, int type, HostRef object, int systemKind,
-                 bool section, double sectionAngle, short insulationStyle,
-                 std::set<std::string>* marks) {
-  ElementParams record;
-  bool read = false;
-  const bool insulated =
-      GlobalVent->ReadElementParams(type, object, &record, true, true, &read);
-  if (!read) {
-    ++command->unreadableElements;
-    return false;
-  }
-  const short style = insulated ? insulationStyle : 1;
-  if (section) SectionToModel(&record, sectionAngle);
-  HostBeginMacro(1);
-  const bool store =
-      DrawElementAxonometry(command, type, &record, systemKind, style);
-  const HostRef macro = HostEndCompound();
-  if (!store || !macro) return false;
-  GlobalVent->GetDatabaseName(record.database);
-  const std::string title = Text(kLibraryTitle);
-  HostWriteMacroData(macro, &record, sizeof record, kLibraryPath, title.c_str(),
-                     type);
-  DesignateDiagramElement(command, type, record, marks);
-  return true;
-}
+// One element of the system as the walk hands it over: its record read
+// (into model coordinates from a section layer) and whether it is
+// insulated.
+using SystemElementVisit =
+    std::function<void(HostRef object, int type, ElementParams* record,
+                       int layer, bool insulated)>;
 
-// The elements of the system's layers drawn into the open group; the
-// number of elements drawn.
-int DrawSystem(CDocVent* command, int kind, int number, short style) {
-  int drawn = 0;
-  std::set<std::string> marks;
+// Walks the elements (types 1..30) of the system's layers, hidden layers
+// opened for the walk; an element whose block does not read is counted in
+// the command and passed over.
+void WalkSystemLayers(CDocVent* command, int kind, int number,
+                      const SystemElementVisit& visit) {
   for (HostRef layer : Walk(HIK_LAYERS, 0)) {
     HostLayerRecord rec{};
     HostGetObjParams(layer, &rec, sizeof rec, -1);
@@ -112,14 +96,22 @@ int DrawSystem(CDocVent* command, int kind, int number, short style) {
     int k = -1, n = -1;
     short section = 0;
     double angle = 0;
-    if (GetLayerSystem(HostLayerNumber(layer), &k, &n, &section, &angle) &&
-        k == kind && n == number) {
+    const int layerNumber = HostLayerNumber(layer);
+    if (GetLayerSystem(layerNumber, &k, &n, &section, &angle) && k == kind &&
+        n == number) {
       for (HostRef object : Walk(HIK_MACROS, layer)) {
         const int32_t type = GlobalVent->GetElementType(object);
         if (type < kFirstType || type > kLastType) continue;
-        if (DrawElement(command, type, object, kind, section == 1, angle, style,
-                        &marks))
-          ++drawn;
+        ElementParams record;
+        bool read = false;
+        const bool insulated = GlobalVent->ReadElementParams(
+            type, object, &record, true, true, &read);
+        if (!read) {
+          ++command->unreadableElements;
+          continue;
+        }
+        if (section == 1) SectionToModel(&record, angle);
+        visit(object, type, &record, layerNumber, insulated);
       }
     }
     if (hidden) {
@@ -127,7 +119,46 @@ int DrawSystem(CDocVent* command, int kind, int number, short style) {
       HostSetObjParams(layer, &rec, sizeof rec, -1);
     }
   }
-  return drawn;
+}
+
+// 107: each element drawn into a macro object of its own that keeps the
+// record as drawn, with its designation.
+void DrawSystem(CDocVent* command, int kind, int number, short style) {
+  std::set<std::string> marks;
+  WalkSystemLayers(
+      command, kind, number,
+      [&](HostRef, int type, ElementParams* record, int, bool insulated) {
+        HostBeginMacro(1);
+        const bool store = DrawElementAxonometry(command, type, record, kind,
+                                                 insulated ? style : 1);
+        const HostRef macro = HostEndCompound();
+        if (!store || !macro) return;
+        GlobalVent->GetDatabaseName(record->database);
+        const std::string title = Text(kLibraryTitle);
+        HostWriteMacroData(macro, record, sizeof *record, kLibraryPath,
+                           title.c_str(), type);
+        DesignateDiagramElement(command, type, *record, &marks);
+      });
+}
+
+// 115: the calculation nodes of every element, each element's node
+// attribute renewed; the number of nodes made.
+int MakeSystemNodes(CDocVent* command, int kind, int number,
+                    PrsNodeList* elements, PrsNodeList* taps) {
+  int made = 0, counter = 1;
+  WalkSystemLayers(
+      command, kind, number,
+      [&](HostRef object, int type, ElementParams* record, int layer, bool) {
+        HostBeginMacro(1);
+        FindPrsNodeAttr(command, object, true);
+        for (short part = 1; part <= 3; ++part)
+          if (ElementToPrsNode(command, type, part, counter, object, *record,
+                               layer, elements, taps, true))
+            ++made;
+        ++counter;
+        HostEndCompound();
+      });
+  return made;
 }
 
 void ShowNotSaved(const std::string& path) {
@@ -223,8 +254,9 @@ std::string AxonometricDiagramPath(int kind, int number, bool fragment) {
   return path + (fragment ? ".frw" : ".cdw");
 }
 
-int BuildAxonometricDiagram(CDocVent* command, ParamView view, int) {
+int BuildAxonometricDiagram(CDocVent* command, ParamView view, int commandId) {
   if (!command->CheckDocumentKind(0, true)) return 0;
+  const bool network = commandId == 115;
   const int kind = view.kind, number = view.number;
   const HostRef model = HostActiveDocument(1);
   if (!model) {
@@ -234,19 +266,36 @@ int BuildAxonometricDiagram(CDocVent* command, ParamView view, int) {
   HostDocumentRecord doc{};
   HostGetObjParams(model, &doc, sizeof doc, -1);
   const bool fragment = doc.type == HOST_DOC_FRAGMENT;
-  const std::string path = AxonometricDiagramPath(kind, number, fragment);
+  std::string nodeFile;
+  if (network) {
+    nodeFile = PrsNodeFilePath(kind, number);
+    // The module gets the path in a field of 255 bytes.
+    if (nodeFile.size() >= sizeof(CallPRSRecord::nodeFile)) {
+      ShowLongPathMessage(nodeFile.c_str());
+      return 0;
+    }
+    ReadMaterials(command);
+  }
+  const std::string path = network
+                               ? PrsSchemePath(kind, number, fragment)
+                               : AxonometricDiagramPath(kind, number, fragment);
   if (path.size() >= kPathField) {
     ShowNotSaved(path);
     return 0;
   }
   if (!ConfirmDocumentOverwrite(nullptr, path.c_str())) return 0;
 
+  PrsNodeList elements, taps;
+  int nodes = 0;
   const HostRef current = HostGetCurrent(HOST_CURRENT_LAYER);
   const int currentNumber = current ? HostLayerNumber(current) : 0;
   HostSetCurrentLayer(0);
-  const HostRef group = HostOpenGroup(1);
+  HostRef group = HostOpenGroup(1);
   const short style = InsulationStyle();
-  DrawSystem(command, kind, number, style);
+  if (network)
+    nodes = MakeSystemNodes(command, kind, number, &elements, &taps);
+  else
+    DrawSystem(command, kind, number, style);
   HostCloseGroup();
   HostSetCurrentLayer(currentNumber);
   if (HostGroupCount(group) == 0) {
@@ -257,6 +306,21 @@ int BuildAxonometricDiagram(CDocVent* command, ParamView view, int) {
   uint8_t format = 0, landscape = 0;
   double sheetX = 0, sheetY = 0;
   ChooseSheetFormat(nullptr, group, &format, &landscape, &sheetX, &sheetY);
+  bool handedOver = true;
+  if (network) {
+    // The network drawing stands for the diagram from here on.
+    const HostRef networkGroup = HostOpenGroup(1);
+    CallPRS call;
+    float words[3] = {view.velocity[0], view.velocity[1], view.velocity[2]};
+    std::memcpy(call.rec.words, words, sizeof words);
+    CopyText(call.rec.nodeFile, nodeFile.c_str());
+    call.rec.nodeCount = nodes;
+    handedOver =
+        BuildPrsNetwork(command, std::move(call), elements, taps, true);
+    HostCloseGroup();
+    HostReleaseGroup(group);
+    group = networkGroup;
+  }
   HostGroupToBuffer(group, 0);
   HostReleaseGroup(group);
 
@@ -309,7 +373,7 @@ int BuildAxonometricDiagram(CDocVent* command, ParamView view, int) {
   if (ListAllBD) ListAllBD->WriteToDocument();
   const bool saved = HostSaveDocumentAs(diagram, path.c_str()) != 0;
   if (!saved) ShowNotSaved(path);
-  if (!visible) HostCloseDocument(diagram);
+  if (!visible || !handedOver) HostCloseDocument(diagram);
   HostRedraw(2);
   if (lib.allSystems && HostObjectExists(model))
     HostSetObjParams(model, nullptr, 0, 1);

@@ -1,5 +1,6 @@
 #include "docsheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -230,4 +231,10 @@ bool DocumentPathTooLong(const std::string& path) {
 
 void ShowDocumentNotSaved(const std::string& path) {
   HostErrorMessage((Text(ids::kDocumentNotSavedText) + " " + path).c_str());
+}
+
+std::string NativeFilePath(const std::string& path) {
+  std::string p = vcl::Cp1251ToUtf8(path);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return p;
 }

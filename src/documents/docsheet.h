@@ -40,3 +40,7 @@ std::string ProjectFolderPart();
 bool DocumentPathTooLong(const std::string& path);
 // The one message of a document that was not made or saved: its path.
 void ShowDocumentNotSaved(const std::string& path);
+// A path of the host's (a text file the library writes itself) as this
+// machine's file system takes it: '/' between folders, UTF-8, as the host
+// stand-in opens its documents.
+std::string NativeFilePath(const std::string& path);

@@ -177,10 +177,6 @@ void CDocVent::OpenDatabaseEditor() {}
 bool CDocVent::MakeDocuments(int command) {
   if (!HostActiveDocument(1)) return false;
   if (!CheckDocumentKind(0, true)) return false;
-  if (command == 115) {
-    SayNotBuilt();
-    return false;
-  }
   if (!ChooseDocumentSystems(this, command)) return false;
   const LibraryConfig& lib = GlobalVent->LibConfig();
   for (size_t i = 0; i < systems_.size(); ++i) {
@@ -200,7 +196,7 @@ bool CDocVent::MakeDocuments(int command) {
       currentSystem_.kind = view.kind;
       currentSystem_.number = view.number;
     }
-    if (command == 107) {
+    if (command == 107 || command == 115) {
       BuildAxonometricDiagram(this, view, command);
     } else if (command == 109) {
       MakeSpecification(this, currentSystem_.kind, currentSystem_.number,

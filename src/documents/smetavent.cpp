@@ -95,14 +95,6 @@ constexpr EstimateCategory kCategories[CSmetaVent::kCategories] = {
 
 bool NonStandardCategory(int c) { return c == 6 || c == 10; }
 
-// The host's file names reach this machine's file system with '/' between
-// folders and in UTF-8, as the host stand-in opens its documents.
-std::string NativeFilePath(const std::string& path) {
-  std::string p = vcl::Cp1251ToUtf8(path);
-  std::replace(p.begin(), p.end(), '\\', '/');
-  return p;
-}
-
 // "Изготовитель=<catalogue title>, ".
 std::string MakerText(CSmetaVent* command, const ElementParams& record) {
   return W("Изготовитель=") +

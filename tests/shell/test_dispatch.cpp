@@ -96,7 +96,7 @@ TEST_F(Dispatch, CommandsNotBuiltYetSaySo) {
   hostdrv::PushInput(config);
   LIBRARYENTRY(102);
   ASSERT_TRUE(hostdrv::PendingInput().empty());
-  for (int command : {110, 113, 115}) {
+  for (int command : {110, 113}) {
     hostdrv::ClearJournal();
     LIBRARYENTRY(command);
     int said = 0;
