@@ -25,6 +25,7 @@
 #include "blockfields.h"
 #include "gdraft5.h"
 #include "hostdriver.h"
+#include "hostdriver_win.h"
 #include "hostmodel.h"
 #include "rtwres.h"
 #include "script.h"
@@ -192,6 +193,12 @@ struct Runner {
       if (std::to_string(n) != a[1])
         Fail(s.line,
              "expected " + a[1] + " " + a[0] + ", found " + std::to_string(n));
+      return;
+    }
+    if (a[0] == "programs" && a.size() == 2) {
+      const std::string n = std::to_string(hostdrv::StartedPrograms().size());
+      if (n != a[1])
+        Fail(s.line, "expected " + a[1] + " programs started, found " + n);
       return;
     }
     Fail(s.line, "unknown expectation");

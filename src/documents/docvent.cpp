@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "aksondoc.h"
 #include "aksonmarks.h"
@@ -12,11 +14,13 @@
 #include "convert.h"
 #include "docmaterials.h"
 #include "docspec.h"
+#include "flatpatv.h"
 #include "globalvent.h"
 #include "inputdlg.h"
 #include "layerattr.h"
 #include "lifetime.h"
 #include "nbuildlg.h"
+#include "rtwwin.h"
 #include "servisv.h"
 #include "strids.h"
 #include "textbuf.h"
@@ -32,6 +36,21 @@ constexpr int kElevationTitle = 629;
 constexpr int kElevationPrompt = 630;
 constexpr int kExhaustLetter = 637;
 constexpr int kSupplyLetter = 639;
+constexpr int kUnfoldTitle = 615;
+constexpr int kUnfoldPrompt = 616;
+constexpr int kNoElementText = 617;
+// The unfold request names a menu the library does not have: no context
+// menu.
+constexpr int kUnfoldMenu = 827;
+constexpr double kPickRadius = 100.0;
+constexpr int kEditorMissingText = 625;
+constexpr int kEditorFilterText = 640;
+constexpr const char* kEditorFile = "Brisora.exe";
+constexpr const char* kEditorWindowClass = "TApplication";
+constexpr const char* kEditorWindowTitle = "Brisora";
+constexpr const char* kSplashArgument = "splash_rtw";
+// The size of STARTUPINFO the editor is started with (the 32-bit record).
+constexpr DWORD kStartupInfoSize = 68;
 // Increments below this (mm) change nothing.
 constexpr double kLeastIncrement = 0.1;
 constexpr const char* kSelectionName = "+";
@@ -74,7 +93,39 @@ void CDocVent::ReportUnreadable() {
   unreadableElements = 0;
 }
 
-void CDocVent::MakeUnfold() { SayNotBuilt(); }
+void CDocVent::MakeUnfold() {
+  if (CheckDocumentKind(2, false)) {
+    CheckDocumentKind(0, true);
+    return;
+  }
+  const std::string title = Dic->GetText(kUnfoldTitle).c_str();
+  const std::string prompt = Dic->GetText(kUnfoldPrompt).c_str();
+  RequestInfo info{};
+  info.title = title.c_str();
+  info.prompt = prompt.c_str();
+  info.menu = kUnfoldMenu;
+  double x = 0, y = 0;
+  while (HostCursorProcess(&info, &x, &y, nullptr)) {
+    const HostRef object = HostFindObjectAt(x, y, kPickRadius);
+    if (!HostObjectExists(object)) {
+      ShowLibraryMessage(kNoElementText);
+      continue;
+    }
+    const int32_t type = GlobalVent->GetElementType(object);
+    if (type <= 0) continue;
+    ElementParams record;
+    bool read = false;
+    GlobalVent->ReadElementParams(type, object, &record, true, true, &read);
+    if (!read) {
+      ++unreadableElements;
+      ReportUnreadable();
+      continue;
+    }
+    char path[255] = {};
+    UnfoldElement(path, type, record);
+    break;
+  }
+}
 
 bool CDocVent::RunModelCommand(int command) {
   if (!CheckDocumentKind(0, true)) return false;
@@ -166,13 +217,18 @@ int CDocVent::ChangeElevation() {
   return 1;
 }
 
-void CDocVent::StartDatabaseEditorSplash() {}
+bool CDocVent::StartDatabaseEditorSplash() {
+  char path[255];
+  CopyText(path, GlobalVent->editorPath);
+  if (!GlobalVent->LocateModule(path)) return false;
+  return StartDatabaseEditor(path, kSplashArgument);
+}
 
 bool CDocVent::PlaceMarks(int command) {
   return PlaceSchemeMarks(this, command);
 }
 
-void CDocVent::OpenDatabaseEditor() {}
+void CDocVent::OpenDatabaseEditor() { RunDatabaseEditor(); }
 
 bool CDocVent::MakeDocuments(int command) {
   if (!HostActiveDocument(1)) return false;
@@ -211,7 +267,58 @@ bool CDocVent::MakeDocuments(int command) {
   return true;
 }
 
-void RunDatabaseEditor() { SayNotBuilt(); }
+bool StartDatabaseEditor(const char* path, const char* argument) {
+  // The program is named apart from its command line, which quotes it, so
+  // that blanks in its folder never make it another program.
+  std::string line = std::string("\"") + path + "\"";
+  if (argument && *argument) line += std::string(" ") + argument;
+  std::vector<char> commandLine(line.begin(), line.end());
+  commandLine.push_back(0);
+  STARTUPINFOA startup{};
+  startup.cb = kStartupInfoSize;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOW;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(path, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                      nullptr, nullptr, &startup, &process))
+    return false;
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return true;
+}
+
+void RunDatabaseEditor() {
+  HWND window = FindWindowA(kEditorWindowClass, kEditorWindowTitle);
+  if (window) {
+    SetForegroundWindow(window);
+    ShowWindow(window, SW_SHOWDEFAULT);
+    return;
+  }
+  char* configured = GlobalVent->editorPath;
+  char path[255];
+  CopyText(path, configured);
+  if (GlobalVent->LocateModule(path)) {
+    CopyText(configured, 255, path);
+  } else {
+    std::string text = Dic->GetText(kEditorMissingText).c_str();
+    text += "\n";
+    if (std::strchr(configured, ':'))
+      text += std::string("( ") + configured + " )";
+    HostErrorMessage(text.c_str());
+    const std::string filter =
+        vcl::AnsiString::Format("%s (%s)|%s| ", Dic->GetStr(kEditorFilterText),
+                                kEditorFile, kEditorFile)
+            .c_str();
+    char picked[255] = {};
+    if (!BrowseFile("libs", "brisora", filter.c_str(), "", picked)) return;
+    CopyText(configured, 255, picked);
+  }
+  if (!StartDatabaseEditor(configured, nullptr)) {
+    std::string text = Dic->GetText(kEditorMissingText).c_str();
+    text += std::string("\n( ") + configured + " )";
+    HostErrorMessage(text.c_str());
+  }
+}
 
 bool ReadViewScale(double* scale) {
   HostRef doc = HostActiveDocument(1);

@@ -26,7 +26,7 @@ class CDocVent : public CMainVent2 {
   ~CDocVent() override;
   void MakeUnfold() override;
   bool RunModelCommand(int command) override;
-  void StartDatabaseEditorSplash() override;
+  bool StartDatabaseEditorSplash() override;
   bool PlaceMarks(int command) override;
   void OpenDatabaseEditor() override;
   bool MakeDocuments(int command) override;
@@ -140,8 +140,13 @@ class CSmetaVent : public CDocVent {
   std::vector<int> keys[kCategories];
 };
 
-// Command 110: starts the catalogue-database editor or brings it forward.
+// Command 110: brings the running catalogue-database editor forward, else
+// starts the one the configuration names (located in the library's and the
+// host's folders, or picked by the user after message 625).
 void RunDatabaseEditor();
+// Starts the editor program `path` (with `argument` after it when given);
+// false when it cannot be started.
+bool StartDatabaseEditor(const char* path, const char* argument);
 
 // The scale of the active document's current view; false for no document
 // or a fragment.

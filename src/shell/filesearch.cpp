@@ -59,6 +59,24 @@ bool TakeFirstExisting(const std::string (&candidates)[N], char* path) {
 const int kKindTexts[4] = {670, 671, 672, 673};
 const uint8_t kKindFlags[4] = {1, 1, 1, 1};
 
+// The first of the library's and the host's folders that holds `search`.
+bool LocateInFolders(const std::string& search, char* path) {
+  if (search.empty()) return false;
+  const std::string candidates[] = {
+      LibraryFolder().empty() ? "" : LibraryFolder() + search,
+      HostPath(search, HOST_FOLDER_LIBRARIES),
+      HostPath("Brisora\\" + search, HOST_FOLDER_LIBRARIES),
+      HostPath("Brisora\\DBase\\" + search, HOST_FOLDER_LIBRARIES),
+      HostPath(search, HOST_FOLDER_SYSTEM),
+      HostPath(search, HOST_FOLDER_PROGRAM)};
+  for (const auto& c : candidates)
+    if (c.size() < 255 && Exists(c)) {
+      CopyText(path, 255, c.c_str());
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 bool CGlobalVent::LocateFile(char* path) const {
@@ -77,15 +95,7 @@ bool CGlobalVent::LocateFile(char* path) const {
     if (Exists(p)) return true;
     search = FileNamePart(p);
   }
-  if (search.empty()) return false;
-  const std::string candidates[] = {
-      LibraryFolder().empty() ? "" : LibraryFolder() + search,
-      HostPath(search, HOST_FOLDER_LIBRARIES),
-      HostPath("Brisora\\" + search, HOST_FOLDER_LIBRARIES),
-      HostPath("Brisora\\DBase\\" + search, HOST_FOLDER_LIBRARIES),
-      HostPath(search, HOST_FOLDER_SYSTEM),
-      HostPath(search, HOST_FOLDER_PROGRAM)};
-  return TakeFirstExisting(candidates, path);
+  return LocateInFolders(search, path);
 }
 
 bool CGlobalVent::LocateModule(char* path) const {

@@ -261,7 +261,7 @@ void CGlobalVent::SetDefaults() {
     CopyText(s.surname, Dic ? Dic->GetStr(668) : "");
   }
   CopyText(editorPath, kEditor);
-  LocateFile(editorPath);
+  LocateModule(editorPath);
   SetMenuWindow(1, -1, -1, -1, -1);
 }
 

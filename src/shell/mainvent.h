@@ -31,7 +31,7 @@ class CMainVent {
     (void)command;
     return true;
   }
-  virtual void StartDatabaseEditorSplash() {}
+  virtual bool StartDatabaseEditorSplash() { return false; }
   virtual bool PlaceMarks(int command) {
     (void)command;
     return true;

@@ -86,28 +86,6 @@ TEST_F(Dispatch, EachCommandMakesItsObjectAndLeavesNone) {
   }
 }
 
-TEST_F(Dispatch, CommandsNotBuiltYetSaySo) {
-  // The drawing gets its project configuration first, or the commands ask
-  // for it before anything else.
-  hostdrv::ScriptItem config;
-  config.kind = hostdrv::ScriptItem::Dialog;
-  config.text = "ProjektCfgDlg";
-  config.actions.push_back({"click", "pButtonOk", "", 0});
-  hostdrv::PushInput(config);
-  LIBRARYENTRY(102);
-  ASSERT_TRUE(hostdrv::PendingInput().empty());
-  for (int command : {110, 113}) {
-    hostdrv::ClearJournal();
-    LIBRARYENTRY(command);
-    int said = 0;
-    for (const auto& e : hostdrv::Journal())
-      if (e.kind == "info" &&
-          e.text == "Эта команда библиотеки пока не реализована.")
-        ++said;
-    EXPECT_EQ(said, 1) << "command " << command;
-  }
-}
-
 TEST_F(Dispatch, ALeftOverCommandObjectIsDeletedByTheNextCall) {
   CurrentCommand = new CMainVent();
   LifetimeLog().clear();

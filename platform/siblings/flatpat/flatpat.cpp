@@ -25,8 +25,16 @@
 //    of the rows and the tee's 51, 51, 1 are not used.
 // A record whose sizes are missing, out of range or not numbers draws
 // nothing and shows one error naming the part.
+//
+// Every call first leaves a "module" entry in the host journal (caption
+// "Flatpat.rtw"): the export's name, then the record's bytes in hex, then
+// each material row's bytes in hex, separated by '|' (at most kMaxRows
+// rows), so that what the library hands over can be read back byte for
+// byte.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "gdraft5.h"
@@ -82,6 +90,34 @@ Sheet ReadSheet(HostRef array) {
     return s;
   }
   return s;
+}
+
+std::string Hex(const void* data, size_t size) {
+  static const char kDigits[] = "0123456789abcdef";
+  const auto* b = static_cast<const uint8_t*>(data);
+  std::string s;
+  for (size_t i = 0; i < size; ++i) {
+    s += kDigits[b[i] >> 4];
+    s += kDigits[b[i] & 15];
+  }
+  return s;
+}
+
+// The journal entry of one call: "NAME <record>|<row>|<row>".
+void Received(const char* name, const void* record, size_t size,
+              HostRef materials) {
+  std::string text = std::string(name) + " " + Hex(record, size);
+  int count = materials ? HostArrayCount(materials) : 0;
+  for (int i = 0; i < std::min(count, kMaxRows); ++i) {
+    MatParam row{};
+    int got = HostArrayGet(materials, i, &row, sizeof row);
+    text += "|" + Hex(&row, got > 0 ? static_cast<size_t>(got) : 0);
+  }
+  hostdrv::JournalEntry e;
+  e.kind = "module";
+  e.caption = "Flatpat.rtw";
+  e.text = text;
+  hostdrv::AddJournal(e);
 }
 
 void DrawPolyline(const Polyline& l, double dx, double dy, bool closed,
@@ -167,6 +203,7 @@ FLATPAT_EXPORT void NEWTEEEX(void* record) {
   if (!record) return;
   TeeParamEx r;
   std::memcpy(&r, record, sizeof r);
+  Received("NEWTEEEX", &r, sizeof r, r.materials);
   Pattern p =
       flatpat::Tee(r.mainDiameter, r.branchDiameter, r.mainLength, r.branchAt,
                    r.branchLength, r.branchAngle, r.seamAngle);
@@ -182,6 +219,7 @@ FLATPAT_EXPORT void NEWCUTCONICEX(void* record) {
   if (!record) return;
   CutConicEx r;
   std::memcpy(&r, record, sizeof r);
+  Received("NEWCUTCONICEX", &r, sizeof r, r.materials);
   Pattern p = flatpat::Cone(r.diameter1, r.diameter2, r.length);
   Draw(p,
        "D1=" + Num(r.diameter1) + " D2=" + Num(r.diameter2) +
@@ -194,6 +232,7 @@ FLATPAT_EXPORT void NEWCUTCONICSKEWAXISEX(void* record) {
   if (!record) return;
   CutConicSkewAxisEx r;
   std::memcpy(&r, record, sizeof r);
+  Received("NEWCUTCONICSKEWAXISEX", &r, sizeof r, r.materials);
   Pattern p = flatpat::SkewCone(r.diameter1, r.diameter2, r.length, r.offset,
                                 r.divisions);
   Draw(p,
@@ -207,6 +246,7 @@ FLATPAT_EXPORT void NEWLEADCONSEX(void* record) {
   if (!record) return;
   LeadConsEx r;
   std::memcpy(&r, record, sizeof r);
+  Received("NEWLEADCONSEX", &r, sizeof r, r.materials);
   const double seams[3] = {r.seams[0], r.seams[1], r.seams[2]};
   Pattern p = flatpat::Elbow(r.diameter, r.radius, r.angle, r.straight1,
                              r.straight2, r.segments, seams);
@@ -221,6 +261,7 @@ FLATPAT_EXPORT void NEWPASCIREX(void* record) {
   if (!record) return;
   PasCirEx r;
   std::memcpy(&r, record, sizeof r);
+  Received("NEWPASCIREX", &r, sizeof r, r.materials);
   Pattern p = flatpat::RectToRound(r.sideP, r.sideQ, r.diameter, r.length,
                                    r.offsetP, r.offsetQ, r.divisions);
   Draw(p,
@@ -234,6 +275,7 @@ FLATPAT_EXPORT void NEWCUTCYLINDEREX(void* record) {
   if (!record) return;
   CutCylinderEx r;
   std::memcpy(&r, record, sizeof r);
+  Received("NEWCUTCYLINDEREX", &r, sizeof r, r.materials);
   Pattern p = flatpat::Cylinder(r.diameter, r.cutAngle, r.length1, r.length2,
                                 r.seamAngle);
   Draw(p, "D=" + Num(r.diameter) + " L=" + Num(std::max(r.length1, r.length2)),
