@@ -21,7 +21,12 @@ rm -rf "$OUT"
 mkdir -p "$OUT/Libs/Brisora" "$OUT/Bin" "$OUT/System"
 cp -R data/. "$OUT/Libs/Brisora/"
 cp host/system/* "$OUT/System/"
-cp build/bin/Brisora.rtw build/bin/Vent_PRS.dll "$OUT/Libs/Brisora/"
+cp build/bin/Brisora.rtw "$OUT/Libs/Brisora/"
+# The sibling modules and the editor, where the library finds them.
+mkdir -p "$OUT/Libs/Flatpat" "$OUT/Libs/Dvigra"
+cp build/bin/Flatpat.rtw "$OUT/Libs/Flatpat/"
+cp build/bin/Dvigra.rtw build/bin/Dvigra.tbl "$OUT/Libs/Dvigra/"
+cp build/bin/Vent_PRS.dll build/bin/Brisora.exe "$OUT/Libs/Brisora/"
 build/bin/sketra --libraries "$OUT/Libs" --program "$OUT/Bin" \
   --system "$OUT/System" --set OUT="$OUT" --set WORK="$OUT" \
   --library "$OUT/Libs/Brisora/Brisora.rtw" "$@" "$SCRIPT"

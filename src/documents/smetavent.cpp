@@ -22,6 +22,7 @@
 #include "vcl/sysutils.h"
 #include "ventcnl.h"
 #include "ventos.h"
+#include "ventrad.h"
 #include "ventroof.h"
 #include "wholefile.h"
 
@@ -111,6 +112,17 @@ std::string SectionSumText(double a1, double b1) {
 // another type.
 bool ReadFanEstimate(CElement* e, int type, FanEstimate* fan) {
   fan->type = type;
+  if (type == 15) {
+    // The radial fan keeps its selection in the element itself.
+    const RadialFanData& f = static_cast<CVentRad*>(e)->Fan();
+    const int16_t design = f.design, purpose = f.purpose, count = f.isolators;
+    fan->design = design;
+    fan->purpose = purpose;
+    fan->height = static_cast<CVentRad*>(e)->GetMountingHeight();
+    fan->isolator = FieldText(f.isolator);
+    fan->isolators = count;
+    return true;
+  }
   if (type == 23) {
     auto* v = static_cast<CVentOs*>(e);
     const CDtaOsVent& row = v->Row();

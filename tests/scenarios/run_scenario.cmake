@@ -1,7 +1,7 @@
-# Runs one scenario script in a fresh host folder: the library, its data
-# and the calculation module Vent_PRS.dll are installed into
-# WORK/Libs/Brisora as a person would install them, the host's sample
-# style libraries into WORK/System.
+# Runs one scenario script in a fresh host folder: the library and its data
+# are installed into WORK/Libs/Brisora as a person would install them, the
+# host's sample style libraries into WORK/System, the sibling modules
+# beside the library (Libs/Flatpat, Libs/Dvigra, Libs/Brisora).
 # A script whose first line is "# fails with: REGEX" must fail, with an
 # error matching REGEX (the scripts that check how sketra reports mistakes).
 file(REMOVE_RECURSE ${WORK})
@@ -10,11 +10,11 @@ file(COPY ${DATA}/ DESTINATION ${WORK}/Libs/Brisora)
 file(COPY ${LIBRARY} DESTINATION ${WORK}/Libs/Brisora)
 file(GLOB system_files ${SYSTEM}/*.lyt ${SYSTEM}/*.lcs)
 file(COPY ${system_files} DESTINATION ${WORK}/System)
-# The calculation module lies beside the library.
-if(VENT_PRS)
-  file(COPY ${VENT_PRS} DESTINATION ${WORK}/Libs/Brisora)
-endif()
 get_filename_component(libname ${LIBRARY} NAME)
+# The sibling modules and the editor, where the library finds them.
+file(COPY ${FLATPAT} DESTINATION ${WORK}/Libs/Flatpat)
+file(COPY ${DVIGRA} ${DVIGRA_TABLE} DESTINATION ${WORK}/Libs/Dvigra)
+file(COPY ${VENT_PRS} ${EDITOR} DESTINATION ${WORK}/Libs/Brisora)
 file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
 set(expected "")
 if(first MATCHES "^# fails with: (.*)$")
