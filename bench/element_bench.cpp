@@ -243,7 +243,7 @@ void MoveOneElement(benchmark::State& state) {
 void RegisterOnePlacement(benchmark::State& state) {
   Drawing d(static_cast<int>(state.range(0)));
   d.command->RescanAllConnections();
-  CArrVent& registry = d.command->Registry();
+  ConnectionRegistry& registry = d.command->Registry();
   // A duct placed apart from the others, then one placed onto it: the
   // registry gains its two ends and loses them again.
   ElementParams record = Duct(-5000, -5000);

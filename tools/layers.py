@@ -24,9 +24,7 @@ OUTSIDE = {"gdraft5.h", "libobject.h", "rtwres.h", "rtwwin.h", "wholefile.h",
 OUTSIDE_PREFIXES = ("vcl/",)
 
 # (including file, included header) pairs that cross a layer downwards.
-KNOWN = {
-    ("shell/mainvent.h", "arrvent.h"),
-}
+KNOWN = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

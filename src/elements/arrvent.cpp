@@ -413,6 +413,8 @@ void CArrVent::DrawEndSymbols() {
   }
 }
 
+void CArrVent::DeleteEndSymbols() { DeleteEndMarks(); }
+
 void DeleteEndMarks() {
   HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
   if (!layer) return;

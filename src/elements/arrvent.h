@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "connreg.h"
 #include "elemparams.h"
 #include "gdraft5.h"
 #include "paramtest.h"
@@ -76,30 +77,33 @@ const ParamTest* FindEndNear(const std::vector<ParamTest>& list,
                              const EndGrid& grid, double x, double y,
                              double tolerance);
 
-class CArrVent {
+class CArrVent : public ConnectionRegistry {
  public:
   CArrVent() = default;
   explicit CArrVent(float limit) : limit_(limit) {}
 
-  void Clear();
-  int GetCount() const { return static_cast<int>(list_.size() - goneCount_); }
-  const std::vector<ParamTest>& Ends() const {
+  void Clear() override;
+  int GetCount() const override {
+    return static_cast<int>(list_.size() - goneCount_);
+  }
+  const std::vector<ParamTest>& Ends() const override {
     Squeeze();
     return list_;
   }
   bool FindConnectionPoint(double x, double y, double tolerance,
-                           ParamTest* out) const;
-  void AddElement(int type, HostRef object, ElementParams record);
+                           ParamTest* out) const override;
+  void AddElement(int type, HostRef object, ElementParams record) override;
   bool ScanGroup(HostRef container, bool useObjectPoint, bool skipEdited);
   void ScanGroupForMove(HostRef container, bool useObjectPoint,
                         bool skipEdited);
-  void Update();
-  bool Rebuild();
-  void DrawEndSymbols();
+  void Update() override;
+  bool Rebuild() override;
+  void DrawEndSymbols() override;
+  void DeleteEndSymbols() override;
 
-  bool RoundDucts() const { return roundDucts_; }
-  bool RectDucts() const { return rectDucts_; }
-  bool AnyElement() const { return anyElement_; }
+  bool RoundDucts() const override { return roundDucts_; }
+  bool RectDucts() const override { return rectDucts_; }
+  bool AnyElement() const override { return anyElement_; }
 
   void CollectEnds(int type, HostRef object, const ElementParams& record,
                    std::vector<ParamTest>& list);

@@ -36,7 +36,8 @@ CMainVent::CMainVent() {
 }
 
 CMainVent::~CMainVent() {
-  if (connectionsActive_ && GlobalVent->IsModelDocument()) DeleteEndMarks();
+  if (connectionsActive_ && GlobalVent->IsModelDocument())
+    registry_->DeleteEndSymbols();
   CMainVent::Finish();
   LifetimeLog().push_back("-CMainVent");
 }
@@ -193,7 +194,7 @@ bool CMainVent::SnapToConnection(ParamTest* out, double x, double y) {
   if (!connectionsActive_) return false;
   GlobalVent->elevationSettled = 0;
   ParamTest found;
-  if (!registry_.FindConnectionPoint(x, y, 5.0, &found)) return false;
+  if (!registry_->FindConnectionPoint(x, y, 5.0, &found)) return false;
   *out = found;
   int layer = HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER));
   ParamView row;
@@ -206,12 +207,12 @@ bool CMainVent::SnapToConnection(ParamTest* out, double x, double y) {
 
 int CMainVent::ConnectionCount() {
   if (HostEditedMacro()) return 1;
-  return registry_.GetCount();
+  return registry_->GetCount();
 }
 
 void CMainVent::RescanConnections() {
-  registry_.Clear();
-  registry_.Update();
+  registry_->Clear();
+  registry_->Update();
   GlobalVent->connectionsPresent = ConnectionPointCount() > 0 ? 1 : 0;
 }
 
@@ -219,7 +220,7 @@ bool CMainVent::RegisterElement(int type, HostRef object,
                                 ElementParams params) {
   if (!connectionsActive_) return false;
   if (ConnectionCount() != 0)
-    registry_.AddElement(type, object, params);
+    registry_->AddElement(type, object, params);
   else
     RescanAllConnections();
   GlobalVent->connectionsPresent = ConnectionPointCount() >= 1 ? 1 : 0;
@@ -229,8 +230,8 @@ bool CMainVent::RegisterElement(int type, HostRef object,
 bool CMainVent::RescanAllConnections() {
   if (!GlobalVent->IsModelDocument() || !connectionsActive_) return false;
   GlobalVent->scanGuard = 0;
-  registry_.Clear();
-  GlobalVent->connectionsPresent = registry_.Rebuild() ? 1 : 0;
+  registry_->Clear();
+  GlobalVent->connectionsPresent = registry_->Rebuild() ? 1 : 0;
   GlobalVent->scanGuard = 1;
   GlobalVent->connectionsPresent = ConnectionPointCount() > 0 ? 1 : 0;
   return true;
@@ -239,7 +240,7 @@ bool CMainVent::RescanAllConnections() {
 void CMainVent::MarkFreeEnds() {
   if (!connectionsActive_) return;
   RescanAllConnections();
-  registry_.DrawEndSymbols();
+  registry_->DrawEndSymbols();
 }
 
 void CMainVent::SetGroupTarget(HostRef group, int mode) {

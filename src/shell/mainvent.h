@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "arrvent.h"
 #include "configrec.h"
+#include "connreg.h"
+#include "elemparams.h"
 #include "gdraft5.h"
+#include "paramtest.h"
 
 // A system of the drawing: kind (0 exhaust, 1 supply) and number.
 struct CListSysVnt {
@@ -90,11 +93,11 @@ class CMainVent {
   bool RegisterElement(int type, HostRef object, ElementParams params);
   bool RescanAllConnections();
   void MarkFreeEnds();
-  bool HasRectDucts() const { return registry_.RectDucts(); }
-  bool HasRoundDucts() const { return registry_.RoundDucts(); }
-  bool HasElements() const { return registry_.AnyElement(); }
+  bool HasRectDucts() const { return registry_->RectDucts(); }
+  bool HasRoundDucts() const { return registry_->RoundDucts(); }
+  bool HasElements() const { return registry_->AnyElement(); }
   bool HasStraightDucts() const { return HasRectDucts() || HasRoundDucts(); }
-  CArrVent& Registry() { return registry_; }
+  ConnectionRegistry& Registry() { return *registry_; }
   bool ConnectionsActive() const { return connectionsActive_ != 0; }
 
   // Host exchange buffer for dialogs that show a group in a preview.
@@ -113,7 +116,7 @@ class CMainVent {
   int16_t markState_ = 0;
   CListSysVnt currentSystem_;
   std::vector<CListSysVnt> systems_;
-  CArrVent registry_;
+  std::unique_ptr<ConnectionRegistry> registry_ = NewConnectionRegistry();
   uint8_t connectionsActive_ = 1;
   uint8_t insulationOn_ = 0;
   float insulationThickness_ = 20.0f;
