@@ -707,6 +707,39 @@ std::string TPageControl::DescribeState() const {
 // ---------------------------------------------------------------------------
 // TStringGrid
 // ---------------------------------------------------------------------------
+namespace {
+// One axis of a grid: the sizes of its lines (columns or rows), how many
+// there are and are fixed, the first scrolling line shown and the width of
+// the grid lines.
+struct GridAxis {
+  const std::vector<int>& size;
+  int count, fixed, first, line;
+
+  // How many scrolling lines fit whole in `extent` after the fixed ones; at
+  // least one when any line scrolls.
+  int VisibleCount(int extent) const {
+    int at = 0;
+    for (int i = 0; i < fixed && i < count; ++i) at += size[i] + line;
+    int n = 0;
+    for (int i = std::max(first, fixed); i < count; ++i) {
+      at += size[i] + line;
+      if (at > extent) break;
+      ++n;
+    }
+    return std::max(n, count > fixed ? 1 : 0);
+  }
+  // Where line `index` starts: after the fixed lines before it, then the
+  // scrolling ones shown before it.
+  int Offset(int index) const {
+    int at = 0;
+    for (int i = 0; i < fixed && i < index; ++i) at += size[i] + line;
+    if (index < fixed) return at;
+    for (int i = std::max(first, fixed); i < index; ++i) at += size[i] + line;
+    return at;
+  }
+};
+}  // namespace
+
 TStringGrid::TStringGrid(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 320, 120);
   SetColor(clWindow);
@@ -766,51 +799,21 @@ void TStringGrid::SetRowHeights(int i, int h) {
   if (i >= 0 && i < rows_) rowH_[i] = h;
 }
 int TStringGrid::VisibleColCount() const {
-  int x = 0;
-  for (int c = 0; c < FixedCols() && c < cols_; ++c)
-    x += colW_[c] + GridLineWidth();
-  int n = 0;
-  for (int c = std::max(LeftCol(), FixedCols()); c < cols_; ++c) {
-    x += colW_[c] + GridLineWidth();
-    if (x > ClientWidth()) break;
-    ++n;
-  }
-  return std::max(n, cols_ > FixedCols() ? 1 : 0);
+  return GridAxis{colW_, cols_, FixedCols(), LeftCol(), GridLineWidth()}
+      .VisibleCount(ClientWidth());
 }
 int TStringGrid::VisibleRowCount() const {
-  int y = 0;
-  for (int r = 0; r < FixedRows() && r < rows_; ++r)
-    y += rowH_[r] + GridLineWidth();
-  int n = 0;
-  for (int r = std::max(TopRow(), FixedRows()); r < rows_; ++r) {
-    y += rowH_[r] + GridLineWidth();
-    if (y > ClientHeight()) break;
-    ++n;
-  }
-  return std::max(n, rows_ > FixedRows() ? 1 : 0);
+  return GridAxis{rowH_, rows_, FixedRows(), TopRow(), GridLineWidth()}
+      .VisibleCount(ClientHeight());
 }
 TRect TStringGrid::CellRect(int c, int r) const {
   if (c < 0 || r < 0 || c >= cols_ || r >= rows_) return {};
-  int lw = GridLineWidth();
-  auto xOf = [&](int col) {
-    int x = 0;
-    for (int i = 0; i < FixedCols() && i < col; ++i) x += colW_[i] + lw;
-    if (col < FixedCols()) return x;
-    for (int i = std::max(LeftCol(), FixedCols()); i < col; ++i)
-      x += colW_[i] + lw;
-    return x;
-  };
-  auto yOf = [&](int row) {
-    int y = 0;
-    for (int i = 0; i < FixedRows() && i < row; ++i) y += rowH_[i] + lw;
-    if (row < FixedRows()) return y;
-    for (int i = std::max(TopRow(), FixedRows()); i < row; ++i)
-      y += rowH_[i] + lw;
-    return y;
-  };
   if ((c >= FixedCols() && c < LeftCol()) || (r >= FixedRows() && r < TopRow()))
     return {};  // scrolled out of sight
-  int x = xOf(c), y = yOf(r);
+  int x =
+      GridAxis{colW_, cols_, FixedCols(), LeftCol(), GridLineWidth()}.Offset(c);
+  int y =
+      GridAxis{rowH_, rows_, FixedRows(), TopRow(), GridLineWidth()}.Offset(r);
   return {x, y, x + colW_[c], y + rowH_[r]};
 }
 void TStringGrid::MouseToCell(int x, int y, int& col, int& row) const {

@@ -66,6 +66,35 @@ int CharWidth(const TFont& f) {
 int LineHeight(const TFont& f) {
   return std::max(1, (int)std::lround(f.PixelHeight() * 1.2));
 }
+// An op of `kind` through points or over a rectangle.
+TCanvasOp PointsOp(TCanvasOp::Kind kind, std::vector<TPoint> pts) {
+  TCanvasOp op;
+  op.kind = kind;
+  op.pts = std::move(pts);
+  return op;
+}
+TCanvasOp RectOp(TCanvasOp::Kind kind, const TRect& r) {
+  TCanvasOp op;
+  op.kind = kind;
+  op.rect = r;
+  return op;
+}
+// A text of w x h pixels from (x, y); its rectangle is left for the caller.
+TCanvasOp TextOp(int x, int y, std::string text, int w, int h) {
+  TCanvasOp op = PointsOp(TCanvasOp::Text, {{x, y}});
+  op.text = std::move(text);
+  op.textWidth = w;
+  op.textHeight = h;
+  return op;
+}
+// A picture of w x h pixels stretched over r.
+TCanvasOp PictureOp(const TRect& r, std::string name, int w, int h) {
+  TCanvasOp op = RectOp(TCanvasOp::Picture, r);
+  op.pictureName = std::move(name);
+  op.pictureWidth = w;
+  op.pictureHeight = h;
+  return op;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -88,10 +117,7 @@ void TCanvas::Record(TCanvasOp op) {
 
 void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 void TCanvas::LineTo(int x, int y) {
-  TCanvasOp op;
-  op.kind = TCanvasOp::Line;
-  op.pts = {penPos_, {x, y}};
-  Record(op);
+  Record(PointsOp(TCanvasOp::Line, {penPos_, {x, y}}));
   penPos_ = {x, y};
 }
 void TCanvas::Polyline(const TPoint* pts, int lastIndex) {
@@ -99,17 +125,12 @@ void TCanvas::Polyline(const TPoint* pts, int lastIndex) {
   Polyline(std::vector<TPoint>(pts, pts + lastIndex + 1));
 }
 void TCanvas::Polyline(const std::vector<TPoint>& pts) {
-  TCanvasOp op;
-  op.kind = TCanvasOp::Polyline;
-  op.pts = pts;
-  Record(op);
+  Record(PointsOp(TCanvasOp::Polyline, pts));
 }
 void TCanvas::Polygon(const TPoint* pts, int lastIndex) {
   if (!pts || lastIndex < 0) return;
-  TCanvasOp op;
-  op.kind = TCanvasOp::Polygon;
-  op.pts.assign(pts, pts + lastIndex + 1);
-  Record(op);
+  Record(PointsOp(TCanvasOp::Polygon,
+                  std::vector<TPoint>(pts, pts + lastIndex + 1)));
 }
 void TCanvas::PolyBezier(const TPoint* pts, int lastIndex) {
   if (!pts || lastIndex < 0) return;
@@ -118,59 +139,31 @@ void TCanvas::PolyBezier(const TPoint* pts, int lastIndex) {
 void TCanvas::PolyBezier(const std::vector<TPoint>& pts) {
   // Windows draws nothing unless the count is 1 + 3n.
   if (pts.size() < 4 || (pts.size() - 1) % 3 != 0) return;
-  TCanvasOp op;
-  op.kind = TCanvasOp::PolyBezier;
-  op.pts = pts;
-  Record(op);
+  Record(PointsOp(TCanvasOp::PolyBezier, pts));
 }
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  TCanvasOp op;
-  op.kind = TCanvasOp::Rectangle;
-  op.rect = {x1, y1, x2, y2};
-  Record(op);
+  Record(RectOp(TCanvasOp::Rectangle, {x1, y1, x2, y2}));
 }
 void TCanvas::FillRect(const TRect& r) {
-  TCanvasOp op;
-  op.kind = TCanvasOp::FillRect;
-  op.rect = r;
-  Record(op);
+  Record(RectOp(TCanvasOp::FillRect, r));
 }
 void TCanvas::FrameRect(const TRect& r) {
-  TCanvasOp op;
-  op.kind = TCanvasOp::FrameRect;
-  op.rect = r;
-  Record(op);
+  Record(RectOp(TCanvasOp::FrameRect, r));
 }
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  TCanvasOp op;
-  op.kind = TCanvasOp::Ellipse;
-  op.rect = {x1, y1, x2, y2};
-  Record(op);
+  Record(RectOp(TCanvasOp::Ellipse, {x1, y1, x2, y2}));
 }
 void TCanvas::DrawFocusRect(const TRect& r) {
-  TCanvasOp op;
-  op.kind = TCanvasOp::FocusRect;
-  op.rect = r;
-  Record(op);
+  Record(RectOp(TCanvasOp::FocusRect, r));
 }
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
-  TCanvasOp op;
-  op.kind = TCanvasOp::Text;
-  op.pts = {{x, y}};
-  op.text = text.str();
-  op.textWidth = TextWidth(text);
-  op.textHeight = TextHeight(text);
+  TCanvasOp op = TextOp(x, y, text.str(), TextWidth(text), TextHeight(text));
   op.rect = {x, y, x + op.textWidth, y + op.textHeight};
   Record(op);
   penPos_ = {x + op.textWidth, y};
 }
 void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
-  TCanvasOp op;
-  op.kind = TCanvasOp::Text;
-  op.pts = {{x, y}};
-  op.text = text.str();
-  op.textWidth = TextWidth(text);
-  op.textHeight = TextHeight(text);
+  TCanvasOp op = TextOp(x, y, text.str(), TextWidth(text), TextHeight(text));
   op.rect = r;  // clipping rectangle
   Record(op);
 }
@@ -184,19 +177,10 @@ void TCanvas::Draw(int x, int y, TGraphic* g) {
 }
 void TCanvas::StretchDraw(const TRect& r, TGraphic* g) {
   if (!g) return;
-  TCanvasOp op;
-  op.kind = TCanvasOp::Picture;
-  op.rect = r;
-  op.pictureName = g->SourceName.str();
-  op.pictureWidth = g->Width();
-  op.pictureHeight = g->Height();
-  Record(op);
+  Record(PictureOp(r, g->SourceName.str(), g->Width(), g->Height()));
 }
 void TCanvas::SetPixel(int x, int y, TColor c) {
-  TCanvasOp op;
-  op.kind = TCanvasOp::Pixel;
-  op.pts = {{x, y}};
-  Record(op);
+  Record(PointsOp(TCanvasOp::Pixel, {{x, y}}));
   ops_.back().pen.Color = c;
 }
 HDC TCanvas::Handle() { return reinterpret_cast<HDC>(this); }
@@ -530,14 +514,10 @@ int TImageList::AddNamed(const AnsiString& name) {
 }
 void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) {
   if (!canvas || index < 0 || index >= Count()) return;
-  TCanvasOp op;
-  op.kind = TCanvasOp::Picture;
-  op.rect = {x, y, x + Width, y + Height};
-  op.pictureName = "imagelist:" + Name.str() + "#" + std::to_string(index);
-  if (!enabled) op.pictureName += " disabled";
-  op.pictureWidth = Width;
-  op.pictureHeight = Height;
-  canvas->Record(op);
+  std::string name = "imagelist:" + Name.str() + "#" + std::to_string(index);
+  if (!enabled) name += " disabled";
+  canvas->Record(
+      PictureOp({x, y, x + Width, y + Height}, std::move(name), Width, Height));
 }
 bool TImageList::GetBitmap(int index, TBitmap* out) const {
   if (!out || index < 0 || index >= Count()) return false;
@@ -586,12 +566,7 @@ int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format) {
     if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - h) / 2;
     if (format & DT_BOTTOM) y = rect->bottom - h;
   }
-  TCanvasOp op;
-  op.kind = TCanvasOp::Text;
-  op.pts = {{x, y}};
-  op.text = t;
-  op.textWidth = w;
-  op.textHeight = h;
+  TCanvasOp op = vcl::TextOp(x, y, t, w, h);
   op.rect = {rect->left, rect->top, rect->right, rect->bottom};
   op.flags = format;
   c->Record(op);
@@ -601,9 +576,8 @@ int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format) {
 BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
   TCanvas* c = TCanvas::FromHandle(dc);
   if (!c || !rect) return FALSE;
-  TCanvasOp op;
-  op.kind = TCanvasOp::Edge;
-  op.rect = {rect->left, rect->top, rect->right, rect->bottom};
+  TCanvasOp op = vcl::RectOp(
+      TCanvasOp::Edge, {rect->left, rect->top, rect->right, rect->bottom});
   op.flags = (edge & 0xFFFF) | (flags << 16);
   c->Record(op);
   return TRUE;
