@@ -9,12 +9,12 @@
 
 #include "basedlg.h"
 #include "cdic.h"
+#include "cmytree.h"
 #include "convert.h"
 #include "gdraft5.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
-#include "rtwwin.h"
 #include "strids.h"
 
 using vcl::AnsiString;
@@ -66,17 +66,7 @@ void TBaseDlg::ToggleGridFit() {
 
 void TBaseDlg::pGridDrawCell(int col, int row, vcl::TRect rect,
                              vcl::TGridDrawState state) {
-  vcl::TCanvas* canvas = pGrid->Canvas;
-  canvas->Brush->Color = row == 0 ? vcl::clBtnFace : vcl::clWindow;
-  canvas->FillRect(rect);
-  RECT inner{rect.Left + 4, rect.Top + 1, rect.Right - 4, rect.Bottom - 1};
-  DrawTextA(canvas->Handle(), pGrid->Cells(col, row).c_str(), -1, &inner,
-            DT_SINGLELINE | DT_BOTTOM | DT_END_ELLIPSIS);
-  if (row == 0) {
-    RECT edge{rect.Left, rect.Top, rect.Right + 1, rect.Bottom + 1};
-    DrawEdge(canvas->Handle(), &edge, EDGE_ETCHED, BF_BOTTOM | BF_RIGHT);
-  }
-  if (state.Contains(vcl::gdFocused)) canvas->DrawFocusRect(rect);
+  DrawResultCell(pGrid, col, row, rect, state);
 }
 
 void TBaseDlg::pGridMouseMove(int x, int y) {

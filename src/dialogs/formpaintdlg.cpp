@@ -281,20 +281,24 @@ TFormPaint::TFormPaint(vcl::TComponent* owner)
   pButtonSetLimit =
       Make<vcl::TButton>("pButtonSetLimit", pGroupBoxWP, 74, 68, 72, 21);
   pButtonSetLimit->SetCaption(FormText("Ограничить"));
+  // A working point shown: its flow and total pressure, read only.
+  auto shownPoint = [&](const char* name, const char* caption, int top,
+                        const char* work, const char* pres,
+                        vcl::TEdit** workEdit, vcl::TEdit** presEdit) {
+    vcl::TGroupBox* g = Make<vcl::TGroupBox>(name, pPanelWork, 4, top, 152, 90);
+    g->SetCaption(FormText(caption));
+    label(g, "Производительность, м3/ч", 8, 16);
+    *workEdit = edit(work, g, 8, 30, true);
+    label(g, "Полное давление, Па", 8, 52);
+    *presEdit = edit(pres, g, 8, 66, true);
+    return g;
+  };
   pGroupBoxCur =
-      Make<vcl::TGroupBox>("pGroupBoxCur", pPanelWork, 4, 118, 152, 90);
-  pGroupBoxCur->SetCaption(FormText("Текущее значение"));
-  label(pGroupBoxCur, "Производительность, м3/ч", 8, 16);
-  pEditWorkCur = edit("pEditWorkCur", pGroupBoxCur, 8, 30, true);
-  label(pGroupBoxCur, "Полное давление, Па", 8, 52);
-  pEditPresCur = edit("pEditPresCur", pGroupBoxCur, 8, 66, true);
+      shownPoint("pGroupBoxCur", "Текущее значение", 118, "pEditWorkCur",
+                 "pEditPresCur", &pEditWorkCur, &pEditPresCur);
   pGroupBoxSet =
-      Make<vcl::TGroupBox>("pGroupBoxSet", pPanelWork, 4, 212, 152, 90);
-  pGroupBoxSet->SetCaption(FormText("Рабочая точка, подбор"));
-  label(pGroupBoxSet, "Производительность, м3/ч", 8, 16);
-  pEditWorkInput = edit("pEditWorkInput", pGroupBoxSet, 8, 30, true);
-  label(pGroupBoxSet, "Полное давление, Па", 8, 52);
-  pEditPresInput = edit("pEditPresInput", pGroupBoxSet, 8, 66, true);
+      shownPoint("pGroupBoxSet", "Рабочая точка, подбор", 212, "pEditWorkInput",
+                 "pEditPresInput", &pEditWorkInput, &pEditPresInput);
   pGroupBoxMinMax =
       Make<vcl::TGroupBox>("pGroupBoxMinMax", pPanelWork, 4, 306, 152, 70);
   pGroupBoxMinMax->SetCaption(FormText("Отклонение производительности"));

@@ -68,25 +68,8 @@ TThreeCirDlg::TThreeCirDlg(vcl::TComponent* owner, int mode,
   pButtonRotor->SetEnabled(false);
   pButtonRotor->OnClick = [this](vcl::TObject*) { pButtonRotorClick(); };
 
-  auto point = [this](vcl::TObject* s, vcl::TMouseButton, vcl::TShiftState, int,
-                      int) {
-    OnBranchPoint(dynamic_cast<vcl::TRadioButton*>(s), pCheckBoxCut);
-    UpdateRotateControls();
-  };
-  pRadioButtonPoint1->OnMouseUp = point;
-  pRadioButtonPoint2->OnMouseUp = point;
-  pRadioButtonPoint3 = Make<vcl::TRadioButton>("pRadioButtonPoint3", pGroupPriv,
-                                               180, 18, 70, 17);
-  pRadioButtonPoint3->SetCaption(FormText("Точка 3"));
-  pRadioButtonPoint3->OnMouseUp = point;
-  pCheckBoxCut =
-      Make<vcl::TCheckBox>("pCheckBoxCut", pGroupPriv, 8, 86, 240, 17);
-  pCheckBoxCut->SetCaption(FormText("Вставка с разрывом воздуховода"));
-  pCheckBoxCut->OnMouseUp = [this](vcl::TObject* s, vcl::TMouseButton,
-                                   vcl::TShiftState, int, int) {
-    pCheckBoxCutMouseUp(s);
-    UpdateRotateControls();
-  };
+  MakeBranchPoints(this, pRadioButtonPoint3, pCheckBoxCut,
+                   [this] { UpdateRotateControls(); });
   Button1 = Make<vcl::TButton>("Button1", this, 8, 316, 33, 17);
   Button1->SetCaption("");
   Button1->SetEnabled(false);

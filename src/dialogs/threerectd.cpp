@@ -42,6 +42,30 @@ int16_t SetRectVariant(ElementParams* record, int16_t execution) {
   return record->variant;
 }
 
+void MakeBranchPoints(TBaseDlg* d, vcl::TRadioButton*& point3,
+                      vcl::TCheckBox*& box, std::function<void()> after) {
+  // The box is read when a point is released: it is made after them.
+  vcl::TCheckBox** cut = &box;
+  auto point = [d, cut, after](vcl::TObject* s, vcl::TMouseButton,
+                               vcl::TShiftState, int, int) {
+    d->OnBranchPoint(dynamic_cast<vcl::TRadioButton*>(s), *cut);
+    if (after) after();
+  };
+  d->pRadioButtonPoint1->OnMouseUp = point;
+  d->pRadioButtonPoint2->OnMouseUp = point;
+  point3 = d->Make<vcl::TRadioButton>("pRadioButtonPoint3", d->pGroupPriv, 180,
+                                      18, 70, 17);
+  point3->SetCaption(FormText("Точка 3"));
+  point3->OnMouseUp = point;
+  box = d->Make<vcl::TCheckBox>("pCheckBoxCut", d->pGroupPriv, 8, 86, 240, 17);
+  box->SetCaption(FormText("Вставка с разрывом воздуховода"));
+  box->OnMouseUp = [d, after](vcl::TObject* s, vcl::TMouseButton,
+                              vcl::TShiftState, int, int) {
+    d->pCheckBoxCutMouseUp(s);
+    if (after) after();
+  };
+}
+
 bool MainFirst(const ElementParams& r) {
   return r.bindPoint != 2 || r.inDuct != 0;
 }
@@ -143,22 +167,7 @@ TThreeRectDlg::TThreeRectDlg(vcl::TComponent* owner, int mode,
   pCheckBoxNos->OnMouseUp = [this](vcl::TObject*, vcl::TMouseButton,
                                    vcl::TShiftState, int,
                                    int) { OnBranchAxis(this, pCheckBoxCut); };
-  auto point = [this](vcl::TObject* s, vcl::TMouseButton, vcl::TShiftState, int,
-                      int) {
-    OnBranchPoint(dynamic_cast<vcl::TRadioButton*>(s), pCheckBoxCut);
-  };
-  pRadioButtonPoint1->OnMouseUp = point;
-  pRadioButtonPoint2->OnMouseUp = point;
-  pRadioButtonPoint3 = Make<vcl::TRadioButton>("pRadioButtonPoint3", pGroupPriv,
-                                               180, 18, 70, 17);
-  pRadioButtonPoint3->SetCaption(FormText("Точка 3"));
-  pRadioButtonPoint3->OnMouseUp = point;
-  pCheckBoxCut =
-      Make<vcl::TCheckBox>("pCheckBoxCut", pGroupPriv, 8, 86, 240, 17);
-  pCheckBoxCut->SetCaption(FormText("Вставка с разрывом воздуховода"));
-  pCheckBoxCut->OnMouseUp = [this](vcl::TObject* s, vcl::TMouseButton,
-                                   vcl::TShiftState, int,
-                                   int) { pCheckBoxCutMouseUp(s); };
+  MakeBranchPoints(this, pRadioButtonPoint3, pCheckBoxCut, nullptr);
   pCheckBoxPkr->SetEnabled(true);
   pCheckBoxPkr->SetVisible(true);
   pButtonRotor->SetVisible(false);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "rectdlg.h"
@@ -29,6 +30,11 @@ int16_t SetRectVariant(ElementParams* record, int16_t execution);
 // aside while the axis is changed); the rectangular tee keeps its shown
 // sides and branch size.  `box` is the in-duct box.
 void OnBranchAxis(TBaseDlg* dialog, vcl::TCheckBox* box);
+// The tee dialogs' third anchor point and in-duct box on the binding group
+// ("Точка 3", "Вставка с разрывом воздуховода"), the three anchor points
+// and the box wired to their handlers; `after` runs after each of them.
+void MakeBranchPoints(TBaseDlg* dialog, vcl::TRadioButton*& point3,
+                      vcl::TCheckBox*& box, std::function<void()> after);
 // The main run is sized freely unless the tee is anchored at its branch
 // end 2 without breaking a duct.
 bool MainFirst(const ElementParams& record);

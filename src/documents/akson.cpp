@@ -91,6 +91,18 @@ void LegLine(double x1, double y1, double x2, double y2, int style) {
     HostDrawLine(x1, y1, x2, y2, style);
 }
 
+// The rounding of the corner at (xc, yc) between the legs from (x1, y1)
+// and (x2, y2).  False when there is none: then the legs are drawn as they
+// stand, or nothing when a point is not finite.
+bool RoundingOrLegs(double x1, double y1, double xc, double yc, double x2,
+                    double y2, int style, Rounding* out) {
+  if (!Finite(x1, y1) || !Finite(xc, yc) || !Finite(x2, y2)) return false;
+  if (FindRounding(x1, y1, xc, yc, x2, y2, out)) return true;
+  LegLine(x1, y1, xc, yc, style);
+  LegLine(xc, yc, x2, y2, style);
+  return false;
+}
+
 void LowerZ(double* z, double h) { *z = *z - h; }
 
 // Straight ducts, flexible inserts and the S-offset.
@@ -303,14 +315,8 @@ HostRef DrawSegment3D(CDocVent*, double x1, double y1, double z1, double x2,
 
 void DrawRoundedCorner(double x1, double y1, double xc, double yc, double y2,
                        double x2, int style) {
-  if (!Finite(x1, y1) || !Finite(xc, yc) || !Finite(x2, y2)) return;
   Rounding g;
-  if (!FindRounding(x1, y1, xc, yc, x2, y2, &g)) {
-    // No rounding: the legs as they stand.
-    LegLine(x1, y1, xc, yc, style);
-    LegLine(xc, yc, x2, y2, style);
-    return;
-  }
+  if (!RoundingOrLegs(x1, y1, xc, yc, x2, y2, style, &g)) return;
   double ix = 0, iy = 0;
   const int direction = HostIntersectSegmentArc(xc, yc, g.ox, g.oy, g.ox, g.oy,
                                                 g.r, g.b1, g.b2, &ix, &iy) > 0
@@ -323,13 +329,8 @@ void DrawRoundedCorner(double x1, double y1, double xc, double yc, double y2,
 
 void DrawCornerArc(double x1, double y1, double xc, double yc, double y2,
                    double x2, short style) {
-  if (!Finite(x1, y1) || !Finite(xc, yc) || !Finite(x2, y2)) return;
   Rounding g;
-  if (!FindRounding(x1, y1, xc, yc, x2, y2, &g)) {
-    LegLine(x1, y1, xc, yc, style);
-    LegLine(xc, yc, x2, y2, style);
-    return;
-  }
+  if (!RoundingOrLegs(x1, y1, xc, yc, x2, y2, style, &g)) return;
   double mx = 0, my = 0;
   if (!HostIntersectSegmentArc(xc, yc, g.ox, g.oy, g.ox, g.oy, g.r, g.b1, g.b2,
                                &mx, &my) &&

@@ -42,19 +42,8 @@ void TNBuilDlg0::BuildForm(const char* name) {
   SetClientWidth(386);
   SetClientHeight(300);
 
-  pLabelMarka = Make<vcl::TLabel>("pLabelMarka", this, 8, 12, 40, 13);
-  pLabelMarka->SetCaption(FormText("Марка"));
-  pComboBoxMarka = Make<vcl::TComboBox>("pComboBoxMarka", this, 52, 8, 90, 21);
-  pComboBoxMarka->SetStyle(vcl::csDropDownList);
-  pComboBoxMarka->SetSorted(true);
-
-  pGroupBD->SetBounds(8, 36, 370, 52);
-  pComboBoxBD->SetBounds(72, 20, 200, 21);
-  pButtonBD->SetBounds(280, 18, 82, 25);
+  MakeMarkAndDatabase();
   pGroupBD->SetEnabled(false);
-
-  auto* labelList = Make<vcl::TLabel>("pLabelList", this, 8, 94, 200, 13);
-  labelList->SetCaption(FormText("Список используемых слоев"));
   MakeLayerList(8, 110, 370, 100, false);
   pListLayer->SetEnabled(false);
 

@@ -247,6 +247,24 @@ int CConstRect::RouteDuctRun(DuctRunRouter route) {
   return 1;
 }
 
+void CConstRect::DrawSketchPiece(double x, double y, double w, double h,
+                                 bool whole, bool horizontal) {
+  if (whole)
+    DrawRect(x, y, w, h, 1);
+  else
+    DrawBrokenDuct(x, y, w, h, horizontal);
+}
+
+void CConstRect::NumberSketchEnds(double x1, double y1, double x2, double y2,
+                                  double size) {
+  params_.end[0].x = x1;
+  params_.end[0].y = y1;
+  params_.end[1].x = x2;
+  params_.end[1].y = y2;
+  DrawEndNumber(1, 1, size);
+  DrawEndNumber(2, 1, size);
+}
+
 HostRef CConstRect::BuildPreview(ElementParams record) {
   ElementParams& p = params_;
   p = record;
@@ -279,14 +297,8 @@ HostRef CConstRect::BuildPreview(ElementParams record) {
   HostRef group = HostOpenGroup(1);
   double extents[8];
   if (p.binding == 0) {
-    if (full >= L)
-      DrawRect(0, 0, Ls, A, 1);
-    else
-      DrawBrokenDuct(0, 0, Ls, A, true);
-    at(e1, 0, 0);
-    at(e2, Ls, 0);
-    DrawEndNumber(1, 1, t);
-    DrawEndNumber(2, 1, t);
+    DrawSketchPiece(0, 0, Ls, A, full >= L, true);
+    NumberSketchEnds(0, 0, Ls, 0, t);
     at(e2, Ls / 2, A / 2);
     e2.A = Ls;
     DrawSectionDimension(2, t, false, 1, "L", false);
@@ -311,14 +323,8 @@ HostRef CConstRect::BuildPreview(ElementParams record) {
     e2.A = B;
     DrawSectionDimension(2, t, false, 1, second, false);
     const double side = 1.6 * a1;
-    if (full >= L)
-      DrawRect(-B / 2, side + Ls / 2, B, Ls, 1);
-    else
-      DrawBrokenDuct(-B / 2, side + Ls / 2, B, Ls, false);
-    at(e1, 0, side);
-    at(e2, 0, side + Ls);
-    DrawEndNumber(1, 1, t);
-    DrawEndNumber(2, 1, t);
+    DrawSketchPiece(-B / 2, side + Ls / 2, B, Ls, full >= L, false);
+    NumberSketchEnds(0, side, 0, side + Ls, t);
     at(e1, -B / 2, side + Ls / 2);
     e1.A = Ls;
     DrawSectionDimension(1, t, true, -1, "L", false);
@@ -442,14 +448,8 @@ HostRef CConstCir::BuildPreview(ElementParams record) {
   HostRef group = HostOpenGroup(1);
   double extents[8];
   if (p.binding == 0) {
-    if (full >= L)
-      DrawRect(0, 0, Ls, D, 1);
-    else
-      DrawBrokenDuct(0, 0, Ls, D, true);
-    at(e1, 0, 0);
-    at(e2, Ls, 0);
-    DrawEndNumber(1, 1, t);
-    DrawEndNumber(2, 1, t);
+    DrawSketchPiece(0, 0, Ls, D, full >= L, true);
+    NumberSketchEnds(0, 0, Ls, 0, t);
     HostDrawLine(-e, 0, Ls + e, 0, 3);
     DrawSectionDimension(1, t, true, -1, "D", true);
     at(e2, Ls / 2, D / 2);
@@ -473,15 +473,9 @@ HostRef CConstCir::BuildPreview(ElementParams record) {
     HostDrawLine(-D / 2, q, -D / 2, q + D / 2, 2);
     HostDrawLine(D / 2, q, D / 2, q + D / 2, 2);
     const double side = 1.5 * D;
-    if (full >= L)
-      DrawRect(-D / 2, side + Ls / 2, D, Ls, 1);
-    else
-      DrawBrokenDuct(-D / 2, side + Ls / 2, D, Ls, false);
+    DrawSketchPiece(-D / 2, side + Ls / 2, D, Ls, full >= L, false);
     HostDrawLine(0, side - e, 0, side + Ls + e, 3);
-    at(e1, 0, side);
-    at(e2, 0, side + Ls);
-    DrawEndNumber(1, 1, t);
-    DrawEndNumber(2, 1, t);
+    NumberSketchEnds(0, side, 0, side + Ls, t);
     at(e1, -D / 2, side + Ls / 2);
     e1.A = Ls;
     DrawSectionDimension(1, t, true, -1, "L", false);

@@ -42,6 +42,13 @@ class CConstRect : public CElement {
  protected:
   // Computes the ends for the binding variant; returns the end factor.
   int CalcEndsForVariant();
+  // Pieces of the previews' sketches: the side view of a duct, w x h at
+  // (x, y), drawn whole or broken across its length (along x when
+  // `horizontal`); ends 1 and 2 put at two points and numbered.
+  void DrawSketchPiece(double x, double y, double w, double h, bool whole,
+                       bool horizontal);
+  void NumberSketchEnds(double x1, double y1, double x2, double y2,
+                        double size);
 
   struct __attribute__((packed)) Block {
     ElementDataHeader head;

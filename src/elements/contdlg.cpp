@@ -22,6 +22,21 @@ constexpr int kNoSystem = 568;
 TContDlg::TContDlg(vcl::TComponent* owner, const char* path)
     : TSBildVDC(owner, path) {}
 
+void TContDlg::MakeMarkAndDatabase() {
+  pLabelMarka = Make<vcl::TLabel>("pLabelMarka", this, 8, 12, 40, 13);
+  pLabelMarka->SetCaption(FormText("Марка"));
+  pComboBoxMarka = Make<vcl::TComboBox>("pComboBoxMarka", this, 52, 8, 90, 21);
+  pComboBoxMarka->SetStyle(vcl::csDropDownList);
+  pComboBoxMarka->SetSorted(true);
+
+  pGroupBD->SetBounds(8, 36, 370, 52);
+  pComboBoxBD->SetBounds(72, 20, 200, 21);
+  pButtonBD->SetBounds(280, 18, 82, 25);
+
+  auto* labelList = Make<vcl::TLabel>("pLabelList", this, 8, 94, 200, 13);
+  labelList->SetCaption(FormText("Список используемых слоев"));
+}
+
 AnsiString TContDlg::MarkOf(int kind, int number) {
   AnsiString mark = " ";
   mark += Dic->GetText(kind == 0 ? kExhaustLetter : kSupplyLetter);

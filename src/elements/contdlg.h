@@ -38,6 +38,9 @@ class TContDlg : public TSBildVDC {
  protected:
   // " В3": a blank, the kind's letter and the number.
   static vcl::AnsiString MarkOf(int kind, int number);
+  // The top of a continuing dialog's form: the mark box, the database group
+  // under it and the label of the layer list below them.
+  void MakeMarkAndDatabase();
 
   uint8_t systemsPresent_ = 0;
   int32_t chosenKind_ = -1;

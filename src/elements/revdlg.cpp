@@ -36,18 +36,7 @@ void TSReVDlg::BuildForm() {
   SetClientWidth(386);
   SetClientHeight(278);
 
-  pLabelMarka = Make<vcl::TLabel>("pLabelMarka", this, 8, 12, 40, 13);
-  pLabelMarka->SetCaption(FormText("Марка"));
-  pComboBoxMarka = Make<vcl::TComboBox>("pComboBoxMarka", this, 52, 8, 90, 21);
-  pComboBoxMarka->SetStyle(vcl::csDropDownList);
-  pComboBoxMarka->SetSorted(true);
-
-  pGroupBD->SetBounds(8, 36, 370, 52);
-  pComboBoxBD->SetBounds(72, 20, 200, 21);
-  pButtonBD->SetBounds(280, 18, 82, 25);
-
-  auto* labelList = Make<vcl::TLabel>("pLabelList", this, 8, 94, 200, 13);
-  labelList->SetCaption(FormText("Список используемых слоев"));
+  MakeMarkAndDatabase();
   auto* labelHeight = Make<vcl::TLabel>("pLabelHeight", this, 260, 94, 120, 13);
   labelHeight->SetCaption(FormText("Высотная отметка"));
   MakeLayerList(8, 110, 370, 128, false);
