@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogdriver.h"
 #include "drawingfixture.h"
+#include "globalvent.h"
 #include "lifetime.h"
 
 class DialogTest : public DrawingTest {
@@ -23,6 +26,22 @@ class DialogTest : public DrawingTest {
   void WriteMaterials(const std::string& text) {
     std::ofstream(fs::path(Libs()) / "Brisora.mtr", std::ios::binary) << text;
   }
+  // Runs a dialog (`run` returns what its runner does) answered by the
+  // steps; the names of the forms shown are kept in `shown`.
+  template <class Run>
+  bool Answered(std::vector<FormScript::Step> steps, Run run) {
+    FormScript script(std::move(steps));
+    bool ok = run();
+    shown = script.shown;
+    return ok;
+  }
+  // The parameters the type remembers for its next element.
+  ParamMac Defaults(int type) {
+    ParamMac m{};
+    GlobalVent->GetTypeDefaults(type - 1, &m);
+    return m;
+  }
+  std::vector<std::string> shown;
 };
 
 // A rectangular duct record.

@@ -21,23 +21,13 @@ bool SameBytes(const ElementParams& a, const ElementParams& b) {
 class DuctDialog : public DialogTest {
  protected:
   bool RunRect(ElementParams* record, int* mode, std::vector<Step> steps) {
-    FormScript script(std::move(steps));
-    bool ok = RunConRectDialog(0, record, mode);
-    shown = script.shown;
-    return ok;
+    return Answered(std::move(steps),
+                    [&] { return RunConRectDialog(0, record, mode); });
   }
   bool RunCir(ElementParams* record, int* mode, std::vector<Step> steps) {
-    FormScript script(std::move(steps));
-    bool ok = RunConCirDialog(0, record, mode);
-    shown = script.shown;
-    return ok;
+    return Answered(std::move(steps),
+                    [&] { return RunConCirDialog(0, record, mode); });
   }
-  ParamMac Defaults(int type) {
-    ParamMac m{};
-    GlobalVent->GetTypeDefaults(type - 1, &m);
-    return m;
-  }
-  std::vector<std::string> shown;
 };
 
 TEST_F(DuctDialog, NewDuctTakesFirstRowFirstMaterialAndBecomesTheDefault) {

@@ -41,17 +41,13 @@ class DamperDialog : public DialogTest {
   }
   bool RunCir(ElementParams* rec, std::vector<std::string> lines,
               int mode = 1) {
-    FormScript script({Lines(std::move(lines))});
-    bool ok = RunShiftCirDialog(mode, rec);
-    shown = script.shown;
-    return ok;
+    return Answered({Lines(std::move(lines))},
+                    [&] { return RunShiftCirDialog(mode, rec); });
   }
   bool RunRect(ElementParams* rec, std::vector<std::string> lines,
                int mode = 1) {
-    FormScript script({Lines(std::move(lines))});
-    bool ok = RunShiftRectDialog(mode, rec);
-    shown = script.shown;
-    return ok;
+    return Answered({Lines(std::move(lines))},
+                    [&] { return RunShiftRectDialog(mode, rec); });
   }
   static ElementParams Round(double D, int16_t variant, const char* name = "") {
     ElementParams p;
@@ -61,12 +57,6 @@ class DamperDialog : public DialogTest {
     std::strcpy(p.mat.name, name);
     return p;
   }
-  ParamMac Defaults(int type) {
-    ParamMac m{};
-    GlobalVent->GetTypeDefaults(type - 1, &m);
-    return m;
-  }
-  std::vector<std::string> shown;
 };
 
 TEST_F(DamperDialog, NewRoundDamperTakesTheFirstRowAndBecomesTheDefault) {

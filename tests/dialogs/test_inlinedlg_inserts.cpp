@@ -36,17 +36,13 @@ class InsertDialog : public DialogTest {
   }
   bool RunCir(ElementParams* rec, std::vector<std::string> lines,
               short mode = 1) {
-    FormScript script({Lines(std::move(lines))});
-    bool ok = RunInsertCirDialog(0, rec, &mode);
-    shown = script.shown;
-    return ok;
+    return Answered({Lines(std::move(lines))},
+                    [&] { return RunInsertCirDialog(0, rec, &mode); });
   }
   bool RunRect(ElementParams* rec, std::vector<std::string> lines,
                short mode = 1) {
-    FormScript script({Lines(std::move(lines))});
-    bool ok = RunInsertRectDialog(0, rec, &mode);
-    shown = script.shown;
-    return ok;
+    return Answered({Lines(std::move(lines))},
+                    [&] { return RunInsertRectDialog(0, rec, &mode); });
   }
   static ElementParams Round(double D, int16_t fan) {
     ElementParams p;
@@ -55,12 +51,6 @@ class InsertDialog : public DialogTest {
     p.bindPoint = 1;
     return p;
   }
-  ParamMac Defaults(int type) {
-    ParamMac m{};
-    GlobalVent->GetTypeDefaults(type - 1, &m);
-    return m;
-  }
-  std::vector<std::string> shown;
 };
 
 TEST_F(InsertDialog, NewRoundInsertTakesTheFirstRowAndBecomesTheDefault) {

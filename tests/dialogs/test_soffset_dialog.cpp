@@ -54,11 +54,10 @@ class SOffsetDialog : public DialogTest {
   }
   bool Run(ElementParams* record, int mode, std::vector<std::string> lines,
            uint8_t* other = nullptr) {
-    FormScript script({Lines(std::move(lines))});
     uint8_t flag = 0xEE;
-    bool ok = RunTurnSRectDialog(mode, record, other ? other : &flag);
-    shown = script.shown;
-    return ok;
+    return Answered({Lines(std::move(lines))}, [&] {
+      return RunTurnSRectDialog(mode, record, other ? other : &flag);
+    });
   }
   // Runs the dialog object itself, the step seeing it.
   bool RunWith(ElementParams* record,
@@ -76,12 +75,7 @@ class SOffsetDialog : public DialogTest {
       if (e.kind == "error") texts.push_back(e.text);
     return texts;
   }
-  ParamMac Defaults() {
-    ParamMac m{};
-    GlobalVent->GetTypeDefaults(20 - 1, &m);
-    return m;
-  }
-  std::vector<std::string> shown;
+  ParamMac Defaults() { return DialogTest::Defaults(20); }
 };
 
 // ---------------------------------------------------------------------------

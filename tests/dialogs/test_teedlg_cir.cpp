@@ -18,10 +18,8 @@ class CirTeeDialog : public DialogTest {
     InstallSamples({8});
   }
   bool Run(ElementParams* record, int16_t* mode, std::vector<Step> steps) {
-    FormScript script(std::move(steps));
-    bool ok = RunThreeCirDialog(mode, record);
-    shown = script.shown;
-    return ok;
+    return Answered(std::move(steps),
+                    [&] { return RunThreeCirDialog(mode, record); });
   }
   static ElementParams Tee(double D, double d, int16_t bindPoint = 1) {
     ElementParams p;
@@ -30,7 +28,6 @@ class CirTeeDialog : public DialogTest {
     p.bindPoint = bindPoint;
     return p;
   }
-  std::vector<std::string> shown;
 };
 
 TEST_F(CirTeeDialog, NewTeeTakesFirstRowAndEndThreeFollowsTheMainRun) {

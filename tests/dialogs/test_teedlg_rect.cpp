@@ -22,10 +22,8 @@ class RectTeeDialog : public DialogTest {
     DialogTest::TearDown();
   }
   bool Run(ElementParams* record, int mode, std::vector<Step> steps) {
-    FormScript script(std::move(steps));
-    bool ok = RunThreeRectDialog(mode, record);
-    shown = script.shown;
-    return ok;
+    return Answered(std::move(steps),
+                    [&] { return RunThreeRectDialog(mode, record); });
   }
   // A tee 500 x 300 with branch 250 in execution `code`, end 2 as the tee
   // itself places it.
@@ -37,7 +35,6 @@ class RectTeeDialog : public DialogTest {
     tee.SetEnd2Size(250, &p);
     return p;
   }
-  std::vector<std::string> shown;
 };
 
 TEST_F(RectTeeDialog, NewTeeTakesFirstRowAndTheChosenBranchBecomesTheDefault) {

@@ -40,17 +40,9 @@ class TransitionDialog : public DialogTest {
   }
   bool Run(Runner run, ElementParams* record, int mode,
            std::vector<std::string> lines) {
-    FormScript script({Lines(std::move(lines))});
-    bool ok = run(mode, record);
-    shown = script.shown;
-    return ok;
+    return Answered({Lines(std::move(lines))},
+                    [&] { return run(mode, record); });
   }
-  ParamMac Defaults(int type) {
-    ParamMac m{};
-    GlobalVent->GetTypeDefaults(type - 1, &m);
-    return m;
-  }
-  std::vector<std::string> shown;
 };
 
 // ---------------------------------------------------------------------------
