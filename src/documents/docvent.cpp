@@ -55,9 +55,6 @@ constexpr DWORD kStartupInfoSize = 68;
 constexpr double kLeastIncrement = 0.1;
 constexpr const char* kSelectionName = "+";
 
-// What a command whose work is still to come says instead of doing nothing.
-void SayNotBuilt() { ShowLibraryInfo(ids::kNotBuiltText); }
-
 }  // namespace
 
 CDocVent::CDocVent() {

@@ -225,16 +225,4 @@ TEST_F(BuildLoop, MenuStartsOnTypeOneForAStoredTypeOutOfRange) {
   }
 }
 
-TEST_F(BuildLoop, ATypeWithoutAClassOffersTheMenuAgain) {
-  MakeSectionCurrent();
-  // A ceiling diffuser: its table exists, its class is not built.
-  GlobalVent->lastElementType = 10;
-  FormScript script(
-      {Lines({"key pTreeViewMenu Enter"}), Lines({"key pTreeViewMenu Esc"})});
-  LIBRARYENTRY(104);
-  EXPECT_EQ(script.shown, (std::vector<std::string>{"MenuDlg", "MenuDlg"}));
-  EXPECT_EQ(GlobalVent->lastElementType, 10);
-  EXPECT_EQ(CountJournal("error", -1), 0);
-}
-
 }  // namespace
