@@ -39,4 +39,17 @@ class TerminalTest : public DrawingTest {
     command->RescanAllConnections();
     ASSERT_NE(ConnectionPointCount(), 0);
   }
+  // Saves the drawing as `name`, closes it and opens it again under a new
+  // command object; the elements of `type` found there.
+  std::vector<Placed> SaveAndReopen(int type, const char* name) {
+    std::string path = (root / name).string(), err;
+    EXPECT_TRUE(hostdrv::SaveDocument(doc, path, &err)) << err;
+    delete command;
+    hostdrv::CloseDocument(doc);
+    doc = hostdrv::OpenDocument(path, &err);
+    EXPECT_NE(doc, 0) << err;
+    command = new CMainVent();
+    CurrentCommand = command;
+    return OfType(type);
+  }
 };

@@ -335,15 +335,7 @@ TEST_F(ChamberElement, StoresItsBlockAndRebuildsAfterReopening) {
   EXPECT_EQ(loss, 12.5f);
   EXPECT_EQ(A3, 400.0f);
 
-  std::string path = (root / "c.cdw").string(), err;
-  ASSERT_TRUE(hostdrv::SaveDocument(doc, path, &err)) << err;
-  delete command;
-  hostdrv::CloseDocument(doc);
-  doc = hostdrv::OpenDocument(path, &err);
-  ASSERT_NE(doc, 0) << err;
-  command = new CMainVent();
-  CurrentCommand = command;
-  auto placed = OfType(kPlenumChamber);
+  auto placed = SaveAndReopen(kPlenumChamber, "c.cdw");
   ASSERT_EQ(placed.size(), 1u);
   ElementParams read = placed[0].p;
   EXPECT_EQ(read.variant, 1);

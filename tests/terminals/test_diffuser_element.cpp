@@ -39,15 +39,7 @@ class DiffuserElement : public TerminalTest {
   }
   // Reopens the saved drawing and gives back its one diffuser.
   Placed SaveAndReopen() {
-    std::string path = (root / "d.cdw").string(), err;
-    EXPECT_TRUE(hostdrv::SaveDocument(doc, path, &err)) << err;
-    delete command;
-    hostdrv::CloseDocument(doc);
-    doc = hostdrv::OpenDocument(path, &err);
-    EXPECT_NE(doc, 0) << err;
-    command = new CMainVent();
-    CurrentCommand = command;
-    auto placed = OfType(kCeilingDiffuser);
+    auto placed = TerminalTest::SaveAndReopen(kCeilingDiffuser, "d.cdw");
     EXPECT_EQ(placed.size(), 1u);
     return placed.empty() ? Placed{} : placed[0];
   }

@@ -198,15 +198,7 @@ TEST_F(GrilleElement, StoresItsBlockAndReadsBackAFreeGrille) {
   EXPECT_EQ(total, 500.0f);
   EXPECT_EQ(face, 425.0f);
 
-  std::string path = (root / "g.cdw").string(), err;
-  ASSERT_TRUE(hostdrv::SaveDocument(doc, path, &err)) << err;
-  delete command;
-  hostdrv::CloseDocument(doc);
-  doc = hostdrv::OpenDocument(path, &err);
-  ASSERT_NE(doc, 0) << err;
-  command = new CMainVent();
-  CurrentCommand = command;
-  auto placed = OfType(kGrille);
+  auto placed = SaveAndReopen(kGrille, "g.cdw");
   ASSERT_EQ(placed.size(), 1u);
   const ElementParams r = placed[0].p;
   EXPECT_EQ(std::string(r.mat.text2), "KSP 400x200");
