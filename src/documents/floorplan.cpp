@@ -246,7 +246,10 @@ bool CopySystemToPlan(CDocVent* command, int number) {
       ++command->unreadableElements;
       continue;
     }
-    if (!HasDesignation(record)) continue;
+    // Only a straight duct's flag says whether it is designated: the same
+    // byte means "on a chamber" to a grille and "no flexible inserts" to a
+    // fan, so the other elements are left to DrawDesignation by type.
+    if (IsStraightDuct(type) && !HasDesignation(record)) continue;
     HostHighlight(o, 0);
     DrawDesignation(command, type, record, kOnFloorPlan, 0);
   }

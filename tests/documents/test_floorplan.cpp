@@ -1,11 +1,14 @@
 // Command 108 in the level mode: what the plan holds and what the model
 // keeps (objects, layer states, the current layer, a user's leader).
+#include <set>
+
 #include "buildfixture.h"
 #include "constduct.h"
 #include "dialogdriver.h"
 #include "docmarks.h"
 #include "docvent.h"
 #include "hostmodel.h"
+#include "reshetkas.h"
 
 namespace {
 
@@ -216,6 +219,50 @@ TEST_F(FloorPlans, LevelPlanMarksTheRisersFreeEndsOnly) {
     EXPECT_NEAR(x1 - x0, 300, 1e-6);
     EXPECT_NEAR(y1 - y0, 400, 1e-6);
   }
+}
+
+TEST_F(FloorPlans, LevelPlanDesignatesTerminalsWhateverTheirSecondFlag) {
+  // Two free grilles, the byte that flags a duct's designation 0 in the
+  // record of one and 1 in the other's: both are designated; the ducts,
+  // left unflagged, are not.
+  HostSetCurrentLayer(1);
+  for (int i = 0; i < 2; ++i) {
+    ElementParams p;
+    p.bindPoint = 1;
+    p.x = 8000;
+    p.y = 1000.0 * i;
+    p.end[0].A = 400;
+    p.end[0].B = 200;
+    p.end[1].A = 450;
+    p.end[1].B = 250;
+    p.L = 60;
+    p.end[2].A = 500;
+    p.mounting = static_cast<uint8_t>(i);
+    CopyText(p.mat.name, i ? "ARS 400x150" : "ARS 400x200");
+    CReshetka grille;
+    grille.SetParams(p);
+    ASSERT_NE(grille.PlaceWithParams(p), 0);
+  }
+  FormScript form({Lines({"page pPageControl 1", "check pCheckListBoxVent 0:1",
+                          "click pButtonOk"})});
+  Command(3);
+  CDocVent command;
+  ASSERT_TRUE(command.MakeFloorPlans());
+
+  const fs::path file =
+      root / "Plans" / "План_системы_П1_на_отметке_3.000_(Floor).cdw";
+  std::string error;
+  const HostRef plan = hostdrv::OpenDocument(file.string(), &error);
+  ASSERT_NE(plan, 0) << error;
+  std::multiset<std::string> first;
+  for (HostRef v : host::FindDocument(plan)->views)
+    for (HostRef l : host::FindView(v)->layers)
+      for (HostRef o : host::FindLayer(l)->objects) {
+        const host::Object* object = host::FindObject(o);
+        if (object->kind == HOK_LEADER && !object->items.empty())
+          first.insert(object->items[0].text);
+      }
+  EXPECT_EQ(first, (std::multiset<std::string>{"ARS 400x150", "ARS 400x200"}));
 }
 
 }  // namespace
