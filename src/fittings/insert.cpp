@@ -42,6 +42,11 @@ void UnpackInsertTail(const InsertBlock& b, ElementParams* p) {
   p->end[2].A = b.airFlow;
 }
 
+// A fan keeps its own values in the material part of its record (a
+// radial fan its rotation and casing angle, a roof fan its discharge): the
+// insert it attaches is a catalogue product and takes no material from it.
+void DropFanMaterial(ElementParams* record) { record->mat = CParamMat(); }
+
 // Only the end of a fan of the same number with a section of the insert's
 // kind.
 bool FanEndFits(const ParamTest& n, int variant, bool rectangular) {
@@ -161,6 +166,7 @@ void CInsertRect::CalcAreaMass(ElementParams* record) { record->ratio = 0.1f; }
 int CInsertRect::RegenerateFromObject(HostRef) { return 0; }
 
 bool CInsertRect::AttachTo(int, ElementParams record) {
+  DropFanMaterial(&record);
   return AttachToEnd(static_cast<int>(type_), record, true, true);
 }
 
@@ -225,6 +231,7 @@ void CInsertCir::CalcAreaMass(ElementParams* record) { record->ratio = 0.1f; }
 int CInsertCir::RegenerateFromObject(HostRef) { return 0; }
 
 bool CInsertCir::AttachTo(int, ElementParams record) {
+  DropFanMaterial(&record);
   return AttachToEnd(static_cast<int>(type_), record, true, true);
 }
 

@@ -109,6 +109,11 @@ TEST_F(Inserts, AttachedToTheFanEndNamedByTheBindingPoint) {
   fan.end[1].y = 300;
   fan.end[1].angle = 0;
   fan.bindPoint = 2;
+  // Its material part carries the fan's own values (a radial fan's left
+  // rotation and casing angle 90), no material of the insert's.
+  fan.mat.code = 1;
+  fan.mat.thickness = 90;
+  fan.mat.density = 7.85f;
   CInsertCir insert;
   ASSERT_TRUE(insert.AttachTo(23, fan));
   EXPECT_EQ(insert.Params().bindPoint, 1);
@@ -121,6 +126,10 @@ TEST_F(Inserts, AttachedToTheFanEndNamedByTheBindingPoint) {
   EXPECT_DOUBLE_EQ(p.end[0].A, 400);
   EXPECT_STREQ(p.mat.name, "VGK 400 N4");
   EXPECT_DOUBLE_EQ(p.L, 170);
+  const int32_t material = p.mat.code;
+  const float thickness = p.mat.thickness;
+  EXPECT_EQ(material, 0);
+  EXPECT_EQ(thickness, 0.0f);
   // No row for the fan's number: refused with a warning, nothing placed.
   fan.variant = 500;
   CInsertCir other;
