@@ -195,7 +195,17 @@ void TVentCnlDlg2::DrawPreview() {
       [this](CVentCnl2* fan, const CDtaCnlVent& row) {
         return DrawRoundDuctFanSketch(fan, Params, row);
       });
-  if (!Initialising && pComboBoxMarka->Items()->Count() == 0) Repaint();
+  // With no model left the whole form is repainted once (the lists emptied
+  // with it). That repaint paints the preview box, which draws the preview
+  // again: it must not ask for another repaint.
+  if (Initialising || RepaintingForm || pComboBoxMarka->Items()->Count() != 0)
+    return;
+  RepaintingForm = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{RepaintingForm};
+  Repaint();
 }
 
 void TVentCnlDlg2::SyncPointControls(bool toControls) {

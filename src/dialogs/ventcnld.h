@@ -70,6 +70,8 @@ class TVentCnlDlg2 : public TVentCnlDlgX {
 
   vcl::TRadioButton* pRadioButtonPoint3 = nullptr;
   CDtaCnlVent Full;
+  // Set while DrawPreview repaints the form.
+  bool RepaintingForm = false;
 
   void DrawPreview() override;
   void SyncPointControls(bool toControls) override;
