@@ -145,9 +145,9 @@ bool ReadFanEstimate(CElement* e, int type, FanEstimate* fan) {
   }
   if (type == 25) {
     auto* v = static_cast<CVentCnl*>(e);
-    // The rectangular duct fan table keeps its purpose code in the first
-    // number of the row.
-    const float purpose = v->Row().kIsp;
+    // The purpose the dialog chose by: the table's Orient column, the
+    // row's second number (its first, kNazn, is the design).
+    const float purpose = v->Row().kNazn;
     fan->purpose = static_cast<int>(purpose);
     fan->height = v->GetMountingHeight();
     return true;
