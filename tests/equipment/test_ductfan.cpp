@@ -320,6 +320,41 @@ TEST_F(DuctFan, RebuildFindsTheOrientation) {
   }
 }
 
+// End 3 (the section marker) of a stored horizontal fan put below its axis:
+// only the mirrored fan reproduces it, found on the second try; a marker
+// no orientation gives rebuilds nothing.
+TEST_F(DuctFan, RebuildTriesTheMirroredFanAndGivesUp) {
+  struct Case {
+    double z3;  // stored end 3 elevation; the axis is at 3000, B = 250
+    bool rebuilt;
+  } cases[] = {{2875, true}, {3900, false}};
+  for (const Case& c : cases) {
+    CVentCnl fan;
+    fan.Row() = Rect();
+    ApplyRectDuctFanRow(&fan.Params(), fan.Row());
+    fan.Params().bindPoint = 1;
+    fan.Params().angle = 90;
+    fan.Params().z = 3000;
+    HostRef o = fan.CommitAtRecordPoint();
+    CVentCnl reader;
+    ElementParams rec;
+    ASSERT_NE(ReadElementFromObject(&rec, &reader, o, true, false), nullptr);
+    const double z3 = rec.end[2].z;
+    ASSERT_NEAR(z3, 3125, 1e-6);
+    rec.end[2].z = c.z3;
+    const size_t before = Elements().size();
+    CVentCnl rebuilt;
+    EXPECT_EQ(rebuilt.RebuildObject(o, &rec, false, -1), c.rebuilt) << c.z3;
+    const int16_t binding = rebuilt.Params().binding;
+    if (c.rebuilt) {
+      EXPECT_TRUE(rebuilt.Mirrored());
+      EXPECT_EQ(binding, 0);
+    } else {
+      EXPECT_EQ(Elements().size(), before) << "nothing created";
+    }
+  }
+}
+
 TEST_F(DuctFan, SpecificationTexts) {
   auto u8 = [](const std::string& s) { return hostdrv::ToUtf8(s); };
   CVentCnl fan;
