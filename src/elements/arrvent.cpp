@@ -276,6 +276,9 @@ bool CArrVent::ScanGroup(HostRef container, bool useObjectPoint,
   if (!it) return false;
   std::vector<ParamTest>& found = scanned_;
   found.clear();
+  // A group says how many objects it holds: most have an end or two.
+  found.reserve(2 *
+                static_cast<size_t>(std::max(HostGroupCount(container), 0)));
   HostRef edited = HostEditedMacro();
   for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
        o = HostIteratorNext(it, 'N')) {

@@ -72,18 +72,29 @@ bool StartGroup(CMoveVent& tracker, HostRef moved, bool* connected) {
   CArrVent stationary(kHorizontalEnds);
   stationary.ScanGroup(others, true, true);
   HostReleaseGroup(others);
-  std::vector<ParamTest> still = stationary.Ends();
-  if (tap) still.insert(still.end(), taps.begin(), taps.end());
-  EndGrid stillGrid;
-  stillGrid.Build(still);
+  // Moved taps count among the ends that stay; without them the
+  // stationary list serves as it is.
+  std::vector<ParamTest> withTaps;
+  EndGrid withTapsGrid;
+  if (!taps.empty()) {
+    withTaps = stationary.Ends();
+    withTaps.insert(withTaps.end(), taps.begin(), taps.end());
+    withTapsGrid.Build(withTaps);
+  }
+  const std::vector<ParamTest>& still =
+      taps.empty() ? stationary.Ends() : withTaps;
+  auto findStill = [&](const ParamTest& p, ParamTest* found) {
+    if (taps.empty())
+      return stationary.FindConnectionPoint(p.x, p.y, kMoveTolerance, found);
+    return FindInList(withTaps, withTapsGrid, p.x, p.y, kMoveTolerance, found);
+  };
 
   CAttr& id = tracker.IdAccessor();
   tracker.groupStamp = DateTimeNumber();
   for (const ParamTest& p : movedEnds.Ends()) {
     id.WriteId(p.owner, tracker.groupStamp);
     ParamTest found;
-    if (!*connected &&
-        FindInList(still, stillGrid, p.x, p.y, kMoveTolerance, &found)) {
+    if (!*connected && findStill(p, &found)) {
       tracker.referenceAngle = found.angle;
       *connected = true;
     }

@@ -179,6 +179,35 @@ TEST_F(Attributes, SearchesWalkMatchesOfTargetTypeAndKeys) {
         other);
 }
 
+TEST_F(Attributes, AnObjectWithManyAttributesKeepsThemInCreationOrder) {
+  // An object lists its first attributes inside itself and the rest
+  // elsewhere: creating and deleting across that border keeps the order.
+  HostRef obj = HostDrawPoint(3, 3, 1);
+  std::vector<HostRef> made;
+  for (int i = 0; i < 5; ++i) {
+    double v = i;
+    made.push_back(Create(obj, kElementId, 8, &v));
+    ASSERT_NE(made.back(), 0);
+  }
+  auto found = [&] {
+    std::vector<HostRef> out;
+    HostRef s = HostFindAttributes(obj, 0, 0, 0, 0, kElementId);
+    for (HostRef a = HostAttrFirst(s, 'F', 0); a; a = HostAttrFirst(s, 'N', 0))
+      out.push_back(a);
+    return out;
+  };
+  EXPECT_EQ(found(), made);
+  ASSERT_EQ(HostDeleteAttribute(obj, made[1], ""), 1);
+  ASSERT_EQ(HostDeleteAttribute(obj, made[3], ""), 1);
+  EXPECT_EQ(found(), (std::vector<HostRef>{made[0], made[2], made[4]}));
+  ASSERT_EQ(HostDeleteAttribute(obj, made[0], ""), 1);
+  ASSERT_EQ(HostDeleteAttribute(obj, made[4], ""), 1);
+  EXPECT_EQ(found(), (std::vector<HostRef>{made[2]}));
+  double v = 0;
+  ASSERT_EQ(HostAttrReadRow(made[2], 0, nullptr, &v, 8), 8);
+  EXPECT_EQ(v, 2);
+}
+
 int LiveSearches() {
   int n = 0;
   for (const auto& [ref, kind] : host::TheModel().handles)

@@ -75,7 +75,8 @@ void Attrs(std::ostream& os, HostRef target) {
       os << " attr(" << D(a.type) << "," << a.key[0] << "," << a.key[1] << ","
          << a.key[2] << "," << a.key[3] << "," << a.rowSize << ","
          << Bytes(a.flags) << "," << Bytes(a.title);
-      for (const auto& r : a.rows) os << ",row " << Bytes(r);
+      for (int r = 0; r < a.rowCount; ++r)
+        os << ",row " << Bytes(a.Row(r), static_cast<size_t>(a.rowSize));
       os << ")";
     }
 }
@@ -206,7 +207,10 @@ class PersistTest : public ::testing::Test {
     a.rowSize = rowSize;
     a.flags = std::vector<uint8_t>(12, 1);
     a.title = kDuct1251;
-    a.rows = std::move(rows);
+    for (const std::vector<uint8_t>& r : rows) {
+      EXPECT_EQ(r.size(), static_cast<size_t>(rowSize));
+      a.InsertRow(a.rowCount, r.data());
+    }
     m.attributes[a.ref] = a;
     return a.ref;
   }

@@ -161,13 +161,105 @@ class Geometry {
   double inline_[kInline];
 };
 
+// A short list of references that keeps up to two of them inside itself,
+// in 16 bytes: an object has an attribute or two, and reading one should
+// not need a second block of memory.
+class ShortRefList {
+ public:
+  using value_type = HostRef;
+  using iterator = HostRef*;
+  using const_iterator = const HostRef*;
+
+  ShortRefList() = default;
+  ShortRefList(const ShortRefList& o) { assign(o.begin(), o.end()); }
+  ShortRefList(ShortRefList&& o) noexcept { take(o); }
+  ShortRefList& operator=(const ShortRefList& o) {
+    if (this != &o) assign(o.begin(), o.end());
+    return *this;
+  }
+  ShortRefList& operator=(ShortRefList&& o) noexcept {
+    if (this != &o) {
+      release();
+      take(o);
+    }
+    return *this;
+  }
+  ~ShortRefList() { release(); }
+
+  HostRef* begin() { return capacity_ ? u_.heap : u_.inline_; }
+  HostRef* end() { return begin() + size_; }
+  const HostRef* begin() const { return capacity_ ? u_.heap : u_.inline_; }
+  const HostRef* end() const { return begin() + size_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  HostRef back() const { return begin()[size_ - 1]; }
+  void clear() { size_ = 0; }
+
+  void push_back(HostRef r) { insert(end(), r); }
+  // Puts `r` before `at`; returns where it went.
+  HostRef* insert(const HostRef* at, HostRef r) {
+    size_t i = static_cast<size_t>(at - begin());
+    grow(size_ + size_t{1});
+    HostRef* p = begin();
+    std::copy_backward(p + i, p + size_, p + size_ + 1);
+    p[i] = r;
+    ++size_;
+    return p + i;
+  }
+  // Takes out [from, to).
+  HostRef* erase(const HostRef* from, const HostRef* to) {
+    HostRef* p = begin();
+    size_t i = static_cast<size_t>(from - p), j = static_cast<size_t>(to - p);
+    std::copy(p + j, p + size_, p + i);
+    size_ -= static_cast<uint32_t>(j - i);
+    return p + i;
+  }
+
+ private:
+  static constexpr uint32_t kInline = 2;
+  void assign(const HostRef* b, const HostRef* e) {
+    clear();
+    grow(static_cast<size_t>(e - b));
+    std::copy(b, e, begin());
+    size_ = static_cast<uint32_t>(e - b);
+  }
+  void grow(size_t n) {
+    size_t capacity = capacity_ ? capacity_ : kInline;
+    if (n <= capacity) return;
+    size_t want = std::max(n, capacity * 2);
+    HostRef* bigger = new HostRef[want];
+    std::copy(begin(), end(), bigger);
+    release();
+    u_.heap = bigger;
+    capacity_ = static_cast<uint32_t>(want);
+  }
+  void release() {
+    if (capacity_) delete[] u_.heap;
+    capacity_ = 0;
+  }
+  void take(ShortRefList& o) {
+    size_ = o.size_;
+    capacity_ = o.capacity_;
+    u_ = o.u_;
+    o.size_ = o.capacity_ = 0;
+  }
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 0;  // of u_.heap; 0 while the references are inline
+  union {
+    HostRef* heap;
+    HostRef inline_[kInline];
+  } u_{};
+};
+static_assert(sizeof(ShortRefList) == 16);
+
 // One object of a document.  Geometry is in the coordinates of its
 // container: drawing coordinates for top-level objects, the macro's own
 // coordinates for parts of a macro (the macro's placement maps them).
 struct Object {
-  // What most walks over a drawing read (kind, layer, parent, a macro's
-  // parts, placement, data block and owner) comes first, close together;
-  // the geometry and texts of plain objects after.
+  // What walks over a drawing read comes first, by cache lines of the
+  // node that holds the object (its reference takes the first 8 bytes):
+  // kind, layer, parent and attributes; a macro's owner, data block and
+  // placement; the geometry of a plain object; then parts and texts.
   HostRef ref = 0;
   int kind = HOK_NONE;
   HostRef doc = 0;
@@ -180,15 +272,14 @@ struct Object {
   int number = -1;  // HostSetObjectNumber
   int ownerNumber = 0;
   int dataFlags = 0;
-  std::vector<HostRef> parts;  // macro / compound / contour parts
-  // Macro objects
-  double px = 0, py = 0, pangle = 0;  // placement
-  std::vector<uint8_t> data;          // data block
-  SharedText ownerPath, ownerTitle;   // Windows-1251
   // Its attributes, in creation order (kept by AddAttribute,
   // RetargetAttribute and the erasing functions).
-  std::vector<HostRef> attributes;
-  // Geometry by kind:
+  ShortRefList attributes;
+  // Macro objects
+  SharedText ownerPath, ownerTitle;   // Windows-1251
+  std::vector<uint8_t> data;          // data block
+  double px = 0, py = 0, pangle = 0;  // placement
+  // Geometry by kind (a cache line of its own):
   //  LINE x1 y1 x2 y2 | ARC xc yc r a1 a2 (counter-clockwise a1->a2)
   //  CIRCLE xc yc r | TEXT x y height angle widthFactor | POINT x y
   //  ELLIPSE xc yc a b angle | ELLIPSE_ARC xc yc a b angle t1 t2 (ccw)
@@ -196,8 +287,9 @@ struct Object {
   //  LEVEL_MARK x y shelfX shelfY | LEADER textX textY (+ branches)
   //  PARAGRAPH x y angle height
   Geometry g;
-  std::string text;                           // Windows-1251
-  std::vector<TextItem> items;                // leader lines, paragraph items
+  std::vector<HostRef> parts;   // macro / compound / contour parts
+  std::string text;             // Windows-1251
+  std::vector<TextItem> items;  // leader lines, paragraph items
   std::vector<std::vector<double>> branches;  // leader branch points x,y,...
   std::vector<uint8_t> record;  // raw record of annotation objects
 };
@@ -363,12 +455,12 @@ class RefMap {
     Page& page = *pages_[p];
     size_t i = static_cast<size_t>(ref) & kPageMask;
     if (!page.slot[i]) {
-      page.slot[i] = std::make_unique<value_type>(ref, V());
+      page.slot[i] = std::make_unique<Node>(ref);
       page.live[i / 64] |= uint64_t{1} << (i % 64);
       ++page.count;
       ++size_;
     }
-    return page.slot[i]->second;
+    return page.slot[i]->v.second;
   }
   size_t erase(HostRef ref) {
     if (!Slot(ref)) return 0;
@@ -398,8 +490,14 @@ class RefMap {
   static constexpr size_t kPageBits = 10;
   static constexpr size_t kPageSize = size_t{1} << kPageBits;
   static constexpr size_t kPageMask = kPageSize - 1;
+  // A thing starts a cache line, so that what a walk reads of it (its
+  // first fields) shares as few lines as it can.
+  struct alignas(64) Node {
+    explicit Node(HostRef ref) : v(ref, V()) {}
+    value_type v;
+  };
   struct Page {
-    std::array<std::unique_ptr<value_type>, kPageSize> slot;
+    std::array<std::unique_ptr<Node>, kPageSize> slot;
     std::array<uint64_t, kPageSize / 64> live{};  // a bit for each slot
     size_t count = 0;
   };
@@ -408,7 +506,8 @@ class RefMap {
     if (ref < 0) return nullptr;
     size_t p = static_cast<size_t>(ref) >> kPageBits;
     if (p >= pages_.size() || !pages_[p]) return nullptr;
-    return pages_[p]->slot[static_cast<size_t>(ref) & kPageMask].get();
+    Node* n = pages_[p]->slot[static_cast<size_t>(ref) & kPageMask].get();
+    return n ? &n->v : nullptr;
   }
   // The first living reference from `from` on, kEnd when there is none.
   HostRef Next(HostRef from) const {
@@ -453,14 +552,32 @@ struct View {
 };
 
 struct Attribute {
+  // What a search and a row read or written look at comes first.
   HostRef ref = 0;
   HostRef target = 0;  // document or object
   double type = 0;
   std::array<int32_t, 4> key{};
   int32_t rowSize = 0;
+  int32_t rowCount = 0;
+  std::vector<uint8_t> rowBytes;  // the rows one after another
   std::vector<uint8_t> flags;
   std::string title;
-  std::vector<std::vector<uint8_t>> rows;
+
+  uint8_t* Row(int i) { return rowBytes.data() + Offset(i); }
+  const uint8_t* Row(int i) const { return rowBytes.data() + Offset(i); }
+  // Puts a row of rowSize bytes before row `at` (at the end when `at` is
+  // out of range).
+  void InsertRow(int at, const uint8_t* bytes) {
+    if (at < 0 || at > rowCount) at = rowCount;
+    rowBytes.insert(rowBytes.begin() + static_cast<std::ptrdiff_t>(Offset(at)),
+                    bytes, bytes + rowSize);
+    ++rowCount;
+  }
+
+ private:
+  size_t Offset(int i) const {
+    return static_cast<size_t>(i) * static_cast<size_t>(rowSize);
+  }
 };
 
 struct StampCell {
@@ -503,7 +620,7 @@ struct Model {
   RefMap<Attribute> attributes;
   // Attributes of each document or other target that is not an object
   // (objects list theirs), in creation order.
-  RefMap<std::vector<HostRef>> attributesOf;
+  RefMap<ShortRefList> attributesOf;
   std::map<HostRef, Group> groups;
   // Other live handles (iterators, searches, arrays, table sources...):
   // reference -> HostObjectKind.  Each part of the host adds and erases its

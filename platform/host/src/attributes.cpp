@@ -173,10 +173,10 @@ bool FindLibraryType(const char* library, double type, LibraryType& out) {
 }
 
 // Copies min(size, row size) bytes of `record` into `row`, zeros after.
-void FillRow(std::vector<uint8_t>& row, const void* record, int size) {
-  size_t n = std::min(static_cast<size_t>(std::max(size, 0)), row.size());
-  if (record && n) std::memmove(row.data(), record, n);
-  std::fill(row.begin() + (record ? n : 0), row.end(), 0);
+void FillRow(uint8_t* row, size_t rowSize, const void* record, int size) {
+  size_t n = std::min(static_cast<size_t>(std::max(size, 0)), rowSize);
+  if (record && n) std::memmove(row, record, n);
+  std::fill(row + (record ? n : 0), row + rowSize, 0);
 }
 
 }  // namespace
@@ -185,7 +185,7 @@ namespace {
 
 // The list of `target`'s attributes; null when it has none listed and
 // `make` is false.
-std::vector<HostRef>* ListOf(HostRef target, bool make) {
+ShortRefList* ListOf(HostRef target, bool make) {
   if (Object* o = FindObject(target)) return &o->attributes;
   auto& index = TheModel().attributesOf;
   if (make) return &index[target];
@@ -196,7 +196,7 @@ std::vector<HostRef>* ListOf(HostRef target, bool make) {
 
 std::vector<HostRef> AttributesOf(HostRef target) {
   std::vector<HostRef> out;
-  const std::vector<HostRef>* listed = ListOf(target, false);
+  const ShortRefList* listed = ListOf(target, false);
   if (!listed) return out;
   for (HostRef r : *listed)
     if (Attribute* a = FindAttribute(r); a && a->target == target)
@@ -216,7 +216,7 @@ void ListUnder(HostRef target, HostRef attr) {
 }
 
 void Unlist(HostRef target, HostRef attr) {
-  std::vector<HostRef>* v = ListOf(target, false);
+  ShortRefList* v = ListOf(target, false);
   if (!v) return;
   v->erase(std::remove(v->begin(), v->end(), attr), v->end());
   if (v->empty() && !FindObject(target)) TheModel().attributesOf.erase(target);
@@ -302,7 +302,7 @@ HOSTAPI HostRef HostAttrFirst(HostRef search, int mode, int /*reserved*/) {
 HOSTAPI int HostAttrRowCount(HostRef attr, int* rows, int* columns) {
   Attribute* a = FindAttribute(attr);
   if (!a) return 0;
-  if (rows) *rows = static_cast<int>(a->rows.size());
+  if (rows) *rows = a->rowCount;
   if (columns) *columns = static_cast<int>(a->flags.size());
   return 1;
 }
@@ -310,13 +310,11 @@ HOSTAPI int HostAttrRowCount(HostRef attr, int* rows, int* columns) {
 HOSTAPI int HostAttrReadRow(HostRef attr, int row, const void* /*flags*/,
                             void* buffer, int size) {
   Attribute* a = FindAttribute(attr);
-  if (!a || !buffer || size <= 0 || row < 0 ||
-      row >= static_cast<int>(a->rows.size()))
-    return 0;
-  const auto& r = a->rows[row];
-  size_t n = std::min(static_cast<size_t>(size), r.size());
+  if (!a || !buffer || size <= 0 || row < 0 || row >= a->rowCount) return 0;
+  size_t n =
+      std::min(static_cast<size_t>(size), static_cast<size_t>(a->rowSize));
   if (n == 0) return 0;
-  std::memcpy(buffer, r.data(), n);
+  std::memcpy(buffer, a->Row(row), n);
   return static_cast<int>(n);
 }
 
@@ -324,10 +322,8 @@ HOSTAPI int HostAttrWriteRow(HostRef attr, int row, const void* /*flags*/,
                              const void* record, int size,
                              const char* /*extra*/) {
   Attribute* a = FindAttribute(attr);
-  if (!a || !record || size <= 0 || row < 0 ||
-      row >= static_cast<int>(a->rows.size()))
-    return 0;
-  FillRow(a->rows[row], record, size);
+  if (!a || !record || size <= 0 || row < 0 || row >= a->rowCount) return 0;
+  FillRow(a->Row(row), static_cast<size_t>(a->rowSize), record, size);
   return 1;
 }
 
@@ -337,10 +333,8 @@ HOSTAPI int HostAttrInsertRow(HostRef attr, int row, const void* /*flags*/,
   Attribute* a = FindAttribute(attr);
   if (!a || !record || size <= 0) return 0;
   std::vector<uint8_t> bytes(static_cast<size_t>(a->rowSize), 0);
-  FillRow(bytes, record, size);
-  int n = static_cast<int>(a->rows.size());
-  size_t at = (row < 0 || row >= n) ? a->rows.size() : static_cast<size_t>(row);
-  a->rows.insert(a->rows.begin() + at, std::move(bytes));
+  FillRow(bytes.data(), bytes.size(), record, size);
+  a->InsertRow(row, bytes.data());
   return 1;
 }
 
@@ -362,8 +356,8 @@ HOSTAPI HostRef HostCreateAttribute(HostRef target, const AttrDescriptor* d,
   size_t titleLen = strnlen(d->title, sizeof d->title);
   a.title = titleLen ? std::string(d->title, titleLen) : lt.title;
   std::vector<uint8_t> row(static_cast<size_t>(a.rowSize), 0);
-  FillRow(row, d->defaultRow, d->defaultRow ? a.rowSize : 0);
-  a.rows.push_back(std::move(row));
+  FillRow(row.data(), row.size(), d->defaultRow, d->defaultRow ? a.rowSize : 0);
+  a.InsertRow(a.rowCount, row.data());
   return AddAttribute(std::move(a));
 }
 

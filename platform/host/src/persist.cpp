@@ -270,7 +270,8 @@ Json DocumentJson(const Document& d) {
     ja["flags"] = Hex(a.flags);
     ja["title"] = Text(a.title);
     Json rows = Json::array();
-    for (const auto& r : a.rows) rows.push_back(Hex(r));
+    for (int r = 0; r < a.rowCount; ++r)
+      rows.push_back(Hex(a.Row(r), static_cast<size_t>(a.rowSize)));
     ja["rows"] = std::move(rows);
     attrs.push_back(std::move(ja));
   }
@@ -673,13 +674,14 @@ Scratch ReadDocument(const Json& root) {
     a.title = ja["title"].Text();
     In rows = ja["rows"];
     for (size_t r = 0; r < rows.Size(); ++r) {
-      a.rows.push_back(rows[r].Bytes());
+      std::vector<uint8_t> row = rows[r].Bytes();
       // Every row of an attribute has its row size: an insert or a read
       // goes by the stored size.
-      if (a.rows.back().size() != static_cast<size_t>(a.rowSize))
-        rows[r].Fail("a row of " + std::to_string(a.rows.back().size()) +
+      if (row.size() != static_cast<size_t>(a.rowSize))
+        rows[r].Fail("a row of " + std::to_string(row.size()) +
                      " bytes in an attribute of " + std::to_string(a.rowSize) +
                      "-byte rows");
+      a.InsertRow(a.rowCount, row.data());
     }
     s.attributes.push_back(std::move(sa));
   }
