@@ -645,15 +645,25 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
     tap_.CreateAtCurrentPoint();
     tap_.ComputeEnds(-1);
     const ElementParams& t = tap_.Params();
+    // The grille goes onto the tap's outlet: from the tap's point along its
+    // placement angle, turned round when the tap leaves the duct the other
+    // way (a tap on the far side of the duct).
     double angle = tap_.GetPlacementAngle();
-    if (PlanDistance(t.end[0], t.end[1]) > kTol &&
-        PlanAngle(t.end[0], t.end[1]) > 1)
-      angle += 180;
+    if (PlanDistance(t.end[0], t.end[1]) > kTol) {
+      double off = PlanAngle(t.end[0], t.end[1]) - angle;
+      NormalizeAngle(&off);
+      if (off > 1 && off < 359) angle += 180;
+    }
     double x = 0, y = 0;
     MovePointPolar(tap_.X(), tap_.Y(), angle, PlanDistance(t.end[0], t.end[1]),
                    &x, &y);
     x_ = x;
     y_ = y;
+    // Facing away from the duct, whichever side the tap is on.
+    if (PlanDistance(t.end[0], t.end[1]) > kTol) {
+      NormalizeAngle(&angle);
+      p.angle = angle;
+    }
     p.z = t.z + mountHeight_;
   } else if (onChamber) {
     ElementParams& c = chamber_.Params();

@@ -107,7 +107,9 @@ void CReshetka::DrawMounted(int) {
   const ElementParams& p = params_;
   const bool editing = HostEditedMacro() != 0;
   bool framed = false;
-  if (!editing && GrilleOnTap(p)) {
+  // While the grille carries the tap's picture it is drawn at the tap's
+  // outlet; placed, it stands there itself and draws at its own point.
+  if (!editing && GrilleOnTap(p) && drawTap_) {
     const ElementParams& t = tap_.Params();
     const double a =
         HostLineAngle(t.end[0].x, t.end[0].y, t.end[1].x, t.end[1].y);
