@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -411,6 +412,7 @@ class RefMap {
     for (const value_type& v : o) (*this)[v.first] = v.second;
   }
   RefMap(RefMap&& o) noexcept { swap(o); }
+  ~RefMap() { clear(); }
   RefMap& operator=(const RefMap& o) {
     RefMap copy(o);
     swap(copy);
@@ -424,6 +426,7 @@ class RefMap {
   void swap(RefMap& o) noexcept {
     pages_.swap(o.pages_);
     std::swap(size_, o.size_);
+    pool_.swap(o.pool_);
   }
 
   iterator begin() { return {this, Next(0)}; }
@@ -455,7 +458,13 @@ class RefMap {
     Page& page = *pages_[p];
     size_t i = static_cast<size_t>(ref) & kPageMask;
     if (!page.slot[i]) {
-      page.slot[i] = std::make_unique<Node>(ref);
+      void* at = pool_.Take();
+      try {
+        page.slot[i] = new (at) Node(ref);
+      } catch (...) {
+        pool_.Give(at);
+        throw;
+      }
       page.live[i / 64] |= uint64_t{1} << (i % 64);
       ++page.count;
       ++size_;
@@ -467,7 +476,8 @@ class RefMap {
     size_t p = static_cast<size_t>(ref) >> kPageBits;
     size_t i = static_cast<size_t>(ref) & kPageMask;
     Page& page = *pages_[p];
-    page.slot[i].reset();
+    Destroy(page.slot[i]);
+    page.slot[i] = nullptr;
     page.live[i / 64] &= ~(uint64_t{1} << (i % 64));
     --size_;
     // The last page is where new things go: it stays, so that making and
@@ -481,8 +491,13 @@ class RefMap {
     return {this, Next(ref + 1)};
   }
   void clear() {
+    for (auto& page : pages_)
+      if (page)
+        for (Node* n : page->slot)
+          if (n) Destroy(n);
     pages_.clear();
     size_ = 0;
+    pool_ = NodePool();
   }
 
  private:
@@ -496,8 +511,59 @@ class RefMap {
     explicit Node(HostRef ref) : v(ref, V()) {}
     value_type v;
   };
+  // Things are made in blocks, one after another in the order they are
+  // made, so that a walk in reference order reads memory in order; a
+  // place given back is taken again before a new block is.
+  class NodePool {
+   public:
+    NodePool() = default;
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    NodePool& operator=(NodePool&& o) noexcept {
+      NodePool taken;
+      taken.swap(o);
+      swap(taken);
+      return *this;
+    }
+    ~NodePool() {
+      for (void* b : blocks_) ::operator delete(b, kAlign);
+    }
+    void* Take() {
+      if (free_) {
+        Free* f = free_;
+        free_ = f->next;
+        return f;
+      }
+      if (used_ == kBlock) {
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back(::operator new(sizeof(Node) * kBlock, kAlign));
+        used_ = 0;
+      }
+      return static_cast<char*>(blocks_.back()) + sizeof(Node) * used_++;
+    }
+    void Give(void* at) { free_ = new (at) Free{free_}; }
+    void swap(NodePool& o) noexcept {
+      blocks_.swap(o.blocks_);
+      std::swap(used_, o.used_);
+      std::swap(free_, o.free_);
+    }
+
+   private:
+    static constexpr size_t kBlock = 256;
+    static constexpr std::align_val_t kAlign{alignof(Node)};
+    struct Free {
+      Free* next;
+    };
+    std::vector<void*> blocks_;
+    size_t used_ = kBlock;  // of the last block
+    Free* free_ = nullptr;
+  };
+  void Destroy(Node* n) {
+    n->~Node();
+    pool_.Give(n);
+  }
   struct Page {
-    std::array<std::unique_ptr<Node>, kPageSize> slot;
+    std::array<Node*, kPageSize> slot{};
     std::array<uint64_t, kPageSize / 64> live{};  // a bit for each slot
     size_t count = 0;
   };
@@ -506,7 +572,7 @@ class RefMap {
     if (ref < 0) return nullptr;
     size_t p = static_cast<size_t>(ref) >> kPageBits;
     if (p >= pages_.size() || !pages_[p]) return nullptr;
-    Node* n = pages_[p]->slot[static_cast<size_t>(ref) & kPageMask].get();
+    Node* n = pages_[p]->slot[static_cast<size_t>(ref) & kPageMask];
     return n ? &n->v : nullptr;
   }
   // The first living reference from `from` on, kEnd when there is none.
@@ -531,6 +597,7 @@ class RefMap {
 
   std::vector<std::unique_ptr<Page>> pages_;
   size_t size_ = 0;
+  NodePool pool_;
 };
 
 struct Layer {
