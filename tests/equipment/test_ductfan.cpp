@@ -28,6 +28,20 @@ class DuctFan : public FanTest {
   static CDtaComVent Rect() {
     return Sample<CDtaComVent>(25, "ВКП 50-25-4", "АИР63B4");
   }
+  // A horizontal rectangular fan stored at 3000 across the x axis with the
+  // given binding variant, and its record read back; 0 when it does not read.
+  static HostRef StoreRectFan(int16_t binding, ElementParams* rec) {
+    CVentCnl fan;
+    fan.Row() = Rect();
+    ApplyRectDuctFanRow(&fan.Params(), fan.Row());
+    fan.Params().bindPoint = 1;
+    fan.Params().binding = binding;
+    fan.Params().angle = 90;
+    fan.Params().z = 3000;
+    HostRef o = fan.CommitAtRecordPoint();
+    CVentCnl reader;
+    return ReadElementFromObject(rec, &reader, o, true, false) ? o : 0;
+  }
   static CDtaCnlVent Round() {
     return Sample<CDtaCnlVent>(26, "ВКК-200", "ЭД-200Е");
   }
@@ -303,17 +317,9 @@ TEST_F(DuctFan, BlocksHoldDutyAndRowAndReadBack) {
 // Stored ends apart in plan and in height: the fan is found inclined.
 TEST_F(DuctFan, RebuildFindsTheOrientation) {
   for (int16_t binding : {0, 1, 2}) {
-    CVentCnl fan;
-    fan.Row() = Rect();
-    ApplyRectDuctFanRow(&fan.Params(), fan.Row());
-    fan.Params().bindPoint = 1;
-    fan.Params().binding = binding;
-    fan.Params().angle = 90;
-    fan.Params().z = 3000;
-    HostRef o = fan.CommitAtRecordPoint();
-    CVentCnl reader;
     ElementParams rec;
-    ASSERT_NE(ReadElementFromObject(&rec, &reader, o, true, false), nullptr);
+    HostRef o = StoreRectFan(binding, &rec);
+    ASSERT_NE(o, 0);
     CVentCnl rebuilt;
     ASSERT_TRUE(rebuilt.RebuildObject(o, &rec, false, -1)) << binding;
     EXPECT_EQ(rebuilt.Params().binding, binding);
@@ -329,16 +335,9 @@ TEST_F(DuctFan, RebuildTriesTheMirroredFanAndGivesUp) {
     bool rebuilt;
   } cases[] = {{2875, true}, {3900, false}};
   for (const Case& c : cases) {
-    CVentCnl fan;
-    fan.Row() = Rect();
-    ApplyRectDuctFanRow(&fan.Params(), fan.Row());
-    fan.Params().bindPoint = 1;
-    fan.Params().angle = 90;
-    fan.Params().z = 3000;
-    HostRef o = fan.CommitAtRecordPoint();
-    CVentCnl reader;
     ElementParams rec;
-    ASSERT_NE(ReadElementFromObject(&rec, &reader, o, true, false), nullptr);
+    HostRef o = StoreRectFan(0, &rec);
+    ASSERT_NE(o, 0);
     const double z3 = rec.end[2].z;
     ASSERT_NEAR(z3, 3125, 1e-6);
     rec.end[2].z = c.z3;
