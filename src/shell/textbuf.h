@@ -21,6 +21,30 @@ inline void CopyText(char (&dst)[N], const char* src) {
   CopyText(dst, N, src);
 }
 
+// Copies the text of a field of `srcSize` bytes, which may lack its
+// terminator, into dst[size]: cut to size - 1 bytes, always terminated.
+inline void CopyFieldText(char* dst, size_t size, const char* src,
+                          size_t srcSize) {
+  if (!dst || size == 0) return;
+  size_t n = src ? strnlen(src, srcSize < size - 1 ? srcSize : size - 1) : 0;
+  std::memcpy(dst, src ? src : "", n);
+  dst[n] = 0;
+}
+
+// Puts a text into a stored field of `size` bytes: cut to size - 1 bytes,
+// zeros after it, so the field's bytes depend on the text alone.
+inline void PutFieldText(char* dst, size_t size, const char* src,
+                         size_t srcSize = static_cast<size_t>(-1)) {
+  if (!dst || size == 0) return;
+  std::memset(dst, 0, size);
+  CopyFieldText(dst, size, src, srcSize);
+}
+
+template <size_t N, size_t M>
+inline void PutFieldText(char (&dst)[N], const char (&src)[M]) {
+  PutFieldText(dst, N, src, M);
+}
+
 // Length of a text inside a field of `size` bytes that may lack its
 // terminator.
 inline size_t FieldLength(const char* field, size_t size) {

@@ -42,15 +42,6 @@ const char* PictureOf(const CSHCamRow& r, int k, bool supply) {
   return supply ? r.JPG_P3 : r.JPG_V3;
 }
 
-// Text of a fixed-width row field, NUL-terminated whatever the row holds.
-template <size_t N>
-void CopyField(char* dst, size_t size, const char (&src)[N]) {
-  size_t n = strnlen(src, N);
-  if (n >= size) n = size - 1;
-  std::memcpy(dst, src, n);
-  dst[n] = 0;
-}
-
 bool Swapped(int16_t rotation) { return rotation != 0 && rotation != 2; }
 
 double PlanDistance(const EndParams& a, const EndParams& b) {
@@ -62,7 +53,7 @@ double PlanDistance(const EndParams& a, const EndParams& b) {
 
 void MakeChamberExecution(CSHCamRow* row, CSHCam* out, int systemKind, int k) {
   const CSHCamRow& r = *row;
-  CopyField(out->Marka, sizeof out->Marka, r.Marka);
+  CopyFieldText(out->Marka, sizeof out->Marka, r.Marka, sizeof r.Marka);
   out->s1 = r.s1;
   out->h1 = r.h1;
   out->dR = r.dR;

@@ -7,30 +7,13 @@
 
 #include "gdraft5.h"
 #include "servisv.h"
+#include "textbuf.h"
 
 namespace {
 
 constexpr double kTol = 0.1;
 // The connection diameter of the dialog's sketch.
 constexpr double kSketchDiameter = 35;
-
-void PutText(char* dst, size_t size, const char* src) {
-  std::memset(dst, 0, size);
-  std::memcpy(dst, src, strnlen(src, size - 1));
-}
-
-void TakeText(char* dst, size_t dstSize, const char* src, size_t size) {
-  size_t n = strnlen(src, size);
-  if (n >= dstSize) n = dstSize - 1;
-  std::memcpy(dst, src, n);
-  dst[n] = 0;
-}
-
-template <size_t N, size_t M>
-void CopyField(char (&dst)[N], const char (&src)[M]) {
-  std::memset(dst, 0, N);
-  std::memcpy(dst, src, std::min(strnlen(src, M), N - 1));
-}
 
 }  // namespace
 
@@ -39,24 +22,24 @@ void CopyField(char (&dst)[N], const char (&src)[M]) {
 // ---------------------------------------------------------------------------
 CSHResh GrilleRowOfDiffuser(const CSHPlaph& d) {
   CSHResh r = ClearedGrilleRow();
-  CopyField(r.Marka, d.MK);
+  PutFieldText(r.Marka, d.MK);
   r.s = d.D;
   r.h = 0;
   r.s2 = r.s1 = d.h2;
   r.h2 = r.h1 = d.s2;
   r.dL = d.L;
-  CopyField(r.Potok, d.Tip);
+  PutFieldText(r.Potok, d.Tip);
   std::memset(r.Set, 0, sizeof r.Set);
   r.Set[0] = '2';
-  CopyField(r.WP, d.Set);
-  CopyField(r.Cam, d.Cam);
+  PutFieldText(r.WP, d.Set);
+  PutFieldText(r.Cam, d.Cam);
   r.Smin = d.Smin;
   r.Smax = d.Smax;
   r.dAr = d.dAr;
-  CopyField(r.IdMt, d.IdMt);
+  PutFieldText(r.IdMt, d.IdMt);
   r.Qmin = d.Qmin;
   r.Qmax = d.Qmax;
-  CopyField(r.JPG, d.JPG);
+  PutFieldText(r.JPG, d.JPG);
   r.m = d.m;
   r.p = d.p;
   return r;
@@ -105,13 +88,13 @@ int CPlaphCir::Draw(int view) {
 void CPlaphCir::WriteUserData(HostRef object, uint8_t flag) {
   DiffuserData& b = data_;
   const ElementParams& p = params_;
-  PutText(b.designation, sizeof b.designation, p.mat.name);
+  PutFieldText(b.designation, sizeof b.designation, p.mat.name);
   b.mode = p.variant;
   b.A2 = static_cast<float>(p.end[1].A);
   b.B2 = static_cast<float>(p.end[1].B);
   b.L = static_cast<float>(p.L);
   b.flowOfOne = static_cast<float>(p.end[2].A);
-  PutText(b.chamber, sizeof b.chamber, p.mat.text2);
+  PutFieldText(b.chamber, sizeof b.chamber, p.mat.text2);
   b.totalFlow = static_cast<float>(p.end[2].B);
   // The count is cut, not rounded.
   const double count = p.mat.thickness;
@@ -160,14 +143,15 @@ void CPlaphCir::UnpackClassData() {
   ElementParams& p = params_;
   const DiffuserOldData& o = old_;
   const DiffuserData& d = data_;
-  TakeText(p.mat.name, sizeof p.mat.name, o.designation, sizeof o.designation);
+  CopyFieldText(p.mat.name, sizeof p.mat.name, o.designation,
+                sizeof o.designation);
   p.variant = o.mode;
   p.L = o.L;
   p.end[1].A = o.A2;
   p.end[1].B = o.B2;
   if (form_) {
     p.end[2].A = d.flowOfOne;
-    TakeText(p.mat.text2, sizeof p.mat.text2, d.chamber, sizeof d.chamber);
+    CopyFieldText(p.mat.text2, sizeof p.mat.text2, d.chamber, sizeof d.chamber);
     p.end[2].B = d.totalFlow;
     p.mat.thickness = static_cast<float>(d.count);
     p.mat.density = d.pressure;

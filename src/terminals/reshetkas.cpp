@@ -14,6 +14,7 @@
 #include "menudlgv.h"
 #include "servisv.h"
 #include "strids.h"
+#include "textbuf.h"
 
 namespace {
 
@@ -197,20 +198,6 @@ double PlanAngle(const EndParams& a, const EndParams& b) {
   return HostLineAngle(a.x, a.y, b.x, b.y);
 }
 
-// A text into a fixed field: cut to size - 1 characters, zero-filled.
-void PutText(char* dst, size_t size, const char* src) {
-  std::memset(dst, 0, size);
-  std::memcpy(dst, src, strnlen(src, size - 1));
-}
-
-// A fixed field's text, whatever the block holds.
-void TakeText(char* dst, size_t dstSize, const char* src, size_t size) {
-  size_t n = strnlen(src, size);
-  if (n >= dstSize) n = dstSize - 1;
-  std::memcpy(dst, src, n);
-  dst[n] = 0;
-}
-
 }  // namespace
 
 CReshetka::CReshetka() {
@@ -327,8 +314,9 @@ void CReshetka::SetEndDirections() {
 void CReshetka::UnpackClassData() {
   const GrilleStoredBlock& b = block_;
   ElementParams& p = params_;
-  TakeText(p.mat.name, sizeof p.mat.name, b.designation, sizeof b.designation);
-  TakeText(p.mat.text2, sizeof p.mat.text2, b.chamber, sizeof b.chamber);
+  CopyFieldText(p.mat.name, sizeof p.mat.name, b.designation,
+                sizeof b.designation);
+  CopyFieldText(p.mat.text2, sizeof p.mat.text2, b.chamber, sizeof b.chamber);
   p.end[1].A = b.A2;
   p.end[1].B = b.B2;
   p.R = b.faceWidth;
@@ -363,14 +351,14 @@ void CReshetka::WriteUserData(HostRef object, uint8_t flag) {
   GrilleStoredBlock& b = block_;
   const ElementParams& p = params_;
   head_.mounting = 0;
-  PutText(b.designation, sizeof b.designation, p.mat.name);
+  PutFieldText(b.designation, sizeof b.designation, p.mat.name);
   b.A2 = static_cast<float>(p.end[1].A);
   b.B2 = static_cast<float>(p.end[1].B);
   b.faceWidth = static_cast<float>(p.R);
   b.faceHeight = static_cast<float>(p.L3);
   b.L = static_cast<float>(p.L);
   b.flowOfOne = static_cast<float>(p.end[2].A);
-  PutText(b.chamber, sizeof b.chamber, p.mat.text2);
+  PutFieldText(b.chamber, sizeof b.chamber, p.mat.text2);
   b.totalFlow = static_cast<float>(p.end[2].B);
   const double count = p.mat.thickness;
   b.count = std::isfinite(count) && std::fabs(count) < 1e9
