@@ -271,6 +271,9 @@ void TCutRectDlg::SelectFromCatalogue(int) {
   P.end[0].A = P.end[1].A;
   P.end[0].B = P.end[1].B;
   PackExecutionCode(&P, partA_, partB_, partC_);
+  // Area and mass again on the neck as taken: without a catalogue mass the
+  // tap counts them from its end 1, which a new tap has only now.
+  ShowCalculation();
   DrawPreview();
   bool lockTurn =
       Mode == 4 || Mode == 10 ||

@@ -21,7 +21,26 @@ using vcl::AnsiString;
 namespace {
 
 constexpr int kGrilleTopic = 2055;
+constexpr int kGrilleCharacteristicTopic = 2056;
 constexpr double kTol = 0.1;
+
+// A grille that takes a row of the table when it joins an end (not in its
+// dialog) takes that row's pressure as the dialog would.
+void ReadGrillePressure(const CSHResh& row, ElementParams* p) {
+  double pressure = p->mat.density, relative = p->catDensity;
+  int16_t regulator = p->end[2].dirCode;
+  char name[sizeof row.JPG + 1] = {};
+  std::memcpy(name, row.JPG, strnlen(row.JPG, sizeof row.JPG));
+  RunFormPaintVR2(AnsiString(p->mat.name), kGrille, false, name, row.Qmin,
+                  row.Qmax, GrilleFlowOfOne(*p), row.dAr, &pressure, &relative,
+                  &regulator, kGrilleCharacteristicTopic);
+  p->mat.density = static_cast<float>(pressure);
+  p->catDensity = static_cast<float>(relative);
+  p->end[2].dirCode = regulator;
+}
+
+[[maybe_unused]] const bool kPressureReaderSet =
+    (SetGrillePressureReader(ReadGrillePressure), true);
 
 }  // namespace
 
@@ -335,29 +354,9 @@ void TReshetkaDlg::SelectFromCatalogue(int) {
 
 void TReshetkaDlg::StoreSelection() {
   ElementParams& P = Params;
-  const CSHResh& r = Current;
-  CopyText(P.mat.name, RowText(r.Marka).c_str());
-  P.end[0].A = r.s;
-  P.end[0].B = r.h;
-  P.end[1].A = r.s2;
-  P.end[1].B = r.h2;
-  const int set = GrilleSet(r);
-  if (P.inDuct && (set == 0 || set == 1))
-    P.rotation = static_cast<int16_t>(set);
-  OrderEnd1Sides(&P);
-  OrderEnd2Sides(&P);
-  P.R = r.s1;
-  P.L3 = r.h1;
-  P.L = r.dL;
-  int placement = GrillePlacement(r);
-  if (placement == 2) placement = ChosenPlacement();
-  PackGrilleModeCode(&P, GrilleFlowKind(r), set, placement);
+  TakeGrilleRow(&P, Current, ChosenPlacement());
   CopyText(P.mat.name, Designation.c_str());
   CopyText(P.mat.text2, ChamberName.c_str());
-  P.mat.code = CatalogueMarkNumber(r.IdMt, sizeof r.IdMt);
-  P.mass = static_cast<float>(r.m);
-  P.p = static_cast<float>(r.p);
-  P.catThickness = static_cast<float>(r.dAr);
 }
 
 bool TReshetkaDlg::ChamberExists(const AnsiString& model) {
@@ -573,8 +572,8 @@ void TReshetkaDlg::CheckTapAvailable(bool show) {
   ElementParams& P = Params;
   if (!P.inDuct) return;
   CCutRect tap;
-  const int16_t found =
-      tap.FindTapsForNeck(Current.s, Current.h, P.rotation, false);
+  const int16_t found = FindGrilleTaps(&tap, Current.s, Current.h,
+                                       GrilleSet(Current), P.rotation, false);
   if (show && (found == 1 || found == 2)) {
     const AnsiString text =
         DicText(ids::kNoTapForGrilleText) + " " +

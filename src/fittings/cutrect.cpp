@@ -2,6 +2,7 @@
 // orientation from a record, area and mass, catalogue scan for a neck.
 #include "cutrect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -206,11 +207,10 @@ bool CCutRect::SnapToDuct(double x, double y) {
   ElementParams& p = params_;
   if (LocateOnDuct(x, y)) {
     request_.cursor = 4001;
+    // The fourth point lies on the duct's axis: a level tap on the side of
+    // a rectangular duct ends up flush with the duct's top (see FlushDrop).
     ComputeEndAngles();
     p.z = p.end[0].z - p.z4 + ductZ_;
-    if (partC_ == 1 && p.binding == 0 && p.end[1].B > 0.1 &&
-        layer_.section == 0)
-      p.z -= ductB_ / 2 - p.end[1].B / 2;
     return true;
   }
   request_.cursor = 4000;
@@ -420,6 +420,17 @@ void CCutRect::BuildEnds(double h, double tilt) {
   if (tilt != 0) RotateEndsXZ(tilt);
   if (p.binding == 2) RotateEndsYZ(-90);
   if (p.binding == 3) RotateEndsYZ(90);
+  p.z4 += FlushDrop(p);
+}
+
+double CCutRect::FlushDrop(const ElementParams& r) const {
+  // A level tap on the side of a rectangular duct on a plan sits with its
+  // top flush with the duct's top: its axis is lower than the duct's by
+  // half the difference of the heights (end 3 holds the duct's section).
+  if (partC_ != 1 || r.binding != 0 || layer_.section != 0) return 0;
+  const double B2 = r.end[1].B, B3 = r.end[2].B;
+  if (B2 <= 0.1 || B3 <= B2) return 0;
+  return B3 / 2 - B2 / 2;
 }
 
 // ---------------------------------------------------------------------------
@@ -439,8 +450,10 @@ bool CCutRect::FindOrientation(ElementParams T) {
     OrderEnd2Sides(&p);
   };
   bool ok = false;
-  if (HostDistance(t1.x, t1.y, t3.x, t3.y) < 1 &&
-      std::fabs(t2.z - T.z4) < 0.1) {
+  // The level of the tap's own axis: its fourth point less the drop of a
+  // tap flush with the duct's top.
+  const double z4 = T.z4 - FlushDrop(T);
+  if (HostDistance(t1.x, t1.y, t3.x, t3.y) < 1 && std::fabs(t2.z - z4) < 0.1) {
     int16_t remembered = p.binding;
     p.binding = 2;
     p.angle = HostLineAngle(t1.x, t1.y, t2.x, t2.y);
@@ -465,9 +478,8 @@ bool CCutRect::FindOrientation(ElementParams T) {
   } else if (HostDistance(t1.x, t1.y, t2.x, t2.y) >= 1) {
     p.binding = 0;
     p.angle = HostLineAngle(t1.x, t1.y, t2.x, t2.y);
-    bool tilted = std::fabs(t1.z - T.z4) >= 0.1 ||
-                  std::fabs(t2.z - T.z4) >= 0.1 ||
-                  std::fabs(t3.z - T.z4) >= 0.1;
+    bool tilted = std::fabs(t1.z - z4) >= 0.1 || std::fabs(t2.z - z4) >= 0.1 ||
+                  std::fabs(t3.z - z4) >= 0.1;
     if (tilted) {
       p.side = t2.z <= t1.z ? 1 : 0;
       for (int turn = 0; turn < 2 && !ok; ++turn) {
@@ -583,6 +595,26 @@ int16_t CCutRect::FindTapsForNeck(double a, double b, int16_t isp, bool list) {
     if (!list && rectValid_ && roundValid_) break;
   }
   return found;
+}
+
+bool CCutRect::TakeMountedRow() {
+  if (PartsUnset()) UnpackExecution();
+  ElementParams& p = params_;
+  const double a = std::max(p.end[1].A, p.end[1].B);
+  const double b = std::min(p.end[1].A, p.end[1].B);
+  const double d = p.end[2].A;
+  const int16_t isp = partB_;
+  const bool rect = partC_ == 1;
+  CSHCut row;
+  if (!FindCatalogueRow(static_cast<int>(type_), &row, [&](const CSHCut& r) {
+        const int e = CutRowExecution(r);
+        return r.L >= 0.1 && (e == isp || e == 2) && std::fabs(r.S - a) < 0.5 &&
+               std::fabs(r.H - b) < 0.5 &&
+               (rect ? r.D < 0.1 : std::fabs(r.D - d) < 0.5);
+      }))
+    return false;
+  SetCatalogueData(&p, row.Mk, row.t, row.m, row.p);
+  return true;
 }
 
 void CCutRect::RestoreRectDuctParams() {

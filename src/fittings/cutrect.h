@@ -91,6 +91,10 @@ class CCutRect : public CElement {
   // for rectangular ducts, +1 a row for round ducts (with `list` every
   // round row joins the size list).
   int16_t FindTapsForNeck(double a, double b, int16_t isp, bool list);
+  // The catalogue data (mark, sheet, mass, p) of the row of the tap as it
+  // is mounted: its neck, execution and duct (a round duct's diameter);
+  // false when the table has no such row.
+  bool TakeMountedRow();
   void RestoreRectDuctParams();
   void RestoreRoundDuctParams();
   // Ends, fourth point, branch and foot angles in element coordinates.
@@ -98,6 +102,9 @@ class CCutRect : public CElement {
   bool LocateOnDuct(double x, double y);
   bool PlaceOnDuct(double x, double y);
   void BuildEnds(double h, double tilt);
+  // How far a level tap on the side of a rectangular duct sits below the
+  // duct's axis (its top flush with the duct's top); 0 for other taps.
+  double FlushDrop(const ElementParams& record) const;
   void UnpackExecution();
   // Around the parameter dialog: Open takes the parts from the execution
   // code when they are unset and says whether the tap is new (no dialog

@@ -11,6 +11,7 @@
 #include "layerattr.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "matfile.h"
 #include "menudlgv.h"
 #include "servisv.h"
 #include "strids.h"
@@ -129,6 +130,30 @@ bool GrilleFitsPlacement(const CSHResh& row, int placement) {
 double DefaultGrilleFlow(const CSHResh& first) {
   const double qmin = first.Qmin, qmax = first.Qmax;
   return (qmin + qmax) * 0.5;
+}
+
+void TakeGrilleRow(ElementParams* p, const CSHResh& r, int chosenPlacement) {
+  ElementParams& P = *p;
+  CopyText(P.mat.name, MarkaOf(r).c_str());
+  P.end[0].A = r.s;
+  P.end[0].B = r.h;
+  P.end[1].A = r.s2;
+  P.end[1].B = r.h2;
+  const int set = GrilleSet(r);
+  if (P.inDuct && (set == 0 || set == 1))
+    P.rotation = static_cast<int16_t>(set);
+  OrderEnd1Sides(&P);
+  OrderEnd2Sides(&P);
+  P.R = r.s1;
+  P.L3 = r.h1;
+  P.L = r.dL;
+  int placement = GrillePlacement(r);
+  if (placement == 2) placement = chosenPlacement;
+  PackGrilleModeCode(&P, GrilleFlowKind(r), set, placement);
+  P.mat.code = CatalogueMarkNumber(r.IdMt, sizeof r.IdMt);
+  P.mass = static_cast<float>(r.m);
+  P.p = static_cast<float>(r.p);
+  P.catThickness = static_cast<float>(r.dAr);
 }
 
 GrilleSelection SelectGrilleRows(const std::vector<CSHResh>& rows,
@@ -412,7 +437,52 @@ bool CReshetka::FindOrientation(ElementParams target) {
   return tryAngles();
 }
 
-int CReshetka::FindCatalogueRecord(int) { return 1; }
+int CReshetka::FindCatalogueRecord(int) {
+  // The grille takes the row of its connection as it stands (a neighbour's
+  // end): the row of its own designation, else one whose flow range holds
+  // the flow of one grille, else the first of that connection; of the
+  // grille's flow kind and placement.
+  ElementParams& p = params_;
+  UnpackMode();
+  const int kind =
+      layer_.kind == 0 || layer_.kind == 1 ? layer_.kind : flowKind_;
+  std::vector<CSHResh> rows;
+  if (!LoadGrilleRows(kind, &rows)) return 0;
+  const double a = p.end[0].A, b = p.end[0].B, tol = joinTolerance_;
+  auto near = [tol](double u, double v) { return std::fabs(u - v) <= tol; };
+  const CSHResh* own = nullptr;
+  const CSHResh* flowing = nullptr;
+  const CSHResh* first = nullptr;
+  for (const CSHResh& row : rows) {
+    if (!GrilleFitsPlacement(row, placement_)) continue;
+    if (!((near(row.s, a) && near(row.h, b)) ||
+          (near(row.s, b) && near(row.h, a))))
+      continue;
+    if (!first) first = &row;
+    if (!flowing && GrilleFitsFlow(row, GrilleFlowOfOne(p))) flowing = &row;
+    if (!own && MarkaOf(row) == p.mat.name) own = &row;
+  }
+  const CSHResh* row = own ? own : flowing ? flowing : first;
+  if (!row) return 0;
+  const double A = p.end[0].A, B = p.end[0].B;
+  TakeGrilleRow(&p, *row, placement_);
+  p.end[0].A = A;
+  p.end[0].B = B;
+  TakeRowPressure(*row);
+  return 1;
+}
+
+namespace {
+GrillePressureReader pressureReader = nullptr;
+}  // namespace
+
+void SetGrillePressureReader(GrillePressureReader reader) {
+  pressureReader = reader;
+}
+
+void CReshetka::TakeRowPressure(const CSHResh& row) {
+  if (pressureReader) pressureReader(row, &params_);
+}
 
 void CReshetka::CalcAreaMass(ElementParams*) {}
 
@@ -486,11 +556,39 @@ bool CReshetka::SnapToEnd(double x, double y, bool fit) {
 }
 
 bool CReshetka::SnapToDuct(double x, double y) {
-  const bool ok = tap_.SnapToDuct(x, y);
+  bool ok = tap_.SnapToDuct(x, y);
   ductObject_ = tap_.DuctObject();
+  // The tap table has no tap of the grille's neck for this kind of duct:
+  // the grille does not go on it.
+  if (ductObject_ && !TapFitsItsDuct()) {
+    ok = false;
+    ductObject_ = 0;
+  }
   request_ = tap_.Request();
   params_.angle = tap_.Params().angle;
   return ok;
+}
+
+bool CReshetka::ReportNoRowForEnd(double x, double y) {
+  ParamTest end;
+  if (!endRefused_ || !CurrentCommand ||
+      !CurrentCommand->SnapToConnection(&end, x, y) ||
+      HostDistance(end.x, end.y, refusedEnd_.x, refusedEnd_.y) > 0.1)
+    return false;
+  char section[48];
+  std::snprintf(section, sizeof section, " %.0fx%.0f", end.A, end.B);
+  std::string text = name_;
+  if (params_.mat.name[0]) text += std::string(" ") + params_.mat.name;
+  text += ": " + Text(ids::kNoRowForSectionText) + section;
+  HostErrorMessage(text.c_str());
+  return true;
+}
+
+bool CReshetka::TapFitsItsDuct() const {
+  const int16_t kind = tap_.PartC();
+  if (kind == 1) return tap_.RectSetValid();
+  if (kind == 0) return tap_.RoundSetValid();
+  return false;
 }
 
 void CReshetka::SetPlacementMenu() {
@@ -600,6 +698,36 @@ int CReshetka::OnPlacementMenu(int command) {
   return r;
 }
 
+void CReshetka::TakeTapMass() {
+  // The tap carries its row's mass (or, without one, its area's) and its
+  // material as a tap placed by itself does.
+  tap_.TakeMountedRow();
+  ElementParams t = tap_.Params();
+  TakeTapMaterial(&t);
+  tap_.CalcAreaMass(&t);
+  tap_.SetParams(t);
+}
+
+void TakeTapMaterial(ElementParams* tap) {
+  // The material a tap placed by itself would take: the one the tap dialog
+  // was last confirmed with, else the row's, else the first of the file.
+  ElementParams remembered;
+  if (GlobalVent) GlobalVent->LoadTypeDefaults(kRectTap, &remembered);
+  tap->mat.code = remembered.mat.code;
+  tap->mat.thickness = remembered.mat.thickness;
+  TakeRecordMaterial(tap);
+}
+
+int16_t GrilleTapExecution(int set, int16_t rotation) {
+  return static_cast<int16_t>(set == 0 || set == 1 ? set : rotation);
+}
+
+int16_t FindGrilleTaps(CCutRect* tap, double a, double b, int set,
+                       int16_t rotation, bool list) {
+  return tap->FindTapsForNeck(std::max(a, b), std::min(a, b),
+                              GrilleTapExecution(set, rotation), list);
+}
+
 double ChamberOutletAngle(const ElementParams& c) {
   if (PlanDistance(c.end[1], c.end[2]) > kTol)
     return PlanAngle(c.end[1], c.end[2]) + 180;
@@ -630,6 +758,7 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
   }
   if (onTap) {
     tap_.DeleteSnapMark();
+    TakeTapMass();
     tap_.CreateAtCurrentPoint();
     tap_.ComputeEnds(-1);
     const ElementParams& t = tap_.Params();
@@ -672,6 +801,9 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
       if (p.binding == 0) p.z -= p.end[0].B / 2;
     }
   }
+  // A free grille picked on a neighbour's end that no row of the table
+  // fits is not placed: the user is told which grille and which section.
+  if (!onTap && !onChamber && ReportNoRowForEnd(x_, y_)) return false;
   drawTap_ = drawChamber_ = 0;
   if (onTap || onChamber) {
     p.x = x_;
@@ -714,7 +846,9 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
       CurrentCommand->RegisterElement(static_cast<int>(type_), 0, p);
     }
   }
-  if (!onTap && !onChamber) p.z = keptZ;
+  // The elevation the placement started from, for the next pick of the
+  // same request (a chamber takes it as its own).
+  p.z = keptZ;
   if (stray && HostObjectExists(stray)) HostDeleteObject(stray);
   return true;
 }
@@ -750,8 +884,8 @@ void CReshetka::UpdateTap() {
   const double a = p.end[0].A, b = p.end[0].B;
   if (a < kTol) return;
   UnpackMode();
-  const int16_t execution = (set_ == 0 || set_ == 1) ? set_ : p.rotation;
-  tap_.FindTapsForNeck(a, b, execution, true);
+  const int16_t execution = GrilleTapExecution(set_, p.rotation);
+  FindGrilleTaps(&tap_, a, b, set_, p.rotation, true);
   if (tapDuctKind_ == -1) tapDuctKind_ = 1;
   if (tapDuctKind_ == 1 && tap_.RectSetValid())
     tap_.RestoreRectDuctParams();

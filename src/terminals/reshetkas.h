@@ -93,6 +93,12 @@ bool GrilleFitsPlacement(const CSHResh& row, int placement);
 // range.
 double DefaultGrilleFlow(const CSHResh& first);
 
+// The row's values in a grille's record: designation, connection, outline
+// and face, body length, the mode code (a row of either placement stored
+// with the chosen one), material, mass, p and live area; a row whose
+// mounting set fixes the rotation turns a grille on a tap.
+void TakeGrilleRow(ElementParams* p, const CSHResh& row, int chosenPlacement);
+
 // One selection over the rows held by the dialog.
 struct GrilleSelection {
   std::vector<CSHResh> fitting;           // rows that fit, table order
@@ -222,6 +228,15 @@ class CReshetka : public CElement2 {
   void DrawOwn();
   void UnpackMode();
   void OrderSides();
+  // The pressure the row's characteristic gives the flow of one grille.
+  void TakeRowPressure(const CSHResh& row);
+  // The message for a pick on a neighbour's end that no row fits: the
+  // grille and the end's section.
+  bool ReportNoRowForEnd(double x, double y);
+  // The tap's row data, material, area and mass before it is made.
+  void TakeTapMass();
+  // The tap has a catalogue row for the kind of duct it is on.
+  bool TapFitsItsDuct() const;
 
   GrilleStoredBlock block_;
   CCutRect tap_;
@@ -242,5 +257,24 @@ class CReshetka : public CElement2 {
   ElementParams spare2_;
 };
 
+// The pressure, relative pressure and regulator position that a row's
+// characteristic gives the flow of one grille of the record, read without
+// showing the characteristic's window.  The characteristic windows sit
+// above the elements: the grille dialog's unit sets the reader.
+using GrillePressureReader = void (*)(const CSHResh& row,
+                                      ElementParams* grille);
+void SetGrillePressureReader(GrillePressureReader reader);
+
 // The direction a grille on a chamber faces: from the chamber's outlet.
 double ChamberOutletAngle(const ElementParams& chamber);
+
+// The taps of the tap table that carry a grille with connection a x b: the
+// table lists a neck larger side first, whichever way the grille is turned;
+// the execution is the grille's mounting set when it fixes one (0 or 1),
+// else its rotation.  The dialog's check and the grille's tap ask alike.
+// Returns CCutRect::FindTapsForNeck's answer (2 rectangular, + 1 round).
+int16_t GrilleTapExecution(int set, int16_t rotation);
+// A grille's tap takes the material and sheet of a tap placed by itself.
+void TakeTapMaterial(ElementParams* tap);
+int16_t FindGrilleTaps(CCutRect* tap, double a, double b, int set,
+                       int16_t rotation, bool list);

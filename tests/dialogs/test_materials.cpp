@@ -2,7 +2,7 @@
 // an element dialog filled from it for the record's material.
 #include "conrectd.h"
 #include "dialogfixture.h"
-#include "materials.h"
+#include "matfile.h"
 
 namespace {
 

@@ -17,6 +17,7 @@ namespace {
 
 struct Probe : CPlaphCir {
   int Menu() const { return request_.menu; }
+  void SetLayerKind(int kind) { layer_.kind = kind; }
 };
 
 class DiffuserElement : public TerminalTest {
@@ -249,6 +250,31 @@ TEST_F(DiffuserElement, SideViewAndFaceView) {
   before = drawcheck::Count(HOK_CIRCLE);
   ASSERT_NE(CPlaphCir().BuildPreview(up), 0);
   EXPECT_GT(drawcheck::Count(HOK_CIRCLE) - before, flat);
+}
+
+// On a layer without a system the side view's arrow follows the flow kind
+// of the diffuser's mode code: an exhaust diffuser (a diffuser row's set is
+// always 2, mode 20) points inwards.  Reading "1 from a mode code of 11 or
+// more" would turn every diffuser's arrow outwards, exhaust ones too.
+TEST_F(DiffuserElement, ArrowWithoutASystemFollowsTheFlowKind) {
+  using drawcheck::HasLine;
+  // Supply first: the head at the outer end only (the lines stay drawn).
+  for (int kind : {1, 0}) {
+    Probe d;
+    ElementParams p = Record();
+    PackGrilleModeCode(&p, kind, 2, 0);
+    d.SetParams(p);
+    d.SetLayerKind(-1);
+    d.Draw(0);
+    // The shaft from the face + 1.5 x 0.3 L, 80 long.
+    EXPECT_TRUE(HasLine(130.5, 0, 210.5, 0, 2)) << drawcheck::Lines();
+    EXPECT_TRUE(
+        HasLine(kind == 1 ? 210.5 : 130.5, 0, kind == 1 ? 185.5 : 155.5, 25, 2))
+        << kind;
+    if (kind == 1) {
+      EXPECT_FALSE(HasLine(130.5, 0, 155.5, 25, 2));
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "elemparams.h"
+
 // One record of the file, as read.
 struct MaterialEntry {
   int32_t code = 0;
@@ -36,3 +38,16 @@ bool ReadMaterialsFile(const char* path, std::vector<MaterialEntry>* out);
 // Finds Brisora.mtr along the library's file search and reads it; false
 // when it is not found or cannot be read.
 bool LoadMaterialsFile(std::vector<MaterialEntry>* out);
+
+// The record's material as the element dialogs choose it: its own code,
+// else its catalogue row's mark, else the first duct material of the file;
+// the catalogue material's density goes into the catalogue density.
+// Returns the chosen record (nullptr when none is), its name, second text
+// and density taken into the record.
+const MaterialEntry* ChooseRecordMaterial(
+    ElementParams* p, const std::vector<MaterialEntry>& entries);
+// The record's material and sheet thickness without a dialog: the material
+// as above, the thickness its own when the material lists it, else the
+// catalogue row's, else the first listed (0 with none).  False when the
+// materials file or a duct material is missing (the record is unchanged).
+bool TakeRecordMaterial(ElementParams* p);
