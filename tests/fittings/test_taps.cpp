@@ -418,6 +418,26 @@ TEST_F(Taps, PlacedTapStoresTheMassItsDialogShowed) {
   EXPECT_NEAR(mass, 0.18 * 0.5 * 7.85, 1e-3);
 }
 
+// A new tap whose row gives no mass, its dialog confirmed as it opens: the
+// tap counts its mass from its area on the neck the dialog took (300 x 150,
+// L 100: 2 (300 + 150) 100 = 0.09 m2) times the sheet chosen, of the row's
+// material (7.85).
+TEST_F(Taps, DialogConfirmedAsItOpensKeepsTheAreaMass) {
+  {
+    std::ofstream t(Typical() + ".l18", std::ios::binary);
+    t << "x\t300\t150\t0\t100\t100\t2\t1\t0.7\t0\t1\n";
+  }
+  fs::copy_file(fs::path(DATA_DIR) / "Brisora.mtr", Libs() + "/Brisora.mtr",
+                fs::copy_options::skip_existing);
+  ElementParams r;
+  TCutRectDlg d(vcl::Application, 1, &r);
+  d.InitControls();
+  EXPECT_NEAR(d.Params.end[0].A, 300, 1e-9);
+  const double sheet = d.Params.mat.thickness;
+  EXPECT_GT(sheet, 0.1);
+  EXPECT_NEAR(d.Params.mass, 0.09 * sheet * 7.85, 1e-3);
+}
+
 TEST_F(Taps, ViewOnlyDialogLeavesOkDisabled) {
   ElementParams r;
   TCutRectDlg d(vcl::Application, 10, &r);
