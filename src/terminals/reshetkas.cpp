@@ -743,6 +743,9 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
   const bool editing = HostEditedMacro() != 0;
   const bool onTap = GrilleOnTap(p), onChamber = GrilleOnChamber(p);
   if (onTap && !tap_.DuctObject() && !editing) return false;
+  // A grille is placed by its point, so the in-duct check of the pick
+  // passes it by: the tap's neck must fit the duct side it sits on.
+  if (onTap && !editing && !tap_.CanInsertIntoDuct()) return false;
   HostRef stray = 0;
   if ((onTap || onChamber) && !editing) {
     if (phantomGroup_ && HostObjectExists(phantomGroup_) &&
