@@ -197,11 +197,10 @@ bool TFormPaintVR::LoadRegulatorCharacteristic(int type, const char* name,
     B4 = Y4 - K * X4;
     LineThrough(Smin, B1, Smid, B3, &Slope1, &Intercept1);
     LineThrough(Smid, B3, Smax, B4, &Slope2, &Intercept2);
+    // While loading the offset stays as handed in, even where the bar
+    // cannot go that far.
     ApplyRegulatorOffset();
-    int position = pScrollBarS->Position();
     RegulatorFromScroll();
-    // The offset comes back as handed in unless the bar had to hold it.
-    RegOffset = static_cast<int16_t>(position - ZeroScrollPosition());
     computed = WorkX >= 0;
   }
   Loading = false;

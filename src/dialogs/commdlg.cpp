@@ -215,9 +215,11 @@ void TCommonDlg::SyncAxisControls(bool toControls, vcl::TCheckBox* axisBox,
   else
     Params.binding = axisBox->Checked() ? 1 : 0;
   const bool ducts = CurrentCommand && CurrentCommand->HasStraightDucts();
+  // The option is cleared in the box as well, whichever way the sync runs:
+  // read back from a box still checked it would come on again.
   if (!ducts || Params.binding == 1) {
     Params.inDuct = 0;
-    SyncInDuctControls(toControls, inDuctBox, inDuctDependent);
+    SyncInDuctControls(true, inDuctBox, inDuctDependent);
     inDuctBox->SetEnabled(false);
   }
   if (Params.binding == 1) {

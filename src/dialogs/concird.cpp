@@ -55,26 +55,19 @@ void TConCirDlg::SelectFromCatalogue(int) {
   if (!ReadCatalogue(kRoundDuct, &rows)) return;
 
   double D = Params.end[0].A;
-  // The rows of diameter `d` give the length (to a duct without one) and
-  // the catalogue values, the last such row's remaining.
-  auto takeRows = [&](double d) {
-    bool found = false;
-    for (const CSHconC& r : rows)
-      if (SameSize(r.d, d)) {
-        if (Params.L < 0.1) Params.L = r.l;
-        SetCatalogueData(&Params, r.Mk, r.t, r.m, r.p);
-        found = true;
-      }
-    return found;
-  };
   for (const CSHconC& r : rows)
     if (D < 0.1) D = r.d;
-  bool found = takeRows(D);
+  // The rows of the diameter give the length (to a duct without one) and
+  // the catalogue values, the last such row's remaining.
+  for (const CSHconC& r : rows)
+    if (SameSize(r.d, D)) {
+      if (Params.L < 0.1) Params.L = r.l;
+      SetCatalogueData(&Params, r.Mk, r.t, r.m, r.p);
+    }
+  // A diameter the table does not list gives way to the one chosen in the
+  // box; no row gives it a length or catalogue values.
   FillSizeCombo(pComboBoxS1,
                 DistinctSizes(rows, [](const CSHconC& r) { return r.d; }), &D);
-  // A diameter the table does not list gives way to the one chosen in the
-  // box, which takes that diameter's catalogue values as well.
-  if (!found) takeRows(D);
   Params.end[0].A = D;
   Params.end[1].A = D;
   if (Params.L < 0.1) Params.L = kDefaultLength;

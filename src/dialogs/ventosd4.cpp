@@ -34,10 +34,15 @@ double EditValue(const vcl::TEdit* edit) {
 }  // namespace
 
 AnsiString ShortestText(float value) {
+  // Plain digits (never an exponent), as few as give the value back.
   char buffer[64];
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto r = std::to_chars(buffer, buffer + sizeof buffer, value,
+                         std::chars_format::fixed);
   if (r.ec != std::errc()) return "0";
-  return AnsiString(buffer, static_cast<int>(r.ptr - buffer));
+  std::string text(buffer, r.ptr);
+  for (char& c : text)
+    if (c == '.') c = vcl::DecimalSeparator;
+  return AnsiString(text);
 }
 
 TVentOsDlg4::TVentOsDlg4(vcl::TComponent* owner, const CDtaComVent& row,

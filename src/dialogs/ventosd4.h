@@ -193,5 +193,6 @@ bool RunAxialFanDialog(int mode, ElementParams* record, CDtaOsVent* row);
 // The axial fan's parameter dialog, as the type table names it: the
 // element takes the chosen row's sizes.
 bool RunAxialFanParams(CElement& element, int mode);
-// The shortest decimal text of a catalogue number ("6.3", "400").
+// The shortest decimal text of a catalogue number, written as the user
+// interface writes numbers ("6,3", "400", "100000").
 vcl::AnsiString ShortestText(float value);

@@ -23,6 +23,8 @@ constexpr int kAskSelectionText = 570;
 constexpr int kAirFlowTitle = 571;
 constexpr int kAirFlowPrompt = 572;
 constexpr int kFirstCornerPrompt = 573;
+constexpr int kFirstCornerText = 632;
+constexpr int kSecondCornerText = 574;
 constexpr int kSecondCornerPrompt = 575;
 constexpr int kBuildPlanQuestion = 577;
 constexpr int kNoDesignationText = 578;
@@ -74,11 +76,15 @@ int HOSTCALLBACK CallBackSetPacx(int command, double* x, double* y,
   return ToggleDuctAirFlowMark(self, command, *x, *y, info, preview, dynamic);
 }
 
-// One corner of the frame; false when the request was cancelled.
-bool AskCorner(int prompt, double* x, double* y, CursorPreview* preview) {
+// One corner of the frame; false when the request was cancelled.  The
+// request's menu field names the step by its text ("Укажите первую точку",
+// "Укажите вторую точку").
+bool AskCorner(int step, int prompt, double* x, double* y,
+               CursorPreview* preview) {
   const std::string title = Text(kAirFlowTitle), text = Text(prompt);
   RequestInfo info{};
   info.title = title.c_str();
+  info.menu = step;
   info.prompt = text.c_str();
   return HostCursorProcess(&info, x, y, preview) == -1;
 }
@@ -87,13 +93,15 @@ bool AskCorner(int prompt, double* x, double* y, CursorPreview* preview) {
 // the answer to 633.
 void MarkByFrame(CDocVent* command) {
   double x1 = 0, y1 = 0;
-  if (!AskCorner(kFirstCornerPrompt, &x1, &y1, nullptr)) return;
+  if (!AskCorner(kFirstCornerText, kFirstCornerPrompt, &x1, &y1, nullptr))
+    return;
   CursorPreview rubber{};
   rubber.kind = 3;
   rubber.u.f.x = x1;
   rubber.u.f.y = y1;
   double x2 = x1, y2 = y1;
-  if (!AskCorner(kSecondCornerPrompt, &x2, &y2, &rubber)) return;
+  if (!AskCorner(kSecondCornerText, kSecondCornerPrompt, &x2, &y2, &rubber))
+    return;
   HostRef group = HostOpenGroup(0);
   HostCloseGroup();
   HostSelectByFrame(group, 1, x1, y1, x2, y2);
@@ -275,7 +283,8 @@ bool CDocVent::MarkAirFlows() {
 
 int ToggleDuctAirFlowMark(CDocVent* command, int menuCommand, double x,
                           double y, RequestInfo*, void*, int dynamic) {
-  // A cursor move goes on (the host would end the request on 0).
+  // A cursor move keeps the request going: the host ends a request on any
+  // 0 its callback returns, and the pass would end before the first pick.
   if (dynamic) return 1;
   if (menuCommand == 0) return 0;
   if (menuCommand == 2 || menuCommand == 3 || menuCommand == 4) {

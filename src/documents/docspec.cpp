@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cdic.h"
@@ -121,6 +123,7 @@ class SpecTable {
     const float mass = p.mass, area = p.area;
     SpecRow* row = Find(name, second);
     if (!row) {
+      firstOfName_.try_emplace(NameKey(name), rows_.size());
       rows_.push_back({type, name, second,
                        DatabaseTitle(command, FieldText(p.database).c_str()),
                        metres ? length / 1000.0 : 1.0, mass, area});
@@ -147,20 +150,26 @@ class SpecTable {
   }
 
  private:
-  // The first row of the same name (letter case ignored); in a summary its
-  // second text must be the same too.
+  // Names compare with letter case ignored.
+  static std::string NameKey(const std::string& name) {
+    return vcl::AnsiString(name).UpperCase().c_str();
+  }
+
+  // The first row of the same name.  In a summary an element whose second
+  // text differs from that row's opens a row of its own, even when a later
+  // row of that name has the same second text.
   SpecRow* Find(const std::string& name, const std::string& second) {
-    const vcl::AnsiString key = name.c_str();
-    for (SpecRow& r : rows_) {
-      if (!vcl::SameText(r.name.c_str(), key)) continue;
-      if (summary_ && r.second != second) continue;
-      return &r;
-    }
-    return nullptr;
+    const auto first = firstOfName_.find(NameKey(name));
+    if (first == firstOfName_.end()) return nullptr;
+    SpecRow& r = rows_[first->second];
+    if (summary_ && r.second != second) return nullptr;
+    return &r;
   }
 
   bool summary_;
   std::vector<SpecRow> rows_;
+  // Upper-cased name -> index of the first row with that name.
+  std::unordered_map<std::string, size_t> firstOfName_;
 };
 
 void WriteRows(const SpecTable& table, bool summary, bool own) {

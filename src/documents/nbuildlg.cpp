@@ -85,7 +85,6 @@ void TNBuilDlg0::BuildForm(const char* name) {
   pCheckBoxFlatpat->SetChecked(lib.showUnfoldArea != 0);
   pCheckBoxAllDoc->SetChecked(allSystems_ != 0);
   pCheckBoxRegim->SetChecked(visible_ != 0);
-  pComboBoxMarka->SetEnabled(pComboBoxMarka->Enabled() && !allSystems_);
 }
 
 void TNBuilDlg0::SetupForCommand() {
@@ -151,6 +150,8 @@ void TNBuilDlg0::StoreChoice() {
 TNBuilDlg::TNBuilDlg(vcl::TComponent* owner, const char* path, short command)
     : TNBuilDlg0(owner, path, command) {
   BuildForm("NBuilDlg");
+  // A click on the form takes the choice as OK does, without closing it.
+  OnClick = [this](vcl::TObject*) { StoreChoice(); };
 }
 
 bool RunDocumentDialog(const char* path, int command) {

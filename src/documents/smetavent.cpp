@@ -283,11 +283,10 @@ void WriteEstimateFile(CSmetaVent* command, int kind, int number, bool all) {
                                  Text(kOverwriteQuestion);
     if (!AskYesNo(question.c_str())) return;
   }
-  // The file is replaced whole: a failed write keeps the old one.
-  if (WriteWholeFile(native, EstimateFileText(command)) != 0) {
+  // The file is replaced whole: a failed write keeps the old one and is
+  // told before the closing message, which ends the export either way.
+  if (WriteWholeFile(native, EstimateFileText(command)) != 0)
     HostErrorMessage((Text(ids::kWriteErrorText) + " " + path).c_str());
-    return;
-  }
   ShowLibraryInfo(kDoneText);
 }
 

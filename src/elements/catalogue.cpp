@@ -56,6 +56,14 @@ bool CatalogueTablePath(int type, char (&path)[255]) {
   return LookupCatalogueFile(type, path);
 }
 
+bool OpenConstRectCatalogue(int type, int* source, int* relation) {
+  return OpenCatalogue<CSHconR>(type, source, relation);
+}
+
+bool OpenConstCirCatalogue(int type, int* source, int* relation) {
+  return OpenCatalogue<CSHconC>(type, source, relation);
+}
+
 bool CatalogueNumbersFinite(const void* row, const CatalogueField* fields,
                             size_t count) {
   const auto* bytes = static_cast<const unsigned char*>(row);

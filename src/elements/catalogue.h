@@ -192,6 +192,13 @@ bool OpenCatalogue(int type, int* source, int* relation) {
   return OpenCatalogueRows<Row>(path, source, relation);
 }
 
+// The straight ducts' openers, by the names their readers know them by:
+// the table of `type` with the CSHconR (rectangular) or CSHconC (round)
+// fields and columns.  False, without any host call, when there is no
+// table file; otherwise the query is open and the caller reads and closes.
+bool OpenConstRectCatalogue(int type, int* source, int* relation);
+bool OpenConstCirCatalogue(int type, int* source, int* relation);
+
 // Whether every number field of a row record (the fields declared 'd' or
 // 'f') is finite: a row the host read from a damaged line is not used.
 bool CatalogueNumbersFinite(const void* row, const CatalogueField* fields,

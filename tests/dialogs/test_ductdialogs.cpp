@@ -258,8 +258,9 @@ TEST_F(DuctDialog, RoundDuctFromTheTable) {
   } cases[] = {
       {0, 0, 100, 2500, 1, 1.23f},       // new: first row
       {200, 1000, 200, 1000, 3, 2.48f},  // two rows of 200: the last counts
-      // Not in the table: the largest diameter with its own values.
-      {210, 0, 1250, 2500, 1, 30.83f},
+      // Not in the table: the largest diameter, the default length and no
+      // catalogue values (the mark is the code of the material chosen).
+      {210, 0, 1250, 2002, 1, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.D);
@@ -273,6 +274,7 @@ TEST_F(DuctDialog, RoundDuctFromTheTable) {
     EXPECT_DOUBLE_EQ(rec.L, c.wantL);
     EXPECT_EQ(rec.mark, c.wantMark);
     EXPECT_FLOAT_EQ(rec.catMass, c.wantCatMass);
+    EXPECT_EQ(rec.massFromCat, c.wantCatMass > 0 ? 1 : 0);
   }
 }
 

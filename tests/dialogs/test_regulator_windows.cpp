@@ -27,7 +27,14 @@ TEST_F(RegulatorTest, HiddenRunReadsTheLossAtTheOffset) {
   struct Case {
     int16_t offset;
     double pressure;
-  } cases[] = {{0, 77.62}, {25, 97.72}, {50, 123.03}, {-50, 48.98}};
+  } cases[] = {{0, 77.62},
+               {25, 97.72},
+               {50, 123.03},
+               {-50, 48.98},
+               // Past the ends of the bar: read at its end, the offset
+               // handed back as given.
+               {80, 123.03},
+               {-90, 48.98}};
   FormScript script({});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);

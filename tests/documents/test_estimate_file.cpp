@@ -39,15 +39,17 @@ TEST_F(EstimateFile, NothingToWriteOrNowhereToWriteIt) {
   Write();
   EXPECT_EQ(CountJournal("error", 607), 1);
   Duct();
-  // A folder that is not there: the path named, no 3058, nothing left.
+  // A folder that is not there: the path named, then 3058 all the same;
+  // nothing left.
   hostdrv::ClearJournal();
   Write();
-  EXPECT_EQ(CountJournal("info", 3058), 0);
   ASSERT_EQ(CountJournal("error", -1), 1);
-  EXPECT_NE(hostdrv::Journal().back().text.find("Не удалось записать файл"),
-            std::string::npos);
-  EXPECT_NE(hostdrv::Journal().back().text.find("Смета_П1.txt"),
-            std::string::npos);
+  ASSERT_EQ(CountJournal("info", 3058), 1);
+  const auto& told = hostdrv::Journal();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[0].text.find("Не удалось записать файл"), std::string::npos);
+  EXPECT_NE(told[0].text.find("Смета_П1.txt"), std::string::npos);
+  EXPECT_EQ(told[1].id, 3058);
   EXPECT_FALSE(fs::exists(root / "Projects"));
   // There: written, 3058.
   fs::create_directories(root / "Projects");

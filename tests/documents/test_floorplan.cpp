@@ -3,6 +3,7 @@
 #include <set>
 
 #include "buildfixture.h"
+#include "cdic.h"
 #include "constduct.h"
 #include "dialogdriver.h"
 #include "docmarks.h"
@@ -138,6 +139,49 @@ TEST_F(FloorPlans, LevelPlanHoldsTheFloorTheSystemAndItsDesignations) {
   EXPECT_EQ(GlobalVent->AccessDocKind(&kind, true), 1);
   const float length = kind.length;
   EXPECT_GT(length, 0.0f);
+}
+
+// The marking pass before the plan: moving the cursor keeps the duct
+// request going; the frame is asked corner by corner, each request naming
+// its step, and the ducts inside take the answer to the question.
+TEST_F(FloorPlans, MarkingPassByFrameAsksTheCornersInTwoSteps) {
+  FormScript form({Lines({"page pPageControl 1", "check pCheckListBoxVent 0:1",
+                          "click pButtonOk"})});
+  Push(K::Move, 4000, 900);
+  Push(K::Move, 1000, 200);
+  Command(2);
+  Pick(-500, -600);
+  Pick(2500, 600);
+  K yes;
+  yes.kind = K::Answer;
+  yes.text = "yes";
+  hostdrv::PushInput(yes);
+  Command(3);
+  const size_t before = host::TheModel().requests.size();
+  CDocVent command;
+  ASSERT_TRUE(command.MakeFloorPlans());
+  EXPECT_TRUE(hostdrv::PendingInput().empty());
+  EXPECT_TRUE(hostdrv::ScriptErrors().empty());
+  ElementParams record;
+  GlobalVent->ReadElementParams(1, duct, &record, true, true);
+  EXPECT_TRUE(HasDesignation(record));
+  int asked = 0;
+  for (const auto& e : hostdrv::Journal())
+    asked += e.kind == "question" && e.id == 633;
+  EXPECT_EQ(asked, 1);
+
+  struct Step {
+    int menu, prompt;
+  } const want[] = {{829, 572}, {632, 573}, {574, 575}, {829, 572}};
+  const auto& requests = host::TheModel().requests;
+  ASSERT_EQ(requests.size() - before, std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    const auto& r = requests[before + i];
+    EXPECT_EQ(r.title, Dic->GetText(571).c_str());
+    EXPECT_EQ(r.menu, want[i].menu);
+    EXPECT_EQ(r.prompt, Dic->GetText(want[i].prompt).c_str());
+  }
 }
 
 TEST_F(FloorPlans, LevelPlanMarksTheRisersFreeEndsOnly) {

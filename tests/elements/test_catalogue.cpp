@@ -34,8 +34,8 @@ class Catalogue : public DrawingTest {
 TEST_F(Catalogue, MissingTableMakesNoHostCall) {
   int source = -7, relation = -7;
   HostRef next = host::TheModel().nextRef;
-  EXPECT_FALSE(OpenCatalogue<CSHconR>(1, &source, &relation));
-  EXPECT_FALSE(OpenCatalogue<CSHconC>(6, &source, &relation));
+  EXPECT_FALSE(OpenConstRectCatalogue(1, &source, &relation));
+  EXPECT_FALSE(OpenConstCirCatalogue(6, &source, &relation));
   EXPECT_EQ(host::TheModel().nextRef, next);
   EXPECT_EQ(source, -7);
   ElementParams rec;
@@ -52,14 +52,14 @@ TEST_F(Catalogue, NoCommandNoTable) {
   InstallSamples({1});
   CurrentCommand = nullptr;
   int source = 0, relation = 0;
-  EXPECT_FALSE(OpenCatalogue<CSHconR>(1, &source, &relation));
+  EXPECT_FALSE(OpenConstRectCatalogue(1, &source, &relation));
   EXPECT_EQ(OpenHandles(), 0);
 }
 
 TEST_F(Catalogue, SampleTablesReadThroughTheOpeners) {
   InstallSamples({1, 6});
   int source = 0, relation = 0;
-  ASSERT_TRUE(OpenCatalogue<CSHconR>(1, &source, &relation));
+  ASSERT_TRUE(OpenConstRectCatalogue(1, &source, &relation));
   EXPECT_EQ(OpenHandles(), 2);
   CSHconR r;
   int rows = 0;
@@ -78,7 +78,7 @@ TEST_F(Catalogue, SampleTablesReadThroughTheOpeners) {
   CloseCatalogue(source, relation);
   EXPECT_EQ(OpenHandles(), 0);
 
-  ASSERT_TRUE(OpenCatalogue<CSHconC>(6, &source, &relation));
+  ASSERT_TRUE(OpenConstCirCatalogue(6, &source, &relation));
   CSHconC c;
   ASSERT_TRUE(ReadCatalogueRow(source, relation, &c));
   EXPECT_EQ(c.d, 100);
@@ -190,7 +190,7 @@ TEST_F(Catalogue, DamagedTablesStayInsideTheRow) {
     SCOPED_TRACE(table.filename().string());
     Install(table, 1);
     int source = 0, relation = 0;
-    ASSERT_TRUE(OpenCatalogue<CSHconR>(1, &source, &relation));
+    ASSERT_TRUE(OpenConstRectCatalogue(1, &source, &relation));
     struct {
       CSHconR row;
       unsigned char guard[64];

@@ -706,6 +706,14 @@ struct Model {
   // The window's zoom factor (screen units per sheet unit), as a person or
   // a script set it.
   double zoom = 1.0;
+  // Every cursor request started, in order, as it was handed in: title,
+  // menu field and prompt (Windows-1251).
+  struct StartedRequest {
+    std::string title;
+    int32_t menu = 0;
+    std::string prompt;
+  };
+  std::vector<StartedRequest> requests;
 
   HostRef NewRef() { return nextRef++; }
 };

@@ -89,6 +89,9 @@ extern "C" {
 int HostCursorProcess(RequestInfo* request, double* x, double* y,
                       CursorPreview* preview) {
   if (!request || !x || !y) return 0;
+  TheModel().requests.push_back({request->title ? request->title : "",
+                                 request->menu,
+                                 request->prompt ? request->prompt : ""});
   using K = hostdrv::ScriptItem;
   CursorState& c = C();
   // A callback may run a request of its own; this one is restored after.
