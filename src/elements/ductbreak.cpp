@@ -31,6 +31,18 @@ struct KeepDatabase {
   char path[255];
 };
 
+// The pieces of a broken duct are the duct itself: each keeps the stored
+// elevation of the duct as it is, whatever the last search for a neighbour
+// end found (a search that meets an end away from the run's elevation lets
+// a new duct's run elevation be taken for its bottom).
+struct KeepStoredElevation {
+  KeepStoredElevation() : kept(GlobalVent->elevationSettled) {
+    GlobalVent->elevationSettled = 1;
+  }
+  ~KeepStoredElevation() { GlobalVent->elevationSettled = kept; }
+  uint8_t kept;
+};
+
 std::unique_ptr<CConstRect> DuctOfSection(bool rectangular) {
   if (rectangular) return std::make_unique<CConstRect>();
   return std::make_unique<CConstCir>();
@@ -137,6 +149,7 @@ bool CElement::InsertBreakingDuct(int e, int k, double L, double w, double u) {
   double length2 = HostDistance(ductX2_, ductY2_, gx, gy);
   {
     KeepDatabase keep;
+    KeepStoredElevation elevation;
     double id = CAttr().ReadId(duct);
     HostDeleteObject(duct);
     ductObject_ = 0;
@@ -244,6 +257,7 @@ bool CElement::SplitHostDuct(int k, double L) {
   HostDeleteObject(duct);
   ductObject_ = 0;
   double x0 = R.x, y0 = R.y;
+  KeepStoredElevation elevation;
   R.angle = axis;
   R.L = length1;
   if (length1 > kShortest) CreateDuctObject(piece.get(), R, id);

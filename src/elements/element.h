@@ -117,6 +117,9 @@ class CElement : public CCursor {
 
   // --- Non-virtual services. -------------------------------------------
   bool CheckPlacementPoint();
+  void TakeSnappedEnd();
+  void ReportEditedDuctGap(ElementParams before);
+  void ReportUnjoinedFanEnd(const ParamTest& end);
   bool FinishPlacement(CursorPreview* preview, bool takeX, bool takeY);
   bool UpdateSnapPoint(ParamTest end);
   void ShowSnapMark(double x, double y);

@@ -158,7 +158,10 @@ void CElement::PackHeader() {
   bool plan = layer_.section == 0;
   bool settled = GlobalVent && GlobalVent->elevationSettled;
   bool handled22 = false;
-  if (plan && !settled) {
+  // An element cut into a duct took the duct's axis elevation: it stays
+  // on the axis whatever the last search for an end found.
+  bool onDuctAxis = committing_ && p.inDuct;
+  if (plan && !settled && !onDuctAxis) {
     AdjustStoredElevation();
     handled22 = type_ == kPlenumChamber;
   }

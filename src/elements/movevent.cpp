@@ -9,6 +9,7 @@
 #include "globalvent.h"
 #include "lifetime.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 namespace {
@@ -127,8 +128,10 @@ bool CMoveVent::FollowMove(double angle, int32_t handled, bool moved) {
   if (!HostGetMacroPlacement(object, &x, &y, &placed)) return false;
   NormalizeAngle(&angle);
   double fx = x, fy = y;
+  bool pulledBack = false;
   if (HostIntersectLines(x0, y0, angle, x, y, angle + 90.0, &fx, &fy) &&
       HostDistance(x, y, fx, fy) > 0.1) {
+    pulledBack = true;
     double dx = fx - x, dy = fy - y;
     if (handled == 1 && HostGroupCount(0) != 0) {
       // The whole group slides back onto the line at the first notification.
@@ -143,7 +146,13 @@ bool CMoveVent::FollowMove(double angle, int32_t handled, bool moved) {
     y = fy;
   }
   double shift = HostDistance(x0, y0, x, y);
-  if (shift < 0.1) return false;
+  if (shift < 0.1) {
+    // Dragged across the line of its connection only: it is back where it
+    // was, which the user is told once for the group.
+    if (pulledBack && handled == 1)
+      ShowLibraryMessage(ids::kMovedAcrossJoinText);
+    return false;
+  }
   GlobalVent->ReadElementParams(type, object, &record, true, true);
   GlobalVent->WriteElementParams(type, object, record, false);
   if (!moved) return true;

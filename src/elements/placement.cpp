@@ -34,6 +34,23 @@ double RoundToStep(double a, double step) {
   return std::round(a / step) * step;
 }
 
+std::string DicString(int id) { return Dic ? Dic->GetText(id).c_str() : ""; }
+
+// " 500x300" or " D400": the section of an end, as the messages name it.
+std::string SectionText(double A, double B) {
+  char text[48];
+  if (B > 0.1)
+    std::snprintf(text, sizeof text, " %.0fx%.0f", A, B);
+  else
+    std::snprintf(text, sizeof text, " D%.0f", A);
+  return text;
+}
+
+// "<element name>: <text id's text>".
+std::string NamedText(const std::string& name, int id) {
+  return (name.empty() ? name : name + ": ") + DicString(id);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -85,11 +102,13 @@ int CElement::PlaceNew() {
         CurrentCommand)
       CurrentCommand->RescanConnections();
   }
+  ElementParams before = params_;
   if (!RunParamsDialog(mode)) return 0;
   ApplyDefaultInsulation();
   if (editing && !askNewPosition) {
     params_.inDuct = 0;
     CommitAtRecordPoint();
+    if (type_ == kRectDuct || type_ == kRoundDuct) ReportEditedDuctGap(before);
     return 1;
   }
   recheckAfterFit_ = 0;
@@ -268,9 +287,11 @@ int CElement::OnCursorMove(double x, double y, double angle, RequestInfo* info,
 }
 
 bool CElement::CheckPlacementPoint() {
-  if ((IsFan(type_) && !params_.inDuct) ||
-      IsPlacedByPoint(static_cast<int>(type_)))
+  if (IsFan(type_) && !params_.inDuct) {
+    TakeSnappedEnd();
     return true;
+  }
+  if (IsPlacedByPoint(static_cast<int>(type_))) return true;
   if (params_.inDuct && (!ductObject_ || !CanInsertIntoDuct())) return false;
   bool ok = BreakDuctAt(x_, y_);
   if (Connections() != 0 && !params_.inDuct &&
@@ -287,6 +308,61 @@ bool CElement::CheckPlacementPoint() {
     if (!ok) ReportRefusedEnd(x_, y_);
   }
   return ok;
+}
+
+// A duct edited in place keeps its insertion point: an end that was joined
+// to a neighbour and moved off it leaves a gap (or an overlap) that nothing
+// refits, which the user is told.
+void CElement::ReportEditedDuctGap(ElementParams before) {
+  if (!CurrentCommand) return;
+  std::swap(before, params_);
+  ComputeEnds(-1);
+  std::swap(before, params_);
+  ComputeEnds(-1);
+  for (int j = 0; j < 2; ++j) {
+    const EndParams was = before.end[j], now = params_.end[j];
+    ParamTest end;
+    if (HostDistance(was.x, was.y, now.x, now.y) <= 0.1 ||
+        !CurrentCommand->SnapToConnection(&end, was.x, was.y) ||
+        HostDistance(end.x, end.y, was.x, was.y) > 0.1)
+      continue;
+    char text[48];
+    std::snprintf(text, sizeof text, " %.0f",
+                  HostDistance(end.x, end.y, now.x, now.y));
+    HostErrorMessage((DicString(ids::kEditedDuctGapText) + text).c_str());
+  }
+}
+
+// An axial or duct fan picked at a free end it joins stands where joining
+// puts it, however near the end the point was given; picked on an end it
+// does not join, it stands free and the user is told why.
+void CElement::TakeSnappedEnd() {
+  ParamTest end;
+  if (Connections() == 0 || !CurrentCommand || layer_.section != 0 ||
+      type_ == kRadialFan || type_ == kRoofFan ||
+      !CurrentCommand->SnapToConnection(&end, x_, y_))
+    return;
+  if (SnapToEnd(x_, y_, true)) {
+    x_ = params_.x;
+    y_ = params_.y;
+    return;
+  }
+  ReportUnjoinedFanEnd(end);
+}
+
+void CElement::ReportUnjoinedFanEnd(const ParamTest& end) {
+  std::string message =
+      NamedText(name_, ids::kFanEndNotJoinedText) + SectionText(end.A, end.B);
+  if (type_ == kAxialFan) {
+    // Only its flexible inserts join the axial fan to a duct.
+    message += " (";
+    message += params_.mounting ? DicString(ids::kNoInsertsText)
+                                : DicString(ids::kFanInsertText) +
+                                      SectionText(params_.end[0].A, 0);
+    message += ")";
+  }
+  message += ", " + DicString(ids::kFanStandsFreeText);
+  HostErrorMessage(message.c_str());
 }
 
 bool CElement::CommitPlacement(CursorPreview* preview) {
@@ -574,15 +650,9 @@ bool CElement::ReportRefusedEnd(double x, double y) {
       !CurrentCommand->SnapToConnection(&end, x, y) ||
       HostDistance(end.x, end.y, refusedEnd_.x, refusedEnd_.y) > 0.1)
     return false;
-  char section[48];
-  if (end.B > 0.1)
-    std::snprintf(section, sizeof section, " %.0fx%.0f", end.A, end.B);
-  else
-    std::snprintf(section, sizeof section, " D%.0f", end.A);
-  std::string text = name_;
-  if (!text.empty()) text += ": ";
-  text += Dic ? Dic->GetText(ids::kNoRowForSectionText).c_str() : "";
-  HostErrorMessage((text + section).c_str());
+  HostErrorMessage(
+      (NamedText(name_, ids::kNoRowForSectionText) + SectionText(end.A, end.B))
+          .c_str());
   return true;
 }
 

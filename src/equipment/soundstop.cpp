@@ -217,6 +217,9 @@ CSoundStop::CSoundStop() {
   type_ = kRectSilencer;
   variant_ = -1;
   lastBinding_ = 2;
+  // A silencer keeps the section it was chosen for: a duct of another
+  // section is asked about, as for the other elements cut into a duct.
+  adoptDuctSection_ = 0;
   SetTypeName();
 }
 

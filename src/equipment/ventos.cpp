@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cdic.h"
+#include "factory.h"
 #include "insert.h"
 #include "layerattr.h"
 #include "lifetime.h"
@@ -217,6 +218,62 @@ void CVentOs::PrepareRequest() {
 bool CVentOs::CommitPlacement(CursorPreview* preview) {
   if (layer_.section == 1) y_ = params_.y;
   return CElement::CommitPlacement(preview);
+}
+
+// The axial fan joins no end itself; its flexible inserts do.  On a plan,
+// picked at a free horizontal round end of its inserts' diameter, the fan
+// stands an insert's length out from the end, on the end's axis and at its
+// elevation, so that the insert placed at its port meets the end.
+bool CVentOs::SnapToEnd(double x, double y, bool fit) {
+  ElementParams& p = params_;
+  if (layer_.section != 0 || p.binding != 0 || p.inDuct)
+    return CElement::SnapToEnd(x, y, fit);
+  if (ConnectionPointCount() == 0 || !CurrentCommand) return false;
+  ParamTest end;
+  double reach = 0;
+  if (!CurrentCommand->SnapToConnection(&end, x, y) ||
+      !InsertReaches(end, &reach)) {
+    LeaveEnd();
+    UpdateSnapState(false);
+    return false;
+  }
+  if (!onEnd_) {
+    freeZ_ = p.z;
+    freeAngle_ = p.angle;
+    onEnd_ = true;
+  }
+  UpdateSnapPoint(end);
+  p.angle = end.angle + (p.bindPoint == 2 ? 180 : 0);
+  double x0 = 0, y0 = 0;
+  HostMovePointPolar(end.x, end.y, end.angle, reach, &x0, &y0);
+  p.x = x0;
+  p.y = y0;
+  p.z = end.z;
+  UpdateSnapState(true);
+  return true;
+}
+
+void CVentOs::LeaveEnd() {
+  if (!onEnd_) return;
+  params_.z = freeZ_;
+  params_.angle = freeAngle_;
+  onEnd_ = false;
+}
+
+// Whether the fan's inlet insert can meet the end: a horizontal round end
+// of the insert's diameter, not another fan's; `length` is the insert's.
+bool CVentOs::InsertReaches(const ParamTest& end, double* length) {
+  const ElementParams& p = params_;
+  if (p.mounting || end.dirCode != 0 || end.B > 0.1 ||
+      std::fabs(end.A - p.end[0].A) > 0.1 ||
+      IsFanType(static_cast<uint32_t>(end.ownerType)))
+    return false;
+  ElementParams copy = p;
+  copy.bindPoint = 1;
+  CInsertCir insert;
+  if (!insert.AttachToEnd(kRoundInsert, copy, false, false)) return false;
+  *length = insert.Params().L;
+  return *length > 0.1;
 }
 
 // ---------------------------------------------------------------------------

@@ -117,6 +117,7 @@ class CVentOs : public CElement {
                      int number) override;
   bool CommitPlacement(CursorPreview* preview) override;
   void SetBindingByCommand(int command) override;
+  bool SnapToEnd(double x, double y, bool fit) override;
 
   // Height of the support base above the floor, mm.
   double GetMountingHeight();
@@ -131,12 +132,18 @@ class CVentOs : public CElement {
  private:
   void DrawFaceView();
   void DrawSideView(bool legs);
+  bool InsertReaches(const ParamTest& end, double* length);
+  void LeaveEnd();
   void DrawSymbol(const EndParams& p1, const EndParams& p2, double x3,
                   double y3);
 
   CDtaOsVent row_;
   int16_t end3Sign_ = 1;
   AxialFanUserData stored_;
+  // Where the fan stood before it took an end: it goes back there when the
+  // cursor leaves the end.
+  bool onEnd_ = false;
+  double freeZ_ = 0, freeAngle_ = 0;
 };
 
 // The record's fan data from a row: ports of diameter D, lengths H, L, B,

@@ -9,6 +9,8 @@
 #include "libexport.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "servisv.h"
+#include "strids.h"
 #include "threecir.h"
 #include "threerect.h"
 #include "turncir.h"
@@ -45,11 +47,6 @@ CPointXY Polar(CPointXY p, double angle, double distance) {
   HostMovePointPolar(p.x, p.y, angle, distance, &out.x, &out.y);
   return out;
 }
-// The point `distance` from p towards q.
-CPointXY Towards(CPointXY p, CPointXY q, double distance) {
-  return Polar(p, Dir(p, q), distance);
-}
-
 bool EndIsFree(CPointXY p) {
   ParamTest end;
   return CurrentCommand && CurrentCommand->SnapToConnection(&end, p.x, p.y);
@@ -561,16 +558,11 @@ bool CAutoDraw::CreateRunElements(AutoDrawPick first, CPointXY P, int mode,
         if (elbow.R < 0.1) return false;
         mode = kLRoute;
         if (!lRoute()) return false;
-      } else if (Dist(F, E2) < Lt) {
-        F = Towards(E2, E1, H);
-        S = E1;
-        O = E2;
-        takeDirection();
-      } else if (Dist(F, E1) < Lt) {
-        F = Towards(E1, E2, H);
-        S = E2;
-        O = E1;
-        takeDirection();
+      } else {
+        // Moved along the duct clear of the joined end, the tee's branch
+        // would pass beside the point: nothing is built.
+        ShowLibraryMessage(ids::kTeeNearJoinedEndText);
+        return false;
       }
     }
     if (mode == kTRoute) {
@@ -621,9 +613,15 @@ bool CAutoDraw::CreateRunElements(AutoDrawPick first, CPointXY P, int mode,
       teeTemplate->CalcAreaMass(&fit);
       teeTemplate->PlaceWithParams(fit);
     }
-    // 12. The branch duct up to the target point.
+    // 12. The branch duct up to the target point, of the section of the
+    // tee's branch (the tee table may have no row with the duct's).
     if (D < d) {
       ElementParams branch = R;
+      if (mode == kTRoute) {
+        const EndParams b = teeTemplate->Params().end[1];
+        branch.end[0].A = branch.end[1].A = b.A;
+        branch.end[0].B = branch.end[1].B = b.B;
+      }
       branch.bindPoint = 1;
       branch.mounting = 0;
       branch.x = W.x;

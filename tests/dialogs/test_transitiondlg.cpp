@@ -92,7 +92,7 @@ TEST_F(TransitionDialog, RectangularSidesNarrowFromTheAnchoredEnd) {
   rec = Ends(600, 400, 500, 300, 0, 2);
   ASSERT_TRUE(
       Run(RunRectRectDialog, &rec, 1,
-          {"expect pComboBoxS2 count 10", "expect pComboBoxS2 item:0 1600",
+          {"expect pComboBoxS2 count 11", "expect pComboBoxS2 item:0 1600",
            "expect pComboBoxH2 count 1", "expect pComboBoxS1 count 1",
            "expect pComboBoxH1 count 2", "expect pComboBoxH1 text 400",
            "check pRadioButtonPoint1 1", "expect pComboBoxS1 count 9",

@@ -13,6 +13,7 @@
 #include "docvent.h"
 #include "drawingfixture.h"
 #include "elemdata.h"
+#include "strids.h"
 
 namespace {
 
@@ -140,24 +141,43 @@ TEST_F(AutoRoute, DuctIsExtendedToAnElementOnItsAxis) {
   }
 }
 
-TEST_F(AutoRoute, TeeNearAJoinedEndMovesInsideTheDuct) {
+TEST_F(AutoRoute, TeeNearAJoinedEndIsRefusedWithAMessage) {
   // Both ends joined (to ducts going up): a tee under a point 100 from
-  // end 2 is moved so that it ends at that end, and no remainder is left.
+  // end 2 would have to move 250 along the duct, its branch passing beside
+  // the point; nothing is built and the user is told why.
   Duct(0, 0, 3000, 0);
   Duct(0, 0, 0, 2000);
   Duct(3000, 0, 3000, 2000);
   RunPair(500, 0, 2900, -2000);
+  EXPECT_TRUE(OfType(3).empty()) << Dump(Elements());
+  auto ducts = OfType(1);
+  EXPECT_EQ(ducts.size(), 3u) << Dump(ducts);
+  EXPECT_TRUE(DuctBetween(ducts, 0, 0, 3000, 0)) << Dump(ducts);
+  EXPECT_EQ(CountJournal("error", ids::kTeeNearJoinedEndText), 1);
+}
+
+TEST_F(AutoRoute, BranchDuctTakesTheSectionOfTheTeesBranch) {
+  // The tee table has no equal tee for 500 x 300: its branch is 400 wide,
+  // and so is the duct that runs from it to the point.
+  Table(1,
+        {"D\t500\t300\t1000\tM\t0.7\t3\t1", "D\t400\t300\t1000\tM\t0.7\t3\t1"});
+  Table(3, {"T\t500\t300\t400\t100\t2\tM\t0.7\t3\t1"});
+  Duct(0, 0, 3000, 0);
+  RunPair(500, 0, 1500, 2000);
   auto tees = OfType(3);
   ASSERT_EQ(tees.size(), 1u) << Dump(Elements());
-  const auto& t = tees[0].p;
-  EXPECT_TRUE(Near(t.end[0].x, t.end[0].y, 2300, 0))
-      << t.end[0].x << "," << t.end[0].y;
-  EXPECT_TRUE(Near(t.end[2].x, t.end[2].y, 3000, 0))
-      << t.end[2].x << "," << t.end[2].y;
-  auto ducts = OfType(1);
-  EXPECT_TRUE(DuctBetween(ducts, 0, 0, 2300, 0)) << Dump(ducts);
-  EXPECT_TRUE(DuctBetween(ducts, 2650, -350, 2650, -2000)) << Dump(ducts);
-  EXPECT_EQ(ducts.size(), 4u) << Dump(ducts);
+  const EndParams branchEnd = tees[0].p.end[1];
+  EXPECT_NEAR(branchEnd.A, 400, 0.1);
+  bool found = false;
+  for (const auto& d : OfType(1)) {
+    if (!Near(d.p.end[0].x, d.p.end[0].y, branchEnd.x, branchEnd.y)) continue;
+    found = true;
+    EXPECT_NEAR(d.p.end[0].A, 400, 0.1);
+    EXPECT_NEAR(d.p.end[0].B, 300, 0.1);
+    EXPECT_TRUE(Near(d.p.end[1].x, d.p.end[1].y, 1500, 2000))
+        << d.p.end[1].x << "," << d.p.end[1].y;
+  }
+  EXPECT_TRUE(found) << Dump(Elements());
 }
 
 // ---------------------------------------------------------------------------

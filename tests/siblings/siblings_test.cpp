@@ -580,8 +580,8 @@ TEST_F(VentPrsTest, AcceptsASoundNetworkAndReportsWhatItReceived) {
   auto info = Messages("info");
   ASSERT_EQ(info.size(), 1u);
   EXPECT_NE(info[0].text.find("принята сеть из 4 узлов, связей 6, открытых "
-                              "концов 0, от вентилятора (элемент 1) "
-                              "достижимо 4 узлов; замечаний 0"),
+                              "концов 0, без связей 0, от вентилятора "
+                              "(элемент 1) достижимо 4 узлов; замечаний 0"),
             std::string::npos)
       << info[0].text;
   EXPECT_NE(info[0].text.find("_Vent_PRS.txt"), std::string::npos);
@@ -632,6 +632,13 @@ TEST_F(VentPrsTest, NamesWhatIsWrongWithANetwork) {
        "узел 1/2: координаты не числа"},
       {"link counts out of range", [](Nodes& n) { n[0].expected[1] = -4; },
        nullptr, "неверное число ожидаемых связей"},
+      {"a node the fan does not reach",
+       [](Nodes& n) { n.push_back(Node(4, 1, 21, 5000, 5000)); }, nullptr,
+       "узел 4/1: не достижим от вентилятора"},
+      {"a node linked to nothing",
+       [](Nodes& n) { n.push_back(Node(4, 1, 21, 5000, 5000)); }, nullptr,
+       "без связей 1, от вентилятора (элемент 1) достижимо 4 узлов; "
+       "замечаний 1"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -15,9 +15,10 @@
 // links a point, finite points and sizes; no two nodes share an element number
 // and part; every link names a node of the network with a part 1..3 and an end
 // 1 or 2, and that node links back; the start node is a radial fan (type 15) of
-// the network.  It also counts the links, the nodes still missing expected
-// links (open ends of the network) and the nodes reached from the start through
-// the links.
+// the network; every node is reached from the start through the links.  It
+// also counts the links, the nodes still missing expected links (open ends of
+// the network), the nodes with no link at all and the nodes reached from the
+// start.
 //
 // The report goes into the host journal (an information message when the
 // network is sound, an error message naming the first faults otherwise)
@@ -175,11 +176,11 @@ extern "C" __attribute__((visibility("default"))) void PRS(
   }
 
   // Links, both ways.
-  int links = 0, openEnds = 0;
+  int links = 0, openEnds = 0, unlinked = 0;
   std::map<Key, std::set<Key>> graph;
   for (const CVentPRS& n : nodes) {
     Key k{n.element, n.part};
-    bool open = false;
+    bool open = false, linked = false;
     for (int e = 0; e < 2; ++e) {
       int want = std::clamp(n.expected[e], 0, 3);
       for (int s = 0; s < 3; ++s) {
@@ -189,6 +190,7 @@ extern "C" __attribute__((visibility("default"))) void PRS(
           continue;
         }
         ++links;
+        linked = true;
         std::string at =
             "узел " + KeyText(k) + ", связь с " + KeyText(to) + ": ";
         int end = n.linkEnd[e][s];
@@ -213,6 +215,7 @@ extern "C" __attribute__((visibility("default"))) void PRS(
       }
     }
     openEnds += open;
+    unlinked += !linked;
   }
 
   // The start node and what can be reached from it.
@@ -237,14 +240,21 @@ extern "C" __attribute__((visibility("default"))) void PRS(
     for (const Key& to : graph[k])
       if (reached.insert(to).second) todo.push(to);
   }
+  // A node the air from the fan cannot reach has no place in the
+  // calculation: each one is a remark.
+  if (startFound)
+    for (const CVentPRS& n : nodes)
+      if (!reached.count({n.element, n.part}))
+        faults.push_back("узел " + KeyText({n.element, n.part}) +
+                         ": не достижим от вентилятора");
 
   // The report.
   std::string summary =
       "Vent_PRS: принята сеть из " + std::to_string(nodes.size()) +
       " узлов, связей " + std::to_string(links) + ", открытых концов " +
-      std::to_string(openEnds) + ", от вентилятора (элемент " +
-      std::to_string(rec.startElement) + ") достижимо " +
-      std::to_string(reached.size()) + " узлов; замечаний " +
+      std::to_string(openEnds) + ", без связей " + std::to_string(unlinked) +
+      ", от вентилятора (элемент " + std::to_string(rec.startElement) +
+      ") достижимо " + std::to_string(reached.size()) + " узлов; замечаний " +
       std::to_string(faults.size());
   std::string text = "Vent_PRS: принятая сеть\r\n";
   text += "Файл узлов: " + std::string("\x01") + "\r\n";
