@@ -15,7 +15,8 @@ set -e
 bench="${1:?use: sh bench/callgrind.sh ELEMENT_BENCH [Benchmark...]}"
 shift
 [ $# -gt 0 ] || set -- GroupMoveAll MoveOneElement RescanRegistry \
-  RegisterOnePlacement SnapLookup ObjectUnderCursor ReadElements \
+  RegisterOnePlacement SnapLookup ObjectUnderCursor RoutingPickAfterChange \
+  ReadElements \
   ReadElementIds RebuildElements Save Open Close Render
 # The caches of one core of an ordinary machine (valgrind would take the
 # host's, which a virtual machine may report as anything): 32 kB first
@@ -26,7 +27,8 @@ trap 'rm -rf "$out"' EXIT
 
 # The function each benchmark times (named so that no other function
 # matches: callgrind's toggle would turn off again inside it), and whether
-# its counts are per call.
+# its counts are per call, or per element as the difference of two runs
+# ("diff": the first save or open of a process carries a cost of its own).
 operation() {
   case "$1" in
   GroupMoveAll | MoveOneElement) echo "hostdrv::MoveObjects(*" ;;
@@ -34,11 +36,12 @@ operation() {
   RegisterOnePlacement) echo "CArrVent::AddElement(* call" ;;
   SnapLookup) echo "CMainVent::SnapToConnection(* call" ;;
   ObjectUnderCursor) echo "HostFindObjectAt call" ;;
+  RoutingPickAfterChange) echo "CAutoDraw::FindElementNear(* call" ;;
   ReadElements) echo "CGlobalVent::ReadElementParams(*" ;;
   ReadElementIds) echo "CAttr::ReadId(*" ;;
   RebuildElements) echo "CElement::RebuildObject(*" ;;
-  Save) echo "hostdrv::SaveDocument(*" ;;
-  Open) echo "hostdrv::OpenDocument(*" ;;
+  Save) echo "hostdrv::SaveDocument(* diff" ;;
+  Open) echo "hostdrv::OpenDocument(* diff" ;;
   Close) echo "hostdrv::CloseDocument(*" ;;
   Render) echo "hostdrv::RenderSvg(*" ;;
   *) return 1 ;;
@@ -52,8 +55,10 @@ count() {
     --toggle-collect="$2" --callgrind-out-file="$out/cg" \
     "$bench" --iterations="$4" --benchmark_filter="^$1/$3(/|\$)" \
     >/dev/null 2>&1
-  # events: Ir Dr Dw I1mr D1mr D1mw ILmr DLmr DLmw
-  awk '/^totals:/ { printf "%d %d %d\n", $2, $6 + $7, $9 + $10 }' "$out/cg"
+  # events: Ir Dr Dw I1mr D1mr D1mw ILmr DLmr DLmw.  "%.0f", not "%d":
+  # mawk's "%d" stops at 2^31 - 1, and a run at 10000 elements counts more.
+  awk '/^totals:/ { printf "%.0f %.0f %.0f\n", $2, $6 + $7, $9 + $10 }' \
+    "$out/cg"
 }
 
 printf '%-22s %6s %12s %10s %10s\n' benchmark n instructions D1-misses \
@@ -66,6 +71,11 @@ for name in "$@"; do
     if [ "$unit" = element ]; then
       set -- $(count "$name" "$fn" "$n" 2)
       per=$((2 * n))
+    elif [ "$unit" = diff ]; then
+      # Three runs less one: two runs after the first.
+      set -- $(count "$name" "$fn" "$n" 3) $(count "$name" "$fn" "$n" 1)
+      set -- $(($1 - $4)) $(($2 - $5)) $(($3 - $6))
+      per=$((2 * n))
     else
       # The first call of a lookup may build its index: the difference of
       # two counts of many calls leaves it out.
@@ -73,7 +83,9 @@ for name in "$@"; do
       set -- $(($1 - $4)) $(($2 - $5)) $(($3 - $6))
       per=1000
     fi
-    awk -v name="$name" -v n="$n" -v unit="$unit" -v per="$per" \
+    label="$unit"
+    [ "$unit" != diff ] || label=element
+    awk -v name="$name" -v n="$n" -v unit="$label" -v per="$per" \
       -v ir="$1" -v d1="$2" -v ll="$3" 'BEGIN {
         printf "%-22s %6d %12.0f %10.1f %10.2f  per %s\n", name, n,
                ir / per, d1 / per, ll / per, unit

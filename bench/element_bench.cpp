@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "autodraw.h"
 #include "cattr.h"
 #include "constduct.h"
 #include "globalvent.h"
@@ -183,9 +184,14 @@ void RebuildElements(benchmark::State& state) {
   PerElement(state);
 }
 
+// Save and open run once untimed first: the first save or open of a
+// process carries costs of its own (the file's pages, the JSON library's
+// first allocations) that one timed run at 10000 elements would take for
+// the code's.
 void Save(benchmark::State& state) {
   Drawing d(static_cast<int>(state.range(0)));
   std::string path = (d.root / "bench.cdw").string(), err;
+  hostdrv::SaveDocument(d.doc, path, &err);
   for (auto _ : state) hostdrv::SaveDocument(d.doc, path, &err);
   PerElement(state);
 }
@@ -193,6 +199,8 @@ void Save(benchmark::State& state) {
 void Open(benchmark::State& state) {
   Drawing d(static_cast<int>(state.range(0)));
   std::string path = d.Saved(), err;
+  hostdrv::CloseDocument(hostdrv::OpenDocument(path, &err));
+  HostSetObjParams(d.doc, nullptr, 0, 1);
   for (auto _ : state) {
     HostRef back = hostdrv::OpenDocument(path, &err);
     state.PauseTiming();
@@ -293,6 +301,34 @@ void ObjectUnderCursor(benchmark::State& state) {
   PerCall(state);
 }
 
+// A free pick of the routing command (117) after a change to the drawing:
+// an element moved, then the element under the pick looked for as the
+// command does (the object nearest the pick, the objects inside and those
+// crossing a frame of 2 m around it).  The drawing's index of places files
+// again only what the change touched.
+void RoutingPickAfterChange(benchmark::State& state) {
+  Drawing d(static_cast<int>(state.range(0)));
+  std::vector<std::pair<double, double>> at;
+  for (int i = 0; i < d.n; i += d.n / 50)
+    at.push_back({DuctX(i) + 300, DuctY(i) + 100});
+  HostRef moved = d.macros[(d.n / 2) & ~1];
+  CAutoDraw routing;
+  double dy = 100;
+  size_t k = 0;
+  for (auto _ : state) {
+    HostMoveObject(moved, 0, dy);
+    dy = -dy;
+    auto [x, y] = at[k++ % at.size()];
+    int type = 0;
+    HostRef object = 0;
+    ElementParams record;
+    benchmark::DoNotOptimize(
+        routing.FindElementNear(x, y, 0, 1000, &type, &object, &record));
+  }
+  PerElement(state);
+  PerCall(state);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -377,11 +413,12 @@ void RegisterBenchmarks(int iterations) {
   add("RegisterOnePlacement", RegisterOnePlacement, kMicrosecond);
   add("SnapLookup", SnapLookup, kMicrosecond);
   add("ObjectUnderCursor", ObjectUnderCursor, kMicrosecond);
+  add("RoutingPickAfterChange", RoutingPickAfterChange, kMicrosecond);
   add("ReadElements", ReadElements, kMillisecond);
   add("ReadElementIds", ReadElementIds, kMillisecond);
   add("RebuildElements", RebuildElements, kMillisecond);
-  add("Save", Save, kMillisecond);
-  add("Open", Open, kMillisecond);
+  add("Save", Save, kMillisecond, 5);
+  add("Open", Open, kMillisecond, 5);
   add("Close", Close, kMillisecond);
   add("Render", Render, kMillisecond);
 }

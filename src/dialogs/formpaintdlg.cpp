@@ -17,6 +17,7 @@
 #include "globalvent.h"
 #include "inputdlg.h"
 #include "lifetime.h"
+#include "picturecache.h"
 #include "rtwwin.h"
 #include "servisv.h"
 #include "strids.h"
@@ -245,7 +246,7 @@ bool FieldWhole(const vcl::TControl* control, long long* value) {
 }
 
 TFormPaint::TFormPaint(vcl::TComponent* owner)
-    : TDlg(owner), picture_(std::make_unique<vcl::TJPEGImage>()) {
+    : TDlg(owner), picture_(std::make_shared<vcl::TJPEGImage>()) {
   SetName("FormPaint");
   SetCaption("FormPaint");
   SetClientWidth(695);
@@ -700,12 +701,15 @@ bool TFormPaint::LoadCharacteristic() {
     return false;
   }
   AnsiString error;
-  if (!picture_->TryLoadFromFile(PicturePath, &error)) {
+  std::shared_ptr<const vcl::TJPEGImage> decoded =
+      DecodedPicture(PicturePath, &error);
+  if (!decoded) {
     AnsiString text = AnsiString(PicturePath) + ":\n" + error;
     HostErrorMessage(text.c_str());
     SetNoPicture();
     return false;
   }
+  picture_ = decoded;
   PictureWidth = picture_->Width();
   PictureHeight = picture_->Height();
   pImage->Picture()->SetGraphic(picture_.get());

@@ -247,7 +247,8 @@ class TFormPaint : public TDlg {
   void cmbScaleChange();
   void WheelZoom(int delta);
 
-  std::unique_ptr<vcl::TJPEGImage> picture_;
+  // The picture shown, as decoded once for every window (DecodedPicture).
+  std::shared_ptr<const vcl::TJPEGImage> picture_;
   bool painting_ = false;
   int zoomSteps_ = 0;
 };

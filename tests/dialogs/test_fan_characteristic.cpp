@@ -4,10 +4,12 @@
 // sibling library Dvigra.rtw.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "chartfixture.h"
 #include "formaero2.h"
+#include "picturecache.h"
 
 namespace {
 
@@ -85,6 +87,31 @@ TEST_F(FanTest, MotorListAndCaption) {
   EXPECT_EQ(motor.str(), FormText("АИР71A2").str());
   EXPECT_EQ(flow, 1000);
   EXPECT_EQ(pressure, 100);
+}
+
+// The window shows its picture again for every motor chosen: a file is
+// decoded once while the library is loaded, and again once rewritten.
+TEST_F(FanTest, PictureDecodedOncePerFile) {
+  auto open = [&] {
+    FormScript script({Lines(
+        {"select pComboBoxMotor АИР71A2", "select pComboBoxMotor АИР80A4",
+         "expect pComboBoxMotor count 2", "click pButtonCancel"})});
+    float flow = 1000, pressure = 100;
+    vcl::AnsiString motor;
+    RunRadial(&flow, &pressure, &motor,
+              {Radial("АИР80A4", 1.1f, "charta.jpg"),
+               Radial("АИР71A2", 0.75f, "charta.jpg")});
+    EXPECT_EQ(script.shown.size(), 1u);
+  };
+  int before = PictureDecodeCount();
+  open();
+  open();
+  EXPECT_EQ(PictureDecodeCount() - before, 1);
+  auto written = fs::last_write_time(Jpg("charta"));
+  MakeChart("charta", kChartALine);
+  fs::last_write_time(Jpg("charta"), written + std::chrono::seconds(2));
+  open();
+  EXPECT_EQ(PictureDecodeCount() - before, 2) << "the file was rewritten";
 }
 
 TEST_F(FanTest, ReturnRules) {

@@ -448,4 +448,114 @@ TEST_F(HostCore, FolderPathsMapLibrarySeparators) {
   EXPECT_EQ(HostFolderFilePath("x", buf, 255, HOST_FOLDER_SYSTEM), 0);
 }
 
+// Frames and picks look in the cells of the drawing that they cover; the
+// cells follow every change.  What they find must be what a walk over
+// every object of the view finds, in the same order, whatever was drawn,
+// moved, redrawn in place or erased since the last look.
+std::vector<HostRef> WalkFrame(int mode, double x0, double y0, double x1,
+                               double y1) {
+  host::Box frame;
+  frame.Add(x0, y0);
+  frame.Add(x1, y1);
+  std::vector<HostRef> out;
+  host::View* v = host::CurrentView(host::ActiveDocument());
+  for (HostRef lr : v->layers)
+    for (HostRef r : host::FindLayer(lr)->objects) {
+      if (mode == 1) {
+        if (host::FitInFrame(r, frame) == host::FrameFit::kInside)
+          out.push_back(r);
+      } else {
+        host::Box b = host::BoundsOf(r);
+        if (!b.empty && !(b.x1 < x0 || b.x0 > x1 || b.y1 < y0 || b.y0 > y1))
+          out.push_back(r);
+      }
+    }
+  return out;
+}
+
+HostRef WalkPick(double x, double y, double radius) {
+  HostRef best = 0;
+  double bestD = radius;
+  host::View* v = host::CurrentView(host::ActiveDocument());
+  for (HostRef lr : v->layers)
+    for (HostRef r : host::FindLayer(lr)->objects) {
+      double d = host::DistanceTo(r, x, y);
+      if (d <= bestD) {
+        bestD = d;
+        best = r;
+      }
+    }
+  return best;
+}
+
+TEST_F(HostCore, FramesAndPicksFollowEveryChange) {
+  uint32_t seed = 12345;
+  auto rnd = [&](double range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % 1000000 / 1000000.0 * range;
+  };
+  std::vector<HostRef> macros, lines;
+  auto drawMacro = [&] {
+    double x = rnd(20000), y = rnd(20000);
+    HostBeginMacro(0);
+    HostDrawLine(0, 0, 300 + rnd(3000), 0, 1);
+    HostDrawLine(0, 100, 300, 100, 1);
+    HostRef m = HostEndCompound();
+    HostPlaceMacro(m, x, y, rnd(360), 0);
+    macros.push_back(m);
+  };
+  for (int i = 0; i < 300; ++i) {
+    HostSetCurrentLayer(i % 3);
+    if (i % 4 == 0)
+      lines.push_back(
+          HostDrawLine(rnd(20000), rnd(20000), rnd(20000), rnd(20000), 1));
+    else
+      drawMacro();
+  }
+  for (int round = 0; round < 40; ++round) {
+    for (int change = 0; change < 5; ++change) {
+      HostRef m = macros[static_cast<size_t>(rnd(macros.size()))];
+      if (!HostObjectExists(m)) continue;
+      switch (static_cast<int>(rnd(5))) {
+        case 0:
+          HostMoveObject(m, rnd(4000) - 2000, rnd(4000) - 2000);
+          break;
+        case 1:
+          HostDeleteObject(m);
+          break;
+        case 2: {  // redrawn in place, as an element is rebuilt
+          HostRef g = HostOpenGroup(1);
+          HostDrawLine(0, 0, 5000, 0, 1);
+          HostCloseGroup();
+          HostRef into = HostOpenGroup(0);
+          HostCloseGroup();
+          HostAddToGroup(into, m);
+          HostCopyGroupInto(into, g, 1);
+          HostReleaseGroup(into);
+          HostReleaseGroup(g);
+          break;
+        }
+        case 3:
+          HostSetCurrentLayer(static_cast<int>(rnd(4)));
+          drawMacro();
+          break;
+        default:
+          HostPlaceMacro(m, rnd(20000), rnd(20000), rnd(360), 0);
+      }
+    }
+    double x = rnd(20000), y = rnd(20000), half = 50 + rnd(3000);
+    for (int mode : {1, 3}) {
+      HostRef g = HostOpenGroup(0);
+      HostCloseGroup();
+      HostSelectByFrame(g, mode, x - half, y - half, x + half, y + half);
+      EXPECT_EQ(host::TheModel().groups[g].members.ToVector(),
+                WalkFrame(mode, x - half, y - half, x + half, y + half))
+          << "round " << round << ", mode " << mode;
+      HostReleaseGroup(g);
+    }
+    EXPECT_EQ(HostFindObjectAt(x, y, half / 10), WalkPick(x, y, half / 10))
+        << "round " << round;
+  }
+}
+
 }  // namespace

@@ -342,6 +342,12 @@ class RefList {
   size_t size() const { return at_.size(); }
   bool empty() const { return at_.empty(); }
   bool Contains(HostRef ref) const { return at_.count(ref) != 0; }
+  // A number that orders the listed references as the list does (not the
+  // index: places taken out count until squeezed); SIZE_MAX when absent.
+  size_t PlaceOf(HostRef ref) const {
+    auto it = at_.find(ref);
+    return it == at_.end() ? SIZE_MAX : it->second;
+  }
   // The i-th reference (walks the list when some were taken out).
   HostRef operator[](size_t i) const;
   // Appends `ref` unless it is listed already.
@@ -701,8 +707,14 @@ struct Model {
   uint64_t unplaced = 0;
   // Grows with every change to what a drawing shows (objects added, erased,
   // moved, redrawn, listed in or taken out of a layer): what indexes the
-  // drawing by place builds its index again only then.
+  // drawing by place looks again only then.
   uint64_t drawn = 0;
+  // The top-level objects those changes touched since the index of places
+  // last looked (Redrawn), so that it files again only them; `redrawnAll`
+  // when a change touched more than is listed (an opened document, a list
+  // grown too long): then it files everything again.
+  std::vector<HostRef> redrawn;
+  bool redrawnAll = true;
   // The window's zoom factor (screen units per sheet unit), as a person or
   // a script set it.
   double zoom = 1.0;
@@ -743,6 +755,10 @@ Layer& EnsureLayer(View& v, int number);
 Document& CreateDocumentModel(const HostDocumentRecord& rec);
 // Every object of an object tree (the object and its parts, recursively).
 void CollectTree(HostRef ref, std::vector<HostRef>& out);
+// What changes what a drawing shows says so: Redrawn(object) for a change
+// to one object (or to a part of it), RedrawnAll() when it cannot say which.
+void Redrawn(HostRef ref);
+void RedrawnAll();
 // Applies a transform to an object's geometry (parts of macros are moved
 // through the macro's placement instead).
 void TransformObject(Object& o, const Affine& t);

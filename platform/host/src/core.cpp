@@ -330,8 +330,28 @@ void TransformGeometry(Object& o, const Affine& t) {
 
 }  // namespace
 
+void Redrawn(HostRef ref) {
+  Model& m = TheModel();
+  ++m.drawn;
+  if (m.redrawnAll) return;
+  // The index files top-level objects: a part's change is its owner's.
+  for (const Object* o = FindObject(ref); o && o->parent;
+       o = FindObject(o->parent))
+    ref = o->parent;
+  // A list longer than the index would take to build again is not kept.
+  if (m.redrawn.size() >= 4096 + m.objects.size() / 4) return RedrawnAll();
+  m.redrawn.push_back(ref);
+}
+
+void RedrawnAll() {
+  Model& m = TheModel();
+  ++m.drawn;
+  m.redrawn.clear();
+  m.redrawnAll = true;
+}
+
 void TransformObject(Object& o, const Affine& t) {
-  ++TheModel().drawn;
+  Redrawn(o.ref);
   if (o.kind == HOK_MACRO && !t.Mirrored()) {
     // Macro parts stay in the macro's own coordinates; only the placement
     // moves.
@@ -359,7 +379,7 @@ void EraseObject(HostRef ref) {
   CollectTree(ref, tree);
   Object* o = FindObject(ref);
   if (!o) return;
-  ++m.drawn;
+  Redrawn(ref);
   if (Layer* l = FindLayer(o->layer)) l->objects.Erase(ref);
   if (Object* parent = FindObject(o->parent)) {
     auto& v = parent->parts;
@@ -384,7 +404,6 @@ HostRef CopyObjectTree(HostRef ref, HostRef doc, HostRef layer,
   Model& m = TheModel();
   Object* src = FindObject(ref);
   if (!src) return 0;
-  ++m.drawn;
   Object copy = *src;
   copy.attributes.clear();  // the original's, not the copy's
   copy.ref = m.NewRef();
@@ -400,6 +419,7 @@ HostRef CopyObjectTree(HostRef ref, HostRef doc, HostRef layer,
     if (Object* po = FindObject(np)) po->parent = copy.ref;
     m.objects[copy.ref].parts.push_back(np);
   }
+  Redrawn(copy.ref);
   return copy.ref;
 }
 

@@ -59,7 +59,7 @@ Group* FindGroup(HostRef ref) {
 }
 
 void SetTemporary(HostRef ref, bool temporary) {
-  ++TheModel().drawn;
+  Redrawn(ref);
   std::vector<HostRef> tree;
   CollectTree(ref, tree);
   for (HostRef r : tree)
@@ -68,7 +68,7 @@ void SetTemporary(HostRef ref, bool temporary) {
 
 // Puts a permanent top-level object into its layer's list.
 void AttachToLayer(Object& o) {
-  ++TheModel().drawn;
+  Redrawn(o.ref);
   Layer* l = FindLayer(o.layer);
   if (!l) {
     l = CurrentLayer(FindDocument(o.doc));
@@ -102,9 +102,9 @@ void DropFromGroups(HostRef ref) {
 void DetachFromLayer(HostRef ref) {
   Object* o = FindObject(ref);
   if (!o) return;
+  Redrawn(ref);
   if (Layer* l = FindLayer(o->layer)) l->objects.Erase(ref);
   ++TheModel().unplaced;
-  ++TheModel().drawn;
 }
 
 void ClearBuffer() {
@@ -122,58 +122,123 @@ void ClearBuffer() {
 // searches.
 bool Selectable(const Layer& l) { return l.rec.state != 2; }
 
-// The objects of a view's layers filed by square cells of the drawing that
-// their extents cover, built again when the drawing changed.
+// The top-level objects of a view's layers filed by square cells of the
+// drawing that their extents cover.  Kept up to date from the objects the
+// drawing's changes touched (Model::redrawn): a change costs what it
+// touched, not the drawing.
 class HitIndex {
  public:
+  // Files again what changed since the last call (everything, when the
+  // view, its layers or the list of changes are not the ones known).
+  void Refresh(const View& v) {
+    Model& m = TheModel();
+    if (drawn_ == m.drawn && view_ == v.ref && layers_ == v.layers) return;
+    if (m.redrawnAll || view_ != v.ref || layers_ != v.layers) {
+      Build(v);
+    } else {
+      std::vector<HostRef>& touched = m.redrawn;
+      std::sort(touched.begin(), touched.end());
+      touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+      for (HostRef r : touched) Refile(r);
+    }
+    m.redrawn.clear();
+    m.redrawnAll = false;
+    drawn_ = m.drawn;
+  }
+  // Every object whose extent may meet the box, each once, in the view's
+  // order (its layers', then each layer's list); false when the box spans
+  // more cells than the view has objects (then walking them is cheaper).
+  bool Meeting(const View& v, double x0, double y0, double x1, double y1,
+               std::vector<HostRef>& out) const {
+    int64_t cx0, cx1, cy0, cy1;
+    if (!CellOf(x0, cx0) || !CellOf(x1, cx1) || !CellOf(y0, cy0) ||
+        !CellOf(y1, cy1) || cx1 < cx0 || cy1 < cy0)
+      return false;
+    double cells = double(cx1 - cx0 + 1) * double(cy1 - cy0 + 1);
+    if (cells > std::max<double>(kMostCells, double(filed_.size())))
+      return false;
+    std::vector<std::pair<std::pair<size_t, size_t>, HostRef>> found;
+    auto take = [&](HostRef r) {
+      const Object* o = FindObject(r);
+      const Layer* l = o ? FindLayer(o->layer) : nullptr;
+      if (!l) return;
+      size_t layer = std::find(v.layers.begin(), v.layers.end(), l->ref) -
+                     v.layers.begin();
+      found.push_back({{layer, l->objects.PlaceOf(r)}, r});
+    };
+    for (int64_t cx = cx0; cx <= cx1; ++cx)
+      for (int64_t cy = cy0; cy <= cy1; ++cy) {
+        auto it = cells_.find(Key(cx, cy));
+        if (it != cells_.end())
+          for (HostRef r : it->second) take(r);
+      }
+    for (HostRef r : wide_) take(r);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (auto& f : found) out.push_back(f.second);
+    return true;
+  }
+
+ private:
+  // Where an object is filed: the cells of its extent, or among the wide.
+  struct Filed {
+    int64_t x0, x1, y0, y1;
+    bool wide;
+  };
+  static constexpr double kCell = 1000.0;
+  static constexpr int64_t kMostCells = 64;
+
   void Build(const View& v) {
     cells_.clear();
     wide_.clear();
-    size_t n = 0;
+    filed_.clear();
+    view_ = v.ref;
+    layers_ = v.layers;
     for (HostRef lr : v.layers)
       if (Layer* l = FindLayer(lr))
-        for (HostRef r : l->objects) {
-          Box b = BoundsOf(r);
-          ++n;
-          if (b.empty) continue;
-          int64_t x0, x1, y0, y1;
-          if (!CellOf(b.x0, x0) || !CellOf(b.x1, x1) || !CellOf(b.y0, y0) ||
-              !CellOf(b.y1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells) {
-            wide_.push_back({n - 1, r});
-            continue;
-          }
-          for (int64_t cx = x0; cx <= x1; ++cx)
-            for (int64_t cy = y0; cy <= y1; ++cy)
-              cells_[Key(cx, cy)].push_back({n - 1, r});
-        }
+        for (HostRef r : l->objects) File(r);
   }
-  // Every object whose extent may come within `radius` of (x, y), with its
-  // place in the view's order, each once; false when the square is too
-  // large or too far out for the cells.
-  bool Near(double x, double y, double radius,
-            std::vector<std::pair<size_t, HostRef>>& out) const {
-    int64_t x0, x1, y0, y1;
-    if (!(radius >= 0) || !CellOf(x - radius, x0) || !CellOf(x + radius, x1) ||
-        !CellOf(y - radius, y0) || !CellOf(y + radius, y1) ||
-        (x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells)
-      return false;
-    for (int64_t cx = x0; cx <= x1; ++cx)
-      for (int64_t cy = y0; cy <= y1; ++cy) {
-        auto it = cells_.find(Key(cx, cy));
-        if (it != cells_.end())
-          out.insert(out.end(), it->second.begin(), it->second.end());
+  // Takes the object out and files it again when it is still a top-level
+  // object listed in a layer of the view.
+  void Refile(HostRef r) {
+    Unfile(r);
+    const Object* o = FindObject(r);
+    if (!o || o->parent) return;
+    const Layer* l = FindLayer(o->layer);
+    if (!l || l->view != view_ || !l->objects.Contains(r)) return;
+    File(r);
+  }
+  void File(HostRef r) {
+    Box b = BoundsOf(r);
+    if (b.empty) return;
+    Filed f{};
+    f.wide = !CellOf(b.x0, f.x0) || !CellOf(b.x1, f.x1) ||
+             !CellOf(b.y0, f.y0) || !CellOf(b.y1, f.y1) ||
+             (f.x1 - f.x0 + 1) * (f.y1 - f.y0 + 1) > kMostCells;
+    filed_[r] = f;
+    if (f.wide) return wide_.push_back(r);
+    for (int64_t cx = f.x0; cx <= f.x1; ++cx)
+      for (int64_t cy = f.y0; cy <= f.y1; ++cy)
+        cells_[Key(cx, cy)].push_back(r);
+  }
+  void Unfile(HostRef r) {
+    auto at = filed_.find(r);
+    if (at == filed_.end()) return;
+    Filed f = at->second;
+    filed_.erase(at);
+    auto drop = [r](std::vector<HostRef>& list) {
+      auto it = std::find(list.begin(), list.end(), r);
+      if (it != list.end()) list.erase(it);
+    };
+    if (f.wide) return drop(wide_);
+    for (int64_t cx = f.x0; cx <= f.x1; ++cx)
+      for (int64_t cy = f.y0; cy <= f.y1; ++cy) {
+        auto cell = cells_.find(Key(cx, cy));
+        if (cell == cells_.end()) continue;
+        drop(cell->second);
+        if (cell->second.empty()) cells_.erase(cell);
       }
-    out.insert(out.end(), wide_.begin(), wide_.end());
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return true;
   }
-  uint64_t drawn = ~uint64_t{0};
-  HostRef view = 0;
-
- private:
-  static constexpr double kCell = 1000.0;
-  static constexpr int64_t kMostCells = 64;
   static bool CellOf(double v, int64_t& cell) {
     if (!(std::fabs(v) < kCell * 1073741824.0)) return false;
     cell = static_cast<int64_t>(std::floor(v / kCell));
@@ -183,8 +248,12 @@ class HitIndex {
     return (static_cast<uint64_t>(cx) << 32) ^
            static_cast<uint32_t>(static_cast<int32_t>(cy));
   }
-  std::unordered_map<uint64_t, std::vector<std::pair<size_t, HostRef>>> cells_;
-  std::vector<std::pair<size_t, HostRef>> wide_;
+  std::unordered_map<uint64_t, std::vector<HostRef>> cells_;
+  std::vector<HostRef> wide_;
+  std::unordered_map<HostRef, Filed> filed_;
+  uint64_t drawn_ = ~uint64_t{0};
+  HostRef view_ = 0;
+  std::vector<HostRef> layers_;
 };
 
 HitIndex& TheHitIndex() {
@@ -194,11 +263,7 @@ HitIndex& TheHitIndex() {
 
 const HitIndex& HitIndexOf(const View& v) {
   HitIndex& index = TheHitIndex();
-  if (index.drawn != TheModel().drawn || index.view != v.ref) {
-    index.Build(v);
-    index.drawn = TheModel().drawn;
-    index.view = v.ref;
-  }
+  index.Refresh(v);
   return index;
 }
 
@@ -208,7 +273,6 @@ namespace host {
 
 HostRef AddDrawnObject(Object o, bool applyFrame) {
   Model& m = TheModel();
-  ++m.drawn;
   Document* doc = ActiveDocument();
   if (applyFrame) TransformObject(o, CurrentFrame());
   if (!o.ref) o.ref = m.NewRef();
@@ -223,6 +287,7 @@ HostRef AddDrawnObject(Object o, bool applyFrame) {
     HostRef ref = o.ref;
     m.objects[ref] = std::move(o);
     if (parent) parent->parts.push_back(ref);
+    Redrawn(ref);
     return ref;
   }
   Layer* layer = CurrentLayer(doc);
@@ -238,6 +303,7 @@ HostRef AddDrawnObject(Object o, bool applyFrame) {
   o.temporary = temporary;
   HostRef ref = o.ref;
   Object& stored = m.objects[ref] = std::move(o);
+  Redrawn(ref);
   SetTemporary(ref, temporary);
   if (!temporary) AttachToLayer(stored);
   for (auto& c : st)
@@ -259,6 +325,7 @@ void ResetDrawing() {
   ++s.selectionVersion;
   s.named.clear();
   TheHitIndex() = HitIndex();
+  RedrawnAll();
 }
 
 std::vector<HostRef>& Selection() { return S().selection; }
@@ -555,7 +622,7 @@ HostRef HostEndCompound() {
 int HostFillMacroFromGroup(HostRef macro, HostRef group) {
   Object* mo = FindObject(macro);
   if (!mo || mo->kind != HOK_MACRO) return 0;
-  ++TheModel().drawn;
+  Redrawn(macro);
   // The group's objects move into the macro (they become its parts, in the
   // macro's own coordinates).
   Affine toLocal = PlacementOf(*mo).Inverse();
@@ -580,7 +647,7 @@ int HostPlaceMacro(HostRef macro, double x, double y, double angle, int mode) {
   (void)mode;
   Object* o = FindObject(macro);
   if (!o || o->kind != HOK_MACRO) return 0;
-  ++TheModel().drawn;
+  Redrawn(macro);
   o->px = x;
   o->py = y;
   o->pangle = Norm(angle);
@@ -856,12 +923,12 @@ int HostCopyGroupInto(HostRef target, HostRef source, int mode) {
   std::vector<HostRef> from = MembersOf(source);
   Document* doc = ActiveDocument();
   if (!doc) return 0;
-  ++TheModel().drawn;
   // A single macro object: its drawing is replaced in place.
   if (into.size() == 1 && FindObject(into[0]) &&
       FindObject(into[0])->kind == HOK_MACRO &&
       (target == 0 || FindObject(target))) {
     HostRef macro = into[0];
+    Redrawn(macro);
     Object* mo = FindObject(macro);
     for (HostRef p : std::vector<HostRef>(mo->parts)) EraseObject(p);
     mo = FindObject(macro);
@@ -901,22 +968,34 @@ int HostSelectByFrame(HostRef group, int mode, double x1, double y1, double x2,
   std::vector<HostRef> found;
   View* v = CurrentView(doc);
   if (!v) return 0;
-  for (HostRef lr : v->layers) {
-    Layer* l = FindLayer(lr);
-    if (!l || !Selectable(*l)) continue;
-    for (HostRef r : l->objects) {
-      bool take = false;
-      if (mode == 1 || mode == 2) {
-        // Inside, or outside: every object not wholly inside the frame.
-        FrameFit fit = FitInFrame(r, frame);
-        if (fit == FrameFit::kEmpty) continue;
-        take = (fit == FrameFit::kInside) == (mode == 1);
-      } else {
-        Box b = BoundsOf(r);
-        if (b.empty) continue;
-        take = !(b.x1 < fx0 || b.x0 > fx1 || b.y1 < fy0 || b.y0 > fy1);
-      }
-      if (take) found.push_back(r);
+  auto look = [&](HostRef r) {
+    bool take = false;
+    if (mode == 1 || mode == 2) {
+      // Inside, or outside: every object not wholly inside the frame.
+      FrameFit fit = FitInFrame(r, frame);
+      if (fit == FrameFit::kEmpty) return;
+      take = (fit == FrameFit::kInside) == (mode == 1);
+    } else {
+      Box b = BoundsOf(r);
+      if (b.empty) return;
+      take = !(b.x1 < fx0 || b.x0 > fx1 || b.y1 < fy0 || b.y0 > fy1);
+    }
+    if (take) found.push_back(r);
+  };
+  // What lies inside or crosses the frame is filed in the cells it
+  // covers; what lies outside it is most of the drawing.
+  std::vector<HostRef> near;
+  if (mode != 2 && HitIndexOf(*v).Meeting(*v, fx0, fy0, fx1, fy1, near)) {
+    for (HostRef r : near) {
+      const Object* o = FindObject(r);
+      const Layer* l = o ? FindLayer(o->layer) : nullptr;
+      if (l && Selectable(*l)) look(r);
+    }
+  } else {
+    for (HostRef lr : v->layers) {
+      Layer* l = FindLayer(lr);
+      if (!l || !Selectable(*l)) continue;
+      for (HostRef r : l->objects) look(r);
     }
   }
   if (group == 0) {
@@ -988,20 +1067,17 @@ HostRef HostFindObjectAt(double x, double y, double radius) {
   if (!v) return 0;
   // The objects whose extent comes within the radius, in the order of the
   // view's layers and their lists: the last of the nearest is taken.
-  std::vector<std::pair<size_t, HostRef>> near;
-  const HitIndex& index = HitIndexOf(*v);
-  if (!index.Near(x, y, radius, near)) {
+  std::vector<HostRef> near;
+  if (!(radius >= 0) || !HitIndexOf(*v).Meeting(*v, x - radius, y - radius,
+                                                x + radius, y + radius, near)) {
     near.clear();
-    size_t n = 0;
     for (HostRef lr : v->layers)
       if (Layer* l = FindLayer(lr))
-        for (HostRef r : l->objects) near.push_back({n++, r});
+        for (HostRef r : l->objects) near.push_back(r);
   }
-  std::sort(near.begin(), near.end());
   HostRef best = 0;
   double bestD = radius;
-  for (auto [order, r] : near) {
-    (void)order;
+  for (HostRef r : near) {
     Object* o = FindObject(r);
     if (!o || o->kind == HOK_AUX_LINE) continue;
     Layer* l = FindLayer(o->layer);

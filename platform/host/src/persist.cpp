@@ -781,7 +781,7 @@ HostRef Insert(Scratch& s, const std::string& path) {
   }
 
   HostRef ref = doc.ref;
-  ++m.drawn;
+  host::RedrawnAll();
   m.documents[ref] = std::move(doc);
   m.docOrder.push_back(ref);
   m.activeDoc = ref;

@@ -175,7 +175,7 @@ void TCanvas::Draw(int x, int y, TGraphic* g) {
   if (!g) return;
   StretchDraw({x, y, x + g->Width(), y + g->Height()}, g);
 }
-void TCanvas::StretchDraw(const TRect& r, TGraphic* g) {
+void TCanvas::StretchDraw(const TRect& r, const TGraphic* g) {
   if (!g) return;
   Record(PictureOp(r, g->SourceName.str(), g->Width(), g->Height()));
 }
@@ -467,14 +467,14 @@ void TPicture::LoadFromFile(const AnsiString& path) {
   g_ = std::move(g);
   if (Changed) Changed();
 }
-void TPicture::SetGraphic(TGraphic* g) {
+void TPicture::SetGraphic(const TGraphic* g) {
   if (!g) {
     g_.reset();
-  } else if (auto* b = dynamic_cast<TBitmap*>(g)) {
+  } else if (auto* b = dynamic_cast<const TBitmap*>(g)) {
     auto n = std::make_unique<TBitmap>();
     n->Assign(*b);
     g_ = std::move(n);
-  } else if (auto* j = dynamic_cast<TJPEGImage*>(g)) {
+  } else if (auto* j = dynamic_cast<const TJPEGImage*>(g)) {
     auto n = std::make_unique<TBitmap>();
     n->Assign(j->Bitmap());
     n->SourceName = j->SourceName;

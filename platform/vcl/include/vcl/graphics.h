@@ -167,7 +167,7 @@ class TCanvas : public TObject {
   int TextWidth(const AnsiString& text) const;
   int TextHeight(const AnsiString& text) const;
   void Draw(int x, int y, TGraphic* g);
-  void StretchDraw(const TRect& r, TGraphic* g);
+  void StretchDraw(const TRect& r, const TGraphic* g);
   void SetPixel(int x, int y, TColor c);
   // The device context of this canvas for the Windows-style drawing calls
   // below (DrawTextA, DrawEdge, DrawFocusRect).
@@ -269,7 +269,7 @@ class TPicture : public TObject {
   // keeps the previous picture on failure.
   void LoadFromFile(const AnsiString& path);
   TGraphic* Graphic() const { return g_.get(); }
-  void SetGraphic(TGraphic* g);  // copies a bitmap or JPEG; null empties
+  void SetGraphic(const TGraphic* g);  // copies a bitmap or JPEG; null empties
   // The picture as a bitmap; an empty bitmap is made when there is none.
   TBitmap* Bitmap();
   int Width() const { return g_ ? g_->Width() : 0; }
