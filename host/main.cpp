@@ -14,6 +14,7 @@
 //   --quiet            do not echo the journal
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -57,6 +58,11 @@ struct Runner {
   // The run's host folder ($WORK): a file compared with an expected one has
   // it written as "$WORK", as text and as the hex of a stored record.
   std::string work;
+  // The run's log (the step "log"): everything shown goes there whole; the
+  // console then keeps what a person follows (see Show).
+  std::ofstream log;
+  // When the run began: the step "written" lists the files written since.
+  fs::file_time_type started = fs::file_time_type::clock::now();
 
   Runner() = default;
   Runner(const Runner&) = delete;
@@ -193,6 +199,21 @@ struct Runner {
       if (std::to_string(n) != a[1])
         Fail(s.line,
              "expected " + a[1] + " " + a[0] + ", found " + std::to_string(n));
+      return;
+    }
+    if (a[0] == "scale" && a.size() == 2) {
+      // expect scale A:B: the current view of the active document draws at
+      // that scale.
+      double want = 0;
+      HostViewRecord view{};
+      HostRef v = HostGetCurrent(HOST_CURRENT_VIEW);
+      if (!ParseScale(a[1], &want))
+        return Fail(s.line, "expect scale needs A:B, not " + a[1]);
+      if (!v || !HostGetObjParams(v, &view, sizeof view, -1))
+        return Fail(s.line, "no document with a view is open");
+      if (std::fabs(view.scale - want) > want * 1e-9)
+        Fail(s.line, "the current view draws at " + std::to_string(view.scale) +
+                         ", not " + a[1]);
       return;
     }
     if (a[0] == "programs" && a.size() == 2) {
@@ -337,7 +358,7 @@ struct Runner {
     double p[2];
     if (!Numbers(xy, 2, p))
       return Fail(s.line, "expect block needs X Y FIELD VALUE");
-    HostRef object = ObjectAt(p[0], p[1]);
+    HostRef object = ObjectAt(p[0], p[1], true);
     const host::Object* o = host::FindObject(object);
     if (!o || o->kind != HOK_MACRO || !o->hasOwner || o->data.empty())
       return Fail(s.line, "no library element at " + a[1] + " " + a[2]);
@@ -363,6 +384,58 @@ struct Runner {
     fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
     return doc;
+  }
+
+  // A journal entry as the console and the log show it.  With a log, the
+  // console leaves out what only a developer reads (window redraws and
+  // zooms, the records a sibling module received, in hex) and shows the
+  // first line of a text of more than four lines (a module's dump of what
+  // it got).
+  void Show(const hostdrv::JournalEntry& e) {
+    if (e.kind == "list") {
+      std::cout << e.text;
+      return;
+    }
+    if (e.kind == "dialog") return;
+    std::ostringstream line;
+    line << "  [" << e.kind;
+    if (e.id >= 0) line << " " << e.id;
+    line << "] ";
+    std::string text = e.text;
+    const std::string tail =
+        e.answer.empty() ? std::string() : " -> " + e.answer;
+    if (log.is_open()) log << line.str() << text << tail << "\n" << std::flush;
+    if (quiet) return;
+    if (log.is_open()) {
+      if (e.kind == "module" || IsWindowEntry(e)) return;
+      const size_t lines = std::count(text.begin(), text.end(), '\n');
+      const size_t cut = text.find('\n');
+      if (lines > 3) {
+        text = text.substr(0, cut);
+        while (!text.empty() && (text.back() == ' ' || text.back() == ':'))
+          text.pop_back();
+        text += " (" + std::to_string(lines) + " more lines in the log)";
+      }
+    }
+    std::cout << line.str() << text << tail << "\n";
+  }
+
+  // written DIR: lists the files under DIR written since the run began.
+  void ListWritten(const sketra::Step& s, const std::string& dir) {
+    std::error_code ec;
+    std::vector<std::pair<std::string, uintmax_t>> files;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      if (it->last_write_time(ec) < started) continue;
+      files.push_back(
+          {fs::relative(it->path(), dir, ec).string(), it->file_size(ec)});
+    }
+    if (ec) return Fail(s.line, "cannot list " + dir + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    std::cout << "Files written in " << dir << ":\n";
+    for (const auto& [name, size] : files)
+      std::cout << "  " << name << "  (" << size << " bytes)\n";
   }
 
   void Step(const sketra::Step& s) {
@@ -409,11 +482,12 @@ struct Runner {
       if (doc && !hostdrv::SaveDocument(doc, a[0], &err)) Fail(s.line, err);
     } else if (s.verb == "activate") {
       // activate N: the Nth open document, in the order they were opened,
-      // becomes the active one.
+      // becomes the active one; activate last: the last one opened.
       if (!need(1)) return;
       int n = 0;
       const auto& order = host::TheModel().docOrder;
-      if (!sketra::ParseWholeNumber(a[0], n) || n < 1 ||
+      if (a[0] == "last" && !order.empty()) n = static_cast<int>(order.size());
+      if ((n == 0 && !sketra::ParseWholeNumber(a[0], n)) || n < 1 ||
           n > static_cast<int>(order.size()))
         return Fail(s.line,
                     "activate needs the number of an open document "
@@ -494,6 +568,32 @@ struct Runner {
       if (a.size() != 1 || !sketra::ParseNumber(a[0], f) || f <= 0)
         return Fail(s.line, "zoom needs a factor above zero");
       hostdrv::SetZoom(f);
+    } else if (s.verb == "log") {
+      // log PATH: the run's whole journal goes to PATH from here on.
+      if (!need(1)) return;
+      std::error_code ec;
+      fs::path folder = fs::path(a[0]).parent_path();
+      if (!folder.empty()) fs::create_directories(folder, ec);
+      log.close();
+      log.open(a[0], std::ios::trunc);
+      if (!log) return Fail(s.line, "cannot write the log " + a[0]);
+      if (!quiet) std::cout << "  (the whole journal goes to " << a[0] << ")\n";
+    } else if (s.verb == "written") {
+      if (need(1)) ListWritten(s, a[0]);
+    } else if (s.verb == "scale") {
+      // scale A:B: the current view of the active document draws at A:B
+      // (1:100 puts 100 mm of the drawing on 1 mm of the sheet).
+      double k = 0;
+      if (!need(1)) return;
+      if (!ParseScale(a[0], &k))
+        return Fail(s.line,
+                    "scale needs A:B of two numbers above zero, not " + a[0]);
+      HostViewRecord view{};
+      HostRef v = HostGetCurrent(HOST_CURRENT_VIEW);
+      if (!v || !HostGetObjParams(v, &view, sizeof view, -1))
+        return Fail(s.line, "no document with a view is open");
+      view.scale = k;
+      HostSetObjParams(v, &view, sizeof view, -1);
     } else if (s.verb == "echo") {
       for (const auto& x : a) std::cout << x << ' ';
       std::cout << '\n';
@@ -501,6 +601,18 @@ struct Runner {
       Fail(s.line, "the step " + s.verb + " is not available here");
     }
     if (s.verb != "command") ReportErrors(s.line);
+  }
+
+  // "A:B" as the factor A / B, both numbers above zero.
+  static bool ParseScale(const std::string& text, double* k) {
+    const size_t colon = text.find(':');
+    double a = 0, b = 0;
+    if (colon == std::string::npos ||
+        !sketra::ParseNumber(text.substr(0, colon), a) ||
+        !sketra::ParseNumber(text.substr(colon + 1), b) || a <= 0 || b <= 0)
+      return false;
+    *k = a / b;
+    return std::isfinite(*k) && *k > 0;
   }
 
   // The first `n` words of `a` as numbers (finite, within the drawing).
@@ -512,13 +624,17 @@ struct Runner {
   }
 
   // The placed object of the active drawing under a point: among those
-  // whose extent holds it, the one drawn nearest to it.
-  static HostRef ObjectAt(double x, double y) {
+  // whose extent holds it, the one drawn nearest to it; with `elements`
+  // only the library's elements (macro objects with a data block) count,
+  // not the designations drawn over them.
+  static HostRef ObjectAt(double x, double y, bool elements = false) {
     HostRef doc = HostActiveDocument(1);
     HostRef best = 0;
     double nearest = 0;
     for (auto& [r, o] : host::TheModel().objects) {
       if (o.doc != doc || o.parent || o.temporary) continue;
+      if (elements && (o.kind != HOK_MACRO || !o.hasOwner || o.data.empty()))
+        continue;
       host::Box b = host::BoundsOf(r);
       if (b.empty || x < b.x0 || x > b.x1 || y < b.y0 || y > b.y1) continue;
       double d = host::DistanceTo(r, x, y);
@@ -576,19 +692,8 @@ int main(int argc, char** argv) {
   }
   if (script.empty() && !menu) return Usage();
   // A form listed on the script's request is printed even when quiet.
-  bool quiet = run.quiet;
-  hostdrv::SetJournalListener([quiet](const hostdrv::JournalEntry& e) {
-    if (e.kind == "list") {
-      std::cout << e.text;
-      return;
-    }
-    if (quiet || e.kind == "dialog") return;
-    std::cout << "  [" << e.kind;
-    if (e.id >= 0) std::cout << " " << e.id;
-    std::cout << "] " << e.text;
-    if (!e.answer.empty()) std::cout << " -> " << e.answer;
-    std::cout << "\n";
-  });
+  hostdrv::SetJournalListener(
+      [&run](const hostdrv::JournalEntry& e) { run.Show(e); });
   if (!library.empty() && !run.Load(library, 0)) {
     std::cerr << "sketra: " << run.failures.back() << "\n";
     return 1;
@@ -616,10 +721,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const auto& s : parsed.steps) {
-    if (!run.quiet) std::cout << "> " << s.verb;
-    if (!run.quiet)
-      for (const auto& a : s.args) std::cout << ' ' << a;
-    if (!run.quiet) std::cout << "\n";
+    std::string shown = "> " + s.verb;
+    for (const auto& a : s.args) shown += ' ' + a;
+    if (!run.quiet) std::cout << shown << "\n";
+    if (run.log.is_open()) run.log << shown << "\n";
     run.file = s.file;
     run.Step(s);
     if (!run.failures.empty()) break;

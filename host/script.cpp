@@ -15,9 +15,10 @@ namespace sketra {
 namespace {
 
 const std::set<std::string> kSteps = {
-    "library", "unload",    "hostfolder", "showmenu", "new",    "open",
-    "save",    "close",     "render",     "command",  "expect", "activate",
-    "edit",    "selection", "drag",       "echo",     "zoom"};
+    "library", "unload",   "hostfolder", "showmenu",  "new",
+    "open",    "save",     "close",      "render",    "command",
+    "expect",  "activate", "edit",       "selection", "drag",
+    "echo",    "zoom",     "scale",      "log",       "written"};
 
 const std::set<std::string> kDialogVerbs = {
     "set", "select", "check", "click", "key", "cell", "page", "updown", "focus",

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what the build needs when it is missing (Debian packages).
 set -e
-PKGS="cmake g++ make libgtest-dev libjpeg62-turbo-dev nlohmann-json3-dev libbenchmark-dev ccache"
+PKGS="cmake g++ make libgtest-dev libjpeg62-turbo-dev nlohmann-json3-dev libbenchmark-dev ccache librsvg2-bin libpng-dev fonts-dejavu-core"
 MISSING=""
 for p in $PKGS; do
   dpkg -s "$p" >/dev/null 2>&1 || MISSING="$MISSING $p"

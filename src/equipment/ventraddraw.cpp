@@ -339,10 +339,12 @@ HostRef CVentRad::DrawSideView(double x0, double y0, const RadialFanData& fan,
   HostEndLocalFrame();
   if (group) {
     HostCloseGroup();
-    // The box is taken in the drawing's own coordinates, those of the
-    // profile points above.
+    // The host gives the box on the sheet; its corners are taken back into
+    // the drawing's own coordinates, those of the profile points above.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     HostGetBoundingBox(group, &x1, &y1, &x2, &y2);
+    HostConvertViewPoint(&x1, &y1);
+    HostConvertViewPoint(&x2, &y2);
     if (x1 >= 0) {
       g->box1 = {x2, y2};
       g->box2 = {x1, y1};

@@ -449,6 +449,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"string_for_number.cdw",
                     "currentView: expected a whole number"},
         DamagedCase{"current_view_out_of_range.cdw", "no such view index"},
+        DamagedCase{"negative_scale.cdw",
+                    "views[0].record: the view's scale is not a positive"},
         DamagedCase{"type_mismatch.spw", "type: does not match"},
         DamagedCase{"missing_part.frw", "object id 99 does not exist"},
         DamagedCase{"unknown_object.cdw", "object id 5 does not exist"},

@@ -146,38 +146,81 @@ TEST_F(SvgTest, AnnotationsAreDrawn) {
             std::string::npos);
 }
 
-TEST_F(SvgTest, SpecificationShowsRowsAndTitleBlock) {
-  HostRef doc = hostdrv::NewDocument(HOST_DOC_SPEC);
-  ASSERT_EQ(HostBeginSpecRow("", 300, 15, 5, 0, 0, 0), 1);
-  HostSpecColumnValue(5, 8, kDuct1251.c_str());
-  int32_t qty = 12;
-  HostSpecColumnValue(7, 4, &qty);
-  HostEndSpecRow();
-  ASSERT_EQ(HostBeginSpecRow("", 300, 15, 5, 0, 0, 0), 1);
-  HostSpecColumnValue(5, 8, "Tee <100>");
-  HostEndSpecRow();
+// Writes a style library with the form of specification style 146: a
+// title block of 185 x 40 with cell 2 in its top right, its sections and
+// two column titles.
+std::string WriteFormLibrary(const fs::path& dir) {
+  const std::string path = (dir / "forms.lyt").string();
+  std::ofstream f(path, std::ios::binary);
+  f << "146\tSpec\n"
+       "size\t146\t185\t40\n"
+       "cell\t146\t2\t65\t25\t120\t15\n"
+       "box\t146\t0\t0\t17\t5\tPost\n"
+       "section\t146\t5\tEquipment\n"
+       "section\t146\t15\tParts\n"
+       "column\t146\t5\tName\n"
+       "column\t146\t7\tMass, kg\\n(whole row)\n"
+       "cell\tnot a number\n";
+  return path;
+}
+
+TEST_F(SvgTest, SpecificationShowsItsFormAndTitleBlock) {
+  HostDocumentRecord rec{};
+  rec.type = HOST_DOC_SPEC;
+  rec.stampStyle = 146;
+  const std::string library = WriteFormLibrary(dir_);
+  std::strncpy(rec.styleLibrary, library.c_str(), sizeof rec.styleLibrary - 1);
+  HostRef doc = HostCreateDocument(&rec);
+  auto row = [](int section, const std::string& name) {
+    ASSERT_EQ(HostBeginSpecRow("", 146, 15, section, 0, 0, 0), 1);
+    HostSpecColumnValue(5, 8, name.c_str());
+    int32_t qty = 12;
+    HostSpecColumnValue(7, 4, &qty);
+    HostEndSpecRow();
+  };
+  row(15, kDuct1251);
+  row(15, "Tee <100>");
+  row(5, "Fan");
+  row(15, "Duct\r\nSteel");
   HostBeginStamp();
   HostStampCell(2);
   HostAddTextItem(4096, 0, "", "\xCF\xF0\xEE\xE5\xEA\xF2");  // "Проект"
+  HostStampCell(77);                                         // no box
+  HostAddTextItem(4096, 0, "", "Elsewhere");
   HostEndStamp();
 
   std::string svg = Render(doc);
   EXPECT_NE(svg.find(">" + kDuctUtf8 + "</text>"), std::string::npos);
   EXPECT_NE(svg.find(">12</text>"), std::string::npos);
   EXPECT_NE(svg.find(">Tee &lt;100&gt;</text>"), std::string::npos);
+  // A line break inside a text gives two lines of one cell.
+  EXPECT_NE(svg.find(">Duct</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Steel</text>"), std::string::npos);
+  // The form's words: one heading per run of rows of a section, the
+  // columns' titles (of two lines here).
+  EXPECT_EQ(Count(svg, "section-heading"), 3u);
+  EXPECT_EQ(Count(svg, ">Parts</text>"), 2u);
+  EXPECT_EQ(Count(svg, ">Equipment</text>"), 1u);
+  EXPECT_EQ(Count(svg, ">Раздел"), 0u);
+  EXPECT_NE(svg.find(">Name</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Mass, kg</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">(whole row)</text>"), std::string::npos);
+  // The title block is a stamp: the cell's text in its box, a fixed box's
+  // caption, and a cell the form has no box for listed beside.
+  EXPECT_NE(svg.find("data-cell=\"2\""), std::string::npos);
   EXPECT_NE(svg.find(">\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"
                      "</text>"),
             std::string::npos);
-  // A line break inside a text gives two lines of one cell.
-  ASSERT_EQ(HostBeginSpecRow("", 300, 15, 5, 0, 0, 0), 1);
-  HostSpecColumnValue(5, 8, "Duct\r\nSteel");
-  HostEndSpecRow();
+  EXPECT_NE(svg.find(">Post</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">77: Elsewhere</text>"), std::string::npos);
+  EXPECT_EQ(Count(svg, "<text"), Count(svg, "</text>"));
+
+  // Without a readable library the sections and columns show their numbers.
+  std::memset(host::FindDocument(doc)->rec.styleLibrary, 0,
+              sizeof rec.styleLibrary);
   svg = Render(doc);
-  EXPECT_NE(svg.find(">Duct</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">Steel</text>"), std::string::npos);
-  // Header, the heading of section 5 and three rows of three columns (#, 5,
-  // 7), then the title block.
-  EXPECT_EQ(Count(svg, "<rect class=\"cell\""), 15u + 4u);
+  EXPECT_EQ(Count(svg, ">Раздел 15</text>"), 2u);
+  EXPECT_NE(svg.find(">7</text>"), std::string::npos);
 }
 
 TEST_F(SvgTest, FailedRenderWritesNothing) {
@@ -206,7 +249,7 @@ TEST_F(SvgTest, SheetFrameAndDiameterSign) {
   ASSERT_NE(doc, 0);
   HostDrawLine(0, 0, 100, 0, HOST_STYLE_MAIN);
   std::string plain = Render(doc);
-  EXPECT_EQ(Count(plain, "data-name=\"sheet\""), 0u);
+  EXPECT_EQ(Count(plain, "class=\"sheet\""), 0u);
   HostBeginStamp();
   HostStampCell(2);
   HostAddTextItem(4096, 0, nullptr, "X");
@@ -229,14 +272,61 @@ TEST_F(SvgTest, SheetFrameAndDiameterSign) {
   std::memcpy(leader + 27, &linesRef, 4);
   ASSERT_NE(HostCreateLeader(leader), 0);
   std::string sheet = Render(doc);
-  EXPECT_EQ(Count(sheet, "data-name=\"sheet\""), 1u);
+  EXPECT_EQ(Count(sheet, "class=\"sheet\""), 1u);
   EXPECT_EQ(Count(sheet, "points=\"0,0 420,0 420,297 0,297\""), 1u);
+  // The frame, and the picture as large as the sheet.
+  EXPECT_EQ(Count(sheet, "frame\" points=\"20,5 415,5 415,292 20,292\""), 1u);
+  EXPECT_NE(sheet.find("width=\"420mm\" height=\"297mm\""), std::string::npos);
   EXPECT_EQ(Count(sheet,
                   ">\xE2\x8C\x80"
                   "250<"),
             1u);
   HostArrayDelete(lines);
   HostArrayDelete(items);
+}
+
+}  // namespace
+
+namespace {
+
+// A view at 1:100 placed at (30, 40) on the sheet: its drawing lies there
+// at a hundredth of its size; the extents the host gives are the sheet's,
+// and a sheet point converts back into the view; texts keep their sheet
+// heights.
+TEST_F(SvgTest, ViewDrawsAtItsScaleOnTheSheet) {
+  HostDocumentRecord rec{};
+  rec.type = HOST_DOC_MODEL;
+  rec.sheetFormat = 3;
+  rec.landscape = 1;
+  HostRef doc = HostCreateDocument(&rec);
+  HostViewRecord view{};
+  view.x = 30;
+  view.y = 40;
+  view.scale = 0.01;
+  int n = 1;
+  ASSERT_NE(HostCreateView(&view, &n), 0);
+  HostRef line = HostDrawLine(0, 0, 10000, 5000, HOST_STYLE_MAIN);
+  HostDrawText(0, 0, "T", 3.5, 0, 1);
+  double x0, y0, x1, y1;
+  ASSERT_EQ(HostGetBoundingBox(line, &x0, &y0, &x1, &y1), 1);
+  EXPECT_NEAR(x0, 30, 1e-9);
+  EXPECT_NEAR(y0, 40, 1e-9);
+  EXPECT_NEAR(x1, 130, 1e-9);
+  EXPECT_NEAR(y1, 90, 1e-9);
+  double px = 130, py = 90;
+  ASSERT_EQ(HostConvertViewPoint(&px, &py), 1);
+  EXPECT_NEAR(px, 10000, 1e-6);
+  EXPECT_NEAR(py, 5000, 1e-6);
+  HostBeginStamp();
+  HostStampCell(2);
+  HostAddTextItem(4096, 0, nullptr, "X");
+  HostEndStamp();
+  std::string svg = Render(doc);
+  EXPECT_NE(svg.find("x1=\"30\" y1=\"40\" x2=\"130\" y2=\"90\""),
+            std::string::npos)
+      << svg;
+  // 3.5 mm capitals: the font is a little larger.
+  EXPECT_NE(svg.find("font-size=\"4.8611\""), std::string::npos);
 }
 
 }  // namespace

@@ -92,16 +92,19 @@ class SiblingTest : public ::testing::Test {
   }
 
   // Top-level permanent objects of the document, by kind.
-  std::vector<const host::Object*> Objects(int kind) const {
+  std::vector<const host::Object*> Objects(int kind, HostRef doc = 0) const {
     std::vector<const host::Object*> out;
+    if (!doc) doc = doc_;
     for (const auto& [ref, o] : host::TheModel().objects)
-      if (o.doc == doc_ && o.parent == 0 && !o.temporary && o.kind == kind)
+      if (o.doc == doc && o.parent == 0 && !o.temporary && o.kind == kind)
         out.push_back(&o);
     return out;
   }
-  std::string Texts() const {
+  // The last document opened (where Flatpat.rtw draws an unfold).
+  static HostRef LastOpened() { return host::TheModel().docOrder.back(); }
+  std::string Texts(HostRef doc = 0) const {
     std::string s;
-    for (const host::Object* o : Objects(HOK_TEXT))
+    for (const host::Object* o : Objects(HOK_TEXT, doc))
       s += hostdrv::ToUtf8(o->text) + "\n";
     return s;
   }
@@ -246,16 +249,18 @@ TEST_F(SiblingTest, FlatpatDrawsEveryUnfoldBesideTheDrawing) {
     fn(c.record.data());
 
     EXPECT_TRUE(Messages("error").empty()) << Messages("error").front().text;
-    std::string texts = Texts();
+    // The unfold is a fragment of its own, the last document opened; the
+    // drawing that was active is active again, with only its line.
+    const HostRef unfold = LastOpened();
+    ASSERT_NE(unfold, doc_);
+    EXPECT_EQ(host::FindDocument(unfold)->rec.type, HOST_DOC_FRAGMENT);
+    EXPECT_EQ(HostActiveDocument(1), doc_);
+    EXPECT_EQ(Objects(HOK_LINE).size(), 1u);
+    std::string texts = Texts(unfold);
     for (const std::string& t : c.texts)
       EXPECT_NE(texts.find(t), std::string::npos) << t << " in\n" << texts;
-    auto lines = Objects(HOK_LINE);
+    auto lines = Objects(HOK_LINE, unfold);
     ASSERT_GT(lines.size(), 50u);  // outlines are fine polylines
-    // Right of the line that was there, nothing drawn over it.
-    for (size_t i = 1; i < lines.size(); ++i) {
-      EXPECT_GT(lines[i]->g[0], 1000);
-      EXPECT_GT(lines[i]->g[2], 1000);
-    }
     // The rows stay the caller's: released when the caller deletes them.
     EXPECT_EQ(g_rowsFreed, 0);
     EXPECT_EQ(HostArrayCount(rows), c.rows);
@@ -331,16 +336,17 @@ TEST_F(SiblingTest, FlatpatWithoutReadableRowsDrawsAndSaysWhyNoMass) {
     hostdrv::ClearJournal();
     r.materials = rows;
     fn(&r);
-    EXPECT_NE(Texts().find("S=0,628 м2"), std::string::npos);
+    EXPECT_NE(Texts(LastOpened()).find("S=0,628 м2"), std::string::npos);
     auto errors = Messages("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].text.find("масса не определена"), std::string::npos);
   }
-  EXPECT_EQ(Texts().find("m="), std::string::npos);
+  EXPECT_EQ(Texts(LastOpened()).find("m="), std::string::npos);
   HostArrayDelete(shortRows);
 
   // No active document: one message, nothing drawn anywhere.
-  hostdrv::CloseDocument(doc_);
+  while (!host::TheModel().docOrder.empty())
+    hostdrv::CloseDocument(host::TheModel().docOrder.back());
   hostdrv::ClearJournal();
   size_t before = host::TheModel().objects.size();
   fn(&r);

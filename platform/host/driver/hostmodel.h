@@ -769,6 +769,13 @@ void EraseObject(HostRef ref);
 // Deep copy of an object tree into document/layer, returns the new root.
 HostRef CopyObjectTree(HostRef ref, HostRef doc, HostRef layer, bool temporary);
 
+// Where a view's drawing lies on its sheet: a point p of the view shows at
+// origin + R(angle) * scale * p, in sheet millimetres.  A scale that is not
+// a positive number counts as 1.
+Affine SheetPlacement(const View& v);
+// The view whose layer holds an object; null when none does.
+const View* ViewOf(const Object& o);
+
 // Bounding box of an object in drawing coordinates; false when empty.
 struct Box {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;

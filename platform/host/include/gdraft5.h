@@ -241,7 +241,9 @@ HOSTAPI void HostEnableMainWindow(int enable);
 // Nearest object of the active document within radius of (x, y), on a
 // selectable layer; 0 when none.  Objects of a macro report the macro.
 HOSTAPI HostRef HostFindObjectAt(double x, double y, double radius);
-// Extent of an object or a group (all its objects).  Returns 0 when empty.
+// Extent of an object or a group (all its objects) on the sheet, in sheet
+// millimetres (a view's drawing goes through the view's origin, angle and
+// scale).  Returns 0 when empty.
 HOSTAPI int HostGetBoundingBox(HostRef obj, double* xmin, double* ymin,
                                double* xmax, double* ymax);
 // HOST_CURRENT_VIEW / HOST_CURRENT_LAYER of the active document.

@@ -220,6 +220,17 @@ void CollectTree(HostRef ref, std::vector<HostRef>& out) {
   for (HostRef p : o->parts) CollectTree(p, out);
 }
 
+Affine SheetPlacement(const View& v) {
+  const double s = v.rec.scale;
+  return Affine::Frame(v.rec.x, v.rec.y, v.rec.angle,
+                       std::isfinite(s) && s > 0 ? s : 1.0);
+}
+
+const View* ViewOf(const Object& o) {
+  const Layer* l = FindLayer(o.layer);
+  return l ? FindView(l->view) : nullptr;
+}
+
 Affine PlacementOf(const Object& macro) {
   return Affine::Frame(macro.px, macro.py, macro.pangle, 1.0);
 }

@@ -313,9 +313,8 @@ HostRef HostSetCurrentLayer(int number) {
 int HostConvertViewPoint(double* x, double* y) {
   View* v = CurrentView(ActiveDocument());
   if (!v || !x || !y) return 0;
-  double s = v->rec.scale == 0 ? 1.0 : v->rec.scale;
-  *x = (*x - v->rec.x) / s;
-  *y = (*y - v->rec.y) / s;
+  // From the sheet into the view's own coordinates.
+  SheetPlacement(*v).Inverse().Apply(*x, *y);
   return 1;
 }
 

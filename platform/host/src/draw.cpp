@@ -1051,8 +1051,25 @@ int HostSetObjectNumber(HostRef obj, int number) {
 
 int HostGetBoundingBox(HostRef obj, double* xmin, double* ymin, double* xmax,
                        double* ymax) {
+  // In sheet millimetres: each object's extent goes through the placement
+  // of the view that shows it.
   Box b;
-  for (HostRef r : MembersOf(obj)) b.Add(BoundsOf(r));
+  for (HostRef r : MembersOf(obj)) {
+    const Object* o = FindObject(r);
+    const Box own = BoundsOf(r);
+    const View* v = o ? ViewOf(*o) : nullptr;
+    if (own.empty || !v) {
+      b.Add(own);
+      continue;
+    }
+    const Affine t = SheetPlacement(*v);
+    for (double x : {own.x0, own.x1})
+      for (double y : {own.y0, own.y1}) {
+        double sx = x, sy = y;
+        t.Apply(sx, sy);
+        b.Add(sx, sy);
+      }
+  }
   if (b.empty) return 0;
   if (xmin) *xmin = b.x0;
   if (ymin) *ymin = b.y0;

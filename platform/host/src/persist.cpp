@@ -618,6 +618,15 @@ Scratch ReadDocument(const Json& root) {
       jv["number"].Fail("view number " + std::to_string(sv.view.number) +
                         " appears twice");
     sv.view.rec = jv["record"].Record<HostViewRecord>("view");
+    // Where the view lies on the sheet and at what scale: a damaged record
+    // would put its drawing nowhere.
+    const HostViewRecord& vr = sv.view.rec;
+    const double scale = vr.scale, ox = vr.x, oy = vr.y, turn = vr.angle;
+    if (!std::isfinite(ox) || !std::isfinite(oy) || !std::isfinite(turn))
+      jv["record"].Fail("the view's origin or angle is not a number");
+    // 0 is a view whose scale was never set: it draws at 1:1.
+    if (!std::isfinite(scale) || scale < 0 || scale > 1e6)
+      jv["record"].Fail("the view's scale is not a positive number");
     In layers = jv["layers"];
     std::set<int> layerNumbers;
     for (size_t li = 0; li < layers.Size(); ++li) {

@@ -4,7 +4,16 @@
 // Style library files are this host's own: Windows-1251 text, empty lines
 // and lines starting with ';' skipped, every other line `<number> TAB
 // <name>` (a line whose number does not read is skipped, a missing name is
-// "").
+// "").  Lines that begin with a word describe the form of a style (what
+// the rendering of a document draws; the style list skips them):
+//   size TAB style TAB width TAB height        the title block, mm
+//   cell TAB style TAB cell TAB x TAB y TAB w TAB h   a cell's box, from the
+//                                              block's lower-left corner
+//   box TAB style TAB x TAB y TAB w TAB h [TAB caption]   a fixed box
+//   section TAB style TAB number TAB heading   a specification section
+//   column TAB style TAB number TAB title      a specification column
+// ("\n" in a caption, heading or title breaks the line).  A form line that
+// does not read is skipped.
 //
 // Choices made here:
 //  - Every document has text style 0 (DefaultTextStyle), given to it the
@@ -35,10 +44,12 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "arrays.h"
+#include "hostdriver.h"
 #include "textfile.h"
 
 namespace host {
@@ -110,6 +121,55 @@ bool ReadStyleLibrary(const std::string& path,
   return true;
 }
 
+// "\n" written in a form line as two characters is a line break.
+std::string FormText(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Takes one form line of `style` into `form`; false when it is not one.
+bool ReadFormLine(const std::vector<std::string_view>& cols, int style,
+                  StyleForm& form) {
+  long long number = 0;
+  if (cols.size() < 3 || !ParseInt64(cols[1], number) || number != style)
+    return false;
+  const std::string_view word = cols[0];
+  std::vector<double> v;
+  for (size_t i = 2; i < cols.size(); ++i) {
+    double d = 0;
+    if (!ParseDouble(cols[i], d)) break;
+    v.push_back(d);
+  }
+  auto fits = [](double x) { return x >= 0 && x <= 2000; };
+  if (word == "size" && v.size() >= 2 && fits(v[0]) && fits(v[1])) {
+    form.width = v[0];
+    form.height = v[1];
+  } else if (word == "cell" && v.size() >= 5 && v[0] >= 0 && v[0] <= 1e6 &&
+             fits(v[1]) && fits(v[2]) && fits(v[3]) && fits(v[4])) {
+    form.cells.push_back({static_cast<int>(v[0]), v[1], v[2], v[3], v[4], ""});
+  } else if (word == "box" && v.size() >= 4 && fits(v[0]) && fits(v[1]) &&
+             fits(v[2]) && fits(v[3])) {
+    StyleForm::Cell box{-1, v[0], v[1], v[2], v[3], ""};
+    if (cols.size() > 6) box.caption = FormText(cols[6]);
+    form.cells.push_back(box);
+  } else if ((word == "section" || word == "column") && cols.size() >= 4 &&
+             v.size() >= 1 && v[0] >= 0 && v[0] <= 1e6) {
+    auto& names = word == "section" ? form.sections : form.columns;
+    names[static_cast<int>(v[0])] = FormText(cols[3]);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 int AddLineStyle(Document& doc, const std::vector<uint8_t>& ref) {
   auto& styles = doc.lineStyles;
   auto it = std::find(styles.begin(), styles.end(), ref);
@@ -146,6 +206,31 @@ std::vector<uint8_t> DefaultTextStyle() {
   CopyText(r.name, sizeof r.name, "Standard");
   const uint8_t* p = reinterpret_cast<const uint8_t*>(&r);
   return std::vector<uint8_t>(p, p + sizeof r);
+}
+
+StyleForm ReadStyleForm(const std::string& library, int style) {
+  StyleForm form;
+  std::string path = MachinePath(library.c_str());
+  auto reader = std::make_unique<LineReader>(path, 4096);
+  if (!reader->IsOpen()) {
+    // The bare name in the host's system folder.
+    const size_t slash = path.find_last_of('/');
+    const std::string name =
+        slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string system = hostdrv::Folder(HOST_FOLDER_SYSTEM);
+    if (name.empty() || system.empty()) return form;
+    reader = std::make_unique<LineReader>(system + "/" + name, 4096);
+    if (!reader->IsOpen()) return form;
+  }
+  std::string line;
+  bool tooLong = false;
+  std::vector<std::string_view> cols;
+  while (reader->Next(line, tooLong)) {
+    if (tooLong || line.empty() || line[0] == ';') continue;
+    SplitTabs(line, cols);
+    ReadFormLine(cols, style, form);
+  }
+  return form;
 }
 
 void EnsureTextStyles(Document& doc) {

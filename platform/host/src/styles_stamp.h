@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "gdraft5.h"
@@ -54,6 +56,26 @@ struct __attribute__((packed)) TextLineRecord {
   int32_t items;  // kind-4 array of the line's items
 };
 static_assert(sizeof(TextLineRecord) == 6);
+
+// The form of one style of a style library: where the cells of a title
+// block sit (boxes in millimetres from the block's lower-left corner, y up)
+// and, for a specification form, what its sections and columns are called.
+struct StyleForm {
+  struct Cell {
+    int number = -1;  // the cell a document fills; -1: a fixed box
+    double x = 0, y = 0, w = 0, h = 0;
+    std::string caption;  // Windows-1251; a fixed box's printed caption
+  };
+  double width = 0, height = 0;         // of the title block; 0: none described
+  std::vector<Cell> cells;              // cells and fixed boxes, in file order
+  std::map<int, std::string> sections;  // section number -> heading
+  std::map<int, std::string> columns;   // column number -> title
+};
+
+// Reads the form of `style` from a style library: the file as given (the
+// path a document stores), else a file of that name in the host's system
+// folder.  Empty when neither is readable or the style is not described.
+StyleForm ReadStyleForm(const std::string& library, int style);
 
 // Line styles added to a document are numbered from this value + 1 in the
 // order of Document::lineStyles.

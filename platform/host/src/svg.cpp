@@ -2,23 +2,40 @@
 //
 // Every permanent object of every view and layer is drawn, whatever the
 // layer's state; parts of macros, compounds and contours go through their
-// placement.  The drawing keeps its own coordinates (y up) inside a group
-// flipped by the SVG transform; texts flip back so they read upright.
-// Stroke widths, dash lengths and mark sizes are fractions of the drawing's
-// extent, so any drawing scale reads the same.  Specification rows and the
-// title block's cells are laid out as plain tables below the drawing.
+// placement, and a view's drawing through the view's place on the sheet
+// (origin, angle, scale): the picture is in sheet millimetres.  Texts keep
+// their heights on the sheet whatever the view's scale (a text's height is
+// the height of its capitals).  The drawing keeps its y axis up inside a
+// group flipped by the SVG transform; texts flip back so they read upright.
+//
+// A drawing with a title block is a sheet: the picture is the sheet of its
+// format at its size (width and height in mm), with its frame and the
+// title block drawn as a stamp in the frame's lower-right corner, each
+// cell's text in its box as the form of the document's title-block style
+// says (style libraries, ReadStyleForm).  Lines, arrows and marks then have
+// their sizes on paper.  Any other drawing has stroke widths and mark sizes
+// in fractions of its extent.  A specification is laid out as its form's
+// table (section headings and column titles from the form), with its title
+// block as a stamp below it.
+//
+// Classes a reader (or a test) can pick things by: "layer" groups hold the
+// views' drawing, "frame" the frame, "stamp" the title block with its
+// "stamp-text" lines, "leader-text" and "level-text" the lines of
+// designations and elevation marks.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "hostdriver.h"
 #include "hostmodel.h"
+#include "styles_stamp.h"
 
 namespace host {
 // persist.cpp: writes a file whole through a temporary file and a rename.
@@ -48,14 +65,27 @@ struct Item {
   explicit Item(Kind k) : kind(k) {}
   Kind kind;
   int style = 1;
-  std::vector<Pt> pts;  // Line: 2, Poly: n, Mark/Arrow/LevelTri: 1
-  bool closed = false;  // Poly
-  double r = 0;         // Circle radius
-  double height = 0;    // Text height (drawing units; 0: relative size)
-  double angle = 0;     // Text / Aux / Arrow direction, degrees
-  double width = 1;     // Text width factor
-  std::string text;     // UTF-8, already cleaned
+  std::vector<Pt> pts;   // Line: 2, Poly: n, Mark/Arrow/LevelTri: 1
+  bool closed = false;   // Poly
+  double r = 0;          // Circle radius
+  double height = 0;     // Text height (drawing units; 0: relative size)
+  double angle = 0;      // Text / Aux / Arrow direction, degrees
+  double width = 1;      // Text width factor
+  std::string text;      // UTF-8, already cleaned
+  const char* cls = "";  // an extra class (what the item shows)
 };
+
+// Texts a reader picks one by one (designations, marks, title-block lines)
+// get an id "t<N>", numbered afresh for each picture.
+int g_nextTextId = 0;
+std::string TextId() {
+  return " id=\"t" + std::to_string(++g_nextTextId) + "\"";
+}
+
+// The height of capitals as a part of the font size (sans-serif faces).
+constexpr double kCapHeight = 0.72;
+// Text height on a sheet when an object names none, mm.
+constexpr double kSheetText = 3.5;
 
 struct LayerGroup {
   std::string label;  // UTF-8
@@ -169,6 +199,10 @@ bool Finite(const std::vector<double>& g, size_t n) {
 class Collector {
  public:
   std::vector<Item> items;
+  // The scale of the view being collected: texts keep their sheet heights.
+  double viewScale = 1;
+  // Text height of objects that name none; 0: sized by the picture.
+  double defaultText = 0;
 
   void Add(HostRef ref, const Affine& t, int depth) {
     const Object* o = host::FindObject(ref);
@@ -217,7 +251,7 @@ class Collector {
   }
 
   void Label(Pt at, double height, double angle, double width,
-             const std::string& utf8) {
+             const std::string& utf8, const char* cls = "") {
     if (utf8.empty()) return;
     Item it{Item::Text};
     it.pts = {at};
@@ -225,7 +259,14 @@ class Collector {
     it.angle = angle;
     it.width = width > 0 ? width : 1;
     it.text = utf8;
+    it.cls = cls;
     Push(std::move(it));
+  }
+
+  // A text height of the object's coordinates on the sheet: the view's
+  // scale does not change it, a frame's scale inside the view does.
+  double SheetHeight(const Affine& t, double h) const {
+    return h * t.Scale() / (viewScale > 0 ? viewScale : 1);
   }
 
   // Elliptic arc from t1 over span degrees (counter-clockwise), sampled.
@@ -257,7 +298,7 @@ class Collector {
 
   void Primitive(const Object& o, const Affine& t) {
     const auto& g = o.g;
-    double s = t.Scale();
+    const double s = t.Scale();
     switch (o.kind) {
       case HOK_LINE:
         if (Finite(g, 4)) Segment(P(t, g[0], g[1]), P(t, g[2], g[3]), o.style);
@@ -295,14 +336,14 @@ class Collector {
         break;
       case HOK_TEXT:
         if (Finite(g, 4))
-          Label(P(t, g[0], g[1]), g[2] * s, Dir(t, g[3]),
+          Label(P(t, g[0], g[1]), SheetHeight(t, g[2]), Dir(t, g[3]),
                 g.size() >= 5 && std::isfinite(g[4]) ? g[4] : 1, Show(o.text));
         break;
       case HOK_PARAGRAPH:
         if (Finite(g, 4)) {
           std::string text = Show(o.text);
           for (const host::TextItem& i : o.items) text += Show(i.text);
-          Label(P(t, g[0], g[1]), g[3] * s, Dir(t, g[2]), 1, text);
+          Label(P(t, g[0], g[1]), SheetHeight(t, g[3]), Dir(t, g[2]), 1, text);
         }
         break;
       case HOK_AUX_LINE:
@@ -327,8 +368,8 @@ class Collector {
           if (text.empty()) text = "R" + Num(g[2]);
           // Height 0: sized by the picture.
           double h = !o.items.empty() && o.items[0].height > 0
-                         ? o.items[0].height * s
-                         : 0;
+                         ? SheetHeight(t, o.items[0].height)
+                         : defaultText;
           double a = Dir(t, g[3]);
           // Keep the text readable: never upside down.
           if (std::cos(Rad(a)) < 0) a += 180;
@@ -349,15 +390,21 @@ class Collector {
           tri.pts = {at};
           Push(std::move(tri));
           std::string text = Show(!o.text.empty() ? o.text : ItemsText(o));
-          double h = std::max(std::fabs(shelf.y - at.y) * 0.35, 0.0);
-          double len =
-              std::max<size_t>(CodePoints(text), 4) * 0.7 * (h > 0 ? h : 1);
+          // The text stands on the shelf, which reaches past its end.
+          double h = defaultText;
+          double len = std::max<size_t>(CodePoints(text), 4) * 0.7 *
+                       (h > 0 ? h / kCapHeight : 1);
           Segment(at, shelf, HOST_STYLE_THIN);
-          Segment(shelf, {shelf.x + len, shelf.y}, HOST_STYLE_THIN);
+          if (shelf.x >= at.x)
+            Segment(shelf, {shelf.x + len, shelf.y}, HOST_STYLE_THIN);
           Item it{Item::Text};
-          it.pts = {{shelf.x, shelf.y + (h > 0 ? h * 0.25 : 0)}};
+          // Left of a shelf drawn to the left, right of one to the right.
+          double x0 =
+              shelf.x >= at.x ? std::max(at.x, shelf.x - len * 0.5) : shelf.x;
+          it.pts = {{x0, shelf.y + (h > 0 ? h * 0.35 : 0)}};
           it.height = h;  // 0: sized by the picture
           it.text = text;
+          it.cls = "level-text";
           if (!text.empty()) Push(std::move(it));
         }
         break;
@@ -381,16 +428,18 @@ class Collector {
           std::vector<std::pair<std::string, double>> lines;
           // Sign code 17 puts the diameter sign before the text.
           for (const host::TextItem& i : o.items)
-            lines.push_back(
-                {(i.sign == 17 ? "⌀" : "") + Show(i.text), i.height * s});
+            lines.push_back({(i.sign == 17 ? "⌀" : "") + Show(i.text),
+                             SheetHeight(t, i.height)});
           if (lines.empty() && !o.text.empty())
             lines.push_back({Show(o.text), 0});
-          double y = base.y, widest = 0;
-          for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-            double h = it->second > 0 ? it->second : 3.5 * s;
-            Label({base.x, y + h * 0.3}, h, 0, 1, it->first);
-            widest = std::max(widest, CodePoints(it->first) * h * 0.6);
-            y += h * 1.5;
+          // The first line stands on the shelf, the second hangs under it.
+          double widest = 0;
+          for (size_t k = 0; k < lines.size(); ++k) {
+            const auto& [text, height] = lines[k];
+            double h = height > 0 ? height : SheetHeight(t, kSheetText);
+            double y = k == 0 ? base.y + h * 0.4 : base.y - h * (1.4 * k);
+            Label({base.x, y}, h, 0, 1, text, "leader-text");
+            widest = std::max(widest, CodePoints(text) * h / kCapHeight * 0.6);
           }
           if (widest > 0)
             Segment(base, {base.x + widest, base.y}, HOST_STYLE_THIN);
@@ -465,6 +514,7 @@ std::string StyleClass(int style) {
 struct Table {
   std::string title;                           // UTF-8
   std::vector<std::vector<std::string>> rows;  // UTF-8; row 0 is the header
+  std::vector<size_t> headings;                // rows that head a section
 };
 
 // Lays a table out at (x, y) with text height h; returns its height.
@@ -510,11 +560,15 @@ double EmitTable(const Table& t, double x, double y, double h,
       if (c < t.rows[r].size() && !t.rows[r][c].empty()) {
         double ly = ry + rowH * 0.7;
         for (const std::string& l : lines(t.rows[r][c])) {
+          const bool heading = std::find(t.headings.begin(), t.headings.end(),
+                                         r) != t.headings.end();
           if (!l.empty())
-            out << "<text class=\"t\" x=\"" << Num(cx + h * 0.6) << "\" y=\""
-                << Num(ly) << "\" font-size=\"" << Num(h) << "\""
-                << (r == 0 ? " font-weight=\"bold\"" : "") << ">" << Esc(l)
-                << "</text>";
+            out << "<text class=\"t" << (heading ? " section-heading" : "")
+                << "\" x=\"" << Num(cx + h * 0.6) << "\" y=\"" << Num(ly)
+                << "\" font-size=\"" << Num(h) << "\""
+                << (r == 0 || heading ? " font-weight=\"bold\"" : "")
+                << (heading ? " text-decoration=\"underline\"" : "") << ">"
+                << Esc(l) << "</text>";
           ly += rowH;
         }
       }
@@ -527,97 +581,218 @@ double EmitTable(const Table& t, double x, double y, double h,
   return ry - y;
 }
 
-// Column captions of the one-system and the summary specification forms.
-const std::map<int, const char*> kSpecCaptions = {
-    {1, "Поз."}, {2, "Обозначение"},   {3, "Наименование"},
-    {4, "Кол."}, {5, "Масса ед., кг"}, {6, "Примечание"}};
-const std::map<int, const char*> kSummaryCaptions = {
-    {1, "Поз."},
-    {2, "Наименование и техническая характеристика"},
-    {3, "Тип, марка, обозначение документа"},
-    {4, "Код"},
-    {5, "Завод-изготовитель"},
-    {6, "Единица измерения"},
-    {7, "Количество"},
-    {8, "Масса единицы, кг"},
-    {9, "Примечание"}};
+// Breaks a Windows-1251 text at its line breaks ("\r\n" or "\n") into one
+// UTF-8 text with "\n" between the lines.
+std::string ShowLines(const std::string& raw) {
+  std::string text;
+  for (size_t start = 0;;) {
+    size_t end = raw.find('\n', start);
+    std::string line = raw.substr(
+        start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text += Show(line);
+    if (end == std::string::npos) return text;
+    text += "\n";
+    start = end + 1;
+  }
+}
 
-std::vector<Table> Tables(const host::Document& d) {
+std::string Bounded(const char* p, size_t max) {
+  return std::string(p, strnlen(p, max));
+}
+
+// The form of the document's style: its title block and, for a
+// specification, its sections and columns.
+host::StyleForm FormOf(const host::Document& d) {
+  return host::ReadStyleForm(
+      Bounded(d.rec.styleLibrary, sizeof d.rec.styleLibrary), d.rec.stampStyle);
+}
+
+std::vector<Table> Tables(const host::Document& d, const host::StyleForm& f) {
   std::vector<Table> tables;
-  if (d.rec.type == HOST_DOC_SPEC && !d.specRows.empty()) {
-    std::vector<int> cols;
+  if (d.rec.type != HOST_DOC_SPEC || d.specRows.empty()) return tables;
+  std::vector<int> cols;
+  for (const auto& r : d.specRows)
+    for (const auto& [c, text] : r.columns)
+      if (std::find(cols.begin(), cols.end(), c) == cols.end())
+        cols.push_back(c);
+  // Every column the form titles, the empty ones too, as on the form.
+  for (const auto& [c, title] : f.columns)
+    if (std::find(cols.begin(), cols.end(), c) == cols.end()) cols.push_back(c);
+  std::sort(cols.begin(), cols.end());
+  Table t;
+  const std::string name = Bounded(d.rec.path, sizeof d.rec.path);
+  t.title =
+      Show(name.substr(std::min(name.size(), name.find_last_of("\\/") + 1)));
+  // The titles the form gives its columns; else their numbers.
+  std::vector<std::string> header;
+  for (int c : cols) {
+    auto it = f.columns.find(c);
+    header.push_back(it != f.columns.end() ? ShowLines(it->second)
+                                           : std::to_string(c));
+  }
+  t.rows.push_back(header);
+  // Section headings stand in the name column: the first after the
+  // position's that any row writes.
+  size_t nameAt = cols.size() > 1 ? 1 : 0;
+  for (size_t i = cols.size(); i-- > 1;)
     for (const auto& r : d.specRows)
-      for (const auto& [c, text] : r.columns)
-        if (std::find(cols.begin(), cols.end(), c) == cols.end())
-          cols.push_back(c);
-    std::sort(cols.begin(), cols.end());
-    Table t;
-    t.title = "Specification";
-    // The column captions of the specification forms this host's style
-    // libraries hold (the document's style decides); else the numbers.
-    const std::map<int, const char*>* captions = nullptr;
-    const int style = d.rec.stampStyle;
-    if (style == 146 || style == 300) captions = &kSpecCaptions;
-    if (style == 147 || style == 301) captions = &kSummaryCaptions;
-    std::vector<std::string> header{"#"};
+      if (r.columns.count(cols[i]) && !r.columns.at(cols[i]).empty())
+        nameAt = i;
+  int section = -1;
+  for (const auto& r : d.specRows) {
+    // A heading opens each run of rows of one section.
+    if (r.section != section) {
+      section = r.section;
+      auto it = f.sections.find(section);
+      std::vector<std::string> heading(cols.size());
+      if (!heading.empty())
+        heading[nameAt] = it != f.sections.end()
+                              ? ShowLines(it->second)
+                              : "Раздел " + std::to_string(section);
+      t.rows.push_back(std::move(heading));
+      t.headings.push_back(t.rows.size() - 1);
+    }
+    std::vector<std::string> row;
     for (int c : cols) {
-      auto it = captions ? captions->find(c) : kSpecCaptions.end();
-      header.push_back(captions && it != captions->end() ? it->second
-                                                         : std::to_string(c));
+      auto it = r.columns.find(c);
+      row.push_back(it == r.columns.end() ? "" : ShowLines(it->second));
     }
-    t.rows.push_back(header);
-    int n = 0, section = -1;
-    for (const auto& r : d.specRows) {
-      if (r.section != section) {
-        section = r.section;
-        t.rows.push_back({"", "Раздел " + std::to_string(section)});
-      }
-      std::vector<std::string> row{std::to_string(++n)};
-      for (int c : cols) {
-        auto it = r.columns.find(c);
-        // "\r\n" inside a text breaks the line.
-        std::string text, raw = it == r.columns.end() ? "" : it->second;
-        for (size_t start = 0;;) {
-          size_t end = raw.find("\r\n", start);
-          text += Show(raw.substr(start, end == std::string::npos
-                                             ? std::string::npos
-                                             : end - start));
-          if (end == std::string::npos) break;
-          text += "\n";
-          start = end + 2;
-        }
-        row.push_back(text);
-      }
-      t.rows.push_back(std::move(row));
-    }
-    tables.push_back(std::move(t));
+    t.rows.push_back(std::move(row));
   }
-  if (!d.stamp.empty()) {
-    Table t;
-    t.title = "Title block";
-    t.rows.push_back({"cell", "text"});
-    for (const auto& [cell, c] : d.stamp) {
-      std::string text;
-      for (const host::TextItem& i : c.lines) {
-        std::string s = Show(i.text);
-        if (s.empty()) continue;
-        if (!text.empty()) text += " / ";
-        text += s;
-      }
-      t.rows.push_back({std::to_string(cell), text});
-    }
-    tables.push_back(std::move(t));
-  }
+  tables.push_back(std::move(t));
   return tables;
 }
 
+// Sheet formats A0..A4, long side first.
+constexpr double kSheetSizes[5][2] = {
+    {1189, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}};
+// The frame's distance from the sheet's edges: left (binding), the others.
+constexpr double kFrameLeft = 20, kFrameOther = 5;
+
+struct SheetSize {
+  bool on = false;
+  double w = 0, h = 0;
+};
+
+// A drawing with a title block lies on the sheet of its format.
+SheetSize SheetOf(const host::Document& d) {
+  SheetSize s;
+  if (d.rec.type != HOST_DOC_MODEL || d.stamp.empty()) return s;
+  const int f = d.rec.sheetFormat <= 4 ? d.rec.sheetFormat : 4;
+  s.on = true;
+  s.w = kSheetSizes[f][0];
+  s.h = kSheetSizes[f][1];
+  // Portrait stands on its short side; A4 always does.
+  if (!d.rec.landscape || f == 4) std::swap(s.w, s.h);
+  return s;
+}
+
+// The lines of a title-block cell as the document holds them (UTF-8).
+std::vector<std::string> CellLines(const host::StampCell& c) {
+  std::vector<std::string> lines;
+  for (const host::TextItem& i : c.lines) {
+    std::string text = ShowLines(i.text);
+    for (size_t start = 0;;) {
+      size_t end = text.find('\n', start);
+      std::string l = text.substr(
+          start, end == std::string::npos ? std::string::npos : end - start);
+      if (!l.empty()) lines.push_back(l);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  return lines;
+}
+
+// Lines of text inside a box (picture coordinates, y down): as high as the
+// box lets them be, up to `cap` mm capitals, squeezed sideways to fit.
+void EmitBoxText(const std::vector<std::string>& lines, double x, double y,
+                 double w, double h, double cap, const std::string& attrs,
+                 std::ostringstream& out) {
+  if (lines.empty() || w <= 1 || h <= 0.5) return;
+  const double n = static_cast<double>(lines.size());
+  const double pitch = 1.45;  // line spacing, in capital heights
+  double c = std::min(cap, (h - 1.0) / (n * pitch));
+  c = std::max(c, std::min(cap, 0.8));
+  const double size = c / kCapHeight;
+  const double block = c * (pitch * (n - 1) + 1);
+  double baseline = y + (h - block) / 2 + c;
+  for (const std::string& l : lines) {
+    // Sans-serif letters are about 0.62 of the font size wide.
+    const double natural = CodePoints(l) * size * 0.62;
+    const double room = w - 1.6;
+    const double k = natural > room && natural > 0 ? room / natural : 1.0;
+    out << "<text class=\"t stamp-text\"" << TextId() << attrs
+        << " font-size=\"" << Num(size) << "\" transform=\"translate("
+        << Num(x + 0.8) << " " << Num(baseline) << ")"
+        << (k < 1 ? " scale(" + Num(k) + " 1)" : "") << "\">" << Esc(l)
+        << "</text>\n";
+    baseline += c * pitch;
+  }
+}
+
+// The title block as a stamp whose lower-right corner is (right, bottom)
+// in picture coordinates: the boxes of its form with each cell's text in
+// its box.  Cells the form has no box for are listed above the stamp.
+// Returns the stamp's height.
+double EmitStamp(const host::Document& d, const host::StyleForm& f,
+                 double right, double bottom, std::ostringstream& out) {
+  const double w = f.width > 0 ? f.width : 185,
+               h = f.height > 0 ? f.height : 55;
+  const double left = right - w, top = bottom - h;
+  out << "<g class=\"stamp\">\n";
+  auto rect = [&](double x, double y, double rw, double rh, const char* cls) {
+    out << "<rect class=\"" << cls << "\" x=\"" << Num(x) << "\" y=\"" << Num(y)
+        << "\" width=\"" << Num(rw) << "\" height=\"" << Num(rh) << "\"/>\n";
+  };
+  rect(left, top, w, h, "stamp-edge");
+  std::set<int> placed;
+  for (const host::StyleForm::Cell& c : f.cells) {
+    const double x = left + c.x, y = bottom - c.y - c.h;
+    rect(x, y, c.w, c.h, "stamp-box");
+    if (c.number < 0) {
+      if (!c.caption.empty())
+        EmitBoxText({Show(c.caption)}, x, y, c.w, c.h, 1.8,
+                    " data-caption=\"1\"", out);
+      continue;
+    }
+    auto it = d.stamp.find(c.number);
+    if (it == d.stamp.end() || !placed.insert(c.number).second) continue;
+    EmitBoxText(CellLines(it->second), x, y, c.w, c.h, 3.5,
+                " data-cell=\"" + std::to_string(c.number) + "\"", out);
+  }
+  std::vector<std::string> rest;
+  for (const auto& [cell, c] : d.stamp) {
+    if (placed.count(cell)) continue;
+    for (const std::string& l : CellLines(c))
+      rest.push_back(std::to_string(cell) + ": " + l);
+  }
+  if (!rest.empty()) {
+    const double rh = 4.5 * static_cast<double>(rest.size()) + 1;
+    rect(left, top - rh, w, rh, "stamp-box");
+    EmitBoxText(rest, left, top - rh, w, rh, 2.5, " data-cell=\"other\"", out);
+  }
+  out << "</g>\n";
+  return h;
+}
+
 std::string Render(const host::Document& d) {
-  // Collect the drawing, one group per layer.
+  g_nextTextId = 0;
+  const SheetSize sheet = SheetOf(d);
+  const host::StyleForm form = d.stamp.empty() && d.rec.type != HOST_DOC_SPEC
+                                   ? host::StyleForm()
+                                   : FormOf(d);
+  // Collect the drawing, one group per layer, each view's through its
+  // place on the sheet.
   Collector col;
+  col.defaultText = sheet.on ? kSheetText : 0;
   std::vector<LayerGroup> groups;
   for (HostRef vr : d.views) {
     const host::View* v = host::FindView(vr);
     if (!v) continue;
+    const Affine onSheet = host::SheetPlacement(*v);
+    col.viewScale = onSheet.Scale();
     for (HostRef lr : v->layers) {
       const host::Layer* l = host::FindLayer(lr);
       if (!l) continue;
@@ -626,36 +801,9 @@ std::string Render(const host::Document& d) {
                             std::to_string(l->number) +
                             (name.empty() ? "" : " " + Show(name)),
                         col.items.size()});
-      for (HostRef o : l->objects) col.Add(o, Affine(), 0);
+      for (HostRef o : l->objects) col.Add(o, onSheet, 0);
     }
   }
-  // A drawing with a title block lies on its sheet: the sheet's edge, the
-  // frame inside it and the title block's outline in the bottom right
-  // corner, in the drawing's units (the first view's origin and scale).
-  if (d.rec.type == HOST_DOC_MODEL && !d.stamp.empty() && !d.views.empty())
-    if (const host::View* v = host::FindView(d.views.front())) {
-      static const double kSheets[5][2] = {
-          {1189, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}};
-      const int f = d.rec.sheetFormat <= 4 ? d.rec.sheetFormat : 4;
-      double w = kSheets[f][0], h = kSheets[f][1];
-      if (!d.rec.landscape && f != 4) std::swap(w, h);
-      if (f == 4) std::swap(w, h);  // A4 stands upright
-      const double k = v->rec.scale == 0 ? 1.0 : v->rec.scale;
-      auto rect = [&](double x0, double y0, double x1, double y1, int style) {
-        Item r{Item::Poly};
-        r.closed = true;
-        r.style = style;
-        const std::pair<double, double> corners[] = {
-            {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        for (auto [x, y] : corners)
-          r.pts.push_back({(x - v->rec.x) / k, (y - v->rec.y) / k});
-        col.items.push_back(std::move(r));
-      };
-      groups.push_back({"sheet", col.items.size()});
-      rect(0, 0, w, h, HOST_STYLE_THIN);
-      rect(20, 5, w - 5, h - 5, HOST_STYLE_MAIN);
-      rect(w - 5 - 185, 5, w - 5, 60, HOST_STYLE_MAIN);
-    }
   const std::vector<Item>& items = col.items;
 
   Box box;
@@ -668,20 +816,43 @@ std::string Render(const host::Document& d) {
         box.Add(it.pts[0].x - 50, it.pts[0].y - 50);
         box.Add(it.pts[0].x + 50, it.pts[0].y + 50);
       }
+  // The sheet is what the picture shows (and whatever lies off it).
+  Box drawn = box;
+  if (sheet.on) {
+    box.Add(0, 0);
+    box.Add(sheet.w, sheet.h);
+  }
   double span = box.empty ? 0 : std::max(box.x1 - box.x0, box.y1 - box.y0);
   if (!box.empty && span <= 0) span = 10;
-  // One picture unit: a thousandth of the drawing's size.
-  double u = box.empty ? 0.5 : span / 1000;
-  double margin = std::max(span * 0.05, 20 * u);
+  // One picture unit: on a sheet 0.3 mm, else a thousandth of the
+  // drawing's size.
+  double u = sheet.on ? 0.3 : box.empty ? 0.3 : span / 1000;
+  double margin = sheet.on ? 0 : std::max(span * 0.05, 20 * u);
+  if (sheet.on && !drawn.empty &&
+      (drawn.x0 < 0 || drawn.y0 < 0 || drawn.x1 > sheet.w ||
+       drawn.y1 > sheet.h))
+    margin = 10;  // the drawing runs off the sheet: show how far
 
   std::ostringstream body;
-  if (!items.empty()) {
+  if (!items.empty() || sheet.on) {
     Box clip = box;
     clip.x0 -= margin / 2;
     clip.y0 -= margin / 2;
     clip.x1 += margin / 2;
     clip.y1 += margin / 2;
     body << "<g transform=\"scale(1,-1)\">\n";
+    if (sheet.on) {
+      // The sheet's edge and the frame inside it.
+      body << "<g class=\"sheet\">\n<polygon class=\"s2 sheet-edge\" "
+              "points=\"0,0 "
+           << Num(sheet.w) << ",0 " << Num(sheet.w) << "," << Num(sheet.h)
+           << " 0," << Num(sheet.h)
+           << "\"/>\n<polygon class=\"s7 frame\" points=\"" << Num(kFrameLeft)
+           << "," << Num(kFrameOther) << " " << Num(sheet.w - kFrameOther)
+           << "," << Num(kFrameOther) << " " << Num(sheet.w - kFrameOther)
+           << "," << Num(sheet.h - kFrameOther) << " " << Num(kFrameLeft) << ","
+           << Num(sheet.h - kFrameOther) << "\"/>\n</g>\n";
+    }
     for (size_t gi = 0; gi < groups.size(); ++gi) {
       size_t end = gi + 1 < groups.size() ? groups[gi + 1].first : items.size();
       if (groups[gi].first == end) continue;
@@ -689,16 +860,18 @@ std::string Render(const host::Document& d) {
            << "\">\n";
       for (size_t k = groups[gi].first; k < end; ++k) {
         const Item& it = items[k];
+        const std::string extra =
+            *it.cls ? std::string(" ") + it.cls : std::string();
         switch (it.kind) {
           case Item::Line:
-            body << "<line class=\"" << StyleClass(it.style) << "\" x1=\""
-                 << Num(it.pts[0].x) << "\" y1=\"" << Num(it.pts[0].y)
-                 << "\" x2=\"" << Num(it.pts[1].x) << "\" y2=\""
-                 << Num(it.pts[1].y) << "\"/>\n";
+            body << "<line class=\"" << StyleClass(it.style) << extra
+                 << "\" x1=\"" << Num(it.pts[0].x) << "\" y1=\""
+                 << Num(it.pts[0].y) << "\" x2=\"" << Num(it.pts[1].x)
+                 << "\" y2=\"" << Num(it.pts[1].y) << "\"/>\n";
             break;
           case Item::Poly: {
             body << (it.closed ? "<polygon" : "<polyline") << " class=\""
-                 << StyleClass(it.style) << "\" points=\"";
+                 << StyleClass(it.style) << extra << "\" points=\"";
             for (size_t i = 0; i < it.pts.size(); ++i)
               body << (i ? " " : "") << Num(it.pts[i].x) << ","
                    << Num(it.pts[i].y);
@@ -706,9 +879,9 @@ std::string Render(const host::Document& d) {
             break;
           }
           case Item::Circle:
-            body << "<circle class=\"" << StyleClass(it.style) << "\" cx=\""
-                 << Num(it.pts[0].x) << "\" cy=\"" << Num(it.pts[0].y)
-                 << "\" r=\"" << Num(it.r) << "\"/>\n";
+            body << "<circle class=\"" << StyleClass(it.style) << extra
+                 << "\" cx=\"" << Num(it.pts[0].x) << "\" cy=\""
+                 << Num(it.pts[0].y) << "\" r=\"" << Num(it.r) << "\"/>\n";
             break;
           case Item::Aux: {
             Pt a, e;
@@ -747,11 +920,12 @@ std::string Render(const host::Document& d) {
           }
           case Item::Text: {
             double h = it.height > 0 ? it.height : 12 * u;
-            body << "<text class=\"t\" font-size=\"" << Num(h)
-                 << "\" transform=\"translate(" << Num(it.pts[0].x) << " "
-                 << Num(it.pts[0].y) << ") rotate(" << Num(it.angle)
-                 << ") scale(" << Num(it.width) << " -1)\">" << Esc(it.text)
-                 << "</text>\n";
+            body << "<text class=\"t" << extra << "\""
+                 << (*it.cls ? TextId() : std::string()) << " font-size=\""
+                 << Num(h / kCapHeight) << "\" transform=\"translate("
+                 << Num(it.pts[0].x) << " " << Num(it.pts[0].y) << ") rotate("
+                 << Num(it.angle) << ") scale(" << Num(it.width) << " -1)\">"
+                 << Esc(it.text) << "</text>\n";
             break;
           }
         }
@@ -761,17 +935,29 @@ std::string Render(const host::Document& d) {
     body << "</g>\n";
   }
 
-  // Picture coordinates of the drawing (y down) and the tables below it.
+  // Picture coordinates of the drawing (y down), then the tables and a
+  // title block that lies on no sheet below it.
   double px0 = box.empty ? 0 : box.x0, py0 = box.empty ? 0 : -box.y1;
   double px1 = box.empty ? 0 : box.x1, py1 = box.empty ? 0 : -box.y0;
   double ty = box.empty ? 0 : py1 + margin;
   bool any = !box.empty;
-  for (const Table& t : Tables(d)) {
+  for (const Table& t : Tables(d, form)) {
     double w = 0;
     double h = EmitTable(t, px0, ty, 12 * u, body, w);
     px1 = std::max(px1, px0 + w);
     py1 = std::max(py1, ty + h);
-    ty += h + margin;
+    ty += h + std::max(margin, 5.0);
+    any = true;
+  }
+  if (sheet.on) {
+    EmitStamp(d, form, sheet.w - kFrameOther, -kFrameOther, body);
+  } else if (!d.stamp.empty()) {
+    const double w = form.width > 0 ? form.width : 185;
+    const double right = std::max(px1, px0 + w);
+    const double h = EmitStamp(d, form, right,
+                               ty + (form.height > 0 ? form.height : 55), body);
+    px1 = std::max(px1, right);
+    py1 = std::max(py1, ty + h);
     any = true;
   }
   if (!any) {
@@ -780,32 +966,50 @@ std::string Render(const host::Document& d) {
   }
   double vx = px0 - margin, vy = py0 - margin;
   double vw = px1 - px0 + 2 * margin, vh = py1 - py0 + 2 * margin;
-  double pixW = 1200, pixH = std::clamp(pixW * vh / vw, 100.0, 20000.0);
+  if (!sheet.on && box.empty) {
+    vx -= 5;
+    vy -= 5;
+    vw += 10;
+    vh += 10;
+  }
+  // A sheet is as large as on paper; any other picture 1200 pixels wide.
+  std::string width, height;
+  if (sheet.on) {
+    width = Num(vw) + "mm";
+    height = Num(vh) + "mm";
+  } else {
+    width = "1200";
+    height = Num(std::clamp(1200 * vh / vw, 100.0, 20000.0));
+  }
+  // Line widths: on a sheet as drawn on paper (0.5 mm main lines).
+  const double main = sheet.on ? 0.5 : 1.8 * u;
+  const double thin = sheet.on ? 0.25 : 0.7 * u;
 
   std::ostringstream svg;
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Num(pixW)
-      << "\" height=\"" << Num(pixH) << "\" viewBox=\"" << Num(vx) << " "
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width
+      << "\" height=\"" << height << "\" viewBox=\"" << Num(vx) << " "
       << Num(vy) << " " << Num(vw) << " " << Num(vh) << "\">\n"
       << "<title>" << Esc(CleanUtf8(d.path)) << "</title>\n"
       << "<style>\n"
-      << "line,polyline,polygon,circle,path{fill:none;stroke:#000;"
+      << "line,polyline,polygon,circle,path,rect{fill:none;stroke:#000;"
          "stroke-linecap:round;stroke-linejoin:round}\n"
-      << ".s1{stroke-width:" << Num(1.8 * u) << "}\n"
-      << ".s2{stroke-width:" << Num(0.7 * u) << "}\n"
-      << ".s3{stroke-width:" << Num(0.7 * u)
-      << ";stroke-dasharray:" << Num(24 * u) << " " << Num(4 * u) << " "
-      << Num(3 * u) << " " << Num(4 * u) << "}\n"
-      << ".s4{stroke-width:" << Num(0.7 * u)
-      << ";stroke-dasharray:" << Num(6 * u) << " " << Num(4 * u) << "}\n"
+      << ".s1{stroke-width:" << Num(main) << "}\n"
+      << ".s2{stroke-width:" << Num(thin) << "}\n"
+      << ".s3{stroke-width:" << Num(thin) << ";stroke-dasharray:" << Num(24 * u)
+      << " " << Num(4 * u) << " " << Num(3 * u) << " " << Num(4 * u) << "}\n"
+      << ".s4{stroke-width:" << Num(thin) << ";stroke-dasharray:" << Num(6 * u)
+      << " " << Num(4 * u) << "}\n"
       << ".s5{stroke-width:" << Num(1.0 * u)
       << ";stroke-dasharray:" << Num(12 * u) << " " << Num(6 * u) << "}\n"
-      << ".s7{stroke-width:" << Num(2.6 * u) << "}\n"
+      << ".s7{stroke-width:" << Num(sheet.on ? 0.7 : 2.6 * u) << "}\n"
       << ".aux{stroke:#8aa0c0;stroke-width:" << Num(0.5 * u)
       << ";opacity:0.6}\n"
       << ".mark{stroke-width:" << Num(0.8 * u) << "}\n"
       << ".arrow{fill:#000;stroke:none}\n"
-      << ".cell{fill:none;stroke:#000;stroke-width:" << Num(0.6 * u) << "}\n"
+      << ".cell{fill:none;stroke:#000;stroke-width:" << Num(thin) << "}\n"
+      << ".stamp-edge{stroke-width:" << Num(sheet.on ? 0.7 : 2 * thin) << "}\n"
+      << ".stamp-box{stroke-width:" << Num(thin) << "}\n"
       << ".t{fill:#000;stroke:none;font-family:sans-serif}\n"
       << "</style>\n"
       << "<rect x=\"" << Num(vx) << "\" y=\"" << Num(vy) << "\" width=\""

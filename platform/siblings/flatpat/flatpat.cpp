@@ -1,10 +1,11 @@
 // flatpat.cpp - Flatpat.rtw: the host family's sheet-metal unfolding
 // library.  Six exports, each taking one unfold record (siblings.h); each
-// draws the flat pattern of its part into the active document, on its
-// current layer, to the right of what the drawing already holds: the cut
-// outline of every piece (main lines), openings, marking lines (thin), the
-// piece names and a caption with the sizes, the sheet, the blank's area
-// and mass.
+// draws the flat pattern of its part into a new fragment of its own, at
+// full size from the origin: the cut outline of every piece (main lines),
+// openings, marking lines (thin), the piece names and a caption with the
+// sizes, the sheet, the blank's area and mass.  The fragment stays open
+// for the user (the last document opened); the document that was active
+// before is made active again, so the calling command goes on in it.
 //
 // How the record's values are read here (the fixed values the library
 // always sends are accepted as they come):
@@ -132,23 +133,6 @@ void DrawPolyline(const Polyline& l, double dx, double dy, bool closed,
                  style);
 }
 
-// Where the pattern goes: right of the drawing's extent, level with its
-// bottom; the origin in an empty drawing.
-void FreePlace(double gap, double* x, double* y) {
-  *x = 0, *y = 0;
-  HostOpenGroup(0);
-  HostRef g = HostCloseGroup();
-  if (!g) return;
-  const double big = 1e12;
-  double x0, y0, x1, y1;
-  if (HostSelectByFrame(g, 1, -big, -big, big, big) > 0 &&
-      HostGetBoundingBox(g, &x0, &y0, &x1, &y1)) {
-    *x = x1 + gap;
-    *y = y0;
-  }
-  HostReleaseGroup(g);
-}
-
 // Draws a pattern with its caption; `sizes` (UTF-8) names the part's sizes.
 void Draw(const Pattern& p, const std::string& sizes, HostRef materials) {
   const std::string what = "Flatpat: развертка (" + p.title + ")";
@@ -168,8 +152,15 @@ void Draw(const Pattern& p, const std::string& sizes, HostRef materials) {
   for (const auto& piece : p.pieces) width += piece.width + gap;
   double textH = std::clamp(std::max(width, height) * 0.02, 3.5, 100.0);
 
-  double ox, oy;
-  FreePlace(gap * 2, &ox, &oy);
+  // The unfold's own fragment.
+  const HostRef caller = HostActiveDocument(1);
+  HostDocumentRecord rec{};
+  rec.type = HOST_DOC_FRAGMENT;
+  if (!HostCreateDocument(&rec)) {
+    HostErrorMessage(T(what + " не построена: документ не создан").c_str());
+    return;
+  }
+  const double ox = 0, oy = 0;
   double x = ox;
   for (const auto& piece : p.pieces) {
     DrawPolyline(piece.outline, x, oy, true, HOST_STYLE_MAIN);
@@ -191,6 +182,7 @@ void Draw(const Pattern& p, const std::string& sizes, HostRef materials) {
   HostDrawText(ox, top + textH * 1.6,
                T("Развертка: " + p.title + " " + sizes).c_str(), textH, 0, 1);
   HostDrawText(ox, top, T(sheetText).c_str(), textH, 0, 1);
+  HostSetObjParams(caller, nullptr, 0, 1);
   if (!sheet.known)
     HostErrorMessage(
         T(what + ": масса не определена, " + sheet.problem).c_str());

@@ -1,0 +1,256 @@
+// The demo's pictures as a person sees them: each SVG is drawn by
+// rsvg-convert into a PNG, and what is checked is where ink lands on it.
+// One thing at a time is looked at by drawing the picture with a style
+// sheet that hides everything but that thing (the classes and ids the
+// host's rendering gives: "frame", "layer", "leader-text", "stamp-text").
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Pixels per millimetre of the drawings (127 dpi).
+constexpr double kDpi = 127;
+constexpr double kPxPerMm = kDpi / 25.4;
+
+std::string ReadWhole(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Where ink lies on a picture, in sheet millimetres (y up, as drawn).
+struct Ink {
+  bool any = false;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  double Height() const { return y1 - y0; }
+};
+
+// The picture's view box: picture x = sheet x, picture y = -sheet y.
+struct ViewBox {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+ViewBox ViewBoxOf(const std::string& svg) {
+  std::smatch m;
+  ViewBox v;
+  static const std::regex re(
+      "viewBox=\"([-0-9.]+) ([-0-9.]+) ([-0-9.]+) "
+      "([-0-9.]+)\"");
+  if (std::regex_search(svg, m, re)) {
+    v.x = std::stod(m[1]);
+    v.y = std::stod(m[2]);
+    v.w = std::stod(m[3]);
+    v.h = std::stod(m[4]);
+  }
+  return v;
+}
+
+class PictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "pictures-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Runs rsvg-convert on `svg` with a style sheet (empty: none) into a
+  // PNG; false when it fails.  No shell: the arguments go as they are.
+  bool Draw(const fs::path& svg, const std::string& css, const fs::path& png,
+            double dpi) {
+    std::vector<std::string> args = {RSVG_CONVERT, "-d", std::to_string(dpi),
+                                     "-p", std::to_string(dpi)};
+    if (!css.empty()) {
+      const fs::path sheet = dir_ / "look.css";
+      std::ofstream(sheet) << css;
+      args.push_back("-s");
+      args.push_back(sheet.string());
+    }
+    args.push_back("-o");
+    args.push_back(png.string());
+    args.push_back(svg.string());
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  // The ink of `svg` drawn showing only what `selector` picks (all of it
+  // when empty), in sheet millimetres.
+  Ink InkOf(const fs::path& svg, const std::string& selector,
+            double dpi = kDpi) {
+    std::string css;
+    if (!selector.empty())
+      css = "* { visibility: hidden !important; }\n" + selector +
+            " { visibility: visible !important; }\n";
+    const fs::path png = dir_ / "look.png";
+    Ink ink;
+    EXPECT_TRUE(Draw(svg, css, png, dpi))
+        << RSVG_CONVERT << " could not draw " << svg;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, png.string().c_str())) {
+      ADD_FAILURE() << "no picture from " << svg;
+      return ink;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> px(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) {
+      ADD_FAILURE() << "unreadable picture from " << svg;
+      return ink;
+    }
+    long minX = image.width, minY = image.height, maxX = -1, maxY = -1;
+    for (long y = 0; y < static_cast<long>(image.height); ++y)
+      for (long x = 0; x < static_cast<long>(image.width); ++x) {
+        const unsigned char* p = &px[(y * image.width + x) * 4];
+        // Ink: not transparent and darker than light grey.
+        if (p[3] < 128 || (p[0] > 200 && p[1] > 200 && p[2] > 200)) continue;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+    if (maxX < 0) return ink;
+    const ViewBox v = ViewBoxOf(ReadWhole(svg));
+    const double k = v.w / image.width;  // millimetres a pixel
+    ink.any = true;
+    ink.x0 = v.x + minX * k;
+    ink.x1 = v.x + (maxX + 1) * k;
+    ink.y1 = -(v.y + minY * k);
+    ink.y0 = -(v.y + (maxY + 1) * k);
+    return ink;
+  }
+
+  fs::path dir_;
+};
+
+bool Inside(const Ink& a, const Ink& frame, double slack = 0.5) {
+  return a.x0 >= frame.x0 - slack && a.x1 <= frame.x1 + slack &&
+         a.y0 >= frame.y0 - slack && a.y1 <= frame.y1 + slack;
+}
+
+std::string Show(const Ink& i) {
+  std::ostringstream s;
+  s << "(" << i.x0 << ", " << i.y0 << ") - (" << i.x1 << ", " << i.y1 << ")";
+  return s.str();
+}
+
+// The texts of a class with their ids and what they say.
+struct Text {
+  std::string id, text;
+};
+std::vector<Text> TextsOf(const std::string& svg, const std::string& cls) {
+  std::vector<Text> out;
+  const std::regex re("<text class=\"t " + cls +
+                      "\" id=\"([^\"]+)\"[^>]*>([^<]*)</text>");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), re), end; it != end;
+       ++it)
+    out.push_back({(*it)[1], (*it)[2]});
+  return out;
+}
+
+std::vector<fs::path> DemoPictures() {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(DEMO_OUT, ec))
+    if (e.path().extension() == ".svg") out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(PictureTest, EveryDemoPictureIsDrawn) {
+  const auto pictures = DemoPictures();
+  // The model, the specifications, the plans, the diagrams, the unfold.
+  ASSERT_GE(pictures.size(), 9u) << "no demo pictures in " << DEMO_OUT;
+  for (const fs::path& p : pictures) {
+    SCOPED_TRACE(p.filename().string());
+    const Ink all = InkOf(p, "", 24);
+    EXPECT_TRUE(all.any);
+  }
+}
+
+// Plans and diagrams lie on their sheets: the frame holds the drawing, the
+// designations stand inside it at their sheet height, and the title
+// block's texts sit in the frame's lower-right corner.
+TEST_F(PictureTest, SheetsShowTheirDrawingInsideTheFrame) {
+  int sheets = 0;
+  for (const fs::path& p : DemoPictures()) {
+    const std::string svg = ReadWhole(p);
+    if (svg.find("class=\"s7 frame\"") == std::string::npos) continue;
+    SCOPED_TRACE(p.filename().string());
+    ++sheets;
+    const Ink frame = InkOf(p, ".frame");
+    const Ink drawing = InkOf(p, ".layer, .layer *");
+    ASSERT_TRUE(frame.any);
+    ASSERT_TRUE(drawing.any);
+    EXPECT_TRUE(Inside(drawing, frame))
+        << "drawing " << Show(drawing) << ", frame " << Show(frame);
+    // A drawing a person can read: not a speck on its sheet.
+    EXPECT_GT(std::max(drawing.x1 - drawing.x0, drawing.Height()),
+              0.25 * std::min(frame.x1 - frame.x0, frame.Height()))
+        << "drawing " << Show(drawing) << ", frame " << Show(frame);
+
+    // Designations: inside the frame; sizes and flows of digits and
+    // capitals are as high as a 3.5 mm text.
+    const auto designations = TextsOf(svg, "leader-text");
+    int measured = 0;
+    for (const Text& t : designations) {
+      SCOPED_TRACE(t.text);
+      const Ink ink = InkOf(p, "#" + t.id);
+      ASSERT_TRUE(ink.any);
+      EXPECT_TRUE(Inside(ink, frame)) << Show(ink);
+      if (std::regex_match(t.text, std::regex("[0-9 xL.+-]+")) &&
+          std::regex_search(t.text, std::regex("[0-9]"))) {
+        EXPECT_NEAR(ink.Height(), 3.5, 0.5) << Show(ink);
+        ++measured;
+      }
+    }
+    EXPECT_GT(measured, 0) << "no designation of sizes or flows";
+
+    // The title block in the frame's lower-right corner (185 x 55 at most),
+    // each cell's text there.
+    const Ink stamp = InkOf(p, ".stamp-edge");
+    ASSERT_TRUE(stamp.any);
+    EXPECT_NEAR(stamp.x1, frame.x1, 1.0);
+    EXPECT_NEAR(stamp.y0, frame.y0, 1.0);
+    EXPECT_NEAR(stamp.x1 - stamp.x0, 185, 1.5);
+    EXPECT_LE(stamp.Height(), 56.5);
+    const auto cells = TextsOf(svg, "stamp-text");
+    ASSERT_FALSE(cells.empty());
+    for (const Text& t : cells) {
+      SCOPED_TRACE(t.text);
+      const Ink ink = InkOf(p, "#" + t.id);
+      ASSERT_TRUE(ink.any);
+      EXPECT_TRUE(Inside(ink, stamp)) << Show(ink) << " in " << Show(stamp);
+    }
+  }
+  // П1's and В1's plans and axonometric diagrams.
+  EXPECT_GE(sheets, 4);
+}
+
+}  // namespace
