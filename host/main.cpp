@@ -420,6 +420,14 @@ struct Runner {
     std::cout << line.str() << text << tail << "\n";
   }
 
+  // A note or an error of the host about the script, where it happens.
+  void ShowScript(const std::string& kind, const std::string& text) {
+    const std::string line =
+        (kind == "note" ? "  [note] " : "  [script error] ") + text;
+    if (log.is_open()) log << line << "\n" << std::flush;
+    if (kind == "note" || !quiet) std::cout << line << "\n";
+  }
+
   // written DIR: lists the files under DIR written since the run began.
   void ListWritten(const sketra::Step& s, const std::string& dir) {
     std::error_code ec;
@@ -694,6 +702,13 @@ int main(int argc, char** argv) {
   // A form listed on the script's request is printed even when quiet.
   hostdrv::SetJournalListener(
       [&run](const hostdrv::JournalEntry& e) { run.Show(e); });
+  // Errors in the script are told where they happen among the journal's
+  // lines (the run's verdict follows at the end); notes, such as a pick that
+  // took nothing, are told even when quiet.
+  hostdrv::SetScriptListener(
+      [&run](const std::string& kind, const std::string& text) {
+        run.ShowScript(kind, text);
+      });
   if (!library.empty() && !run.Load(library, 0)) {
     std::cerr << "sketra: " << run.failures.back() << "\n";
     return 1;
@@ -730,6 +745,8 @@ int main(int argc, char** argv) {
     if (!run.failures.empty()) break;
   }
   run.Unload();
+  // The verdict comes after everything the run printed.
+  std::cout.flush();
   if (!run.failures.empty()) {
     for (const auto& f : run.failures)
       std::cerr << "sketra: " << script << ": " << f << "\n";

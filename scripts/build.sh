@@ -4,7 +4,11 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
+if [ ! -f build/CMakeCache.txt ]; then
+  echo "Configuring build/ (cmake, a minute the first time)..."
+fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "Building ${*:-everything} (the [ N%] that starts a line is how far it is)..."
 if [ $# -eq 0 ]; then
   cmake --build build -j"$(nproc)"
 else

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -129,6 +130,49 @@ TEST_F(HostCore, PicksFollowMovesErasuresAndHiddenLayers) {
   rec.state = 2;
   HostSetObjParams(layer, &rec, sizeof rec, -1);
   EXPECT_EQ(HostFindObjectAt(0, 999, 4), 0) << "a hidden layer";
+}
+
+// A rectangle of lines as a block (a duct in plan), turned by `angle`
+// about its first corner.
+HostRef Block(double x, double y, double w, double h, double angle = 0) {
+  HostBeginMacro(0);
+  HostDrawLine(0, 0, w, 0, 1);
+  HostDrawLine(w, 0, w, h, 1);
+  HostDrawLine(w, h, 0, h, 1);
+  HostDrawLine(0, h, 0, 0, 1);
+  HostDrawLine(0, h / 2, w, h / 2, 3);  // the axis
+  HostRef m = HostEndCompound();
+  HostPlaceMacro(m, x, y, angle, 0);
+  return m;
+}
+
+TEST_F(HostCore, PicksInsideABlocksOutlineFindIt) {
+  // A duct 4000 x 800 and, inserted 200 mm beyond the pick, a damper.
+  HostRef duct = Block(0, -400, 4000, 800);
+  HostRef damper = Block(1650, -400, 250, 800);
+  EXPECT_EQ(HostFindObjectAt(1450, 0, 300), duct) << "on the axis";
+  EXPECT_EQ(HostFindObjectAt(1450, 100, 300), duct);
+  EXPECT_EQ(HostFindObjectAt(1700, 100, 300), damper)
+      << "inside both: the nearer lines";
+  EXPECT_EQ(HostFindObjectAt(1450, 600, 300), duct) << "outside: by its lines";
+  EXPECT_EQ(HostFindObjectAt(1450, 800, 300), 0);
+  // Turned by 30 degrees: inside its outline, not only inside its extent.
+  HostRef turned = Block(0, 10000, 2000, 400, 30);
+  EXPECT_EQ(HostFindObjectAt(1000, 10000 + 577 + 100, 50), turned);
+  EXPECT_EQ(HostFindObjectAt(200, 10800, 50), 0) << "in its extent only";
+  // An L of lines: its bay is outside.
+  HostBeginMacro(0);
+  for (auto [x1, y1, x2, y2] : {std::array<double, 4>{0, 0, 1000, 0},
+                                {1000, 0, 1000, 200},
+                                {1000, 200, 200, 200},
+                                {200, 200, 200, 1000},
+                                {200, 1000, 0, 1000},
+                                {0, 1000, 0, 0}})
+    HostDrawLine(x1, y1, x2, y2, 1);
+  HostRef ell = HostEndCompound();
+  HostPlaceMacro(ell, 20000, 0, 0, 0);
+  EXPECT_EQ(HostFindObjectAt(20100, 500, 50), ell);
+  EXPECT_EQ(HostFindObjectAt(20600, 600, 50), 0) << "in the bay";
 }
 
 TEST_F(HostCore, LocalFramesNestAndConvertPoints) {
@@ -376,6 +420,40 @@ TEST_F(HostCore, CursorProcessFeedsMovesPicksAndMenuCommands) {
   EXPECT_EQ(HostCursorProcess(&bare, &x, &y, nullptr), -1);
   EXPECT_DOUBLE_EQ(x, 5);
   EXPECT_EQ(hostdrv::PendingInput().size(), 1u);
+}
+
+// Takes a pick by what its point is: x 1 draws a line, x 2 changes the
+// prompt, x 3 writes a message; any other point is ignored.
+int PickTaker(int command, double* x, double*, RequestInfo* info, void*,
+              int dynamic) {
+  if (dynamic || command != -1) return 1;
+  if (*x == 1) HostDrawLine(0, 0, 10, 0, 1);
+  if (*x == 2) info->prompt = "\xd3\xea\xe0\xe6\xe8\xf2\xe5";  // Укажите
+  if (*x == 3) HostErrorMessage("!");
+  return 1;
+}
+
+TEST_F(HostCore, APickThatChangesNothingIsNotedAtItsLine) {
+  using K = hostdrv::ScriptItem;
+  int line = 10;
+  for (double x : {0, 1, 2, 3, 4}) {
+    K item;
+    item.kind = K::Pick;
+    item.x = x;
+    item.line = line++;
+    hostdrv::PushInput(item);
+  }
+  RequestInfo info{};
+  info.callback = PickTaker;
+  info.prompt = "p";
+  double x = 0, y = 0;
+  EXPECT_EQ(HostCursorProcess(&info, &x, &y, nullptr), 0);
+  EXPECT_EQ(hostdrv::ScriptNotes(),
+            (std::vector<std::string>{
+                "line 10: the pick at 0 0 took nothing; the cursor request "
+                "still asks: \"p\"",
+                "line 14: the pick at 4 0 took nothing; the cursor request "
+                "still asks: \"Укажите\""}));
 }
 
 // Where a callback finds the cursor (HostGetCursorPos), per event.

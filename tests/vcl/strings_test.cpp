@@ -42,6 +42,42 @@ TEST(StringList, EveryCyrillicLetterFoldsToItsPair) {
   EXPECT_TRUE(SameText(W("Ёж"), W("ёЖ")));
 }
 
+TEST(LookAlikeLetters, LatinLettersDrawnLikeCyrillicMatchThem) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"Kлапан", "Клапан", true},  // Latin K
+      {"Oceвой", "Осевой", true},  // Latin O, c, e
+      {"oceвой", "ОСЕВОЙ", true},  // and case ignored
+      {"ABEKMHOPCTX", "АВЕКМНОРСТХ", true},
+      {"aeopcyx", "аеорсух", true},
+      {"Y", "У", false},  // not drawn alike
+      {"k", "к", false},
+      {"Клапан", "Клапаны", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameTextLookAlike(W(c.a), W(c.b)), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(SameTextLookAlike(W(c.b), W(c.a)), c.same) << c.b << " " << c.a;
+  }
+  EXPECT_FALSE(SameText(W("Kлапан"), W("Клапан")));
+}
+
+TEST(LookAlikeLetters, MenuFindsTheExactCaptionBeforeALookAlike) {
+  TPopupMenu menu(nullptr);
+  TMenuItem* latin = new TMenuItem(&menu);
+  latin->SetCaption(W("Kлапан"));  // Latin K
+  menu.Items()->Add(latin);
+  EXPECT_EQ(menu.FindPath(W("Клапан")), latin);
+  TMenuItem* cyrillic = new TMenuItem(&menu);
+  cyrillic->SetCaption(W("Клапан"));
+  menu.Items()->Add(cyrillic);
+  EXPECT_EQ(menu.FindPath(W("Клапан")), cyrillic);
+  EXPECT_EQ(menu.FindPath(W("Kлапан")), latin);
+  EXPECT_EQ(menu.FindPath(W("Клапаны")), nullptr);
+}
+
 TEST(StringList, SortedListOrdersByAlphabetWithYoAfterYe) {
   TStringList l;
   l.SetSorted(true);

@@ -45,6 +45,8 @@ struct ScriptItem {
   int line = 0;                 // script line, 0 when not from a script
 };
 
+// The word of a script that gives an item of this kind ("pick", "answer").
+const char* ScriptWord(ScriptItem::Kind kind);
 void PushInput(ScriptItem item);
 void ClearInput();
 // Items not consumed yet.
@@ -53,6 +55,21 @@ const std::vector<ScriptItem>& PendingInput();
 const std::vector<std::string>& ScriptErrors();
 void ClearScriptErrors();
 void AddScriptError(const std::string& utf8);
+// What the host tells the reader of a script as it happens, besides the
+// journal of what the user is shown: kind "error" for an error recorded by
+// AddScriptError, "note" for a note (a pick that took nothing, a name
+// matched through look-alike letters).  Texts are UTF-8 and start with
+// "line N: " when the script line is known.
+using ScriptListener =
+    std::function<void(const std::string& kind, const std::string& text)>;
+void SetScriptListener(ScriptListener listener);
+void AddScriptNote(const std::string& utf8);
+// The notes since the last Reset.
+const std::vector<std::string>& ScriptNotes();
+// The script line of the answer being carried out (a dialog's action, a
+// cursor event); 0 when none is.
+int ActingLine();
+void SetActingLine(int line);
 // Takes the next item when it is of `kind`.  When the queue is empty or the
 // next item is of another kind, returns false; `what` (UTF-8) names what was
 // asked, for the error recorded when `required`.

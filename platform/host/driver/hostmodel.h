@@ -715,6 +715,9 @@ struct Model {
   // grown too long): then it files everything again.
   std::vector<HostRef> redrawn;
   bool redrawnAll = true;
+  // Grows with every change to what the drawing keeps but does not show
+  // as geometry: data blocks, highlights, attributes.
+  uint64_t edited = 0;
   // The window's zoom factor (screen units per sheet unit), as a person or
   // a script set it.
   double zoom = 1.0;
@@ -790,5 +793,8 @@ enum class FrameFit { kEmpty, kInside, kOutside };
 FrameFit FitInFrame(HostRef ref, const Box& frame);
 // Distance from (x, y) to what the object draws, drawing coordinates.
 double DistanceTo(HostRef ref, double x, double y);
+// Whether what the object draws closes round (x, y): a ray from the point
+// in every direction meets it (a pick inside a duct's outline).
+bool Encloses(HostRef ref, double x, double y);
 
 }  // namespace host

@@ -324,6 +324,7 @@ HOSTAPI int HostAttrWriteRow(HostRef attr, int row, const void* /*flags*/,
   Attribute* a = FindAttribute(attr);
   if (!a || !record || size <= 0 || row < 0 || row >= a->rowCount) return 0;
   FillRow(a->Row(row), static_cast<size_t>(a->rowSize), record, size);
+  ++TheModel().edited;
   return 1;
 }
 
@@ -335,6 +336,7 @@ HOSTAPI int HostAttrInsertRow(HostRef attr, int row, const void* /*flags*/,
   std::vector<uint8_t> bytes(static_cast<size_t>(a->rowSize), 0);
   FillRow(bytes.data(), bytes.size(), record, size);
   a->InsertRow(row, bytes.data());
+  ++TheModel().edited;
   return 1;
 }
 
@@ -358,6 +360,7 @@ HOSTAPI HostRef HostCreateAttribute(HostRef target, const AttrDescriptor* d,
   std::vector<uint8_t> row(static_cast<size_t>(a.rowSize), 0);
   FillRow(row.data(), row.size(), d->defaultRow, d->defaultRow ? a.rowSize : 0);
   a.InsertRow(a.rowCount, row.data());
+  ++TheModel().edited;
   return AddAttribute(std::move(a));
 }
 
@@ -368,6 +371,7 @@ HOSTAPI int HostDeleteAttribute(HostRef target, HostRef attr,
   if (!a || a->target != target) return 0;
   Unlist(target, attr);
   TheModel().attributes.erase(attr);
+  ++TheModel().edited;
   return 1;
 }
 

@@ -637,4 +637,31 @@ double DistanceTo(HostRef ref, double x, double y) {
   return best;
 }
 
+bool Encloses(HostRef ref, double x, double y) {
+  std::vector<std::pair<double, double>> pts;
+  std::vector<std::array<double, 4>> segs;
+  OutlineTree(ref, Affine(), pts, segs);
+  // Rays every 45 degrees from the point: each must meet what the object
+  // draws.  Lines inside the outline (an axis, a mark) do not matter, and a
+  // point in the bay of an L- or U-shaped outline sees out on one side.
+  for (int k = 0; k < 8; ++k) {
+    double dx = std::cos(k * M_PI / 4), dy = std::sin(k * M_PI / 4);
+    bool met = false;
+    for (const auto& s : segs) {
+      double ex = s[2] - s[0], ey = s[3] - s[1];
+      double den = dx * ey - dy * ex;
+      if (std::fabs(den) < 1e-12) continue;
+      double wx = s[0] - x, wy = s[1] - y;
+      double t = (wx * ey - wy * ex) / den;  // along the ray
+      double u = (wx * dy - wy * dx) / den;  // along the segment
+      if (t >= 0 && u >= 0 && u <= 1) {
+        met = true;
+        break;
+      }
+    }
+    if (!met) return false;
+  }
+  return true;
+}
+
 }  // namespace host

@@ -9,6 +9,7 @@
 // An exhausted script cancels the request.  The request's fields are read
 // afresh before every event: a callback may change its prompt, menu,
 // cursor or the callback itself.
+#include <cstdio>
 #include <string>
 
 #include "hostinternal.h"
@@ -72,6 +73,56 @@ std::string MenuCommands(int menu) {
   return "menu " + std::to_string(menu) + " holds: " + list;
 }
 
+// What a person sees of a running request and the drawing: when a pick
+// leaves all of it as it was, the pick took nothing.
+struct Seen {
+  uint64_t drawn = 0, edited = 0;
+  size_t journal = 0, errors = 0;
+  std::string title, prompt;
+  int32_t menu = 0, cursor = 0;
+  RequestCallback callback = nullptr;
+  void* user = nullptr;
+
+  explicit Seen(const RequestInfo* info)
+      : drawn(TheModel().drawn),
+        edited(TheModel().edited),
+        journal(hostdrv::Journal().size()),
+        errors(hostdrv::ScriptErrors().size()),
+        title(info->title ? info->title : ""),
+        prompt(info->prompt ? info->prompt : ""),
+        menu(info->menu),
+        cursor(info->cursor),
+        callback(info->callback),
+        user(info->user) {}
+  bool operator==(const Seen& o) const {
+    return drawn == o.drawn && edited == o.edited && journal == o.journal &&
+           errors == o.errors && title == o.title && prompt == o.prompt &&
+           menu == o.menu && cursor == o.cursor && callback == o.callback &&
+           user == o.user;
+  }
+};
+
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+// Says at the pick's line that it took nothing and what is still asked.
+void NoteIdlePick(const hostdrv::ScriptItem& pick, const RequestInfo* info) {
+  std::string asks;
+  if (info->prompt && *info->prompt)
+    asks = "still asks: \"" + hostdrv::ToUtf8(info->prompt) + "\"";
+  else if (info->title && *info->title)
+    asks = "\"" + hostdrv::ToUtf8(info->title) +
+           "\" still waits (it shows no prompt)";
+  else
+    asks = "still waits (it shows no prompt)";
+  hostdrv::AddScriptNote(
+      "line " + std::to_string(pick.line) + ": the pick at " + Number(pick.x) +
+      " " + Number(pick.y) + " took nothing; the cursor request " + asks);
+}
+
 int Call(RequestInfo* info, int command, double* x, double* y,
          CursorPreview* preview, int dynamic) {
   if (!info->callback) return dynamic ? 1 : 0;
@@ -113,7 +164,10 @@ int HostCursorProcess(RequestInfo* request, double* x, double* y,
     if (!IsCursorItem(pending.front())) {
       hostdrv::AddScriptError(
           "line " + std::to_string(pending.front().line) + ": " +
-          Describe(info) + " is waiting for a cursor event; it was cancelled");
+          Describe(info) +
+          " is waiting for a cursor event (move, pick, menu, zoomed or "
+          "cancel) but the script has '" +
+          hostdrv::ScriptWord(pending.front().kind) + "'; it was cancelled");
       result = 0;
       break;
     }
@@ -168,6 +222,7 @@ int HostCursorProcess(RequestInfo* request, double* x, double* y,
     }
     px = item.x;
     py = item.y;
+    Seen before(info);
     r = info->callback ? Call(info, -1, &px, &py, preview, 0) : 0;
     c.x = px;
     c.y = py;
@@ -175,6 +230,7 @@ int HostCursorProcess(RequestInfo* request, double* x, double* y,
       result = -1;
       break;
     }
+    if (before == Seen(info)) NoteIdlePick(item, info);
   }
   *x = c.x;
   *y = c.y;

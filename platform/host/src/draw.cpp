@@ -668,6 +668,7 @@ static int WriteBlock(HostRef macro, const void* block, int size,
                       int flags) {
   Object* o = FindObject(macro);
   if (!o || o->kind != HOK_MACRO || size < 0 || (size > 0 && !block)) return 0;
+  ++TheModel().edited;
   const uint8_t* b = static_cast<const uint8_t*>(block);
   o->data.assign(b, b + size);
   o->hasOwner = true;
@@ -1038,6 +1039,7 @@ int HostMirrorObject(HostRef obj, double x1, double y1, double x2, double y2) {
 int HostHighlight(HostRef obj, int on) {
   Object* o = FindObject(obj);
   if (!o) return 0;
+  ++TheModel().edited;
   o->highlighted = on != 0;
   return 1;
 }
@@ -1092,16 +1094,26 @@ HostRef HostFindObjectAt(double x, double y, double radius) {
       if (Layer* l = FindLayer(lr))
         for (HostRef r : l->objects) near.push_back(r);
   }
+  // A block (a duct, a fitting) is found by a pick anywhere inside its
+  // outline, as a click on its body finds it: it counts as at distance 0,
+  // and among such the one whose lines come nearest wins.
   HostRef best = 0;
-  double bestD = radius;
+  double bestD = radius, bestLines = 0;
   for (HostRef r : near) {
     Object* o = FindObject(r);
     if (!o || o->kind == HOK_AUX_LINE) continue;
     Layer* l = FindLayer(o->layer);
     if (!l || !Selectable(*l)) continue;
-    double d = DistanceTo(r, x, y);
-    if (d <= bestD) {
+    double lines = DistanceTo(r, x, y);
+    bool block = o->kind == HOK_MACRO || o->kind == HOK_COMPOUND ||
+                 o->kind == HOK_CONTOUR;
+    // (Once a nearer block holds the point, no further one can win.)
+    bool inside = lines > 0 && block && (bestD > 0 || lines <= bestLines) &&
+                  Encloses(r, x, y);
+    double d = inside ? 0 : lines;
+    if (d < bestD || (d == bestD && (!best || lines <= bestLines))) {
       bestD = d;
+      bestLines = lines;
       best = r;
     }
   }

@@ -22,6 +22,9 @@ namespace {
 struct DriverState {
   std::vector<hostdrv::ScriptItem> input;
   std::vector<std::string> errors;
+  std::vector<std::string> notes;
+  hostdrv::ScriptListener scriptListener;
+  int actingLine = 0;
   std::vector<hostdrv::JournalEntry> journal;
   hostdrv::DialogDriver dialogDriver;
   std::function<void(const hostdrv::JournalEntry&)> listener;
@@ -37,31 +40,6 @@ DriverState& D() {
 
 // The host's main window handle: any stable non-null address.
 char gMainWindow;
-
-const char* KindName(hostdrv::ScriptItem::Kind k) {
-  using K = hostdrv::ScriptItem;
-  switch (k) {
-    case K::Move:
-      return "move";
-    case K::Pick:
-      return "pick";
-    case K::Menu:
-      return "menu";
-    case K::Cancel:
-      return "cancel";
-    case K::Dialog:
-      return "dialog";
-    case K::Answer:
-      return "answer";
-    case K::File:
-      return "file";
-    case K::Folder:
-      return "folder";
-    case K::Zoom:
-      return "zoom";
-  }
-  return "?";
-}
 
 std::string Convert(const std::string& in, const char* to, const char* from,
                     char replacement) {
@@ -166,12 +144,50 @@ std::string To1251(const std::string& utf8) {
 // ---------------------------------------------------------------------------
 // Scripted input
 // ---------------------------------------------------------------------------
+const char* ScriptWord(ScriptItem::Kind k) {
+  using K = ScriptItem;
+  switch (k) {
+    case K::Move:
+      return "move";
+    case K::Pick:
+      return "pick";
+    case K::Menu:
+      return "menu";
+    case K::Cancel:
+      return "cancel";
+    case K::Dialog:
+      return "dialog";
+    case K::Answer:
+      return "answer";
+    case K::File:
+      return "file";
+    case K::Folder:
+      return "folder";
+    case K::Zoom:
+      return "zoomed";
+  }
+  return "?";
+}
+
 void PushInput(ScriptItem item) { D().input.push_back(std::move(item)); }
 void ClearInput() { D().input.clear(); }
 const std::vector<ScriptItem>& PendingInput() { return D().input; }
 const std::vector<std::string>& ScriptErrors() { return D().errors; }
 void ClearScriptErrors() { D().errors.clear(); }
-void AddScriptError(const std::string& utf8) { D().errors.push_back(utf8); }
+void AddScriptError(const std::string& utf8) {
+  D().errors.push_back(utf8);
+  if (D().scriptListener) D().scriptListener("error", utf8);
+}
+void SetScriptListener(ScriptListener listener) {
+  D().scriptListener = std::move(listener);
+}
+void AddScriptNote(const std::string& utf8) {
+  D().notes.push_back(utf8);
+  if (D().scriptListener) D().scriptListener("note", utf8);
+}
+const std::vector<std::string>& ScriptNotes() { return D().notes; }
+int ActingLine() { return D().actingLine; }
+void SetActingLine(int line) { D().actingLine = line; }
 
 bool TakeInput(ScriptItem::Kind kind, ScriptItem& out, const std::string& what,
                bool required) {
@@ -185,8 +201,8 @@ bool TakeInput(ScriptItem::Kind kind, ScriptItem& out, const std::string& what,
   if (in.front().kind != kind) {
     if (required)
       AddScriptError("line " + std::to_string(in.front().line) + ": " + what +
-                     " is waiting for '" + KindName(kind) +
-                     "' but the script has '" + KindName(in.front().kind) +
+                     " is waiting for '" + ScriptWord(kind) +
+                     "' but the script has '" + ScriptWord(in.front().kind) +
                      "'; it was cancelled");
     return false;
   }
@@ -234,7 +250,11 @@ void ScriptDriver(FormAccess& form) {
       Record(e);
       continue;
     }
+    // (A form the action opens carries out its own lines meanwhile.)
+    int outer = ActingLine();
+    SetActingLine(a.line);
     std::string err = form.Act(a.verb, a.control, a.arg);
+    SetActingLine(outer);
     if (!err.empty())
       AddScriptError("line " + std::to_string(a.line) + ": " + a.verb + " " +
                      a.control + ": " + err);
@@ -337,6 +357,8 @@ void Reset() {
   ResetCursor();
   D().input.clear();
   D().errors.clear();
+  D().notes.clear();
+  D().actingLine = 0;
   D().journal.clear();
   D().mainWindowDisabled = 0;
 }

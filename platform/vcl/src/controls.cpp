@@ -1296,6 +1296,10 @@ AnsiString StripAmp(const AnsiString& s) {
 TMenuItem* TMenuItem::Find(const AnsiString& caption) const {
   for (TMenuItem* i : items_)
     if (SameText(StripAmp(i->Caption()), StripAmp(caption))) return i;
+  // A caption typed with Cyrillic letters where the item has Latin
+  // look-alikes, or the other way round.
+  for (TMenuItem* i : items_)
+    if (SameTextLookAlike(StripAmp(i->Caption()), StripAmp(caption))) return i;
   return nullptr;
 }
 void TMenuItem::Click() {

@@ -197,6 +197,46 @@ bool ParseIndexFlag(const std::string& s, int& i, bool& v) {
   return true;
 }
 
+// The letters of `exact` that differ from those typed in `typed` (same
+// length, Windows-1251): "Latin K, Latin c".
+std::string DifferingLetters(const AnsiString& exact, const AnsiString& typed) {
+  std::vector<std::string> letters;
+  const std::string &e = exact.str(), &t = typed.str();
+  for (size_t i = 0; i < e.size() && i < t.size(); ++i) {
+    if (e[i] == t[i] || SameText(std::string(1, e[i]), std::string(1, t[i])))
+      continue;
+    bool latin = static_cast<unsigned char>(e[i]) < 0x80;
+    std::string l = (latin ? "Latin " : "Cyrillic ") + U8(std::string(1, e[i]));
+    if (std::find(letters.begin(), letters.end(), l) == letters.end())
+      letters.push_back(l);
+  }
+  std::string r;
+  for (const auto& l : letters) r += (r.empty() ? "" : ", ") + l;
+  return r;
+}
+
+// Tells the script's reader that what it typed named an item only through
+// look-alike letters, and the item's own text.
+void NoteLookAlike(const std::string& what, const std::string& typedUtf8,
+                   const AnsiString& exact) {
+  AnsiString typed = Utf8ToCp1251(typedUtf8);
+  if (exact.str() == typed.str() || SameText(exact, typed)) return;
+  int line = hostdrv::ActingLine();
+  hostdrv::AddScriptNote((line ? "line " + std::to_string(line) + ": " : "") +
+                         what + " \"" + typedUtf8 + "\" is \"" + U8(exact) +
+                         "\" (" + DifferingLetters(exact, typed) +
+                         " in its text)");
+}
+
+// The path of a menu item from the menu's top ("A/B/C"), as its captions
+// read.
+AnsiString MenuPath(const TMenuItem* it) {
+  std::string path;
+  for (; it && it->Parent(); it = it->Parent())
+    path = it->Caption().str() + (path.empty() ? "" : "/") + path;
+  return path;
+}
+
 // Index of an item given by number or text in a list of texts.
 int FindItem(const TStrings& items, const std::string& utf8) {
   AnsiString t = Utf8ToCp1251(utf8);
@@ -466,8 +506,9 @@ std::string TForm::Act(const std::string& verb, const std::string& control,
         if (!it)
           return "menu " + control + " has no item " + arg +
                  ListedMenuItems(*m, arg);
+        NoteLookAlike("menu " + control + ":", arg, MenuPath(it));
         if (verb == "popup") {
-          m->QueuePick(Utf8ToCp1251(arg));
+          m->QueuePick(MenuPath(it));
           return "";
         }
         if (!it->Enabled()) return "menu item " + arg + " is disabled";
@@ -574,12 +615,20 @@ std::string TForm::DoAct(const std::string& verb, TControl* c, TControl*,
       }
       AnsiString t = Utf8ToCp1251(childText);
       AnsiString pt = Utf8ToCp1251(parentText);
-      for (TTreeNode* x = tv->Items()->GetFirstNode(); x && !n;
-           x = x->GetNext())
-        if (SameText(x->Text(), t) &&
-            (parentText.empty() ||
-             (x->Parent() && SameText(x->Parent()->Text(), pt))))
-          n = x;
+      // The texts as typed first; then reading Latin look-alike letters as
+      // the Cyrillic ones (the element menu has "Kлапан" with a Latin K).
+      for (auto same : {SameText, SameTextLookAlike})
+        for (TTreeNode* x = tv->Items()->GetFirstNode(); x && !n;
+             x = x->GetNext())
+          if (same(x->Text(), t) &&
+              (parentText.empty() ||
+               (x->Parent() && same(x->Parent()->Text(), pt))))
+            n = x;
+      if (n)
+        NoteLookAlike("tree " + name + ":", arg,
+                      parentText.empty()
+                          ? n->Text()
+                          : n->Parent()->Text() + "/" + n->Text());
       int k;
       if (!n && ParseInt(arg, k)) n = tv->Items()->Item(k);
       if (!n) {
@@ -587,7 +636,8 @@ std::string TForm::DoAct(const std::string& verb, TControl* c, TControl*,
         TTreeNode* parent = nullptr;
         for (TTreeNode* x = tv->Items()->GetFirstNode(); x && !parent;
              x = x->GetNext())
-          if (!parentText.empty() && SameText(x->Text(), pt)) parent = x;
+          if (!parentText.empty() && SameTextLookAlike(x->Text(), pt))
+            parent = x;
         return "tree " + name + " has no node " + arg +
                ListedNodes(*tv, parent);
       }

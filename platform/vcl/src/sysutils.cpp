@@ -123,6 +123,24 @@ int AnsiCompareStr(const AnsiString& a, const AnsiString& b) {
 bool SameText(const AnsiString& a, const AnsiString& b) {
   return EqualFolded(a.str(), b.str());
 }
+
+// Latin letters drawn like Cyrillic ones, and the Cyrillic letters
+// (Windows-1251) they look like: А В Е К М Н О Р С Т Х а е о р с у х.
+AnsiString LookAlikeToCyrillic(const AnsiString& s) {
+  static const char kLatin[] = "ABEKMHOPCTXaeopcyx";
+  static const unsigned char kCyrillic[] = {0xC0, 0xC2, 0xC5, 0xCA, 0xCC, 0xCD,
+                                            0xCE, 0xD0, 0xD1, 0xD2, 0xD5, 0xE0,
+                                            0xE5, 0xEE, 0xF0, 0xF1, 0xF3, 0xF5};
+  std::string r = s.str();
+  for (char& c : r)
+    if (const char* at = std::strchr(kLatin, c); at && c)
+      c = static_cast<char>(kCyrillic[at - kLatin]);
+  return r;
+}
+bool SameTextLookAlike(const AnsiString& a, const AnsiString& b) {
+  return EqualFolded(LookAlikeToCyrillic(a).str(),
+                     LookAlikeToCyrillic(b).str());
+}
 AnsiString Trim(const AnsiString& s) { return s.Trim(); }
 
 std::string Cp1251ToUtf8(const std::string& s) {

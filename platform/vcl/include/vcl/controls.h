@@ -1062,7 +1062,9 @@ class TMenuItem : public TComponent {
   void Delete(int index);
   void Clear();  // deletes the sub-items
   int IndexOf(const TMenuItem* item) const;
-  // Sub-item whose caption (without '&') equals `caption`, ignoring case.
+  // Sub-item whose caption (without '&') equals `caption`, ignoring case;
+  // failing that, one that does when Latin look-alike letters are read as
+  // the Cyrillic ones (SameTextLookAlike).
   TMenuItem* Find(const AnsiString& caption) const;
   // OnClick when enabled.
   void Click();

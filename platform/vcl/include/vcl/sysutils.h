@@ -153,6 +153,12 @@ int CompareText(const AnsiString& a, const AnsiString& b);
 // Case-sensitive alphabet order (lower case before upper of the same letter).
 int AnsiCompareStr(const AnsiString& a, const AnsiString& b);
 bool SameText(const AnsiString& a, const AnsiString& b);
+// The Latin letters drawn like Cyrillic ones (A B E K M H O P C T X a e o
+// p c y x) made those Cyrillic letters.
+AnsiString LookAlikeToCyrillic(const AnsiString& s);
+// SameText where a Latin letter matches the Cyrillic one it looks like
+// ("Kлапан" with a Latin K and "Клапан").
+bool SameTextLookAlike(const AnsiString& a, const AnsiString& b);
 AnsiString Trim(const AnsiString& s);
 
 // Text conversions at the edges (tables, no locale involved).
