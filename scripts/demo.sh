@@ -12,7 +12,7 @@ takes about 10 minutes on 8 cores (20 and more on 4 cores or a busy
 machine; the compiler cache shortens a second build from scratch), a
 build that is up to date a few seconds; each build line starts with how
 far the build is ("[ 42%]").  Then sketra runs tests/scenarios/demo.sks
-(under a minute), printing each step, and the drawings and documents
+(some ten seconds), printing each step, and the drawings and documents
 land in out/.
 TEXT
 sh scripts/run.sh tests/scenarios/demo.sks
