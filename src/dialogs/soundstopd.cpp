@@ -13,6 +13,7 @@
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "servisv.h"
 #include "textbuf.h"
 #include "ventosd4.h"
 
@@ -265,7 +266,8 @@ void TSoundStopDlg::UpdateSelection() {
 // Catalogue, designs, selection
 // ---------------------------------------------------------------------------
 void TSoundStopDlg::LoadCatalogue() {
-  ReadSilencerCatalogue(ElementType, &AllRows);
+  if (ReadSilencerCatalogue(ElementType, &AllRows) && AllRows.empty())
+    ReportEmptyCatalogue(ElementType);
   for (const CSHSoundStopCom& r : AllRows) AddPurposeItem(r.IspNaz);
 }
 
@@ -553,7 +555,8 @@ int TSoundStopDlg2::ShowSectionValues() {
 }
 
 void TSoundStopDlg2::LoadCatalogue() {
-  ReadSilencerCatalogue(ElementType, &AllRows);
+  if (ReadSilencerCatalogue(ElementType, &AllRows) && AllRows.empty())
+    ReportEmptyCatalogue(ElementType);
   for (const CSHSoundStopCom& r : AllRows) {
     AddPurposeItem(r.IspNaz);
     if (!(Coaxial && Offset)) MarkExecution(r.Isp, false);

@@ -232,6 +232,7 @@ bool TStopFireDlg2::ReadRows(std::vector<CRecordSFX>* rows) {
 void TStopFireDlg2::LoadCatalogue() {
   std::vector<CRecordSFX> table;
   TableOpen = ReadRows(&table);
+  if (TableOpen && table.empty()) ReportEmptyCatalogue(ElementType);
   Rows.clear();
   pComboBoxIspNazn->Items()->Clear();
   ElementParams& p = Params;

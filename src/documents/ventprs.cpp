@@ -692,8 +692,12 @@ bool BuildPrsNetwork(CDocVent* command, CallPRS call, PrsNodeList elements,
       AppendPrsNode(command, net.nodes[m], &line, array, false);
       text += line;
     }
-  if (WriteWholeFile(NativeFilePath(nodeFile), text) != 0)
+  // The module reads the node file: after a failed write it would read an
+  // old one, or none, so nothing is handed over.
+  if (WriteWholeFile(NativeFilePath(nodeFile), text) != 0) {
     HostErrorMessage((Text(ids::kWriteErrorText) + " " + nodeFile).c_str());
+    return false;
+  }
 
   if (call.rec.startElement == 0) {
     ShowLibraryMessage(kNoFanText);

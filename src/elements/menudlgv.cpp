@@ -79,7 +79,14 @@ unsigned NodeNumber(const vcl::TTreeNode* node) {
 bool TypeOffered(unsigned type) {
   if (!CatalogueFileExists(static_cast<int>(type))) return false;
   if (type == kRectTap || type == kRoundTap) return StraightDuctsPresent();
-  if (type == kGrille) return HasGrilleForSystemFlow();
+  if (type == kGrille) {
+    // A table without rows is named; one without a grille of the layer's
+    // flow only leaves the entry out.
+    bool empty = false;
+    const bool offered = HasGrilleForSystemFlow(&empty);
+    if (empty) ReportEmptyCatalogue(static_cast<int>(type));
+    return offered;
+  }
   return true;
 }
 

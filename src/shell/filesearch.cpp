@@ -20,7 +20,7 @@
 namespace {
 
 bool Exists(const std::string& p) {
-  return !p.empty() && access(p.c_str(), F_OK) == 0;
+  return !p.empty() && access(NativeFilePath(p).c_str(), F_OK) == 0;
 }
 
 std::string HostPath(const std::string& name, int kind) {

@@ -59,7 +59,7 @@ bool ExpandTabs(AnsiString& line) {
 
 // Lines of a text file, each cut to kMaxScriptLine characters.
 bool ReadLines(const char* path, std::vector<AnsiString>& out) {
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = std::fopen(NativeFilePath(path).c_str(), "rb");
   if (!f) return false;
   std::string line;
   for (int c = std::fgetc(f);; c = std::fgetc(f)) {

@@ -48,6 +48,7 @@ CSHResh GrilleRowOfDiffuser(const CSHPlaph& d) {
 bool LoadDiffuserRows(int flowKind, std::vector<CSHResh>* rows) {
   std::vector<CSHPlaph> all;
   if (!ReadCatalogue<CSHPlaph>(kCeilingDiffuser, &all)) return false;
+  if (all.empty()) ReportEmptyCatalogue(kCeilingDiffuser);
   rows->clear();
   for (const CSHPlaph& d : all) {
     const CSHResh row = GrilleRowOfDiffuser(d);
