@@ -20,6 +20,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 fs::path ProjectsFolder() { return fuzz::Root() / "Projects"; }
 
 // A model with one floor and, on layer 1, the plan of supply system 1,

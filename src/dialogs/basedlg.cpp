@@ -7,6 +7,7 @@
 #include "convert.h"
 #include "element.h"
 #include "elemtypes.h"
+#include "emptytable.h"
 #include "globalvent.h"
 #include "inputdlg.h"
 #include "layerattr.h"

@@ -12,6 +12,7 @@
 #include "layerattr.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "nativepath.h"
 #include "servisv.h"
 #include "strids.h"
 

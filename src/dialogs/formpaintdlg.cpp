@@ -17,6 +17,7 @@
 #include "globalvent.h"
 #include "inputdlg.h"
 #include "lifetime.h"
+#include "nativepath.h"
 #include "picturecache.h"
 #include "rtwwin.h"
 #include "servisv.h"

@@ -10,6 +10,7 @@
 #include "dlgkit.h"
 #include "dlgservices.h"
 #include "elemtypes.h"
+#include "emptytable.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
@@ -266,8 +267,11 @@ void TSoundStopDlg::UpdateSelection() {
 // Catalogue, designs, selection
 // ---------------------------------------------------------------------------
 void TSoundStopDlg::LoadCatalogue() {
-  if (ReadSilencerCatalogue(ElementType, &AllRows) && AllRows.empty())
+  if (ReadSilencerCatalogue(ElementType, &AllRows) && AllRows.empty() &&
+      !EmptyTableReported) {
+    EmptyTableReported = true;
     ReportEmptyCatalogue(ElementType);
+  }
   for (const CSHSoundStopCom& r : AllRows) AddPurposeItem(r.IspNaz);
 }
 
@@ -555,8 +559,11 @@ int TSoundStopDlg2::ShowSectionValues() {
 }
 
 void TSoundStopDlg2::LoadCatalogue() {
-  if (ReadSilencerCatalogue(ElementType, &AllRows) && AllRows.empty())
+  if (ReadSilencerCatalogue(ElementType, &AllRows) && AllRows.empty() &&
+      !EmptyTableReported) {
+    EmptyTableReported = true;
     ReportEmptyCatalogue(ElementType);
+  }
   for (const CSHSoundStopCom& r : AllRows) {
     AddPurposeItem(r.IspNaz);
     if (!(Coaxial && Offset)) MarkExecution(r.Isp, false);

@@ -8,6 +8,7 @@
 #include "commdlg.h"
 #include "dlgkit.h"
 #include "dlgservices.h"
+#include "emptytable.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "servisv.h"

@@ -10,6 +10,7 @@
 #include "elemtypes.h"
 #include "formaero2.h"
 #include "formpaintdlg.h"
+#include "storedcode.h"
 #include "textbuf.h"
 #include "ventosd4.h"
 
@@ -114,7 +115,7 @@ void TVentOsDlg4::FillPurposeBox() {
     if (code >= 0 && code <= 12) AddPurposeItem(static_cast<int>(code));
   }
   if (AllRows.empty()) return;
-  const int wanted = static_cast<int>(std::trunc(Current.kNazn));
+  const int wanted = StoredCode(Current.kNazn, 0, 12);
   const int i =
       wanted >= 0 && wanted < Purposes()->Count()
           ? pComboBoxIspNazn->Items()->IndexOf(Purposes()->Strings(wanted))

@@ -8,6 +8,7 @@
 #include "docvent.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "nativepath.h"
 #include "servisv.h"
 #include "textbuf.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "gdraft5.h"
-#include "servisv.h"
 
 // Title-block kinds.
 enum {

@@ -23,7 +23,9 @@
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
+#include "nativepath.h"
 #include "servisv.h"
+#include "storedcode.h"
 #include "strids.h"
 #include "textbuf.h"
 

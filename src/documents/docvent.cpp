@@ -14,6 +14,7 @@
 #include "convert.h"
 #include "docmaterials.h"
 #include "docspec.h"
+#include "elemname.h"
 #include "flatpatv.h"
 #include "globalvent.h"
 #include "inputdlg.h"

@@ -15,8 +15,10 @@
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
+#include "nativepath.h"
 #include "servisv.h"
 #include "stopfire.h"
+#include "storedcode.h"
 #include "strids.h"
 #include "textbuf.h"
 #include "vcl/sysutils.h"
@@ -298,7 +300,7 @@ void WriteEstimateFile(CSmetaVent* command, int kind, int number, bool all) {
     return;
   }
   const std::string native = NativeFilePath(path);
-  if (vcl::FileExists(native.c_str())) {
+  if (vcl::FileExists(path.c_str())) {
     const std::string question = Text(kFileText) + " \"" + path + "\" " +
                                  Text(kExistsText) + "\n" +
                                  Text(kOverwriteQuestion);

@@ -21,6 +21,7 @@
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "nativepath.h"
 #include "rtwwin.h"
 #include "servisv.h"
 #include "strids.h"

@@ -38,15 +38,6 @@ inline bool StoredValuesSound(std::initializer_list<double> values) {
   return true;
 }
 
-// A code kept in a stored record (a design, purpose, drive, connection,
-// count) as the whole number it holds when that lies in [first, last];
-// `unknown` for anything else: outside the list, not finite, or beyond
-// what an int holds (a cast of such a float would be undefined).
-inline int StoredCode(double v, int first, int last, int unknown = -1) {
-  if (!std::isfinite(v) || v < first || v >= last + 1.0) return unknown;
-  return static_cast<int>(std::trunc(v));
-}
-
 // Library path and number range of the library's own objects.
 constexpr char kLibraryPath[] = "Brisora\\Brisora.rtw";
 constexpr char kLibraryFile[] = "Brisora.rtw";

@@ -296,9 +296,6 @@ ElementParams* ReadElementFromObject(ElementParams* out, CElement* element,
 // Tells the user that the element of `object` was left as it is because
 // its data block cannot be read.
 void ReportUnreadableElement(int type, HostRef object);
-// An element as messages name it: its type's name (or number) and, when the
-// host knows it, its placement "(x; y)".
-std::string ElementMessageName(int type, HostRef object);
 void SwapEndsByBindingPoint(ElementParams* record);
 int AbsInt(int v);
 

@@ -8,6 +8,7 @@
 #include "cattr.h"
 #include "cdic.h"
 #include "element.h"
+#include "elemname.h"
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"

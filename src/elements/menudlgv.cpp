@@ -10,6 +10,7 @@
 #include "configrec.h"
 #include "convert.h"
 #include "elemtypes.h"
+#include "emptytable.h"
 #include "gdraft5.h"
 #include "globalvent.h"
 #include "layerattr.h"

@@ -4,6 +4,7 @@
 
 #include "gdraft5.h"
 #include "lifetime.h"
+#include "nativepath.h"
 #include "servisv.h"
 #include "strtable.h"
 #include "textbuf.h"

@@ -12,6 +12,7 @@
 #include "inputdlg.h"
 #include "lifetime.h"
 #include "listallbd.h"
+#include "nativepath.h"
 #include "rtwwin.h"
 #include "servisv.h"
 #include "textbuf.h"

@@ -11,6 +11,7 @@
 #include "gdraft5.h"
 #include "lifetime.h"
 #include "listallbd.h"
+#include "nativepath.h"
 #include "servisv.h"
 #include "textbuf.h"
 #include "wholefile.h"

@@ -11,6 +11,7 @@
 #include "globalvent.h"
 #include "lifetime.h"
 #include "listallbd.h"
+#include "nativepath.h"
 #include "rtwwin.h"
 #include "servisv.h"
 #include "textbuf.h"

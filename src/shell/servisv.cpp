@@ -10,9 +10,11 @@
 
 #include "cdic.h"
 #include "elemparams.h"
+#include "emptytable.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "nativepath.h"
 #include "rtwwin.h"
 #include "strids.h"
 #include "textbuf.h"

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "gdraft5.h"
 #include "libexport.h"
@@ -18,9 +17,7 @@ int AskLibraryQuestion(int id);  // 1 yes, 0 no, -1 cancel
 bool AskYesNo(const char* text);
 bool AskYesNoId(int id);
 
-// Files.  The library's paths are Windows-1251 with '\\' or '/'; a file of
-// this machine is opened by its native name (UTF-8, '/').
-std::string NativeFilePath(const std::string& path);
+// Files.
 bool FileIsPresent(const char* path);
 bool FindDataFile(char* name);  // 255-byte buffer in/out
 bool LocateDataFile(char* name);
@@ -45,9 +42,6 @@ double DateTimeNumber();
 // Forwarders to the running command object.
 bool LookupCatalogueFile(int type, char* path);
 bool CatalogueFileExists(int type);
-// Tells the user that the catalogue table of `type` holds no usable row,
-// naming the table (9142).
-void ReportEmptyCatalogue(int type);
 int ConnectionPointCount();
 bool RectDuctsPresent();
 bool RoundDuctsPresent();

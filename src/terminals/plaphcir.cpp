@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "emptytable.h"
 #include "gdraft5.h"
 #include "servisv.h"
 #include "textbuf.h"

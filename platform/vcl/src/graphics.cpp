@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "nativefile.h"
+
 namespace vcl {
 
 // ---------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "nativefile.h"
 #include "vcl/graphics.h"
-#include "vcl/sysutils.h"
 
 extern "C" {
 #include <jpeglib.h>

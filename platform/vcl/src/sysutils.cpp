@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "nativefile.h"
 #include "wholefile.h"
 
 namespace vcl {

@@ -192,9 +192,6 @@ AnsiString ExtractFileExt(const AnsiString& path);   // with the dot
 AnsiString ChangeFileExt(const AnsiString& path, const AnsiString& ext);
 bool FileExists(const AnsiString& path);
 bool DirectoryExists(const AnsiString& path);
-// A file name as the library gives it (Windows-1251, '\\' or '/') as this
-// machine's (UTF-8, '/'): what every file function here opens.
-std::string NativeFileName(const AnsiString& path);
 
 // ---------------------------------------------------------------------------
 // Objects and string lists
