@@ -7,6 +7,7 @@
 #include "convert.h"
 #include "element.h"
 #include "elemtypes.h"
+#include "emptytable.h"
 #include "globalvent.h"
 #include "inputdlg.h"
 #include "layerattr.h"
@@ -206,14 +207,7 @@ void TBaseDlg::CheckSizeList() {
   pButtonOk->SetEnabled(false);
   if (SizeListReported) return;
   SizeListReported = true;
-  std::string table =
-      GlobalVent ? CatalogueFileName(
-                       FieldText(GlobalVent->ProjConfig().database), ElementType)
-                 : std::string();
-  AnsiString text = Dic ? Dic->GetText(ids::kNoSizesText) : AnsiString();
-  text += " ";
-  text += table.c_str();
-  HostErrorMessage(text.c_str());
+  ReportEmptyCatalogue(static_cast<int>(ElementType));
 }
 
 void TBaseDlg::FormHide() {

@@ -12,6 +12,7 @@
 #include "layerattr.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "nativepath.h"
 #include "servisv.h"
 #include "strids.h"
 
@@ -341,7 +342,7 @@ void TCommonDlg::FillPurposeList(vcl::TStringList* list) {
 std::string ReadMtrEntry(int code) {
   char path[255] = "Brisora.mtr";
   if (!GlobalVent || !GlobalVent->LocateFile(path)) return "";
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(NativeFilePath(path), std::ios::binary);
   if (!in) return "";
   std::string line;
   long counter = 0, current = -1;

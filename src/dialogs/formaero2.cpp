@@ -220,7 +220,7 @@ void TFormPaint1::pButtonInfoMotorClick() {
   char path[255] = {};
   if (HostFolderFilePath("Dvigra\\Dvigra.rtw", path, sizeof path,
                          HOST_FOLDER_LIBRARIES) <= 0 ||
-      access(path, F_OK) != 0) {
+      !FileIsPresent(path)) {
     CopyText(path, "Dvigra.rtw");
     ShowLibraryMessage(ids::kNoDvigraText);
     // The filter is the string table's own text.

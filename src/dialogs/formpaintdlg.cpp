@@ -17,6 +17,7 @@
 #include "globalvent.h"
 #include "inputdlg.h"
 #include "lifetime.h"
+#include "nativepath.h"
 #include "picturecache.h"
 #include "rtwwin.h"
 #include "servisv.h"
@@ -32,13 +33,15 @@ constexpr size_t kMaxLineLength = 4096;
 constexpr long long kMaxPixel = 100000;
 constexpr float kPictureControlFactor = 3.1f;
 
-void ShowInputError() {
+// 3047 naming the characteristic file whose values are wrong.
+void ShowInputError(const std::string& file) {
   AnsiString text = DicText(ids::kInputErrorText);
+  text = text + ":\n" + AnsiString(file);
   HostErrorMessage(text.c_str());
 }
 
 bool Exists(const std::string& path) {
-  return !path.empty() && access(path.c_str(), F_OK) == 0;
+  return !path.empty() && access(NativeFilePath(path).c_str(), F_OK) == 0;
 }
 
 // A path of this machine: '\' taken as a folder separator.
@@ -125,7 +128,7 @@ bool HasText(const vcl::TControl* control) { return !FieldOf(control).empty(); }
 // The first line of a file, without its line end; false when the file
 // cannot be read or the line is longer than any characteristic line.
 bool ReadFirstLine(const std::string& path, std::string* line) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(NativeFilePath(path), std::ios::binary);
   if (!in) return false;
   std::string text;
   char c = 0;
@@ -648,7 +651,7 @@ bool TFormPaint::Calibrate() {
               ParsePixel(FieldOf(pEditY2), &Y2);
     ok = ok && (Linear ? CalibrateLinear() : CalibrateLog());
     if (!ok) {
-      ShowInputError();
+      ShowInputError(AeroPath);
       pButtonOk->SetEnabled(false);
       return false;
     }
@@ -668,9 +671,7 @@ bool TFormPaint::ReadCharacteristicFile() {
   std::string line;
   AeroRecord r;
   if (!ReadFirstLine(AeroPath, &line) || !ParseCharacteristicLine(line, &r)) {
-    AnsiString text = DicText(ids::kInputErrorText);
-    text = text + ":\n" + AnsiString(AeroPath);
-    HostErrorMessage(text.c_str());
+    ShowInputError(AeroPath);
     return false;
   }
   // The values as they were typed: shown with one decimal, 0.05 Pa would
@@ -747,7 +748,7 @@ bool TFormPaint::SaveCharacteristic() {
   for (int i = 0; i < 4; ++i)
     if (!ParseNumber(FieldOf(values[i]), &value[i]) ||
         !ParsePixel(FieldOf(pixels[i]), &pixel[i])) {
-      ShowInputError();
+      ShowInputError(AeroPath);
       return false;
     }
   if (Exists(AeroPath)) {
@@ -769,7 +770,7 @@ bool TFormPaint::SaveCharacteristic() {
   line << "0  0  0  0  ";
   for (int i = 0; i < 4; ++i) line << pixel[i] << "  ";
   line << "0  0  0  0  " << (Linear ? 1 : 0) << ExtraText() << "\n";
-  if (WriteWholeFile(AeroPath, line.str()) != 0) {
+  if (WriteWholeFile(NativeFilePath(AeroPath), line.str()) != 0) {
     AnsiString text = DicText(ids::kWriteErrorText);
     text = text + ":\n" + AnsiString(AeroPath);
     HostErrorMessage(text.c_str());

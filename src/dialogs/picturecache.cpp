@@ -5,6 +5,8 @@
 #include <map>
 #include <tuple>
 
+#include "nativepath.h"
+
 namespace {
 
 // A file as it was when decoded.
@@ -35,7 +37,7 @@ int& Decodes() {
 
 bool StampOf(const std::string& path, FileStamp* out) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return false;
+  if (stat(NativeFilePath(path).c_str(), &st) != 0) return false;
   out->size = static_cast<long long>(st.st_size);
   out->seconds = static_cast<long long>(st.st_mtim.tv_sec);
   out->nanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);

@@ -10,9 +10,11 @@
 #include "dlgkit.h"
 #include "dlgservices.h"
 #include "elemtypes.h"
+#include "emptytable.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "servisv.h"
 #include "textbuf.h"
 #include "ventosd4.h"
 
@@ -265,7 +267,11 @@ void TSoundStopDlg::UpdateSelection() {
 // Catalogue, designs, selection
 // ---------------------------------------------------------------------------
 void TSoundStopDlg::LoadCatalogue() {
-  ReadSilencerCatalogue(ElementType, &AllRows);
+  if (ReadSilencerCatalogue(ElementType, &AllRows) && AllRows.empty() &&
+      !EmptyTableReported) {
+    EmptyTableReported = true;
+    ReportEmptyCatalogue(ElementType);
+  }
   for (const CSHSoundStopCom& r : AllRows) AddPurposeItem(r.IspNaz);
 }
 
@@ -553,7 +559,11 @@ int TSoundStopDlg2::ShowSectionValues() {
 }
 
 void TSoundStopDlg2::LoadCatalogue() {
-  ReadSilencerCatalogue(ElementType, &AllRows);
+  if (ReadSilencerCatalogue(ElementType, &AllRows) && AllRows.empty() &&
+      !EmptyTableReported) {
+    EmptyTableReported = true;
+    ReportEmptyCatalogue(ElementType);
+  }
   for (const CSHSoundStopCom& r : AllRows) {
     AddPurposeItem(r.IspNaz);
     if (!(Coaxial && Offset)) MarkExecution(r.Isp, false);

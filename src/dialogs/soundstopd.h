@@ -48,7 +48,9 @@ class TSoundStopDlg : public TCommonDlg2 {
   // --- New slots ---------------------------------------------------------
   virtual void SyncOptions();
   void RefreshOptions() { SyncOptions(); }
+  // Reads the table again while it is empty; says so once.
   virtual void LoadCatalogue();
+  bool EmptyTableReported = false;
   void SelectSilencer(bool reset, bool takeRow, bool showMessage);
   void FillDesignList();
   virtual void MarkExecution(int, bool) {}

@@ -8,6 +8,7 @@
 #include "commdlg.h"
 #include "dlgkit.h"
 #include "dlgservices.h"
+#include "emptytable.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "servisv.h"
@@ -232,6 +233,7 @@ bool TStopFireDlg2::ReadRows(std::vector<CRecordSFX>* rows) {
 void TStopFireDlg2::LoadCatalogue() {
   std::vector<CRecordSFX> table;
   TableOpen = ReadRows(&table);
+  if (TableOpen && table.empty()) ReportEmptyCatalogue(ElementType);
   Rows.clear();
   pComboBoxIspNazn->Items()->Clear();
   ElementParams& p = Params;

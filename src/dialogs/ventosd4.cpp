@@ -16,6 +16,7 @@
 #include "layerattr.h"
 #include "lifetime.h"
 #include "servisv.h"
+#include "storedcode.h"
 #include "textbuf.h"
 
 using vcl::AnsiString;
@@ -143,8 +144,11 @@ void TVentOsDlg4::InitControls() {
     if (GlobalVent) GlobalVent->LoadTypeDefaults(ElementType, &Params);
     if (Params.end[2].A > 0.1 && Params.end[2].B > 0.1 &&
         Params.mat.code > 0.1) {
-      Current.kIsp = static_cast<int16_t>(Params.mat.code + 0.5);
-      Current.kNazn = static_cast<int16_t>(Params.mat.thickness + 0.5);
+      // Kept codes beyond a short read as none chosen.
+      Current.kIsp =
+          static_cast<float>(StoredCode(Params.mat.code + 0.5, 0, INT16_MAX));
+      Current.kNazn = static_cast<float>(
+          StoredCode(Params.mat.thickness + 0.5, 0, INT16_MAX));
     }
   }
   TCommonDlg::InitControls();

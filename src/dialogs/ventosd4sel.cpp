@@ -10,6 +10,7 @@
 #include "elemtypes.h"
 #include "formaero2.h"
 #include "formpaintdlg.h"
+#include "storedcode.h"
 #include "textbuf.h"
 #include "ventosd4.h"
 
@@ -114,7 +115,7 @@ void TVentOsDlg4::FillPurposeBox() {
     if (code >= 0 && code <= 12) AddPurposeItem(static_cast<int>(code));
   }
   if (AllRows.empty()) return;
-  const int wanted = static_cast<int>(std::trunc(Current.kNazn));
+  const int wanted = StoredCode(Current.kNazn, 0, 12);
   const int i =
       wanted >= 0 && wanted < Purposes()->Count()
           ? pComboBoxIspNazn->Items()->IndexOf(Purposes()->Strings(wanted))
@@ -325,7 +326,8 @@ void TVentOsDlg4::pComboBoxMarkaChange() {
 
 AnsiString TVentOsDlg4::NoModelMessage(double W, double P) const {
   auto text = [](int id) { return DicText(id); };
-  AnsiString s = " " + text(1824) + "\n " + text(1863) + "\n";
+  // The message box starts with its text, not with a blank.
+  AnsiString s = text(1824) + "\n " + text(1863) + "\n";
   // Without a row of the design and purpose there are no ranges to offer.
   if (!NearestFound) return s;
   const CDtaComVent &F = NearestFlow, &Q = NearestPressure;

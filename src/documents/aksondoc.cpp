@@ -107,7 +107,7 @@ void WalkSystemLayers(CDocVent* command, int kind, int number,
         const bool insulated = GlobalVent->ReadElementParams(
             type, object, &record, true, true, &read);
         if (!read) {
-          ++command->unreadableElements;
+          command->NoteUnreadable(type, object);
           continue;
         }
         if (section == 1) SectionToModel(&record, angle);
@@ -242,12 +242,7 @@ void SectionToModel(ElementParams* p, double angle) {
 }
 
 std::string AxonometricDiagramPath(int kind, int number, bool fragment) {
-  const std::string folder = FieldText(GlobalVent->ProjConfig().folder);
-  std::string path;
-  if (folder.size() >= 2) {
-    path = folder;
-    if (folder.size() >= 4) path += "\\";
-  }
+  std::string path = ProjectFolderPart();
   char designation[255] = {};
   SystemDesignation(nullptr, designation, kind, number);
   path += SafeFileName(Text(kDiagramFileText) + designation);

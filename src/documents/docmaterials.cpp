@@ -8,6 +8,8 @@
 #include "docvent.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "nativepath.h"
+#include "servisv.h"
 #include "textbuf.h"
 
 namespace {
@@ -78,7 +80,7 @@ void ReadMaterials(CDocVent* command) {
   char path[255];
   CopyText(path, kMaterialsFile);
   if (!GlobalVent->LocateFile(path)) return;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(NativeFilePath(path), std::ios::binary);
   if (!in) return;
   command->materials = ParseMaterials(in);
 }

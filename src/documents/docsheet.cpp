@@ -221,7 +221,11 @@ bool ConfirmDocumentOverwrite(void*, const char* path) {
 std::string ProjectFolderPart() {
   std::string folder = FieldText(GlobalVent->ProjConfig().folder);
   if (folder.size() < 2) return "";
-  if (folder.size() > 3) folder += "\\";
+  // The file name joins the folder with the folder's own separator, so a
+  // path never mixes the two kinds.
+  const bool slashes = folder.find('/') != std::string::npos &&
+                       folder.find('\\') == std::string::npos;
+  if (folder.size() > 3) folder += slashes ? "/" : "\\";
   return folder;
 }
 
@@ -231,10 +235,4 @@ bool DocumentPathTooLong(const std::string& path) {
 
 void ShowDocumentNotSaved(const std::string& path) {
   HostErrorMessage((Text(ids::kDocumentNotSavedText) + " " + path).c_str());
-}
-
-std::string NativeFilePath(const std::string& path) {
-  std::string p = vcl::Cp1251ToUtf8(path);
-  std::replace(p.begin(), p.end(), '\\', '/');
-  return p;
 }

@@ -34,13 +34,10 @@ void WriteTitleCell(void* ignored, int cell, const char* text);
 // keeps an open document of that file.
 bool ConfirmDocumentOverwrite(void* ignored, const char* path);
 // The project folder as the start of a document's path: the folder when it
-// has 2 or more characters, followed by "\\" from 4 characters on.
+// has 2 or more characters, followed from 4 characters on by its own
+// separator ("\\", or "/" for a folder written with "/" only).
 std::string ProjectFolderPart();
 // A document's path does not fit the host's path field.
 bool DocumentPathTooLong(const std::string& path);
 // The one message of a document that was not made or saved: its path.
 void ShowDocumentNotSaved(const std::string& path);
-// A path of the host's (a text file the library writes itself) as this
-// machine's file system takes it: '/' between folders, UTF-8, as the host
-// stand-in opens its documents.
-std::string NativeFilePath(const std::string& path);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
+#include "nativepath.h"
 #include "servisv.h"
+#include "storedcode.h"
 #include "strids.h"
 #include "textbuf.h"
 
@@ -207,7 +210,7 @@ void WriteRows(const SpecTable& table, bool summary, bool own) {
       mass = r->mass * n;
     }
     HostSpecColumnValue(colQuantity, 8,
-                        PrintfText("%i", static_cast<int>(quantity)).c_str());
+                        PrintfText("%.0f", std::trunc(quantity)).c_str());
     HostSpecColumnValue(
         colMass, 8, (own ? Grouped(mass) : PrintfText("%.2f", mass)).c_str());
     if (!IsEquipmentType(nullptr, r->type) && lib.showUnfoldArea) {
@@ -293,7 +296,7 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
     std::string name, second;
     if (!ElementTexts(command, type, o, summary, own, &record, &name,
                       &second)) {
-      ++command->unreadableElements;
+      command->NoteUnreadable(type, o);
       return;
     }
     ++elements;
@@ -494,7 +497,9 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
 }
 
 std::string ConnectionText(void*, short variant) {
-  return Text(2532 + variant) + " " + Text(2531);
+  // A stored code outside the three connections reads as unknown.
+  const int code = StoredCode(variant, 0, 2);
+  return (code < 0 ? std::string() : Text(2532 + code)) + " " + Text(2531);
 }
 
 std::string DatabaseTitle(CDocVent* command, const char* database) {
@@ -517,14 +522,18 @@ std::string DatabaseTitle(CDocVent* command, const char* database) {
 }
 
 int WholeMetres(double quantity) {
+  // Lengths no drawing holds (damaged records) count as the most an int
+  // holds rather than overflow it.
+  constexpr double kMost = std::numeric_limits<int>::max();
+  if (!(quantity < kMost)) return std::numeric_limits<int>::max();
   if (quantity < 0.5) return 1;
   double n = std::floor(quantity);
   if (std::fabs(n - quantity) > 0.01) n = std::floor(quantity + 1);
-  return static_cast<int>(n);
+  return static_cast<int>(std::min(n, kMost));
 }
 
 std::string ReadDatabaseTitle(const std::string& pbdPath) {
-  std::ifstream in(pbdPath, std::ios::binary);
+  std::ifstream in(NativeFilePath(pbdPath), std::ios::binary);
   std::string line;
   if (!in) return " ";
   // The line is taken up to its first 254 characters only.

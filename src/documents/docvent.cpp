@@ -14,6 +14,7 @@
 #include "convert.h"
 #include "docmaterials.h"
 #include "docspec.h"
+#include "elemname.h"
 #include "flatpatv.h"
 #include "globalvent.h"
 #include "inputdlg.h"
@@ -82,12 +83,24 @@ void CDocVent::Finish() {
   databaseTitles = nullptr;
 }
 
+void CDocVent::NoteUnreadable(int type, HostRef object) {
+  ++unreadableElements;
+  // A drawing may hold many: the first ones are named, the count says all.
+  constexpr size_t kNamed = 20;
+  if (unreadableNames.size() < kNamed)
+    unreadableNames.push_back(ElementMessageName(type, object));
+}
+
 void CDocVent::ReportUnreadable() {
   if (unreadableElements <= 0) return;
   std::string text = Dic->GetText(ids::kUnreadableElementsText).c_str();
   text += " " + std::to_string(unreadableElements);
+  for (const std::string& name : unreadableNames) text += "\n" + name;
+  if (unreadableNames.size() < static_cast<size_t>(unreadableElements))
+    text += "\n...";
   HostErrorMessage(text.c_str());
   unreadableElements = 0;
+  unreadableNames.clear();
 }
 
 void CDocVent::MakeUnfold() {
@@ -114,7 +127,7 @@ void CDocVent::MakeUnfold() {
     bool read = false;
     GlobalVent->ReadElementParams(type, object, &record, true, true, &read);
     if (!read) {
-      ++unreadableElements;
+      NoteUnreadable(type, object);
       ReportUnreadable();
       continue;
     }
@@ -182,7 +195,6 @@ int CDocVent::ChangeElevation() {
     return 0;
   }
   int changed = 0;
-  int unreadable = 0;
   for (HostRef object :
        ObjectsOf(HIK_MACROS, onlySelected ? selection : layer)) {
     const int32_t type = GlobalVent->GetElementType(object);
@@ -191,7 +203,7 @@ int CDocVent::ChangeElevation() {
     bool read = false;
     GlobalVent->ReadElementParams(type, object, &record, true, true, &read);
     if (!read) {
-      ++unreadable;
+      NoteUnreadable(type, object);
       continue;
     }
     record.z = record.z + increment;
@@ -199,7 +211,6 @@ int CDocVent::ChangeElevation() {
     ++changed;
   }
   release();
-  unreadableElements += unreadable;
   ReportUnreadable();
   if (changed == 0) {
     ShowLibraryMessage(kNotChangedText);

@@ -1,6 +1,7 @@
 // Command objects of the document commands.
 #pragma once
 
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -45,9 +46,11 @@ class CDocVent : public CMainVent2 {
   double viewScale100 = 1.0;
   double viewScale = 1.0;
 
-  // Elements left out because their data block does not read: counted
-  // while the command runs and told once.
+  // Elements left out because their data block does not read: noted
+  // while the command runs and told once, each named by type and place.
   int unreadableElements = 0;
+  std::vector<std::string> unreadableNames;
+  void NoteUnreadable(int type, HostRef object);
   void ReportUnreadable();
 
   // The leaders this command drew (designations): only these are deleted

@@ -259,7 +259,7 @@ bool LocateFlatpatLibrary(char* path) {
   path[0] = 0;
   const bool found = HostFolderFilePath(kFlatpatFile, path, kPathSize,
                                         HOST_FOLDER_LIBRARIES) > 0 &&
-                     access(path, F_OK) == 0;
+                     FileIsPresent(path);
   if (found) return true;
   ShowLibraryMessage(kFlatpatMissingText);
   char picked[kPathSize] = {};

@@ -243,7 +243,7 @@ bool CopySystemToPlan(CDocVent* command, int number) {
     bool read = false;
     GlobalVent->ReadElementParams(type, o, &record, true, true, &read);
     if (!read) {
-      ++command->unreadableElements;
+      command->NoteUnreadable(type, o);
       continue;
     }
     // Only a straight duct's flag says whether it is designated: the same
@@ -389,7 +389,7 @@ int CDocVent::BuildViewFloorPlan(int number, HostDocumentRecord record) {
     bool read = false;
     GlobalVent->ReadElementParams(type, o, &rec, true, true, &read);
     if (!read) {
-      ++unreadableElements;
+      NoteUnreadable(type, o);
       continue;
     }
     ++counted;

@@ -15,8 +15,10 @@
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
+#include "nativepath.h"
 #include "servisv.h"
 #include "stopfire.h"
+#include "storedcode.h"
 #include "strids.h"
 #include "textbuf.h"
 #include "vcl/sysutils.h"
@@ -38,7 +40,13 @@ constexpr int kFileNameText = 3002;
 constexpr int kDoneText = 3058;
 constexpr int kExistsText = 3059;
 constexpr int kFirstDriveText = 1606;
+constexpr int kLastDrive = 4;  // 1606 "ручной" .. 1610 "ниппель"
 constexpr int kFirstPurposeText = 1850;
+constexpr int kLastPurpose = 12;  // 1850 .. 1862 "Дымовые"
+// Designs are printed as numbers, counts added up: beyond these a stored
+// value is no design or count of a catalogue.
+constexpr int kLastDesign = 9999;
+constexpr int kLastCount = 9999;
 constexpr int kFirstRoundCategory = 3;
 constexpr int kFirstRectCategory = 7;
 
@@ -96,6 +104,21 @@ constexpr EstimateCategory kCategories[CSmetaVent::kCategories] = {
 
 bool NonStandardCategory(int c) { return c == 6 || c == 10; }
 
+// Millimetres rounded for a size or height class; a value no drawing holds
+// (not finite, or beyond a thousand kilometres) is taken as the largest.
+long RoundedMm(double v) {
+  constexpr double kLimit = 1e9;
+  if (!(v < kLimit)) return static_cast<long>(kLimit);
+  if (v < -kLimit) return -static_cast<long>(kLimit);
+  return static_cast<long>(v + 0.5);
+}
+
+// The drive of a control damper by its stored code; none outside the list.
+std::string ControlDamperDrive(int code) {
+  return StoredCode(code, 0, kLastDrive) < 0 ? std::string()
+                                             : Text(kFirstDriveText + code);
+}
+
 // "Изготовитель=<catalogue title>, ".
 std::string MakerText(CSmetaVent* command, const ElementParams& record) {
   return W("Изготовитель=") +
@@ -116,30 +139,30 @@ bool ReadFanEstimate(CElement* e, int type, FanEstimate* fan) {
     // The radial fan keeps its selection in the element itself.
     const RadialFanData& f = static_cast<CVentRad*>(e)->Fan();
     const int16_t design = f.design, purpose = f.purpose, count = f.isolators;
-    fan->design = design;
-    fan->purpose = purpose;
+    fan->design = StoredCode(design, 0, kLastDesign);
+    fan->purpose = StoredCode(purpose, 0, kLastPurpose);
     fan->height = static_cast<CVentRad*>(e)->GetMountingHeight();
     fan->isolator = FieldText(f.isolator);
-    fan->isolators = count;
+    fan->isolators = StoredCode(count, 0, kLastCount, 0);
     return true;
   }
   if (type == 23) {
     auto* v = static_cast<CVentOs*>(e);
     const CDtaOsVent& row = v->Row();
     const float design = row.kIsp, purpose = row.kNazn, count = row.kol_vizol;
-    fan->design = static_cast<int>(design);
-    fan->purpose = static_cast<int>(purpose);
+    fan->design = StoredCode(design, 0, kLastDesign);
+    fan->purpose = StoredCode(purpose, 0, kLastPurpose);
     fan->height = v->GetMountingHeight();
     fan->isolator = FieldText(row.tip_vizol);
-    fan->isolators = static_cast<int>(count);
+    fan->isolators = StoredCode(count, 0, kLastCount, 0);
     return true;
   }
   if (type == 24) {
     auto* v = static_cast<CVentRoof*>(e);
     // A roof fan's design is its discharge.
     const float design = v->Row().Vbros, purpose = v->Row().kNazn;
-    fan->design = static_cast<int>(design);
-    fan->purpose = static_cast<int>(purpose);
+    fan->design = StoredCode(design, 0, kLastDesign);
+    fan->purpose = StoredCode(purpose, 0, kLastPurpose);
     fan->height = v->GetMountingHeight();
     return true;
   }
@@ -148,14 +171,14 @@ bool ReadFanEstimate(CElement* e, int type, FanEstimate* fan) {
     // The purpose the dialog chose by: the table's Orient column, the
     // row's second number (its first, kNazn, is the design).
     const float purpose = v->Row().kNazn;
-    fan->purpose = static_cast<int>(purpose);
+    fan->purpose = StoredCode(purpose, 0, kLastPurpose);
     fan->height = v->GetMountingHeight();
     return true;
   }
   if (type == 26) {
     auto* v = static_cast<CVentCnl2*>(e);
     const float purpose = v->Row().kNazn;
-    fan->purpose = static_cast<int>(purpose);
+    fan->purpose = StoredCode(purpose, 0, kLastPurpose);
     fan->height = v->GetMountingHeight();
     return true;
   }
@@ -270,14 +293,14 @@ void WriteEstimateFile(CSmetaVent* command, int kind, int number, bool all) {
                          floorLayer = layer;
                        }
                        if (!AddObjectItems(command, o, type, floor))
-                         ++command->unreadableElements;
+                         command->NoteUnreadable(type, o);
                      });
   if (elements == 0) {
     ShowLibraryMessage(kNotBuiltText);
     return;
   }
   const std::string native = NativeFilePath(path);
-  if (vcl::FileExists(native.c_str())) {
+  if (vcl::FileExists(path.c_str())) {
     const std::string question = Text(kFileText) + " \"" + path + "\" " +
                                  Text(kExistsText) + "\n" +
                                  Text(kOverwriteQuestion);
@@ -287,6 +310,8 @@ void WriteEstimateFile(CSmetaVent* command, int kind, int number, bool all) {
   // told before the closing message, which ends the export either way.
   if (WriteWholeFile(native, EstimateFileText(command)) != 0)
     HostErrorMessage((Text(ids::kWriteErrorText) + " " + path).c_str());
+  // The skipped elements are told before the file is said to be done.
+  command->ReportUnreadable();
   ShowLibraryInfo(kDoneText);
 }
 
@@ -381,7 +406,7 @@ float MassCategoryBound(float massKg) {
 std::string HeightClassText(double floor, double a, double b, bool relative) {
   double h = std::max(a, b);
   if (relative) h -= floor;
-  const long mm = static_cast<long>(h + 0.5);
+  const long mm = RoundedMm(h);
   const char* cls = mm <= 3000    ? "до 3"
                     : mm <= 5000  ? "от 3 до 5"
                     : mm <= 8000  ? "от 5 до 8"
@@ -398,7 +423,7 @@ std::string DuctSizeClassText(CSmetaVent* command, bool round,
   std::string text;
   double perimeter = 0;
   if (round) {
-    const long d = static_cast<long>(A + 0.5);
+    const long d = RoundedMm(A);
     static constexpr struct {
       long upTo;
       const char* text;
@@ -419,7 +444,7 @@ std::string DuctSizeClassText(CSmetaVent* command, bool round,
     text = W("Диаметр ") + W(cls);
     perimeter = A * 3.1416 * 0.001;
   } else {
-    const long p = static_cast<long>(2 * A + 2 * B + 0.5);
+    const long p = RoundedMm(2 * A + 2 * B);
     static constexpr struct {
       long upTo;
       const char* text;
@@ -577,8 +602,9 @@ void AddFanItems(CSmetaVent* command, const FanEstimate& fan,
   std::string name = s + W("Вентилятор=") + W(kind);
   if (fan.design != -1)
     name += W(", Конструктивное исполнение=") + std::to_string(fan.design);
-  name +=
-      W(", Исполнение по назначению=") + Text(kFirstPurposeText + fan.purpose);
+  // A purpose code outside the list reads as unknown: no text.
+  name += W(", Исполнение по назначению=") +
+          (fan.purpose >= 0 ? Text(kFirstPurposeText + fan.purpose) : "");
   const float mass = record.mass;
   const float bound = MassCategoryBound(mass);
   name += PrintfText(W(", Масса, категория= %s %.3f, ").c_str(),
@@ -606,6 +632,7 @@ void AddElementItems(CSmetaVent* command, int type, ElementParams record,
   const float p = record.p;
   const std::string price = EstimatePrice(p);
   int variant = record.variant;
+  if (type == 12 && variant > 9) variant -= 10;
   int category = -1;
   std::string name;
   switch (type) {
@@ -619,12 +646,11 @@ void AddElementItems(CSmetaVent* command, int type, ElementParams record,
     case 12:
     case 27:
     case 28:
-      if (type == 12 && variant > 9) variant -= 10;
-      name = s + W("Тип=") + n + W(", Сечение=") +
-             W(b1 > 0.1 ? "прямоугольное, " : "круглое, ") + W("Привод=") +
-             (type >= 27 ? GetDriveName(variant)
-                         : Text(kFirstDriveText + variant)) +
-             SectionSumText(a1, b1) + h;
+      name =
+          s + W("Тип=") + n + W(", Сечение=") +
+          W(b1 > 0.1 ? "прямоугольное, " : "круглое, ") + W("Привод=") +
+          (type >= 27 ? GetDriveName(variant) : ControlDamperDrive(variant)) +
+          SectionSumText(a1, b1) + h;
       category = 11;
       break;
     case 16:

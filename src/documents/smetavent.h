@@ -12,8 +12,8 @@ class CSmetaVent;
 // What the estimate takes from a fan element and its catalogue row.
 struct FanEstimate {
   int type = 0;
-  int design = -1;       // design code; -1: the kind has none
-  int purpose = 0;       // purpose code: text 1850 + code
+  int design = -1;       // design code; -1: none or unknown
+  int purpose = 0;       // purpose code: text 1850 + code; -1 unknown
   double height = 0;     // mounting height above the floor, mm
   std::string isolator;  // isolator type
   int isolators = 0;     // isolators per fan

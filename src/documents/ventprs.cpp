@@ -21,6 +21,7 @@
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "nativepath.h"
 #include "rtwwin.h"
 #include "servisv.h"
 #include "strids.h"
@@ -692,8 +693,12 @@ bool BuildPrsNetwork(CDocVent* command, CallPRS call, PrsNodeList elements,
       AppendPrsNode(command, net.nodes[m], &line, array, false);
       text += line;
     }
-  if (WriteWholeFile(NativeFilePath(nodeFile), text) != 0)
+  // The module reads the node file: after a failed write it would read an
+  // old one, or none, so nothing is handed over.
+  if (WriteWholeFile(NativeFilePath(nodeFile), text) != 0) {
     HostErrorMessage((Text(ids::kWriteErrorText) + " " + nodeFile).c_str());
+    return false;
+  }
 
   if (call.rec.startElement == 0) {
     ShowLibraryMessage(kNoFanText);

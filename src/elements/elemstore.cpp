@@ -8,6 +8,7 @@
 #include "cattr.h"
 #include "cdic.h"
 #include "element.h"
+#include "elemname.h"
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
@@ -276,18 +277,22 @@ ElementParams* ReadElementFromObject(ElementParams* out, CElement* element,
   return read ? out : nullptr;
 }
 
-void ReportUnreadableElement(int type, HostRef object) {
-  std::string text = Dic ? Dic->GetStr(ids::kUnreadableElementText) : "";
+std::string ElementMessageName(int type, HostRef object) {
   char name[255] = {};
   if (Dic) CMainVent::GetTypeName(type, name);
-  text += " ";
-  text += name[0] ? name : std::to_string(type);
+  std::string text = name[0] ? name : std::to_string(type);
   double x = 0, y = 0, a = 0;
   if (HostGetMacroPlacement(object, &x, &y, &a)) {
     char at[64];
     std::snprintf(at, sizeof at, " (%.0f; %.0f)", x, y);
     text += at;
   }
+  return text;
+}
+
+void ReportUnreadableElement(int type, HostRef object) {
+  std::string text = Dic ? Dic->GetStr(ids::kUnreadableElementText) : "";
+  text += " " + ElementMessageName(type, object);
   HostErrorMessage(text.c_str());
 }
 

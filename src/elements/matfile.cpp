@@ -11,6 +11,7 @@
 #include "convert.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "nativepath.h"
 #include "textbuf.h"
 
 using vcl::AnsiString;
@@ -66,7 +67,8 @@ float LineNumber(const std::string& line) {
 bool ReadMaterialsFile(const char* path, std::vector<MaterialEntry>* out) {
   if (!out) return false;
   out->clear();
-  std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  std::FILE* f =
+      path ? std::fopen(NativeFilePath(path).c_str(), "rb") : nullptr;
   if (!f) return false;
   std::string line;
   MaterialEntry entry;

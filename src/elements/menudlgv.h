@@ -50,5 +50,6 @@ class TMenuDlg : public TChoiceBD {
 void ChooseElementType(unsigned* type);
 
 // Whether the grille table holds a grille for the current layer's system
-// kind (a row whose flow kind is that kind or 2, both).
-bool HasGrilleForSystemFlow();
+// kind (a row whose flow kind is that kind or 2, both); *empty tells
+// whether the table holds no usable row at all.
+bool HasGrilleForSystemFlow(bool* empty = nullptr);

@@ -4,6 +4,8 @@
 
 #include "gdraft5.h"
 #include "lifetime.h"
+#include "nativepath.h"
+#include "servisv.h"
 #include "strtable.h"
 #include "textbuf.h"
 #include "vcl/controls.h"
@@ -35,7 +37,7 @@ bool ParseDictionaryLine(const std::string& line, std::string& key,
 }
 
 bool CDic::ReadFile(const char* path) {
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = std::fopen(NativeFilePath(path).c_str(), "rb");
   if (!f) return false;
   keys_.Clear();
   values_.Clear();

@@ -12,6 +12,7 @@
 #include "inputdlg.h"
 #include "lifetime.h"
 #include "listallbd.h"
+#include "nativepath.h"
 #include "rtwwin.h"
 #include "servisv.h"
 #include "textbuf.h"
@@ -20,7 +21,7 @@
 namespace {
 
 bool Exists(const std::string& p) {
-  return !p.empty() && access(p.c_str(), F_OK) == 0;
+  return !p.empty() && access(NativeFilePath(p).c_str(), F_OK) == 0;
 }
 
 std::string HostPath(const std::string& name, int kind) {

@@ -11,6 +11,7 @@
 #include "gdraft5.h"
 #include "lifetime.h"
 #include "listallbd.h"
+#include "nativepath.h"
 #include "servisv.h"
 #include "textbuf.h"
 #include "wholefile.h"
@@ -57,8 +58,8 @@ class Reader {
     in_.seekg(0, std::ios::end);
     auto end = in_.tellg();
     in_.seekg(start);
-    left_ = (start >= 0 && end >= start) ? static_cast<int64_t>(end - start)
-                                         : 0;
+    left_ =
+        (start >= 0 && end >= start) ? static_cast<int64_t>(end - start) : 0;
   }
   bool ok() const { return ok_; }
   int64_t left() const { return left_; }
@@ -202,7 +203,7 @@ void CGlobalVent::LoadConfig() {
   // Defaults first: whatever a damaged file does not give keeps them.
   SetDefaults();
   if (path.empty() || !FileIsPresent(path.c_str())) return;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(NativeFilePath(path), std::ios::binary);
   if (!in) return;
   if (!ReadConfig(in)) {
     std::string text = Dic ? Dic->GetStr(3061) : "";
@@ -217,7 +218,7 @@ void CGlobalVent::SaveConfig() {
   std::ostringstream buf(std::ios::binary);
   WriteConfig(buf);
   // A complete file replaces the old one; a failed write keeps it.
-  if (WriteWholeFile(path, buf.str()) != 0) {
+  if (WriteWholeFile(NativeFilePath(path), buf.str()) != 0) {
     std::string text = Dic ? Dic->GetStr(3060) : "";
     text += " " + path;
     HostErrorMessage(text.c_str());
@@ -252,9 +253,9 @@ void CGlobalVent::SetDefaults() {
   std::memset(projConfig_.folder, 0, sizeof projConfig_.folder);
   HostFolderFilePath("Brisora\\Projects", projConfig_.folder,
                      sizeof projConfig_.folder, HOST_FOLDER_LIBRARIES);
-  for (char* f : {projConfig_.designation, projConfig_.section,
-                  projConfig_.object, projConfig_.building,
-                  projConfig_.organisation})
+  for (char* f :
+       {projConfig_.designation, projConfig_.section, projConfig_.object,
+        projConfig_.building, projConfig_.organisation})
     f[0] = 0;
   for (auto& s : projConfig_.sign) {
     CopyText(s.post, Dic ? Dic->GetStr(667) : "");
@@ -271,9 +272,8 @@ void CGlobalVent::WriteConfig(std::ostream& out) {
   w.Put(lastElementType);
   w.String(libConfig_.attrLibrary);
   w.String(libConfig_.styleLibrary);
-  for (int16_t v : {libConfig_.value1, libConfig_.value2,
-                    libConfig_.section[0], libConfig_.section[1],
-                    libConfig_.section[2]})
+  for (int16_t v : {libConfig_.value1, libConfig_.value2, libConfig_.section[0],
+                    libConfig_.section[1], libConfig_.section[2]})
     w.Put(v);
   w.Put(libConfig_.specStyle);
   w.Put(libConfig_.specStyle2);

@@ -11,6 +11,7 @@
 #include "globalvent.h"
 #include "lifetime.h"
 #include "listallbd.h"
+#include "nativepath.h"
 #include "rtwwin.h"
 #include "servisv.h"
 #include "textbuf.h"
@@ -59,7 +60,7 @@ bool ExpandTabs(AnsiString& line) {
 
 // Lines of a text file, each cut to kMaxScriptLine characters.
 bool ReadLines(const char* path, std::vector<AnsiString>& out) {
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = std::fopen(NativeFilePath(path).c_str(), "rb");
   if (!f) return false;
   std::string line;
   for (int c = std::fgetc(f);; c = std::fgetc(f)) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -9,11 +10,15 @@
 
 #include "cdic.h"
 #include "elemparams.h"
+#include "emptytable.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "nativepath.h"
 #include "rtwwin.h"
+#include "strids.h"
 #include "textbuf.h"
+#include "vcl/sysutils.h"
 
 namespace {
 
@@ -29,7 +34,7 @@ std::string MessageText(int id, size_t max = kMaxMessage) {
 }
 
 bool Exists(const std::string& path) {
-  return !path.empty() && access(path.c_str(), F_OK) == 0;
+  return !path.empty() && access(NativeFilePath(path).c_str(), F_OK) == 0;
 }
 
 std::string CurrentFolder() {
@@ -69,6 +74,14 @@ bool AskYesNo(const char* text) {
 }
 
 bool AskYesNoId(int id) { return AskYesNo(MessageText(id).c_str()); }
+
+std::string NativeFilePath(const std::string& path) {
+  bool plain = true;
+  for (char c : path) plain = plain && static_cast<unsigned char>(c) < 0x80;
+  std::string p = plain ? path : vcl::Cp1251ToUtf8(path);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return p;
+}
 
 bool FileIsPresent(const char* path) { return path && Exists(path); }
 
@@ -251,6 +264,16 @@ bool LookupCatalogueFile(int type, char* path) {
 
 bool CatalogueFileExists(int type) {
   return CurrentCommand && CurrentCommand->HasCatalogueFile(type);
+}
+
+void ReportEmptyCatalogue(int type) {
+  const std::string table =
+      GlobalVent ? CatalogueFileName(
+                       FieldText(GlobalVent->ProjConfig().database), type)
+                 : std::string();
+  std::string text = Dic ? Dic->GetText(ids::kNoSizesText).c_str() : "";
+  text += " " + table;
+  HostErrorMessage(text.c_str());
 }
 
 int ConnectionPointCount() {

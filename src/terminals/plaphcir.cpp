@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "emptytable.h"
 #include "gdraft5.h"
 #include "servisv.h"
 #include "textbuf.h"
@@ -48,6 +49,7 @@ CSHResh GrilleRowOfDiffuser(const CSHPlaph& d) {
 bool LoadDiffuserRows(int flowKind, std::vector<CSHResh>* rows) {
   std::vector<CSHPlaph> all;
   if (!ReadCatalogue<CSHPlaph>(kCeilingDiffuser, &all)) return false;
+  if (all.empty()) ReportEmptyCatalogue(kCeilingDiffuser);
   rows->clear();
   for (const CSHPlaph& d : all) {
     const CSHResh row = GrilleRowOfDiffuser(d);

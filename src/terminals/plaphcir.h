@@ -54,7 +54,8 @@ static_assert(CatalogueLayoutIs<CSHPlaph>(
 // d (h 0), the face in s2/s1 and h2/h1, set "2", placement from `Set`.
 CSHResh GrilleRowOfDiffuser(const CSHPlaph& row);
 // The rows of table 10 of that flow kind or of kind 2, mapped, in table
-// order; false when there is no table.
+// order; false when there is no table.  A table without any usable row is
+// named to the user (9142).
 bool LoadDiffuserRows(int flowKind, std::vector<CSHResh>* rows);
 
 // Face shapes of a mapped row.

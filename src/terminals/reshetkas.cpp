@@ -102,9 +102,10 @@ bool LoadGrilleRows(int flowKind, std::vector<CSHResh>* rows) {
   return true;
 }
 
-bool HasGrilleForSystemFlow() {
+bool HasGrilleForSystemFlow(bool* empty) {
   std::vector<CSHResh> rows;
   if (!ReadCatalogue<CSHResh>(kGrille, &rows)) return false;
+  if (empty) *empty = rows.empty();
   ParamView layer;
   int kind = -1;
   if (PeekLayerRow(HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER)), &layer))

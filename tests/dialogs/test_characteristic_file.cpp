@@ -471,12 +471,14 @@ TEST_F(CharacteristicTest, CalibrationFailuresAreReported) {
     SCOPED_TRACE(c.why);
     hostdrv::ClearJournal();
     window = std::make_unique<TFormPaint>(nullptr);
+    window->AeroPath = (root / "calibrated.aer").string();
     SetPoints(c.q1, c.p1, c.q2, c.p2, c.x1, c.y1, c.x2, c.y2, c.linear);
     window->pButtonOk->SetEnabled(true);
     EXPECT_FALSE(window->Calibrate());
     EXPECT_FALSE(window->Calibrated);
     EXPECT_FALSE(window->pButtonOk->Enabled());
-    EXPECT_EQ(Errors(kInputError), 1);
+    // Named as a file that does not load is.
+    EXPECT_EQ(Errors(std::string(kInputError) + ":\n" + window->AeroPath), 1);
     int x = 7;
     EXPECT_FALSE(window->PixelOfFlow(100, &x));
     EXPECT_EQ(window->FlowAtPixel(10, false), 0);

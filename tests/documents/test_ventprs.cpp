@@ -17,6 +17,7 @@
 #include "elemtypes.h"
 #include "hostmodel.h"
 #include "ventprs.h"
+#include "wholefile.h"
 
 namespace {
 
@@ -503,15 +504,35 @@ TEST_F(PrsNetwork, NoRadialFanNoHandOver) {
   EXPECT_EQ(hostdrv::ReleasedArrayItems(), 3);
 }
 
-TEST_F(PrsNetwork, NodeFileThatCannotBeWrittenIsTold) {
+// A node file that cannot be written is named, and the module is not
+// called: it would read the old file, or none.
+TEST_F(PrsNetwork, NodeFileThatCannotBeWrittenIsToldAndNotHandedOver) {
   Fan();
-  nodeFile = (root / "missing" / "Test_PRS_П1.txt").string();
-  EXPECT_TRUE(Build());
+  // A full disk under an old node file: the old file stays as it was.
+  fs::create_directories(root / "Projects");
+  std::ofstream(nodeFile, std::ios::binary) << "old nodes\r\n";
+  WholeFileWriteFault = [](const std::string&) { return ENOSPC; };
+  const bool built = Build();
+  WholeFileWriteFault = nullptr;
+  EXPECT_FALSE(built);
   EXPECT_NE(Messages("error").find("Не удалось записать файл " + nodeFile),
             std::string::npos)
       << Messages("error");
-  // The module is called all the same, and says what it misses.
-  EXPECT_NE(Messages("error").find("файл узлов не читается"),
+  EXPECT_EQ(ReadFile(nodeFile), "old nodes\r\n");
+  EXPECT_FALSE(fs::exists(report)) << "the module was called";
+  EXPECT_EQ(Messages("info"), "");
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e :
+       fs::directory_iterator(root / "Projects"))
+    ++files;
+  EXPECT_EQ(files, 1u) << "no temporary file left";
+  // A folder that is not there: the same.
+  hostdrv::ClearJournal();
+  nodeFile = (root / "missing" / "Test_PRS_П1.txt").string();
+  EXPECT_FALSE(Build());
+  EXPECT_NE(Messages("error").find("Не удалось записать файл " + nodeFile),
+            std::string::npos);
+  EXPECT_EQ(Messages("error").find("файл узлов не читается"),
             std::string::npos);
 }
 

@@ -9,6 +9,7 @@
 #include "listallbd.h"
 #include "shellfixture.h"
 #include "textbuf.h"
+#include "wholefile.h"
 
 namespace {
 
@@ -211,6 +212,38 @@ TEST_F(Config, WriteKeepsTheModeAndIgnoresAnotherHostsTemporaryFile) {
   double length = GlobalVent->LibConfig().leaderLength;
   EXPECT_EQ(length, 99);
   fs::remove_all(CfgPath() + ".tmp");
+}
+
+// The disk fills while the file is written: the old file stays whole, the
+// temporary file goes and the user is told which file it was.
+TEST_F(Config, AFullDiskKeepsTheOldFileWhole) {
+  GlobalVent->LibConfig().leaderLength = 42;
+  GlobalVent->SaveConfig();
+  const std::string old = FileBytes(CfgPath());
+  ASSERT_FALSE(old.empty());
+  static int writes;
+  writes = 0;
+  WholeFileWriteFault = [](const std::string& path) {
+    if (path.find("Brisora.cfg") == std::string::npos) return 0;
+    ++writes;
+    return ENOSPC;
+  };
+  GlobalVent->LibConfig().leaderLength = 77;
+  GlobalVent->SaveConfig();
+  WholeFileWriteFault = nullptr;
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(FileBytes(CfgPath()), old);
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(Libs()))
+    entries += e.path().filename().string().rfind("Brisora.cfg", 0) == 0;
+  EXPECT_EQ(entries, 1) << "a temporary file was left";
+  ASSERT_EQ(CountJournal("error", 3060), 1);
+  EXPECT_NE(hostdrv::Journal().back().text.find(CfgPath()), std::string::npos)
+      << hostdrv::Journal().back().text;
+  std::ifstream in(CfgPath(), std::ios::binary);
+  ASSERT_TRUE(GlobalVent->ReadConfig(in));
+  const double length = GlobalVent->LibConfig().leaderLength;
+  EXPECT_EQ(length, 42);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -145,7 +146,7 @@ class JpegTest : public ::testing::Test {
     mkdir(dir.c_str(), 0700);
   }
   void TearDown() override {
-    for (const char* f : {"/ok.jpg", "/cut.jpg", "/junk.jpg"})
+    for (const char* f : {"/ok.jpg", "/cut.jpg", "/junk.jpg", "/huge.jpg"})
       std::remove((dir + f).c_str());
     rmdir(dir.c_str());
   }
@@ -206,6 +207,46 @@ TEST_F(JpegTest, DamagedOrMissingPicturesFailClearly) {
   p.LoadFromFile((dir + "/ok.jpg").c_str());
   EXPECT_THROW(p.LoadFromFile((dir + "/cut.jpg").c_str()), EInvalidGraphic);
   EXPECT_EQ(p.Width(), 64);
+}
+
+// A small file whose frame header declares a huge picture is refused from
+// its header, as a damaged one is: at once, nothing allocated for it.
+TEST_F(JpegTest, HugeDeclaredSizeIsRefusedFromTheHeader) {
+  TBitmap b;
+  b.SetSize(16, 16);
+  std::string err;
+  ASSERT_TRUE(WriteJpegFile(dir + "/ok.jpg", b, 90, &err));
+  std::ifstream in(dir + "/ok.jpg", std::ios::binary);
+  const std::string ok((std::istreambuf_iterator<char>(in)), {});
+  // The baseline frame header: marker, length, precision, height, width.
+  const size_t sof = ok.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  struct Case {
+    unsigned width, height;
+  } cases[] = {{20000, 20000},  // each side allowed, the area not
+               {20000, 801},
+               {20001, 10}};
+  for (const Case& c : cases) {
+    std::string huge = ok;
+    huge[sof + 5] = static_cast<char>(c.height >> 8);
+    huge[sof + 6] = static_cast<char>(c.height & 255);
+    huge[sof + 7] = static_cast<char>(c.width >> 8);
+    huge[sof + 8] = static_cast<char>(c.width & 255);
+    std::ofstream(dir + "/huge.jpg", std::ios::binary) << huge;
+    TJPEGImage j;
+    AnsiString msg;
+    const auto start = std::chrono::steady_clock::now();
+    const bool loaded = j.TryLoadFromFile((dir + "/huge.jpg").c_str(), &msg);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(loaded) << c.width << "x" << c.height;
+    EXPECT_NE(msg.Pos("damaged picture"), 0) << msg.c_str();
+    EXPECT_NE(msg.Pos("refused"), 0) << msg.c_str();
+    EXPECT_LT(took, std::chrono::milliseconds(200)) << c.width;
+    EXPECT_TRUE(j.Empty());
+  }
+  // The picture as it was made is taken.
+  TJPEGImage j;
+  EXPECT_TRUE(j.TryLoadFromFile((dir + "/ok.jpg").c_str(), nullptr));
 }
 
 }  // namespace

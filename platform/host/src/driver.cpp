@@ -395,10 +395,13 @@ int HostAskYesNoCancel(const char* text) {
 }
 
 int HostFolderFilePath(const char* name, char* buffer, int size, int kind) {
-  std::string folder = hostdrv::Folder(kind);
-  if (folder.empty() || !buffer || size <= 0) return 0;
-  std::string path = folder;
-  // The path goes back to the library: its name part stays Windows-1251.
+  const std::string utf8 = hostdrv::Folder(kind);
+  if (utf8.empty() || !buffer || size <= 0) return 0;
+  // The path goes back to the library in Windows-1251, as all its texts;
+  // a folder that code page cannot write is no folder the library can use.
+  std::string path = hostdrv::To1251(utf8);
+  if (hostdrv::ToUtf8(path) != utf8) return 0;
+  // The name part comes from the library: Windows-1251 already.
   std::string n = name ? name : "";
   for (char& c : n)
     if (c == '\\') c = '/';
@@ -422,8 +425,12 @@ int HostOpenFileDialog(const char* fileName, const char* filter, char* path,
                          "file dialog \"" + e.caption + "\"", true) &&
       !item.text.empty() && path && size > 0 &&
       static_cast<int>(item.text.size()) < size) {
-    std::memcpy(path, item.text.c_str(), item.text.size() + 1);
-    ok = 1;
+    // The script's path (UTF-8) goes to the library in Windows-1251.
+    const std::string picked = hostdrv::To1251(item.text);
+    if (static_cast<int>(picked.size()) < size) {
+      std::memcpy(path, picked.c_str(), picked.size() + 1);
+      ok = 1;
+    }
   }
   e.answer = ok ? item.text : "";
   Record(e);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "nativefile.h"
+
 namespace vcl {
 
 // ---------------------------------------------------------------------------
@@ -384,7 +386,7 @@ void TBitmap::Assign(const TBitmap& o) {
 }
 
 void TBitmap::LoadFromFile(const AnsiString& path) {
-  std::ifstream in(path.str(), std::ios::binary);
+  std::ifstream in(NativeFileName(path), std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
   std::string d((std::istreambuf_iterator<char>(in)),
                 std::istreambuf_iterator<char>());

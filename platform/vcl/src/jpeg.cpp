@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "nativefile.h"
 #include "vcl/graphics.h"
 
 extern "C" {
@@ -33,13 +34,16 @@ void OnMessage(j_common_ptr cinfo, int level) {
     (*cinfo->err->format_message)(cinfo, e->message);
 }
 
-// Picture sizes beyond this are refused as damaged rather than allocated.
+// Picture sizes beyond these are refused as damaged rather than allocated:
+// the pictures shown (element sketches, characteristic charts scanned from
+// a sheet) are a few megapixels at most, and a header may say anything.
 const JDIMENSION kMaxSide = 20000;
+const unsigned long long kMaxPixels = 16ull * 1000 * 1000;
 
 }  // namespace
 
 bool DecodeJpegFile(const std::string& path, TBitmap& out, std::string* error) {
-  FILE* f = fopen(path.c_str(), "rb");
+  FILE* f = fopen(NativeFileName(path).c_str(), "rb");
   if (!f) {
     if (error) *error = "cannot open picture \"" + path + "\"";
     return false;
@@ -62,7 +66,9 @@ bool DecodeJpegFile(const std::string& path, TBitmap& out, std::string* error) {
   jpeg_stdio_src(&cinfo, f);
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
-      cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide) {
+      cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide ||
+      static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height >
+          kMaxPixels) {
     std::snprintf(err.message, sizeof err.message, "size %ux%u refused",
                   (unsigned)cinfo.image_width, (unsigned)cinfo.image_height);
     longjmp(err.jump, 1);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "nativefile.h"
 #include "wholefile.h"
 
 namespace vcl {
@@ -584,13 +585,22 @@ AnsiString ChangeFileExt(const AnsiString& path, const AnsiString& ext) {
   if (dot == std::string::npos || (int)dot < sep) return path + ext;
   return p.substr(0, dot) + ext.str();
 }
+std::string NativeFileName(const AnsiString& path) {
+  std::string p = path.str();
+  bool plain = true;
+  for (char& c : p) {
+    if (c == '\\') c = '/';
+    if (static_cast<unsigned char>(c) >= 0x80) plain = false;
+  }
+  return plain ? p : Cp1251ToUtf8(p);
+}
 bool FileExists(const AnsiString& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(NativeFileName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 bool DirectoryExists(const AnsiString& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(NativeFileName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // ---------------------------------------------------------------------------
@@ -728,14 +738,14 @@ void TStrings::Notify() {
   if (updating_ == 0 && Changed) Changed();
 }
 void TStrings::LoadFromFile(const AnsiString& path) {
-  std::ifstream in(path.str(), std::ios::binary);
+  std::ifstream in(NativeFileName(path), std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
   std::stringstream ss;
   ss << in.rdbuf();
   SetText(ss.str());
 }
 void TStrings::SaveToFile(const AnsiString& path) const {
-  if (WriteWholeFile(path.str(), Text().str()) != 0)
+  if (WriteWholeFile(NativeFileName(path), Text().str()) != 0)
     throw EFOpenError("Cannot create file \"" + path + "\"");
 }
 

@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+// Test seam: when set, asked before every write to the temporary file with
+// the target's path; an errno value it gives fails that write as the disk
+// would (ENOSPC for a full one), 0 lets it through.
+inline int (*WholeFileWriteFault)(const std::string& path) = nullptr;
+
 // Writes `bytes` as the whole of `path`: 0, or the errno value of the step
 // that failed (the temporary file is removed then).
 inline int WriteWholeFile(const std::string& path, const std::string& bytes) {
@@ -40,7 +45,10 @@ inline int WriteWholeFile(const std::string& path, const std::string& bytes) {
   };
   const char* p = bytes.data();
   size_t left = bytes.size();
-  while (left > 0) {
+  do {
+    if (WholeFileWriteFault)
+      if (const int err = WholeFileWriteFault(path)) return fail(err);
+    if (left == 0) break;
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -48,7 +56,7 @@ inline int WriteWholeFile(const std::string& path, const std::string& bytes) {
     }
     p += n;
     left -= static_cast<size_t>(n);
-  }
+  } while (left > 0);
   if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return fail(errno);
   int closed = ::close(fd);
   fd = -1;

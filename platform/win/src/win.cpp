@@ -26,11 +26,16 @@ namespace {
 
 thread_local DWORD g_lastError = 0;
 
+// A path the library gives (Windows-1251, '\\' or '/') as this machine's
+// file name (UTF-8, '/').
 std::string NativePath(const char* p) {
   std::string s = p ? p : "";
-  for (char& c : s)
+  bool plain = true;
+  for (char& c : s) {
     if (c == '\\') c = '/';
-  return s;
+    if (static_cast<unsigned char>(c) >= 0x80) plain = false;
+  }
+  return plain ? s : hostdrv::ToUtf8(s);
 }
 
 // Copies s into buf of size bytes (terminated, cut when longer); returns
@@ -115,6 +120,8 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buf, DWORD size) {
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
   }
+  // The caller reads an ANSI (Windows-1251) path.
+  path = hostdrv::To1251(path);
   DWORD n = CopyOut(path, buf, size);
   SetLastError(n < path.size() ? ERROR_INSUFFICIENT_BUFFER : ERROR_SUCCESS);
   return n;
@@ -159,6 +166,8 @@ LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* bi) {
   std::string title = bi && bi->lpszTitle ? bi->lpszTitle : "";
   std::string picked = hostdrv::BrowseFolder(title);
   if (picked.empty()) return nullptr;
+  // The library gets the path in its own code page.
+  picked = hostdrv::To1251(picked);
   if (picked.size() >= MAX_PATH) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return nullptr;
