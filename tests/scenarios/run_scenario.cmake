@@ -6,15 +6,24 @@
 # error matching REGEX (the scripts that check how sketra reports mistakes).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/Libs/Brisora ${WORK}/Bin ${WORK}/System ${WORK}/out)
+# The programs are linked, not copied (no scenario writes them): fifty
+# folders of copies would take gigabytes in a sanitizer build.
+function(install_program file dir)
+  get_filename_component(name ${file} NAME)
+  file(CREATE_LINK ${file} ${dir}/${name} COPY_ON_ERROR)
+endfunction()
 file(COPY ${DATA}/ DESTINATION ${WORK}/Libs/Brisora)
-file(COPY ${LIBRARY} DESTINATION ${WORK}/Libs/Brisora)
+install_program(${LIBRARY} ${WORK}/Libs/Brisora)
 file(GLOB system_files ${SYSTEM}/*.lyt ${SYSTEM}/*.lcs)
 file(COPY ${system_files} DESTINATION ${WORK}/System)
 get_filename_component(libname ${LIBRARY} NAME)
 # The sibling modules and the editor, where the library finds them.
-file(COPY ${FLATPAT} DESTINATION ${WORK}/Libs/Flatpat)
-file(COPY ${DVIGRA} ${DVIGRA_TABLE} DESTINATION ${WORK}/Libs/Dvigra)
-file(COPY ${VENT_PRS} ${EDITOR} DESTINATION ${WORK}/Libs/Brisora)
+file(MAKE_DIRECTORY ${WORK}/Libs/Flatpat ${WORK}/Libs/Dvigra)
+install_program(${FLATPAT} ${WORK}/Libs/Flatpat)
+install_program(${DVIGRA} ${WORK}/Libs/Dvigra)
+file(COPY ${DVIGRA_TABLE} DESTINATION ${WORK}/Libs/Dvigra)
+install_program(${VENT_PRS} ${WORK}/Libs/Brisora)
+install_program(${EDITOR} ${WORK}/Libs/Brisora)
 file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
 set(expected "")
 if(first MATCHES "^# fails with: (.*)$")
