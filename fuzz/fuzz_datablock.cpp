@@ -5,6 +5,7 @@
 
 #include "constduct.h"
 #include "element.h"
+#include "elementinput.h"
 #include "globalvent.h"
 #include "harness.h"
 #include "mainvent.h"
@@ -19,20 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FreshHost();
   HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
   FUZZ_CHECK(doc);
-  // First byte: the stored number; second: whether the size is a class's.
-  int number = data[0] % 34;
-  bool exact = data[1] & 1;
-  const uint8_t* block = data + 2;
-  size_t n = size - 2;
-  std::vector<uint8_t> bytes(block, block + n);
-  if (exact)
-    bytes.resize(ElementBlockSize(number) ? ElementBlockSize(number) : n);
-  HostBeginMacro(0);
-  HostDrawLine(0, 0, 1, 0, 1);
-  HostRef m = HostEndCompound();
-  FUZZ_CHECK(m);
-  HostWriteMacroDataEx(m, bytes.data(), static_cast<int>(bytes.size()),
-                       "Brisora\\Brisora.rtw", "t", number, 4);
+  HostRef m = fuzz::ElementObjectFromInput(data, size);
   CMainVent cmd;
   CurrentCommand = &cmd;
   int type = GlobalVent->GetElementType(m);

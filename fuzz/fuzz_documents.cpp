@@ -3,8 +3,7 @@
 // axonometric diagram (107) and the aerodynamic network (115).  Whatever
 // the block holds, no writer may crash, overflow or rewrite it: a block
 // that does not read is skipped (and told), one that reads gives texts.
-// The input is the one of fuzz_datablock: the stored number, whether the
-// size is the class's, then the block's bytes.
+// The input is a stored element as `fuzz::ElementObjectFromInput` reads it.
 #include <cstring>
 #include <filesystem>
 
@@ -13,6 +12,7 @@
 #include "docspec.h"
 #include "docvent.h"
 #include "element.h"
+#include "elementinput.h"
 #include "globalvent.h"
 #include "harness.h"
 #include "layerattr.h"
@@ -75,16 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
   FUZZ_CHECK(doc);
   SystemLayer();
-  int number = data[0] % 34;
-  std::vector<uint8_t> bytes(data + 2, data + size);
-  if ((data[1] & 1) && ElementBlockSize(number))
-    bytes.resize(static_cast<size_t>(ElementBlockSize(number)));
-  HostBeginMacro(0);
-  HostDrawLine(0, 0, 1, 0, 1);
-  HostRef m = HostEndCompound();
-  FUZZ_CHECK(m);
-  HostWriteMacroDataEx(m, bytes.data(), static_cast<int>(bytes.size()),
-                       "Brisora\\Brisora.rtw", "t", number, 4);
+  HostRef m = fuzz::ElementObjectFromInput(data, size);
   const std::vector<uint8_t> stored = BlockOf(m);
 
   ProjectConfig& project = GlobalVent->ProjConfig();
