@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "autodraw.h"
+#include "brisora.h"
 #include "cattr.h"
 #include "constduct.h"
 #include "globalvent.h"

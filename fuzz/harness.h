@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "brisora.h"
 #include "gdraft5.h"
 #include "hostdriver.h"
 #include "lifetime.h"

@@ -1,9 +1,8 @@
-// The command objects of the library, their connection registry and the
-// move follow-up, made here, above every subsystem, so that the shell's
-// dispatcher runs a command without knowing the classes that carry it out.
-#include <memory>
+// The command objects of the library and the move follow-up, made here,
+// above every subsystem, so that the dispatcher runs a command without
+// knowing the classes that carry it out.
+#include "commands.h"
 
-#include "arrvent.h"
 #include "docvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
@@ -35,10 +34,6 @@ bool RunCommandWithoutObject(int command) {
   if (command != 110) return false;
   RunDatabaseEditor();
   return true;
-}
-
-std::unique_ptr<ConnectionRegistry> NewConnectionRegistry() {
-  return std::make_unique<CArrVent>();
 }
 
 CMoveVent* NewMoveVent() { return new CMoveVent(); }

@@ -3,11 +3,14 @@
 // Listed here, above every family and dialog, so that the element framework
 // knows the types without knowing their classes or dialogs.
 #include <iterator>
+#include <memory>
 
+#include "arrvent.h"
 #include "camerad.h"
 #include "cameras.h"
 #include "circird.h"
 #include "cirrect.h"
+#include "commands.h"
 #include "concird.h"
 #include "conrectd.h"
 #include "constduct.h"
@@ -16,7 +19,9 @@
 #include "cutcird.h"
 #include "cutrect.h"
 #include "cutrectd.h"
+#include "element.h"
 #include "elemtypes.h"
+#include "factory.h"
 #include "insert.h"
 #include "insertcird.h"
 #include "insertrectd.h"
@@ -103,7 +108,7 @@ const ElemTypeRow kRows[] = {
     {kRectSOffset, 106, 0, 2450, kTakesAllB, Make<CTurnSRect>,
      RunTurnSRectParams},
     {kGrille, 182, 0, 2475, kAirTerminalType | kTakesAllB, Make<CReshetka>,
-     RunReshetkaParams},
+     RunReshetkaParams, GrilleOffered},
     {kPlenumChamber, 156, 0, 2525, kTakesAllB, Make<CCamera>, RunCameraParams},
     {kAxialFan, 543, 0, 1950, kFan, Make<CVentOs>, RunAxialFanParams},
     {kRoofFan, 511, 0, 2000, kFan, Make<CVentRoof>, RunRoofFanParams},
@@ -128,8 +133,19 @@ static_assert(std::size(kRows) == kDuctRun);
 
 }  // namespace
 
-const ElemTypeRow* ElemTypeInfo(int type) {
-  if (type < kFirstType || type > kDuctRun) return nullptr;
-  const ElemTypeRow* row = &kRows[type - kFirstType];
-  return row->code == type ? row : nullptr;
+void InstallElementFamilies() {
+  ElementFramework framework;
+  framework.rows = kRows;
+  framework.rowCount = static_cast<int>(std::size(kRows));
+  framework.readParams = ReadElementRecord;
+  framework.writeParams = WriteElementRecord;
+  framework.newRegistry = [] {
+    return std::unique_ptr<ConnectionRegistry>(std::make_unique<CArrVent>());
+  };
+  InstallElementFramework(framework);
 }
+
+namespace {
+// Installed when the library's code is loaded, before any of it runs.
+const bool kInstalled = (InstallElementFamilies(), true);
+}  // namespace

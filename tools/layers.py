@@ -6,8 +6,12 @@ below it, the host's public API (gdraft5.h, libobject.h, rtwres.h), the class
 library (vcl/...), the Windows calls (rtwwin.h, wholefile.h), the sibling
 records and the generated string ids; nothing else.  The layers, lowest first:
 
-    shell <- elements <- fittings, terminals, equipment <- dialogs
-          <- documents <- src/ itself (the list of element families)
+    shell <- elements <- fittings <- terminals, equipment <- dialogs
+          <- documents <- src/ itself (the element families, the command
+             objects and the dispatcher)
+
+Each layer is also a static library linked only to the layers below it
+(src/CMakeLists.txt), so that a call upwards fails to link.
 
 KNOWN lists the includes that still cross a layer the wrong way; the list
 only shrinks: an include that leaves it must be taken out, a new crossing
@@ -17,8 +21,8 @@ import os
 import re
 import sys
 
-RANK = {"shell": 0, "elements": 1, "fittings": 2, "terminals": 2,
-        "equipment": 2, "dialogs": 3, "documents": 4, "": 5}
+RANK = {"shell": 0, "elements": 1, "fittings": 2, "terminals": 3,
+        "equipment": 3, "dialogs": 4, "documents": 5, "": 6}
 OUTSIDE = {"gdraft5.h", "libobject.h", "rtwres.h", "rtwwin.h", "wholefile.h",
            "siblings.h", "strids.h"}
 OUTSIDE_PREFIXES = ("vcl/",)

@@ -217,7 +217,7 @@ void TSoundStopDlg::InitControls() {
     pEditWork->SetText(AnsiString::Format("%.0f", Flow));
     pEditSpeed->SetText(AnsiString::Format("%i", Speed));
   }
-  // 6.
+  // The grid, the catalogue and the purpose and design lists.
   SetGridCaptions();
   LoadCatalogue();
   const int32_t purpose = Current.IspNaz;
@@ -294,23 +294,23 @@ void TSoundStopDlg::FillDesignList() {
 }
 
 void TSoundStopDlg::SelectSilencer(bool reset, bool takeRow, bool showMessage) {
-  // 1.
+  // Empty mark list; the catalogue read when it has not been.
   pComboBoxMarka->Items()->Clear();
   if (AllRows.empty()) {
     LoadCatalogue();
     if (!AllRows.empty()) FillDesignList();
   }
   if (AllRows.empty()) return;
-  // 2.
+  // The candidates, the record cleared on a reset that takes a row.
   Candidates.clear();
   const int previous = Current.Isp;
   if (reset && takeRow) {
     std::memset(static_cast<void*>(&Current), 0, sizeof Current);
     Current.Isp = previous;
   }
-  // 3.
+  // The flow and speed asked for.
   ReadDuty();
-  // 4.
+  // The rows of the purpose, design and execution that hold the flow.
   const int purpose = SelectedPurposeCode();
   const int design = SelectedDesign();
   const CSHSoundStopCom* reference = nullptr;
@@ -321,12 +321,12 @@ void TSoundStopDlg::SelectSilencer(bool reset, bool takeRow, bool showMessage) {
     if (r.dAr >= RequiredArea && AddAbsent(pComboBoxMarka->Items(), Mark(r)))
       Candidates.push_back(r);
   }
-  // 5.
+  // The selection and the placement boxes.
   UpdateSelection();
   TCommonDlg::SyncPointControls(true);
   RefreshOptions();
   pCheckBoxNos->SetChecked(Params.binding != 0);
-  // 6.
+  // A mark: the record takes its row and the characteristic shows.
   if (pComboBoxMarka->Items()->Count() > 0) {
     pButtonHar->SetEnabled(true);
     if (Current.MK[0] == 0) {
@@ -351,7 +351,7 @@ void TSoundStopDlg::SelectSilencer(bool reset, bool takeRow, bool showMessage) {
     ShowRecordValues();
     return;
   }
-  // 7.
+  // No mark: why, on request.
   if (showMessage) {
     AnsiString text;
     if (reference) {

@@ -172,11 +172,11 @@ void TStopFireDlg2::SetFireLimitFromRecord(bool fallback,
 // Initialisation and result
 // ---------------------------------------------------------------------------
 void TStopFireDlg2::InitControls() {
-  // 1.
+  // The form and the grid captions.
   Initialising = 1;
   TCommonDlg2::InitControls();
   SetGridCaptions();
-  // 2.
+  // The catalogue rows.
   LoadCatalogue();
   if (!TableOpen) {
     // Nothing to choose from: the boxes stay empty and the record as it
@@ -188,11 +188,11 @@ void TStopFireDlg2::InitControls() {
       c->SetEnabled(false);
     return;
   }
-  // 3.
+  // The size and option boxes, and the marks for the flow.
   FillSizeLists(true);
   FillOptionLists();
   pButtonCalcClick(false);
-  // 4.
+  // The placement boxes.
   SyncPointControls(true);
   SyncTurnControls(true, pCheckBoxRotor, pCheckBoxTurn, pCheckBoxNos,
                    pCheckBoxCut, pEditH);
@@ -293,7 +293,7 @@ void TStopFireDlg2::LoadCatalogue() {
       CopyText(Current.MK_Motor, FieldText(p.mat.text2).c_str());
       Current.m = p.mass;
     }
-    // d.
+    // The purpose list and the rows kept.
     AddPurposeItem(RoundHalfAway(row.nIsp));
     Rows.push_back(row);
   }
@@ -326,10 +326,10 @@ void TStopFireDlg2::FillSizeLists(bool rebuild) {
 }
 
 void TStopFireDlg2::FillOptionLists() {
-  // 1.
+  // Empty boxes.
   for (vcl::TComboBox* b : {pComboBoxSet, pComboBoxFire, pComboBoxPr})
     b->Items()->Clear();
-  // 2.
+  // The installations, drives and fire limits of the candidates.
   bool limits[4] = {};
   for (const CRecordSFX& c : Candidates) {
     const std::string set = GetInstallationName(RoundHalfAway(c.nSet));
@@ -338,7 +338,7 @@ void TStopFireDlg2::FillOptionLists() {
     if (!drive.empty()) AddAbsent(pComboBoxPr->Items(), drive.c_str());
     for (int i = 0; i < 4; ++i) limits[i] = limits[i] || OffersFireLimit(c, i);
   }
-  // 3.
+  // The record's choices selected.
   SelectComboItemStr(pComboBoxSet,
                      GetInstallationName(RoundHalfAway(Current.nSet)).c_str());
   for (int i = 0; i < 4; ++i)
@@ -346,7 +346,7 @@ void TStopFireDlg2::FillOptionLists() {
   SetFireLimitFromRecord(true, Current);
   SelectComboItemStr(pComboBoxPr,
                      GetDriveName(RoundHalfAway(Current.nMotor)).c_str());
-  // 4.
+  // The flow.
   pEditWork->SetText(Whole(Params.catDensity));
 }
 
@@ -365,10 +365,11 @@ void TStopFireDlg2::pButtonCalcClick(bool button) {
   bool matched = false;
   const CRecordSFX* nearest = nullptr;
   for (;;) {
-    // 1.
+    // The flow asked for.
     const double q = Flow();
     Params.catDensity = static_cast<float>(q);
-    // 2.
+    // The choices of the boxes, the size lists refilled when the purpose or a
+    // size changed.
     if (!Initialising || retried) {
       const float purpose = Current.nIsp, size2 = Current.size2;
       Current.nIsp = static_cast<float>(SelectedPurposeCode());
@@ -382,7 +383,7 @@ void TStopFireDlg2::pButtonCalcClick(bool button) {
                     std::fabs(size2Now - size2) > 0.1f);
       FillOptionLists();
     }
-    // 3. and 4.
+    // The marks of the candidates that hold the flow, and the nearest range.
     pComboBoxMarka->Items()->Clear();
     matched = false;
     nearest = nullptr;
@@ -398,7 +399,8 @@ void TStopFireDlg2::pButtonCalcClick(bool button) {
           nearestDistance = std::trunc(d);
         }
     }
-    // 5.
+    // On opening, one retry with the first row when the remembered damper gives
+    // no mark.
     if (Initialising && !retried && pComboBoxMarka->Items()->Count() == 0 &&
         DefaultsRestored) {
       retried = true;
@@ -406,9 +408,9 @@ void TStopFireDlg2::pButtonCalcClick(bool button) {
     }
     break;
   }
-  // 6.
+  // Calculate stays off until the input changes again.
   pButtonCalc->SetEnabled(!button);
-  // 7.
+  // No mark: why, on request; no characteristic and no OK.
   if (pComboBoxMarka->Items()->Count() == 0) {
     if (button) {
       AnsiString text;
@@ -431,7 +433,7 @@ void TStopFireDlg2::pButtonCalcClick(bool button) {
     ShowEmptyPreview();
     return;
   }
-  // 8.
+  // A mark: the record takes it and the preview shows it.
   pButtonHar->SetEnabled(true);
   pButtonOk->SetEnabled(Editable());
   if (pComboBoxMarka->Items()->IndexOf(Mark(Current)) < 0)

@@ -1,5 +1,7 @@
 // The system-building loop of commands 103 and 104 and the placement step
 // it shares with the editing of handed-over objects.
+#include "buildloop.h"
+
 #include <memory>
 
 #include "element.h"
@@ -35,33 +37,15 @@ void RegisterProjectDatabase() {
   }
 }
 
-}  // namespace
-
-bool CMainVent::ProjectDatabaseExists() {
+// The project database's ".pbd" file exists.
+bool ProjectDatabaseExists() {
   return DatabaseFileExists(
       vcl::AnsiString(FieldText(GlobalVent->ProjConfig().database).c_str()));
 }
 
-bool CMainVent::BuildSystem(int mode) {
-  if (!CheckDocumentKind(0, true)) return false;
-  GlobalVent->connectionsPresent = static_cast<int16_t>(mode);
-  if (!PrepareBuild(mode)) return false;
-  if (GlobalVent->connectionsPresent == 1) RescanAllConnections();
-  RegisterProjectDatabase();
-  for (;;) {
-    if (GlobalVent->lastElementType > kLastType)
-      GlobalVent->lastElementType = 1;
-    unsigned type = GlobalVent->lastElementType > 0
-                        ? static_cast<unsigned>(GlobalVent->lastElementType)
-                        : 1u;
-    ChooseElementType(&type);
-    if (type == 0) return true;
-    GlobalVent->lastElementType = static_cast<int16_t>(type);
-    PlaceElement(static_cast<int>(type));
-  }
-}
-
-bool CMainVent::PrepareBuild(int mode) {
+// The system dialog of the mode and the project database; false ends the
+// command.
+bool PrepareBuild(int mode) {
   ProjectConfig& project = GlobalVent->ProjConfig();
   const std::string database = FieldText(project.database);
   if (database.size() > 1 &&
@@ -90,7 +74,28 @@ bool CMainVent::PrepareBuild(int mode) {
   return ProjectDatabaseExists() || GlobalVent->ChooseDatabase();
 }
 
-bool CMainVent::PlaceElement(int type) {
+}  // namespace
+
+bool BuildSystem(CMainVent& command, int mode) {
+  if (!command.CheckDocumentKind(0, true)) return false;
+  GlobalVent->connectionsPresent = static_cast<int16_t>(mode);
+  if (!PrepareBuild(mode)) return false;
+  if (GlobalVent->connectionsPresent == 1) command.RescanAllConnections();
+  RegisterProjectDatabase();
+  for (;;) {
+    if (GlobalVent->lastElementType > kLastType)
+      GlobalVent->lastElementType = 1;
+    unsigned type = GlobalVent->lastElementType > 0
+                        ? static_cast<unsigned>(GlobalVent->lastElementType)
+                        : 1u;
+    ChooseElementType(&type);
+    if (type == 0) return true;
+    GlobalVent->lastElementType = static_cast<int16_t>(type);
+    PlaceElement(command, static_cast<int>(type));
+  }
+}
+
+bool PlaceElement(CMainVent& command, int type) {
   DocKindAttr kindRow{};
   const int16_t kind = GlobalVent->AccessDocKind(&kindRow, true);
   std::unique_ptr<CElement> element(
@@ -108,9 +113,9 @@ bool CMainVent::PlaceElement(int type) {
         if (!element->LoadFromCurrentObject()) return unreadable();
         if (element->CanBeInsulated(-1, 3)) {
           // The dialog offers the element's own insulation again.
-          insulationOn_ = element->IsInsulated() ? 1 : 0;
-          insulationThickness_ = element->InsulationThickness();
-          insulationCode_ = element->InsulationCode();
+          command.OfferInsulation(element->IsInsulated(),
+                                  element->InsulationThickness(),
+                                  element->InsulationCode());
         }
       }
       element->PlaceNew();
@@ -147,4 +152,9 @@ bool CMainVent::PlaceElement(int type) {
       break;
   }
   return true;
+}
+
+void EditElementByCode(CMainVent& command, int type) {
+  GlobalVent->connectionsPresent = 1;
+  PlaceElement(command, type);
 }

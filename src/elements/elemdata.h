@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "elemtypes.h"
+#include "factory.h"
 
 struct __attribute__((packed)) ElementDataHeader {
   double x, y;        // 0, 8: the element's point
@@ -38,9 +39,8 @@ inline bool StoredValuesSound(std::initializer_list<double> values) {
   return true;
 }
 
-// Library path and number range of the library's own objects.
+// Library path of the library's own objects.
 constexpr char kLibraryPath[] = "Brisora\\Brisora.rtw";
-constexpr char kLibraryFile[] = "Brisora.rtw";
 
 // Whole data-block size of an element type, 0 for other numbers.
 int ElementBlockSize(int type);

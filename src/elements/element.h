@@ -285,14 +285,17 @@ class CElement2 : public CElement {
     (record).b = v_;                    \
   } while (0)
 
-// The library's own macro objects.
-bool IsOwnMacroObject(HostRef object, int type);
-int OwnMacroObjectType(HostRef object);
 // Reads the element of a macro object into *out; null (and a cleared
 // record) when its data block cannot be read.
 ElementParams* ReadElementFromObject(ElementParams* out, CElement* element,
                                      HostRef object, bool takePoint,
                                      bool keepFlag);
+// The global state's ReadElementParams and WriteElementParams: each makes
+// a temporary element of `type` and deletes it before it returns.
+bool ReadElementRecord(int type, HostRef object, ElementParams* out,
+                       bool useObjectPoint, bool keepReadingFlag, bool* read);
+void WriteElementRecord(int type, HostRef object, ElementParams record,
+                        bool commit);
 // Tells the user that the element of `object` was left as it is because
 // its data block cannot be read.
 void ReportUnreadableElement(int type, HostRef object);

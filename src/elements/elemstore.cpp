@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "cattr.h"
@@ -23,35 +24,7 @@ bool AtLevel(double e) {
   return std::fabs(e - GlobalVent->referenceElevation) < 0.1;
 }
 
-bool ReadOwner(HostRef object, int* number) {
-  char path[255] = {}, name[80] = {};
-  int n = 0;
-  if (!HostGetMacroOwner(object, path, sizeof path, name, sizeof name, &n))
-    return false;
-  path[254] = 0;
-  if (!std::strstr(path, kLibraryFile)) return false;
-  *number = n;
-  return true;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// The library's own objects
-// ---------------------------------------------------------------------------
-int OwnMacroObjectType(HostRef object) {
-  if (HostGetObjParams(object, nullptr, 0, 0) != HOK_MACRO) return 0;
-  // An object whose owner cannot be read is nobody's element.
-  int number = 0;
-  if (!ReadOwner(object, &number)) return 0;
-  // Other numbers (the duct-run marker 31) are no elements.
-  return (number >= kFirstType && number <= kLastType) ? number : 0;
-}
-
-bool IsOwnMacroObject(HostRef object, int type) {
-  int t = OwnMacroObjectType(object);
-  return t != 0 && t == type;
-}
 
 // ---------------------------------------------------------------------------
 // Data block
@@ -275,6 +248,30 @@ ElementParams* ReadElementFromObject(ElementParams* out, CElement* element,
   if (!keepFlag && GlobalVent) GlobalVent->databaseSwitching = 1;
   *out = p;
   return read ? out : nullptr;
+}
+
+bool ReadElementRecord(int type, HostRef object, ElementParams* out,
+                       bool useObjectPoint, bool keepReadingFlag, bool* read) {
+  out->Clear();
+  if (read) *read = false;
+  std::unique_ptr<CElement> e(
+      GlobalVent->CreateElement(static_cast<uint32_t>(type)));
+  if (!e) return false;
+  ElementParams temp;
+  bool ok = ReadElementFromObject(&temp, e.get(), object, useObjectPoint,
+                                  keepReadingFlag) != nullptr;
+  if (read) *read = ok;
+  *out = temp;
+  return e->IsInsulated();
+}
+
+void WriteElementRecord(int type, HostRef object, ElementParams record,
+                        bool commit) {
+  std::unique_ptr<CElement> e(
+      GlobalVent->CreateElement(static_cast<uint32_t>(type)));
+  if (!e) return;
+  e->StoreParamsInObject(record, object);
+  if (commit) e->CommitAtRecordPoint();
 }
 
 std::string ElementMessageName(int type, HostRef object) {

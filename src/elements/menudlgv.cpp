@@ -10,7 +10,6 @@
 #include "configrec.h"
 #include "convert.h"
 #include "elemtypes.h"
-#include "emptytable.h"
 #include "gdraft5.h"
 #include "globalvent.h"
 #include "layerattr.h"
@@ -80,15 +79,8 @@ unsigned NodeNumber(const vcl::TTreeNode* node) {
 bool TypeOffered(unsigned type) {
   if (!CatalogueFileExists(static_cast<int>(type))) return false;
   if (type == kRectTap || type == kRoundTap) return StraightDuctsPresent();
-  if (type == kGrille) {
-    // A table without rows is named; one without a grille of the layer's
-    // flow only leaves the entry out.
-    bool empty = false;
-    const bool offered = HasGrilleForSystemFlow(&empty);
-    if (empty) ReportEmptyCatalogue(static_cast<int>(type));
-    return offered;
-  }
-  return true;
+  const ElemTypeRow* row = ElemTypeInfo(static_cast<int>(type));
+  return !row || !row->offered || row->offered();
 }
 
 // The library's picture of an element type in the host's libraries folder;

@@ -48,8 +48,3 @@ class TMenuDlg : public TChoiceBD {
 // Shows the element menu on the type to start on; the chosen type, 0 when
 // the menu was not confirmed.
 void ChooseElementType(unsigned* type);
-
-// Whether the grille table holds a grille for the current layer's system
-// kind (a row whose flow kind is that kind or 2, both); *empty tells
-// whether the table holds no usable row at all.
-bool HasGrilleForSystemFlow(bool* empty = nullptr);

@@ -241,11 +241,11 @@ void CSoundStop::CalcEnds() {
     variant_ = 0;
   else
     SplitVariant();
-  // 1.
+  // End 2 of end 1's section, the binding point 1 or 2.
   p.end[1].A = p.end[0].A;
   p.end[1].B = p.end[0].B;
   if (p.bindPoint != 1 && p.bindPoint != 2) p.bindPoint = 1;
-  // 2.
+  // Ends 1 and 2 on the x axis, from the binding point.
   for (int i = 0; i < 2; ++i) p.end[i].y = p.end[i].z = 0;
   if (p.bindPoint == 1) {
     p.end[0].x = 0;
@@ -254,14 +254,14 @@ void CSoundStop::CalcEnds() {
     p.end[1].x = 0;
     p.end[0].x = -p.L;
   }
-  // 3.
+  // End 3 and the fourth point, the direction marks.
   p.end[2].x = p.end[0].x;
   p.end[2].y = 0;
   p.end[2].z = 100;
   p.x4 = p.end[0].x;
   p.y4 = -100;
   p.z4 = 0;
-  // 4.
+  // The angles of the ends.
   if (p.binding != 0) {
     p.end[0].angle = p.end[1].angle = 0;
   } else {
@@ -270,10 +270,10 @@ void CSoundStop::CalcEnds() {
     p.end[0].angle = a + 180;
     p.end[1].angle = a;
   }
-  // 5.
+  // An offset variant turned to its side.
   if (IsOffsetVariant(variant_) && p.side == 1 && p.binding != 1)
     RotateEndsYZ(-180);
-  // 6.
+  // Rotation and binding turn the ends.
   if (p.binding == 0 && p.rotation == 0) return;
   if (p.rotation != 0) RotateEndsYZ(-90);
   switch (p.binding) {

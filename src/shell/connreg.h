@@ -42,6 +42,6 @@ class ConnectionRegistry {
   virtual bool AnyElement() const = 0;
 };
 
-// Made above every subsystem (src/commands.cpp), where the registry's class
-// is known: an empty registry for a new command object.
+// An empty registry for a new command object, of the element framework's
+// class (given to the shell with the element families, factory.h).
 std::unique_ptr<ConnectionRegistry> NewConnectionRegistry();

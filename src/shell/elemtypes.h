@@ -1,8 +1,9 @@
 // The library's element types: their codes, as stored with each element's
 // data block, and one row of facts per type.  The rows themselves, with the
 // class that makes each element and the dialog that sets its parameters, are
-// listed once above all element families (families.cpp); a new family adds
-// its row there.
+// listed once above all element families (families.cpp), which gives them to
+// the shell when the library's code is loaded; a new family adds its row
+// there.
 #pragma once
 
 #include <cstdint>
@@ -79,9 +80,14 @@ struct ElemTypeRow {
   uint32_t flags;       // ElemTypeFlag
   CElement* (*make)();  // the element object; null for a class to come
   ParamsDialogRunner dialog;  // null: the type has no parameter dialog
+  // Whether the element menu offers the type beside its table file being
+  // there; null: always.
+  bool (*offered)() = nullptr;
 };
 
-// The row of a type code (1..31); null for any other number.
+// The row of a type code (1..31); null for any other number.  The rows are
+// the element families' (families.cpp), given to the shell with the element
+// framework (factory.h).
 const ElemTypeRow* ElemTypeInfo(int type);
 
 inline bool ElemTypeHas(int type, uint32_t flag) {

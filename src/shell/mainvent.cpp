@@ -255,13 +255,6 @@ HostRef CMainVent::RestoreGroupTarget() {
   return taken;
 }
 
-// Re-places the handed-over element (placing one element of the type when
-// nothing is handed over) as the active document's kind asks.
-void CMainVent::EditElementByCode(int type) {
-  GlobalVent->connectionsPresent = 1;
-  PlaceElement(type);
-}
-
 bool CMainVent::RunLibraryConfigDialog() {
   return ::RunLibraryConfigDialog(&GlobalVent->LibConfig());
 }

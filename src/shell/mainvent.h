@@ -58,21 +58,6 @@ class CMainVent {
   static bool RunLibraryConfigDialog();
   void StoreProjectConfig();
   bool CheckDocumentKind(short kind, bool warn);
-  // Build loop of commands 103 (mode 0) and 104 (mode 1): the system
-  // dialog, then one element of each type chosen in the element menu until
-  // the menu is cancelled.  False when the command ended before the menu.
-  bool BuildSystem(int mode);
-  // The system dialog of the mode and the project database; false ends the
-  // command.
-  bool PrepareBuild(int mode);
-  // Places (or re-places the handed-over object as) one element of `type`
-  // as the active document's kind asks; false when no class makes it.
-  bool PlaceElement(int type);
-  // The project database's ".pbd" file exists.
-  static bool ProjectDatabaseExists();
-  // Edits the macro object the host hands over as an element of `type`.
-  void EditElementByCode(int type);
-
   void SetCurrentSystem(int kind, int number, bool clear);
   const CListSysVnt& CurrentSystem() const { return currentSystem_; }
 
@@ -109,6 +94,12 @@ class CMainVent {
   void SetInsulationOn(bool on) { insulationOn_ = on ? 1 : 0; }
   float InsulationThickness() const { return insulationThickness_; }
   int32_t InsulationCode() const { return insulationCode_; }
+  // Offers an element's own insulation again (an edited element's).
+  void OfferInsulation(bool on, float thickness, int32_t code) {
+    insulationOn_ = on ? 1 : 0;
+    insulationThickness_ = thickness;
+    insulationCode_ = code;
+  }
 
  protected:
   uint8_t kindWarningGiven_ = 0;

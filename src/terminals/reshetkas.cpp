@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "cdic.h"
+#include "emptytable.h"
 #include "gdraft5.h"
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
 #include "mainvent.h"
 #include "matfile.h"
-#include "menudlgv.h"
 #include "servisv.h"
 #include "strids.h"
 #include "textbuf.h"
@@ -115,6 +115,13 @@ bool HasGrilleForSystemFlow(bool* empty) {
     if (flow == kind || flow == 2) return true;
   }
   return false;
+}
+
+bool GrilleOffered() {
+  bool empty = false;
+  const bool offered = HasGrilleForSystemFlow(&empty);
+  if (empty) ReportEmptyCatalogue(kGrille);
+  return offered;
 }
 
 bool GrilleFitsFlow(const CSHResh& row, double q) {

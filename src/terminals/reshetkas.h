@@ -84,6 +84,14 @@ void UnpackGrilleModeCode(int code, int16_t* flowKind, int16_t* set,
 // The rows of table 21 of that flow kind or of kind 2, in table order;
 // false when there is no table.
 bool LoadGrilleRows(int flowKind, std::vector<CSHResh>* rows);
+// Whether the grille table holds a grille for the current layer's system
+// kind (a row whose flow kind is that kind or 2, both); *empty tells
+// whether the table holds no usable row at all.
+bool HasGrilleForSystemFlow(bool* empty = nullptr);
+// The element menu offers the grille only when the table holds one for the
+// layer's system; a table without rows is named, one without a grille of
+// the layer's flow only leaves the entry out.
+bool GrilleOffered();
 
 // The flow of one grille q fits the row: q + 0.1 > Qmin and q < Qmax + 0.1.
 bool GrilleFitsFlow(const CSHResh& row, double q);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "brisora.h"
 #include "gdraft5.h"
 #include "hostdriver.h"
 #include "lifetime.h"

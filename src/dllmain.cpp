@@ -1,5 +1,5 @@
 // Load and unload steps of the library module.
-#include "lifetime.h"
+#include "brisora.h"
 
 namespace {
 

@@ -1,19 +1,16 @@
-// Entry points, the library-lifetime objects and the command dispatcher.
+// Entry points, the making of the library-lifetime objects and the command
+// dispatcher: above every subsystem, since it runs the commands of all.
 #include "brisora.h"
 
+#include "buildloop.h"
 #include "cdic.h"
+#include "commands.h"
 #include "gdraft5.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "listallbd.h"
 #include "mainvent.h"
 #include "vcl/controls.h"
-
-CDic* Dic = nullptr;
-CListAllBD* ListAllBD = nullptr;
-CGlobalVent* GlobalVent = nullptr;
-CMoveVent* MoveVent = nullptr;
-CMainVent* CurrentCommand = nullptr;
 
 namespace {
 
@@ -33,10 +30,10 @@ void RunCommand(CMainVent& cmd, int command, int check) {
       if (check != 3 && cmd.CheckDocumentKind(0, true)) cmd.RunProjectConfig();
       break;
     case 103:
-      cmd.BuildSystem(0);
+      BuildSystem(cmd, 0);
       break;
     case 104:
-      cmd.BuildSystem(1);
+      BuildSystem(cmd, 1);
       break;
     case 105:
     case 117:
@@ -65,7 +62,7 @@ void RunCommand(CMainVent& cmd, int command, int check) {
       cmd.ExportEstimate();
       break;
     default:
-      if (IsElementCode(command)) cmd.EditElementByCode(command);
+      if (IsElementCode(command)) EditElementByCode(cmd, command);
       break;
   }
 }
@@ -78,13 +75,6 @@ bool gRunning = false;
 
 }  // namespace
 
-std::vector<std::string>& LifetimeLog() {
-  // Made at the first entry (the load step), so it outlives the unload
-  // step, which still writes to it; freed with the module.
-  static std::vector<std::string> log;
-  return log;
-}
-
 void SetDialogOwner(void* window) {
   gDialogOwner = window;
   // The class library's forms are owned by this window from now on.
@@ -93,6 +83,7 @@ void SetDialogOwner(void* window) {
 void* DialogOwner() { return gDialogOwner; }
 
 void ProcessAttach() {
+  InstallElementFamilies();
   Dic = new CDic();
   ListAllBD = new CListAllBD();
   GlobalVent = new CGlobalVent();
