@@ -293,7 +293,7 @@ const std::vector<BlockField> kSchemeRecord = [] {
                                         {"rotation", 'i'},
                                         {"side", 'i'},
                                         {"placeMode", 'b'},
-                                        {"marked", 'b'},
+                                        {"mounting", 'b'},
                                         {"L", 'd'},
                                         {"R", 'd'},
                                         {"L3", 'd'},
@@ -353,7 +353,31 @@ double Get(const uint8_t* p) {
   return static_cast<double>(v);
 }
 
+void AddPlaces(const std::vector<BlockField>& fields, const char* prefix,
+               std::vector<BlockFieldPlace>* places) {
+  int at = places->empty() ? 0 : places->back().offset + places->back().size;
+  for (const BlockField& f : fields) {
+    places->push_back({prefix + std::string(f.name), at, FieldSize(f)});
+    at += FieldSize(f);
+  }
+}
+
 }  // namespace
+
+std::vector<BlockFieldPlace> BlockFieldPlaces(int type) {
+  std::vector<BlockFieldPlace> places;
+  const BlockFamily* family = FamilyOf(type);
+  if (!family) return places;
+  if (family->head) AddPlaces(kHead, "head.", &places);
+  AddPlaces(family->fields, "", &places);
+  return places;
+}
+
+std::vector<BlockFieldPlace> DiagramRecordPlaces() {
+  std::vector<BlockFieldPlace> places;
+  AddPlaces(kSchemeRecord, "", &places);
+  return places;
+}
 
 bool ReadBlockField(int type, const std::vector<uint8_t>& block,
                     const std::string& name, BlockValue* value,

@@ -36,4 +36,18 @@ bool BlockValueIs(const BlockValue& got, const std::string& want);
 // The value as a script would write it.
 std::string BlockValueText(const BlockValue& v);
 
+// Where a named field lies in a block.
+struct BlockFieldPlace {
+  std::string name;
+  int offset = 0;
+  int size = 0;
+};
+
+// The fields of the block of an element of type `type` in block order, the
+// head's named "head.NAME"; empty when the type has no table.
+std::vector<BlockFieldPlace> BlockFieldPlaces(int type);
+
+// The fields of the whole element record a diagram's object keeps.
+std::vector<BlockFieldPlace> DiagramRecordPlaces();
+
 }  // namespace sketra

@@ -8,11 +8,13 @@
 // the declaration spans exactly the record, so the host never writes past
 // the record whatever the table holds.
 //
-// A row record is declared once: its members, its `kFields` and `kColumns`,
-// then one CatalogueLayoutIs assert listing the members in order, which
-// checks the record's size and every member's offset and size against the
-// declaration.  ReadCatalogue<Row>(type) gives the usable rows of a type's
-// table; every reader goes through it.
+// A row record is declared once, as a list of its fields in row order:
+// `#define ROW_FIELDS(X) X(type, member, "field name") ...`, from which
+// CATALOGUE_ROW makes the members, the field declaration `kFields` (the kind
+// and width follow the member's type) and the column list `kColumns`; one
+// CatalogueRowIs assert then checks the record's size.  A list may begin
+// with a shared head list (the fire damper rows).  ReadCatalogue<Row>(type)
+// gives the usable rows of a type's table; every reader goes through it.
 #pragma once
 
 #include <cstddef>
@@ -61,70 +63,74 @@ constexpr bool CatalogueFieldsValid(const CatalogueField (&fields)[N]) {
   return true;
 }
 
-// Where a member of a row record lies: CATALOGUE_MEMBER(Row, member).
-struct CatalogueMember {
-  size_t offset;
-  size_t size;
-};
-#define CATALOGUE_MEMBER(Row, member) \
-  CatalogueMember { offsetof(Row, member), sizeof(Row::member) }
+// A text field of N bytes of a row record.
+template <size_t N>
+using CatalogueText = char[N];
 
-// The one layout check of a row record: `bytes` in all, its declaration
-// valid and spanning the record, and the members given in declaration order
-// each at the offset and of the size of its field (a double member for 'd',
-// a float for 'f', a text of the declared width for 'c').
-template <class Row, size_t N>
-constexpr bool CatalogueLayoutIs(size_t bytes,
-                                 const CatalogueMember (&members)[N]) {
-  constexpr size_t count = std::size(Row::kFields);
-  if (N != count || sizeof(Row) != bytes) return false;
-  if (!CatalogueFieldsValid(Row::kFields)) return false;
-  if (CatalogueRowSize(Row::kFields) != sizeof(Row)) return false;
-  for (size_t i = 0; i < N; ++i)
-    if (members[i].offset != CatalogueFieldOffset(Row::kFields, i) ||
-        members[i].size != CatalogueFieldBytes(Row::kFields[i]))
-      return false;
-  return true;
+// The field a member of type T declares: a double 'd', a float 'f', a text
+// 'c' of its width.
+template <class T>
+struct CatalogueKind;
+template <>
+struct CatalogueKind<double> {
+  static constexpr char kind = 'd';
+  static constexpr int width = 0;
+};
+template <>
+struct CatalogueKind<float> {
+  static constexpr char kind = 'f';
+  static constexpr int width = 0;
+};
+template <size_t N>
+struct CatalogueKind<char[N]> {
+  static constexpr char kind = 'c';
+  static constexpr int width = static_cast<int>(N);
+};
+
+// The body of a row record from its field list FIELDS(X), each field
+// X(type, member, "field name"), and its column list.
+#define CATALOGUE_ROW_MEMBER(type, member, name) type member;
+#define CATALOGUE_ROW_FIELD(type, member, name) \
+  CatalogueField{name, CatalogueKind<type>::kind, CatalogueKind<type>::width},
+#define CATALOGUE_ROW(FIELDS, columns)                                       \
+  FIELDS(CATALOGUE_ROW_MEMBER)                                               \
+  static constexpr CatalogueField kFields[] = {FIELDS(CATALOGUE_ROW_FIELD)}; \
+  static constexpr const char* kColumns = columns;
+
+// The check of a row record made by CATALOGUE_ROW: `bytes` in all, and its
+// declaration valid and spanning the record (so no member is padded).
+template <class Row>
+constexpr bool CatalogueRowIs(size_t bytes) {
+  return sizeof(Row) == bytes && CatalogueFieldsValid(Row::kFields) &&
+         CatalogueRowSize(Row::kFields) == sizeof(Row);
 }
 
 // Straight rectangular duct table (type 1), 58 bytes.
+#define CSHconR_FIELDS(X)                                            \
+  X(double, s, "s") /* 0: width */                                   \
+  X(double, h, "h") /* 8: height */                                  \
+  X(double, l, "l") /* 16: piece length (not used by the element) */ \
+  X(CatalogueText<10>, Mk, "Mk") /* 24: mark */                      \
+  X(double, t, "t")              /* 34: sheet thickness */           \
+  X(double, m, "m")              /* 42: mass per metre */            \
+  X(double, p, "p")              /* 50: value "p" */
 struct __attribute__((packed)) CSHconR {
-  double s;     // 0: width
-  double h;     // 8: height
-  double l;     // 16: piece length (not used by the element)
-  char Mk[10];  // 24: mark
-  double t;     // 34: sheet thickness
-  double m;     // 42: mass per metre
-  double p;     // 50: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"s", 'd', 0}, {"h", 'd', 0}, {"l", 'd', 0}, {"Mk", 'c', 10},
-      {"t", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
-  static constexpr const char* kColumns = "2 3 4 5 6 7 8 ";
+  CATALOGUE_ROW(CSHconR_FIELDS, "2 3 4 5 6 7 8 ")
 };
+static_assert(CatalogueRowIs<CSHconR>(58));
 
 // Straight round duct table (type 6), 50 bytes.
+#define CSHconC_FIELDS(X)                                           \
+  X(double, d, "d") /* 0: diameter */                               \
+  X(double, l, "l") /* 8: piece length (not used by the element) */ \
+  X(CatalogueText<10>, Mk, "Mk") /* 16: mark */                     \
+  X(double, t, "t")              /* 26: sheet thickness */          \
+  X(double, m, "m")              /* 34: mass per metre */           \
+  X(double, p, "p")              /* 42: value "p" */
 struct __attribute__((packed)) CSHconC {
-  double d;     // 0: diameter
-  double l;     // 8: piece length (not used by the element)
-  char Mk[10];  // 16: mark
-  double t;     // 26: sheet thickness
-  double m;     // 34: mass per metre
-  double p;     // 42: value "p"
-  static constexpr CatalogueField kFields[] = {{"d", 'd', 0},   {"l", 'd', 0},
-                                               {"Mk", 'c', 10}, {"t", 'd', 0},
-                                               {"m", 'd', 0},   {"p", 'd', 0}};
-  static constexpr const char* kColumns = "2 3 4 5 6 7";
+  CATALOGUE_ROW(CSHconC_FIELDS, "2 3 4 5 6 7")
 };
-
-static_assert(CatalogueLayoutIs<CSHconR>(
-    58, {CATALOGUE_MEMBER(CSHconR, s), CATALOGUE_MEMBER(CSHconR, h),
-         CATALOGUE_MEMBER(CSHconR, l), CATALOGUE_MEMBER(CSHconR, Mk),
-         CATALOGUE_MEMBER(CSHconR, t), CATALOGUE_MEMBER(CSHconR, m),
-         CATALOGUE_MEMBER(CSHconR, p)}));
-static_assert(CatalogueLayoutIs<CSHconC>(
-    50, {CATALOGUE_MEMBER(CSHconC, d), CATALOGUE_MEMBER(CSHconC, l),
-         CATALOGUE_MEMBER(CSHconC, Mk), CATALOGUE_MEMBER(CSHconC, t),
-         CATALOGUE_MEMBER(CSHconC, m), CATALOGUE_MEMBER(CSHconC, p)}));
+static_assert(CatalogueRowIs<CSHconC>(50));
 
 // The protocol.  Opens the table file `path` with the fields declared in
 // order and the column list: creates the "TXT_DB" source, attaches the

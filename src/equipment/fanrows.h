@@ -64,51 +64,59 @@ struct __attribute__((packed)) CDtaComVent : FanRowHead, FanRowTail {
 };
 
 // The radial fan table row (type 15), 531 bytes.
+#define CRecordVentRad_FIELDS(X)                                               \
+  X(CatalogueText<40>, MK_VENT, "MK_VENT")   /* 0: fan size (mark) */          \
+  X(float, kIsp, "kIsp")                     /* 40: design code */             \
+  X(float, kNazn, "kNazn")                   /* 44: purpose code */            \
+  X(float, Mat, "Mat")                       /* 48: material code */           \
+  X(float, N_Vent, "N_Vent")                 /* 52: fan number */              \
+  X(float, N_lop, "N_lop")                   /* 56 */                          \
+  X(float, t0, "t0")                         /* 60 */                          \
+  X(CatalogueText<40>, MK_Motor, "MK_Motor") /* 64: motor */                   \
+  X(float, P, "P")                           /* 104: motor power, kW */        \
+  X(float, n, "n")                           /* 108: impeller speed, rpm */    \
+  X(float, Min_Work, "Min_Work")             /* 112: lowest air flow, m3/h */  \
+  X(float, Max_Work, "Max_Work")             /* 116: highest air flow, m3/h */ \
+  X(float, Min_Pres, "Min_Pres") /* 120: lowest total pressure, Pa */          \
+  X(float, Max_Pres, "Max_Pres") /* 124: highest total pressure, Pa */         \
+  X(float, m, "m")               /* 128: mass without motor, kg */             \
+  X(CatalogueText<40>, tip_vizol,                                              \
+    "tip_vizol")                   /* 132: vibration-isolator type */          \
+  X(float, kol_vizol, "kol_vizol") /* 172: number of isolators */              \
+  X(float, Dir_Rot,                                                            \
+    "Dir_Rot") /* 176: rotations offered: 0 left, 1 right, 2 both */           \
+  /* 180: casing positions allowed with right rotation (> 0.5 allowed) */      \
+  X(float, R_0, "R_0")                                                         \
+  X(float, R_45, "R_45")                                                       \
+  X(float, R_90, "R_90")                                                       \
+  X(float, R_135, "R_135")                                                     \
+  X(float, R_180, "R_180")                                                     \
+  X(float, R_270, "R_270")                                                     \
+  X(float, R_315, "R_315")                                                     \
+  /* 208: the same with left rotation */                                       \
+  X(float, L_0, "L_0")                                                         \
+  X(float, L_45, "L_45")                                                       \
+  X(float, L_90, "L_90")                                                       \
+  X(float, L_135, "L_135")                                                     \
+  X(float, L_180, "L_180")                                                     \
+  X(float, L_270, "L_270")                                                     \
+  X(float, L_315, "L_315")                                                     \
+  /* 236: the fan's dimensions */                                              \
+  X(float, d, "d")                                                             \
+  X(float, s2, "s2")                                                           \
+  X(float, h2, "h2")                                                           \
+  X(float, h, "h")                                                             \
+  X(float, _H, "_H")                                                           \
+  X(float, D, "D")                                                             \
+  X(float, a1, "a1")                                                           \
+  X(float, b1, "b1")                                                           \
+  X(float, L, "L")                                                             \
+  X(float, price, "price") /* 272 */                                           \
+  X(CatalogueText<255>, JPG,                                                   \
+    "JPG") /* 276: characteristic picture of the size */
 struct __attribute__((packed)) CRecordVentRad {
-  char MK_VENT[40];    // 0: fan size (mark)
-  float kIsp;          // 40: design code
-  float kNazn;         // 44: purpose code
-  float Mat;           // 48: material code
-  float N_Vent;        // 52: fan number
-  float N_lop;         // 56
-  float t0;            // 60
-  char MK_Motor[40];   // 64: motor
-  float P;             // 104: motor power, kW
-  float n;             // 108: impeller speed, rpm
-  float Min_Work;      // 112: lowest air flow, m3/h
-  float Max_Work;      // 116: highest air flow, m3/h
-  float Min_Pres;      // 120: lowest total pressure, Pa
-  float Max_Pres;      // 124: highest total pressure, Pa
-  float m;             // 128: mass without motor, kg
-  char tip_vizol[40];  // 132: vibration-isolator type
-  float kol_vizol;     // 172: number of isolators
-  float Dir_Rot;       // 176: rotations offered: 0 left, 1 right, 2 both
-  // 180: casing positions allowed with right rotation (> 0.5 allowed).
-  float R_0, R_45, R_90, R_135, R_180, R_270, R_315;
-  // 208: the same with left rotation.
-  float L_0, L_45, L_90, L_135, L_180, L_270, L_315;
-  // 236: the fan's dimensions.
-  float d, s2, h2, h, _H, D, a1, b1, L;
-  float price;    // 272
-  char JPG[255];  // 276: characteristic picture of the size
+  CATALOGUE_ROW(CRecordVentRad_FIELDS, "")
   CRecordVentRad() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
-  static constexpr CatalogueField kFields[] = {
-      {"MK_VENT", 'c', 40},   {"kIsp", 'f', 0},      {"kNazn", 'f', 0},
-      {"Mat", 'f', 0},        {"N_Vent", 'f', 0},    {"N_lop", 'f', 0},
-      {"t0", 'f', 0},         {"MK_Motor", 'c', 40}, {"P", 'f', 0},
-      {"n", 'f', 0},          {"Min_Work", 'f', 0},  {"Max_Work", 'f', 0},
-      {"Min_Pres", 'f', 0},   {"Max_Pres", 'f', 0},  {"m", 'f', 0},
-      {"tip_vizol", 'c', 40}, {"kol_vizol", 'f', 0}, {"Dir_Rot", 'f', 0},
-      {"R_0", 'f', 0},        {"R_45", 'f', 0},      {"R_90", 'f', 0},
-      {"R_135", 'f', 0},      {"R_180", 'f', 0},     {"R_270", 'f', 0},
-      {"R_315", 'f', 0},      {"L_0", 'f', 0},       {"L_45", 'f', 0},
-      {"L_90", 'f', 0},       {"L_135", 'f', 0},     {"L_180", 'f', 0},
-      {"L_270", 'f', 0},      {"L_315", 'f', 0},     {"d", 'f', 0},
-      {"s2", 'f', 0},         {"h2", 'f', 0},        {"h", 'f', 0},
-      {"_H", 'f', 0},         {"D", 'f', 0},         {"a1", 'f', 0},
-      {"b1", 'f', 0},         {"L", 'f', 0},         {"price", 'f', 0},
-      {"JPG", 'c', 255}};
-  static constexpr const char* kColumns = "";
 };
 
 static_assert(sizeof(FanRowHead) == 132);
@@ -123,50 +131,7 @@ static_assert(offsetof(FanRowTail, JPG) == 16);
 static_assert(CatalogueFieldOffset(CDtaComVent::kFields, 7) == 64);
 static_assert(CatalogueFieldOffset(CDtaComVent::kFields, 19) == 148);
 
-static_assert(CatalogueLayoutIs<CRecordVentRad>(
-    531, {CATALOGUE_MEMBER(CRecordVentRad, MK_VENT),
-          CATALOGUE_MEMBER(CRecordVentRad, kIsp),
-          CATALOGUE_MEMBER(CRecordVentRad, kNazn),
-          CATALOGUE_MEMBER(CRecordVentRad, Mat),
-          CATALOGUE_MEMBER(CRecordVentRad, N_Vent),
-          CATALOGUE_MEMBER(CRecordVentRad, N_lop),
-          CATALOGUE_MEMBER(CRecordVentRad, t0),
-          CATALOGUE_MEMBER(CRecordVentRad, MK_Motor),
-          CATALOGUE_MEMBER(CRecordVentRad, P),
-          CATALOGUE_MEMBER(CRecordVentRad, n),
-          CATALOGUE_MEMBER(CRecordVentRad, Min_Work),
-          CATALOGUE_MEMBER(CRecordVentRad, Max_Work),
-          CATALOGUE_MEMBER(CRecordVentRad, Min_Pres),
-          CATALOGUE_MEMBER(CRecordVentRad, Max_Pres),
-          CATALOGUE_MEMBER(CRecordVentRad, m),
-          CATALOGUE_MEMBER(CRecordVentRad, tip_vizol),
-          CATALOGUE_MEMBER(CRecordVentRad, kol_vizol),
-          CATALOGUE_MEMBER(CRecordVentRad, Dir_Rot),
-          CATALOGUE_MEMBER(CRecordVentRad, R_0),
-          CATALOGUE_MEMBER(CRecordVentRad, R_45),
-          CATALOGUE_MEMBER(CRecordVentRad, R_90),
-          CATALOGUE_MEMBER(CRecordVentRad, R_135),
-          CATALOGUE_MEMBER(CRecordVentRad, R_180),
-          CATALOGUE_MEMBER(CRecordVentRad, R_270),
-          CATALOGUE_MEMBER(CRecordVentRad, R_315),
-          CATALOGUE_MEMBER(CRecordVentRad, L_0),
-          CATALOGUE_MEMBER(CRecordVentRad, L_45),
-          CATALOGUE_MEMBER(CRecordVentRad, L_90),
-          CATALOGUE_MEMBER(CRecordVentRad, L_135),
-          CATALOGUE_MEMBER(CRecordVentRad, L_180),
-          CATALOGUE_MEMBER(CRecordVentRad, L_270),
-          CATALOGUE_MEMBER(CRecordVentRad, L_315),
-          CATALOGUE_MEMBER(CRecordVentRad, d),
-          CATALOGUE_MEMBER(CRecordVentRad, s2),
-          CATALOGUE_MEMBER(CRecordVentRad, h2),
-          CATALOGUE_MEMBER(CRecordVentRad, h),
-          CATALOGUE_MEMBER(CRecordVentRad, _H),
-          CATALOGUE_MEMBER(CRecordVentRad, D),
-          CATALOGUE_MEMBER(CRecordVentRad, a1),
-          CATALOGUE_MEMBER(CRecordVentRad, b1),
-          CATALOGUE_MEMBER(CRecordVentRad, L),
-          CATALOGUE_MEMBER(CRecordVentRad, price),
-          CATALOGUE_MEMBER(CRecordVentRad, JPG)}));
+static_assert(CatalogueRowIs<CRecordVentRad>(531));
 
 // Whether a fan size from a row or a block can be drawn: finite and within
 // what a drawing holds.

@@ -43,92 +43,49 @@ static_assert(offsetof(CSHSoundStopCom, JPG) == 100);
 
 // The rectangular silencer table row (type 29), 351 bytes.  The two
 // "Qmin" columns are the lowest and the highest flow, in this order.
+#define CSHSoundStopRect_FIELDS(X)                                          \
+  X(CatalogueText<40>, MK, "MK")        /* 0 */                             \
+  X(CatalogueText<4>, IspNaz, "IspNaz") /* 40: purpose, a number as text */ \
+  X(CatalogueText<4>, IspKon, "IspKon") /* 44: design */                    \
+  X(CatalogueText<4>, IdMt, "IdMt")     /* 48: material code */             \
+  X(float, M, "M")                      /* 52 */                            \
+  X(float, Qmin, "Qmin")                /* 56 */                            \
+  X(float, Qmax, "Qmin")                /* 60 */                            \
+  X(float, dL, "dL")                    /* 64 */                            \
+  X(float, dL2, "dL2")                  /* 68 */                            \
+  X(float, s, "s")                      /* 72 */                            \
+  X(float, h, "h")                      /* 76 */                            \
+  X(float, s3, "s3")                    /* 80 */                            \
+  X(float, h3, "h3")                    /* 84 */                            \
+  X(float, dAr, "dAr")                  /* 88 */                            \
+  X(float, p, "p")                      /* 92 */                            \
+  X(CatalogueText<255>, JPG, "JPG")     /* 96 */
 struct __attribute__((packed)) CSHSoundStopRect {
-  char MK[40];     // 0
-  char IspNaz[4];  // 40: purpose, a number as text
-  char IspKon[4];  // 44: design
-  char IdMt[4];    // 48: material code
-  float M;         // 52
-  float Qmin;      // 56
-  float Qmax;      // 60
-  float dL;        // 64
-  float dL2;       // 68
-  float s;         // 72
-  float h;         // 76
-  float s3;        // 80
-  float h3;        // 84
-  float dAr;       // 88
-  float p;         // 92
-  char JPG[255];   // 96
-  static constexpr CatalogueField kFields[] = {
-      {"MK", 'c', 40},  {"IspNaz", 'c', 4}, {"IspKon", 'c', 4},
-      {"IdMt", 'c', 4}, {"M", 'f', 0},      {"Qmin", 'f', 0},
-      {"Qmin", 'f', 0}, {"dL", 'f', 0},     {"dL2", 'f', 0},
-      {"s", 'f', 0},    {"h", 'f', 0},      {"s3", 'f', 0},
-      {"h3", 'f', 0},   {"dAr", 'f', 0},    {"p", 'f', 0},
-      {"JPG", 'c', 255}};
-  static constexpr const char* kColumns = "";
+  CATALOGUE_ROW(CSHSoundStopRect_FIELDS, "")
 };
+static_assert(CatalogueRowIs<CSHSoundStopRect>(351));
 
 // The round silencer table row (type 30), 347 bytes.
+#define CSHSoundStopCir_FIELDS(X)                                      \
+  X(CatalogueText<40>, MK, "MK")        /* 0 */                        \
+  X(CatalogueText<4>, IspNaz, "IspNaz") /* 40 */                       \
+  X(CatalogueText<4>, IspKon, "IspKon") /* 44 */                       \
+  X(CatalogueText<4>, Isp, "Isp")       /* 48: variant */              \
+  X(CatalogueText<4>, IdMt, "IdMt")     /* 52 */                       \
+  X(float, M, "M")                      /* 56 */                       \
+  X(float, Qmin, "Qmin")                /* 60 */                       \
+  X(float, Qmax, "Qmin")                /* 64 */                       \
+  X(float, dL, "dL")                    /* 68 */                       \
+  X(float, dL2, "dL2")                  /* 72 */                       \
+  X(float, s, "s")                      /* 76: connection diameter */  \
+  X(float, s3, "s3")                    /* 80: active part diameter */ \
+  X(float, dAr, "dAr")                  /* 84 */                       \
+  X(float, p, "p")                      /* 88 */                       \
+  X(CatalogueText<255>, JPG, "JPG")     /* 92 */
 struct __attribute__((packed)) CSHSoundStopCir {
-  char MK[40];     // 0
-  char IspNaz[4];  // 40
-  char IspKon[4];  // 44
-  char Isp[4];     // 48: variant
-  char IdMt[4];    // 52
-  float M;         // 56
-  float Qmin;      // 60
-  float Qmax;      // 64
-  float dL;        // 68
-  float dL2;       // 72
-  float s;         // 76: connection diameter
-  float s3;        // 80: active part diameter
-  float dAr;       // 84
-  float p;         // 88
-  char JPG[255];   // 92
-  static constexpr CatalogueField kFields[] = {
-      {"MK", 'c', 40},  {"IspNaz", 'c', 4}, {"IspKon", 'c', 4},
-      {"Isp", 'c', 4},  {"IdMt", 'c', 4},   {"M", 'f', 0},
-      {"Qmin", 'f', 0}, {"Qmin", 'f', 0},   {"dL", 'f', 0},
-      {"dL2", 'f', 0},  {"s", 'f', 0},      {"s3", 'f', 0},
-      {"dAr", 'f', 0},  {"p", 'f', 0},      {"JPG", 'c', 255}};
-  static constexpr const char* kColumns = "";
+  CATALOGUE_ROW(CSHSoundStopCir_FIELDS, "")
 };
-
-static_assert(CatalogueLayoutIs<CSHSoundStopRect>(
-    351, {CATALOGUE_MEMBER(CSHSoundStopRect, MK),
-          CATALOGUE_MEMBER(CSHSoundStopRect, IspNaz),
-          CATALOGUE_MEMBER(CSHSoundStopRect, IspKon),
-          CATALOGUE_MEMBER(CSHSoundStopRect, IdMt),
-          CATALOGUE_MEMBER(CSHSoundStopRect, M),
-          CATALOGUE_MEMBER(CSHSoundStopRect, Qmin),
-          CATALOGUE_MEMBER(CSHSoundStopRect, Qmax),
-          CATALOGUE_MEMBER(CSHSoundStopRect, dL),
-          CATALOGUE_MEMBER(CSHSoundStopRect, dL2),
-          CATALOGUE_MEMBER(CSHSoundStopRect, s),
-          CATALOGUE_MEMBER(CSHSoundStopRect, h),
-          CATALOGUE_MEMBER(CSHSoundStopRect, s3),
-          CATALOGUE_MEMBER(CSHSoundStopRect, h3),
-          CATALOGUE_MEMBER(CSHSoundStopRect, dAr),
-          CATALOGUE_MEMBER(CSHSoundStopRect, p),
-          CATALOGUE_MEMBER(CSHSoundStopRect, JPG)}));
-static_assert(CatalogueLayoutIs<CSHSoundStopCir>(
-    347, {CATALOGUE_MEMBER(CSHSoundStopCir, MK),
-          CATALOGUE_MEMBER(CSHSoundStopCir, IspNaz),
-          CATALOGUE_MEMBER(CSHSoundStopCir, IspKon),
-          CATALOGUE_MEMBER(CSHSoundStopCir, Isp),
-          CATALOGUE_MEMBER(CSHSoundStopCir, IdMt),
-          CATALOGUE_MEMBER(CSHSoundStopCir, M),
-          CATALOGUE_MEMBER(CSHSoundStopCir, Qmin),
-          CATALOGUE_MEMBER(CSHSoundStopCir, Qmax),
-          CATALOGUE_MEMBER(CSHSoundStopCir, dL),
-          CATALOGUE_MEMBER(CSHSoundStopCir, dL2),
-          CATALOGUE_MEMBER(CSHSoundStopCir, s),
-          CATALOGUE_MEMBER(CSHSoundStopCir, s3),
-          CATALOGUE_MEMBER(CSHSoundStopCir, dAr),
-          CATALOGUE_MEMBER(CSHSoundStopCir, p),
-          CATALOGUE_MEMBER(CSHSoundStopCir, JPG)}));
+static_assert(CatalogueRowIs<CSHSoundStopCir>(347));
 
 // The stored block of a silencer, 460 bytes.
 struct __attribute__((packed)) SilencerUserData {

@@ -53,79 +53,52 @@ static_assert(offsetof(CRecordSFX, JPG) == 240);
 #define FIRE_MATERIAL_FIELD "\xcc\xe0\xf2"
 
 // The head both fire damper rows share, 212 bytes (the record's head).
-#define FIRE_ROW_HEAD                                  \
-  char MK_STOP[40];                                    \
-  float nIsp, nSet, nFire025, nFire05, nFire1, nFire2; \
-  char To[40];                                         \
-  float Mat, nMotor;                                   \
-  char MK_Motor[80];                                   \
-  float Min_Work, Max_Work, Min_Less, Max_Less, m
-#define FIRE_ROW_HEAD_FIELDS                                              \
-  {"MK_STOP", 'c', 40}, {"nIsp", 'f', 0}, {"nSet", 'f', 0},               \
-      {"nFire025", 'f', 0}, {"nFire05", 'f', 0}, {"nFire1", 'f', 0},      \
-      {"nFire2", 'f', 0}, {"To", 'c', 40}, {FIRE_MATERIAL_FIELD, 'f', 0}, \
-      {"nMotor", 'f', 0}, {"MK_Motor", 'c', 80}, {"Min_Work", 'f', 0},    \
-      {"Max_Work", 'f', 0}, {"Min_Less", 'f', 0}, {"Max_Less", 'f', 0}, { \
-    "m", 'f', 0                                                           \
-  }
-#define FIRE_ROW_HEAD_MEMBERS(Row)                                      \
-  CATALOGUE_MEMBER(Row, MK_STOP), CATALOGUE_MEMBER(Row, nIsp),          \
-      CATALOGUE_MEMBER(Row, nSet), CATALOGUE_MEMBER(Row, nFire025),     \
-      CATALOGUE_MEMBER(Row, nFire05), CATALOGUE_MEMBER(Row, nFire1),    \
-      CATALOGUE_MEMBER(Row, nFire2), CATALOGUE_MEMBER(Row, To),         \
-      CATALOGUE_MEMBER(Row, Mat), CATALOGUE_MEMBER(Row, nMotor),        \
-      CATALOGUE_MEMBER(Row, MK_Motor), CATALOGUE_MEMBER(Row, Min_Work), \
-      CATALOGUE_MEMBER(Row, Max_Work), CATALOGUE_MEMBER(Row, Min_Less), \
-      CATALOGUE_MEMBER(Row, Max_Less), CATALOGUE_MEMBER(Row, m)
+#define FIRE_ROW_HEAD_FIELDS(X)                        \
+  X(CatalogueText<40>, MK_STOP, "MK_STOP")   /* 0 */   \
+  X(float, nIsp, "nIsp")                     /* 40 */  \
+  X(float, nSet, "nSet")                     /* 44 */  \
+  X(float, nFire025, "nFire025")             /* 48 */  \
+  X(float, nFire05, "nFire05")               /* 52 */  \
+  X(float, nFire1, "nFire1")                 /* 56 */  \
+  X(float, nFire2, "nFire2")                 /* 60 */  \
+  X(CatalogueText<40>, To, "To")             /* 64 */  \
+  X(float, Mat, FIRE_MATERIAL_FIELD)         /* 104 */ \
+  X(float, nMotor, "nMotor")                 /* 108 */ \
+  X(CatalogueText<80>, MK_Motor, "MK_Motor") /* 112 */ \
+  X(float, Min_Work, "Min_Work")             /* 192 */ \
+  X(float, Max_Work, "Max_Work")             /* 196 */ \
+  X(float, Min_Less, "Min_Less")             /* 200 */ \
+  X(float, Max_Less, "Max_Less")             /* 204 */ \
+  X(float, m, "m")                           /* 208 */
 
 // The rectangular fire damper row (type 27), 487 bytes.
+#define CStopFireRectRow_FIELDS(X)            \
+  FIRE_ROW_HEAD_FIELDS(X)                     \
+  X(float, A, "A")                  /* 212 */ \
+  X(float, B, "B")                  /* 216 */ \
+  X(float, L, "L")                  /* 220 */ \
+  X(float, L1, "L1")                /* 224 */ \
+  X(float, price, "price")          /* 228 */ \
+  X(CatalogueText<255>, JPG, "JPG") /* 232 */
 struct __attribute__((packed)) CStopFireRectRow {
-  FIRE_ROW_HEAD;
-  float A;        // 212
-  float B;        // 216
-  float L;        // 220
-  float L1;       // 224
-  float price;    // 228
-  char JPG[255];  // 232
-  static constexpr CatalogueField kFields[] = {
-      FIRE_ROW_HEAD_FIELDS, {"A", 'f', 0},     {"B", 'f', 0},    {"L", 'f', 0},
-      {"L1", 'f', 0},       {"price", 'f', 0}, {"JPG", 'c', 255}};
-  static constexpr const char* kColumns = "";
+  CATALOGUE_ROW(CStopFireRectRow_FIELDS, "")
 };
+static_assert(CatalogueRowIs<CStopFireRectRow>(487));
 
 // The round fire damper row (type 28), 491 bytes.
+#define CStopFireCirRow_FIELDS(X)                             \
+  FIRE_ROW_HEAD_FIELDS(X)                                     \
+  X(float, A, "A")                  /* 212: housing width */  \
+  X(float, B, "B")                  /* 216: housing height */ \
+  X(float, D, "D")                  /* 220: diameter */       \
+  X(float, L, "L")                  /* 224 */                 \
+  X(float, L1, "L1")                /* 228 */                 \
+  X(float, price, "price")          /* 232 */                 \
+  X(CatalogueText<255>, JPG, "JPG") /* 236 */
 struct __attribute__((packed)) CStopFireCirRow {
-  FIRE_ROW_HEAD;
-  float A;        // 212: housing width
-  float B;        // 216: housing height
-  float D;        // 220: diameter
-  float L;        // 224
-  float L1;       // 228
-  float price;    // 232
-  char JPG[255];  // 236
-  static constexpr CatalogueField kFields[] = {
-      FIRE_ROW_HEAD_FIELDS, {"A", 'f', 0},    {"B", 'f', 0},
-      {"D", 'f', 0},        {"L", 'f', 0},    {"L1", 'f', 0},
-      {"price", 'f', 0},    {"JPG", 'c', 255}};
-  static constexpr const char* kColumns = "";
+  CATALOGUE_ROW(CStopFireCirRow_FIELDS, "")
 };
-
-static_assert(CatalogueLayoutIs<CStopFireRectRow>(
-    487, {FIRE_ROW_HEAD_MEMBERS(CStopFireRectRow),
-          CATALOGUE_MEMBER(CStopFireRectRow, A),
-          CATALOGUE_MEMBER(CStopFireRectRow, B),
-          CATALOGUE_MEMBER(CStopFireRectRow, L),
-          CATALOGUE_MEMBER(CStopFireRectRow, L1),
-          CATALOGUE_MEMBER(CStopFireRectRow, price),
-          CATALOGUE_MEMBER(CStopFireRectRow, JPG)}));
-static_assert(CatalogueLayoutIs<CStopFireCirRow>(
-    491,
-    {FIRE_ROW_HEAD_MEMBERS(CStopFireCirRow),
-     CATALOGUE_MEMBER(CStopFireCirRow, A), CATALOGUE_MEMBER(CStopFireCirRow, B),
-     CATALOGUE_MEMBER(CStopFireCirRow, D), CATALOGUE_MEMBER(CStopFireCirRow, L),
-     CATALOGUE_MEMBER(CStopFireCirRow, L1),
-     CATALOGUE_MEMBER(CStopFireCirRow, price),
-     CATALOGUE_MEMBER(CStopFireCirRow, JPG)}));
+static_assert(CatalogueRowIs<CStopFireCirRow>(491));
 
 // The stored block of a fire damper, 595 bytes.
 struct __attribute__((packed)) FireDamperUserData {

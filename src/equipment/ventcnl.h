@@ -16,74 +16,39 @@
 
 // The round duct fan table row (type 26), 427 bytes.  Cleared: all zero,
 // kNazn, Set and Orient -1.
+#define CDtaCnlVent_FIELDS(X)                                                \
+  X(CatalogueText<40>, MK_VENT, "MK_VENT") /* 0: fan model */                \
+  X(float, kNazn, "kNazn")                 /* 40: purpose code */            \
+  X(float, Set, "Set") /* 44: mounting surface: below 0.1 duct, else wall */ \
+  X(float, Orient, "Orient")                 /* 48: not used */              \
+  X(float, Mat, "Mat")                       /* 52 */                        \
+  X(float, N_Vent, "N_Vent")                 /* 56: fan number */            \
+  X(float, N_lop, "N_lop")                   /* 60 */                        \
+  X(float, t0, "t0")                         /* 64 */                        \
+  X(CatalogueText<40>, MK_Motor, "MK_Motor") /* 68: motor model */           \
+  X(float, P, "P")                           /* 108: motor power, kW */      \
+  X(float, n, "n")                           /* 112: speed, rpm */           \
+  X(float, Min_Work, "Min_Work")             /* 116 */                       \
+  X(float, Max_Work, "Max_Work")             /* 120 */                       \
+  X(float, Min_Pres, "Min_Pres")             /* 124 */                       \
+  X(float, Max_Pres, "Max_Pres")             /* 128 */                       \
+  X(float, m, "m")                           /* 132: mass, kg */             \
+  X(float, L, "L")                           /* 136: end 1 to end 2, mm */   \
+  X(float, L1, "L1")                         /* 140: nozzle at end 1 */      \
+  X(float, L2, "L2") /* 144: cone from that nozzle to the casing */          \
+  X(float, L3, "L3") /* 148: cone from the casing to the nozzle at end 2 */  \
+  X(float, L4, "L4") /* 152: nozzle at end 2 */                              \
+  X(float, d, "d")   /* 156: connection diameter */                          \
+  X(float, D, "D")   /* 160: casing diameter */                              \
+  X(float, A, "A")   /* 164: outer flange size */                            \
+  X(float, price, "price")          /* 168 */                                \
+  X(CatalogueText<255>, JPG, "JPG") /* 172: characteristic picture */
 struct __attribute__((packed)) CDtaCnlVent {
-  char MK_VENT[40];   // 0: fan model
-  float kNazn;        // 40: purpose code
-  float Set;          // 44: mounting surface: below 0.1 duct, else wall
-  float Orient;       // 48: not used
-  float Mat;          // 52
-  float N_Vent;       // 56: fan number
-  float N_lop;        // 60
-  float t0;           // 64
-  char MK_Motor[40];  // 68: motor model
-  float P;            // 108: motor power, kW
-  float n;            // 112: speed, rpm
-  float Min_Work;     // 116
-  float Max_Work;     // 120
-  float Min_Pres;     // 124
-  float Max_Pres;     // 128
-  float m;            // 132: mass, kg
-  float L;            // 136: end 1 to end 2, mm
-  float L1;           // 140: nozzle at end 1
-  float L2;           // 144: cone from that nozzle to the casing
-  float L3;           // 148: cone from the casing to the nozzle at end 2
-  float L4;           // 152: nozzle at end 2
-  float d;            // 156: connection diameter
-  float D;            // 160: casing diameter
-  float A;            // 164: outer flange size
-  float price;        // 168
-  char JPG[255];      // 172: characteristic picture
+  CATALOGUE_ROW(CDtaCnlVent_FIELDS, "")
   CDtaCnlVent();
-  static constexpr CatalogueField kFields[] = {
-      {"MK_VENT", 'c', 40}, {"kNazn", 'f', 0},    {"Set", 'f', 0},
-      {"Orient", 'f', 0},   {"Mat", 'f', 0},      {"N_Vent", 'f', 0},
-      {"N_lop", 'f', 0},    {"t0", 'f', 0},       {"MK_Motor", 'c', 40},
-      {"P", 'f', 0},        {"n", 'f', 0},        {"Min_Work", 'f', 0},
-      {"Max_Work", 'f', 0}, {"Min_Pres", 'f', 0}, {"Max_Pres", 'f', 0},
-      {"m", 'f', 0},        {"L", 'f', 0},        {"L1", 'f', 0},
-      {"L2", 'f', 0},       {"L3", 'f', 0},       {"L4", 'f', 0},
-      {"d", 'f', 0},        {"D", 'f', 0},        {"A", 'f', 0},
-      {"price", 'f', 0},    {"JPG", 'c', 255}};
-  static constexpr const char* kColumns = "";
 };
 
-static_assert(CatalogueLayoutIs<CDtaCnlVent>(
-    427, {CATALOGUE_MEMBER(CDtaCnlVent, MK_VENT),
-          CATALOGUE_MEMBER(CDtaCnlVent, kNazn),
-          CATALOGUE_MEMBER(CDtaCnlVent, Set),
-          CATALOGUE_MEMBER(CDtaCnlVent, Orient),
-          CATALOGUE_MEMBER(CDtaCnlVent, Mat),
-          CATALOGUE_MEMBER(CDtaCnlVent, N_Vent),
-          CATALOGUE_MEMBER(CDtaCnlVent, N_lop),
-          CATALOGUE_MEMBER(CDtaCnlVent, t0),
-          CATALOGUE_MEMBER(CDtaCnlVent, MK_Motor),
-          CATALOGUE_MEMBER(CDtaCnlVent, P),
-          CATALOGUE_MEMBER(CDtaCnlVent, n),
-          CATALOGUE_MEMBER(CDtaCnlVent, Min_Work),
-          CATALOGUE_MEMBER(CDtaCnlVent, Max_Work),
-          CATALOGUE_MEMBER(CDtaCnlVent, Min_Pres),
-          CATALOGUE_MEMBER(CDtaCnlVent, Max_Pres),
-          CATALOGUE_MEMBER(CDtaCnlVent, m),
-          CATALOGUE_MEMBER(CDtaCnlVent, L),
-          CATALOGUE_MEMBER(CDtaCnlVent, L1),
-          CATALOGUE_MEMBER(CDtaCnlVent, L2),
-          CATALOGUE_MEMBER(CDtaCnlVent, L3),
-          CATALOGUE_MEMBER(CDtaCnlVent, L4),
-          CATALOGUE_MEMBER(CDtaCnlVent, d),
-          CATALOGUE_MEMBER(CDtaCnlVent, D),
-          CATALOGUE_MEMBER(CDtaCnlVent, A),
-          CATALOGUE_MEMBER(CDtaCnlVent, price),
-          CATALOGUE_MEMBER(CDtaCnlVent, JPG)}));
+static_assert(CatalogueRowIs<CDtaCnlVent>(427));
 
 // The stored blocks: the head, the duty point, the chosen row.
 using RectDuctFanUserData = FanUserData<CDtaComVent>;

@@ -17,42 +17,34 @@
 // The axial fan table row (type 23), 451 bytes: the head every fan row
 // shares, the isolators and the length, then the shared tail (D, L, B,
 // price and the characteristic picture).
+#define CDtaOsVent_FIELDS(X)                                                   \
+  X(CatalogueText<40>, MK_VENT, "MK_VENT") /* 0: fan model */                  \
+  X(float, kIsp, "kIsp")     /* 40: design code (-1: no row chosen) */         \
+  X(float, kNazn, "kNazn")   /* 44: purpose code (-1: no row chosen) */        \
+  X(float, Mat, "Mat")       /* 48 */                                          \
+  X(float, N_Vent, "N_Vent") /* 52: fan number */                              \
+  X(float, N_lop, "N_lop")   /* 56 */                                          \
+  X(float, t0, "t0")         /* 60 */                                          \
+  X(CatalogueText<40>, MK_Motor, "MK_Motor") /* 64: motor */                   \
+  X(float, P, "P")                           /* 104: motor power, kW */        \
+  X(float, n, "n")                           /* 108: speed, rpm */             \
+  X(float, Min_Work, "Min_Work")             /* 112 */                         \
+  X(float, Max_Work, "Max_Work")             /* 116 */                         \
+  X(float, Min_Pres, "Min_Pres")             /* 120 */                         \
+  X(float, Max_Pres, "Max_Pres")             /* 124 */                         \
+  X(float, m, "m")                           /* 128: mass without motor, kg */ \
+  X(CatalogueText<40>, tip_vizol, "tip_vizol") /* 132: vibration isolator */   \
+  X(float, kol_vizol, "kol_vizol")             /* 172: number of isolators */  \
+  X(float, H, "H")                  /* 176: casing length along the axis */    \
+  X(float, D, "D")                  /* 180: casing and port diameter */        \
+  X(float, L, "L")                  /* 184: base to the top of the casing */   \
+  X(float, B, "B")                  /* 188: width of the support base */       \
+  X(float, price, "price")          /* 192 */                                  \
+  X(CatalogueText<255>, JPG, "JPG") /* 196 */
 struct __attribute__((packed)) CDtaOsVent {
-  char MK_VENT[40];    // 0: fan model
-  float kIsp;          // 40: design code (-1: no row chosen)
-  float kNazn;         // 44: purpose code (-1: no row chosen)
-  float Mat;           // 48
-  float N_Vent;        // 52: fan number
-  float N_lop;         // 56
-  float t0;            // 60
-  char MK_Motor[40];   // 64: motor
-  float P;             // 104: motor power, kW
-  float n;             // 108: speed, rpm
-  float Min_Work;      // 112
-  float Max_Work;      // 116
-  float Min_Pres;      // 120
-  float Max_Pres;      // 124
-  float m;             // 128: mass without motor, kg
-  char tip_vizol[40];  // 132: vibration isolator
-  float kol_vizol;     // 172: number of isolators
-  float H;             // 176: casing length along the axis
-  float D;             // 180: casing and port diameter
-  float L;             // 184: base to the top of the casing
-  float B;             // 188: width of the support base
-  float price;         // 192
-  char JPG[255];       // 196
+  CATALOGUE_ROW(CDtaOsVent_FIELDS, "")
   // All zero, design and purpose -1.
   CDtaOsVent();
-  static constexpr CatalogueField kFields[] = {
-      {"MK_VENT", 'c', 40},   {"kIsp", 'f', 0},      {"kNazn", 'f', 0},
-      {"Mat", 'f', 0},        {"N_Vent", 'f', 0},    {"N_lop", 'f', 0},
-      {"t0", 'f', 0},         {"MK_Motor", 'c', 40}, {"P", 'f', 0},
-      {"n", 'f', 0},          {"Min_Work", 'f', 0},  {"Max_Work", 'f', 0},
-      {"Min_Pres", 'f', 0},   {"Max_Pres", 'f', 0},  {"m", 'f', 0},
-      {"tip_vizol", 'c', 40}, {"kol_vizol", 'f', 0}, {"H", 'f', 0},
-      {"D", 'f', 0},          {"L", 'f', 0},         {"B", 'f', 0},
-      {"price", 'f', 0},      {"JPG", 'c', 255}};
-  static constexpr const char* kColumns = "";
 };
 
 // The common fan row of a full axial row (its bytes 0..131 and 180..450)
@@ -63,30 +55,7 @@ void TakeCommonRow(const CDtaComVent& common, CDtaOsVent* row);
 // The stored block: the head, the duty point, the chosen row.
 using AxialFanUserData = FanUserData<CDtaOsVent>;
 
-static_assert(
-    CatalogueLayoutIs<CDtaOsVent>(451, {CATALOGUE_MEMBER(CDtaOsVent, MK_VENT),
-                                        CATALOGUE_MEMBER(CDtaOsVent, kIsp),
-                                        CATALOGUE_MEMBER(CDtaOsVent, kNazn),
-                                        CATALOGUE_MEMBER(CDtaOsVent, Mat),
-                                        CATALOGUE_MEMBER(CDtaOsVent, N_Vent),
-                                        CATALOGUE_MEMBER(CDtaOsVent, N_lop),
-                                        CATALOGUE_MEMBER(CDtaOsVent, t0),
-                                        CATALOGUE_MEMBER(CDtaOsVent, MK_Motor),
-                                        CATALOGUE_MEMBER(CDtaOsVent, P),
-                                        CATALOGUE_MEMBER(CDtaOsVent, n),
-                                        CATALOGUE_MEMBER(CDtaOsVent, Min_Work),
-                                        CATALOGUE_MEMBER(CDtaOsVent, Max_Work),
-                                        CATALOGUE_MEMBER(CDtaOsVent, Min_Pres),
-                                        CATALOGUE_MEMBER(CDtaOsVent, Max_Pres),
-                                        CATALOGUE_MEMBER(CDtaOsVent, m),
-                                        CATALOGUE_MEMBER(CDtaOsVent, tip_vizol),
-                                        CATALOGUE_MEMBER(CDtaOsVent, kol_vizol),
-                                        CATALOGUE_MEMBER(CDtaOsVent, H),
-                                        CATALOGUE_MEMBER(CDtaOsVent, D),
-                                        CATALOGUE_MEMBER(CDtaOsVent, L),
-                                        CATALOGUE_MEMBER(CDtaOsVent, B),
-                                        CATALOGUE_MEMBER(CDtaOsVent, price),
-                                        CATALOGUE_MEMBER(CDtaOsVent, JPG)}));
+static_assert(CatalogueRowIs<CDtaOsVent>(451));
 static_assert(sizeof(AxialFanUserData) == 543);
 static_assert(offsetof(AxialFanUserData, flow) == 84);
 static_assert(offsetof(AxialFanUserData, pressure) == 88);

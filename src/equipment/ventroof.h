@@ -18,71 +18,38 @@
 // The roof fan row, 419 bytes.  The table holds kNazn before Vbros; a row
 // taken from it has the two exchanged (ExchangeRoofFanCodes), so that the
 // discharge stands where the other fan rows hold the design code.
+#define CDtaRoofVent_FIELDS(X)                                               \
+  X(CatalogueText<40>, MK_VENT, "MK_VENT") /* 0: fan model */                \
+  X(float, Vbros, "kNazn")   /* 40: discharge: 0 sideways, 1 upwards */      \
+  X(float, kNazn, "Vbros")   /* 44: purpose code */                          \
+  X(float, Mat, "Mat")       /* 48 */                                        \
+  X(float, N_Vent, "N_Vent") /* 52: fan number */                            \
+  X(float, N_lop, "N_lop")   /* 56 */                                        \
+  X(float, t0, "t0")         /* 60 */                                        \
+  X(CatalogueText<40>, MK_Motor, "MK_Motor") /* 64: motor model */           \
+  X(float, P, "P")                           /* 104: motor power, kW */      \
+  X(float, n, "n")                           /* 108: speed, rpm */           \
+  X(float, Min_Work, "Min_Work")             /* 112 */                       \
+  X(float, Max_Work, "Max_Work")             /* 116 */                       \
+  X(float, Min_Pres, "Min_Pres")             /* 120 */                       \
+  X(float, Max_Pres, "Max_Pres")             /* 124 */                       \
+  X(float, m, "m")                           /* 128: mass, kg */             \
+  X(float, H, "H")         /* 132: inlet to the top of the hood, mm */       \
+  X(float, H2, "H2")       /* 136: height of the hood */                     \
+  X(float, H1, "H1")       /* 140: inlet piece, end 1 to the casing base */  \
+  X(float, D, "D")         /* 144: casing width at the bottom of the hood */ \
+  X(float, D1, "D1")       /* 148: width at the top */                       \
+  X(float, D2, "D2")       /* 152: width of the casing base (D below 0.1) */ \
+  X(float, d, "d")         /* 156: inlet diameter */                         \
+  X(float, price, "price") /* 160 */                                         \
+  X(CatalogueText<255>, JPG, "JPG") /* 164: characteristic picture */
 struct __attribute__((packed)) CDtaRoofVent {
-  char MK_VENT[40];   // 0: fan model
-  float Vbros;        // 40: discharge: 0 sideways, 1 upwards
-  float kNazn;        // 44: purpose code
-  float Mat;          // 48
-  float N_Vent;       // 52: fan number
-  float N_lop;        // 56
-  float t0;           // 60
-  char MK_Motor[40];  // 64: motor model
-  float P;            // 104: motor power, kW
-  float n;            // 108: speed, rpm
-  float Min_Work;     // 112
-  float Max_Work;     // 116
-  float Min_Pres;     // 120
-  float Max_Pres;     // 124
-  float m;            // 128: mass, kg
-  float H;            // 132: inlet to the top of the hood, mm
-  float H2;           // 136: height of the hood
-  float H1;           // 140: inlet piece, end 1 to the casing base
-  float D;            // 144: casing width at the bottom of the hood
-  float D1;           // 148: width at the top
-  float D2;           // 152: width of the casing base (D below 0.1)
-  float d;            // 156: inlet diameter
-  float price;        // 160
-  char JPG[255];      // 164: characteristic picture
+  CATALOGUE_ROW(CDtaRoofVent_FIELDS, "")
   // All zero, the two codes -1.
   CDtaRoofVent();
-  // The columns as the table holds them.
-  static constexpr CatalogueField kFields[] = {
-      {"MK_VENT", 'c', 40}, {"kNazn", 'f', 0},     {"Vbros", 'f', 0},
-      {"Mat", 'f', 0},      {"N_Vent", 'f', 0},    {"N_lop", 'f', 0},
-      {"t0", 'f', 0},       {"MK_Motor", 'c', 40}, {"P", 'f', 0},
-      {"n", 'f', 0},        {"Min_Work", 'f', 0},  {"Max_Work", 'f', 0},
-      {"Min_Pres", 'f', 0}, {"Max_Pres", 'f', 0},  {"m", 'f', 0},
-      {"H", 'f', 0},        {"H2", 'f', 0},        {"H1", 'f', 0},
-      {"D", 'f', 0},        {"D1", 'f', 0},        {"D2", 'f', 0},
-      {"d", 'f', 0},        {"price", 'f', 0},     {"JPG", 'c', 255}};
-  static constexpr const char* kColumns = "";
 };
 
-static_assert(CatalogueLayoutIs<CDtaRoofVent>(
-    419, {CATALOGUE_MEMBER(CDtaRoofVent, MK_VENT),
-          CATALOGUE_MEMBER(CDtaRoofVent, Vbros),
-          CATALOGUE_MEMBER(CDtaRoofVent, kNazn),
-          CATALOGUE_MEMBER(CDtaRoofVent, Mat),
-          CATALOGUE_MEMBER(CDtaRoofVent, N_Vent),
-          CATALOGUE_MEMBER(CDtaRoofVent, N_lop),
-          CATALOGUE_MEMBER(CDtaRoofVent, t0),
-          CATALOGUE_MEMBER(CDtaRoofVent, MK_Motor),
-          CATALOGUE_MEMBER(CDtaRoofVent, P),
-          CATALOGUE_MEMBER(CDtaRoofVent, n),
-          CATALOGUE_MEMBER(CDtaRoofVent, Min_Work),
-          CATALOGUE_MEMBER(CDtaRoofVent, Max_Work),
-          CATALOGUE_MEMBER(CDtaRoofVent, Min_Pres),
-          CATALOGUE_MEMBER(CDtaRoofVent, Max_Pres),
-          CATALOGUE_MEMBER(CDtaRoofVent, m),
-          CATALOGUE_MEMBER(CDtaRoofVent, H),
-          CATALOGUE_MEMBER(CDtaRoofVent, H2),
-          CATALOGUE_MEMBER(CDtaRoofVent, H1),
-          CATALOGUE_MEMBER(CDtaRoofVent, D),
-          CATALOGUE_MEMBER(CDtaRoofVent, D1),
-          CATALOGUE_MEMBER(CDtaRoofVent, D2),
-          CATALOGUE_MEMBER(CDtaRoofVent, d),
-          CATALOGUE_MEMBER(CDtaRoofVent, price),
-          CATALOGUE_MEMBER(CDtaRoofVent, JPG)}));
+static_assert(CatalogueRowIs<CDtaRoofVent>(419));
 
 // The stored block: the head, the duty point, the chosen row (Vbros first).
 using RoofFanUserData = FanUserData<CDtaRoofVent>;

@@ -7,46 +7,34 @@
 #include "rectrect.h"
 
 // Rectangular-to-round transition table (type 5), 66 bytes.
+#define CSH7_FIELDS(X)                                                  \
+  X(double, s, "s")              /* 0: side A of the rectangular end */ \
+  X(double, h, "h")              /* 8: side B of the rectangular end */ \
+  X(double, d, "d")              /* 16: diameter of the round end */    \
+  X(double, dL, "dL")            /* 24: length */                       \
+  X(CatalogueText<10>, Mk, "Mk") /* 32: mark */                         \
+  X(double, t, "t")              /* 42: sheet thickness */              \
+  X(double, m, "m")              /* 50: mass */                         \
+  X(double, p, "p")              /* 58: value "p" */
 struct __attribute__((packed)) CSH7 {
-  double s;     // 0: side A of the rectangular end
-  double h;     // 8: side B of the rectangular end
-  double d;     // 16: diameter of the round end
-  double dL;    // 24: length
-  char Mk[10];  // 32: mark
-  double t;     // 42: sheet thickness
-  double m;     // 50: mass
-  double p;     // 58: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"s", 'd', 0},   {"h", 'd', 0}, {"d", 'd', 0}, {"dL", 'd', 0},
-      {"Mk", 'c', 10}, {"t", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
-  static constexpr const char* kColumns = "2 3 4 5 6 7 8 9";
+  CATALOGUE_ROW(CSH7_FIELDS, "2 3 4 5 6 7 8 9")
 };
+static_assert(CatalogueRowIs<CSH7>(66));
 
 // Round-to-round transition table (type 9), 58 bytes; the table's columns
 // 5 and 6 are not read.
+#define CSH9_FIELDS(X)                                      \
+  X(double, D, "D")              /* 0: diameter of end 1 */ \
+  X(double, d, "d")              /* 8: diameter of end 2 */ \
+  X(double, L, "L")              /* 16: length */           \
+  X(CatalogueText<10>, Mk, "Mk") /* 24: mark */             \
+  X(double, t2, "t2")            /* 34: sheet thickness */  \
+  X(double, m, "m")              /* 42: mass */             \
+  X(double, p, "p")              /* 50: value "p" */
 struct __attribute__((packed)) CSH9 {
-  double D;     // 0: diameter of end 1
-  double d;     // 8: diameter of end 2
-  double L;     // 16: length
-  char Mk[10];  // 24: mark
-  double t2;    // 34: sheet thickness
-  double m;     // 42: mass
-  double p;     // 50: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"D", 'd', 0},  {"d", 'd', 0}, {"L", 'd', 0}, {"Mk", 'c', 10},
-      {"t2", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
-  static constexpr const char* kColumns = "2 3 4 7 8 9 10";
+  CATALOGUE_ROW(CSH9_FIELDS, "2 3 4 7 8 9 10")
 };
-static_assert(CatalogueLayoutIs<CSH7>(
-    66, {CATALOGUE_MEMBER(CSH7, s), CATALOGUE_MEMBER(CSH7, h),
-         CATALOGUE_MEMBER(CSH7, d), CATALOGUE_MEMBER(CSH7, dL),
-         CATALOGUE_MEMBER(CSH7, Mk), CATALOGUE_MEMBER(CSH7, t),
-         CATALOGUE_MEMBER(CSH7, m), CATALOGUE_MEMBER(CSH7, p)}));
-static_assert(CatalogueLayoutIs<CSH9>(
-    58, {CATALOGUE_MEMBER(CSH9, D), CATALOGUE_MEMBER(CSH9, d),
-         CATALOGUE_MEMBER(CSH9, L), CATALOGUE_MEMBER(CSH9, Mk),
-         CATALOGUE_MEMBER(CSH9, t2), CATALOGUE_MEMBER(CSH9, m),
-         CATALOGUE_MEMBER(CSH9, p)}));
+static_assert(CatalogueRowIs<CSH9>(58));
 
 class CCirRect : public CRectRect {
  public:

@@ -11,25 +11,20 @@
 
 // Round-tap table (type 19), 66 bytes.  The column declared "L" holds the
 // size R of the tap and the column declared "R" its length L.
+#define CSHCut2_FIELDS(X)                                              \
+  X(double, d, "d") /* 0: tap diameter */                              \
+  X(double, D,                                                         \
+    "D") /* 8: round duct the row fits; below 0.1 rectangular ducts */ \
+  X(double, L, "L")              /* 16: size R of the tap */           \
+  X(double, R, "R")              /* 24: tap length L */                \
+  X(CatalogueText<10>, Mk, "Mk") /* 32: material code as text */       \
+  X(double, t, "t")              /* 42: sheet thickness */             \
+  X(double, m, "m")              /* 50: mass */                        \
+  X(double, p, "p")              /* 58: value "p" */
 struct __attribute__((packed)) CSHCut2 {
-  double d;     // 0: tap diameter
-  double D;     // 8: round duct the row fits; below 0.1 rectangular ducts
-  double L;     // 16: size R of the tap
-  double R;     // 24: tap length L
-  char Mk[10];  // 32: material code as text
-  double t;     // 42: sheet thickness
-  double m;     // 50: mass
-  double p;     // 58: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"d", 'd', 0},   {"D", 'd', 0}, {"L", 'd', 0}, {"R", 'd', 0},
-      {"Mk", 'c', 10}, {"t", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
-  static constexpr const char* kColumns = "2 3 4 5 7 8 9 10";
+  CATALOGUE_ROW(CSHCut2_FIELDS, "2 3 4 5 7 8 9 10")
 };
-static_assert(CatalogueLayoutIs<CSHCut2>(
-    66, {CATALOGUE_MEMBER(CSHCut2, d), CATALOGUE_MEMBER(CSHCut2, D),
-         CATALOGUE_MEMBER(CSHCut2, L), CATALOGUE_MEMBER(CSHCut2, R),
-         CATALOGUE_MEMBER(CSHCut2, Mk), CATALOGUE_MEMBER(CSHCut2, t),
-         CATALOGUE_MEMBER(CSHCut2, m), CATALOGUE_MEMBER(CSHCut2, p)}));
+static_assert(CatalogueRowIs<CSHCut2>(66));
 
 class CCutCir : public CCutRect {
  public:

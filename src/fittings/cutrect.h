@@ -18,29 +18,23 @@ struct Cs3dL {
 };
 
 // Tap table (types 18 and 19), 84 bytes.
+#define CSHCut_FIELDS(X)                                                \
+  X(double, S, "S") /* 0: neck side A */                                \
+  X(double, H, "H") /* 8: neck side B */                                \
+  X(double, D,                                                          \
+    "D") /* 16: round duct the row fits; below 0.1 rectangular ducts */ \
+  X(double, R, "R") /* 24: radius of the turned side */                 \
+  X(double, L, "L") /* 32: neck length; rows below 0.1 are not used */  \
+  X(CatalogueText<10>, Isp,                                             \
+    "Isp") /* 40: execution: 0 "AxB", 1 "BxA", 2 either */              \
+  X(CatalogueText<10>, Mk, "Mk") /* 50: mark */                         \
+  X(double, t, "t")              /* 60: sheet thickness */              \
+  X(double, m, "m")              /* 68: mass */                         \
+  X(double, p, "p")              /* 76: value "p" */
 struct __attribute__((packed)) CSHCut {
-  double S;      // 0: neck side A
-  double H;      // 8: neck side B
-  double D;      // 16: round duct the row fits; below 0.1 rectangular ducts
-  double R;      // 24: radius of the turned side
-  double L;      // 32: neck length; rows below 0.1 are not used
-  char Isp[10];  // 40: execution: 0 "AxB", 1 "BxA", 2 either
-  char Mk[10];   // 50: mark
-  double t;      // 60: sheet thickness
-  double m;      // 68: mass
-  double p;      // 76: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"S", 'd', 0}, {"H", 'd', 0},    {"D", 'd', 0},   {"R", 'd', 0},
-      {"L", 'd', 0}, {"Isp", 'c', 10}, {"Mk", 'c', 10}, {"t", 'd', 0},
-      {"m", 'd', 0}, {"p", 'd', 0}};
-  static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10 11";
+  CATALOGUE_ROW(CSHCut_FIELDS, "2 3 4 5 6 7 8 9 10 11")
 };
-static_assert(CatalogueLayoutIs<CSHCut>(
-    84, {CATALOGUE_MEMBER(CSHCut, S), CATALOGUE_MEMBER(CSHCut, H),
-         CATALOGUE_MEMBER(CSHCut, D), CATALOGUE_MEMBER(CSHCut, R),
-         CATALOGUE_MEMBER(CSHCut, L), CATALOGUE_MEMBER(CSHCut, Isp),
-         CATALOGUE_MEMBER(CSHCut, Mk), CATALOGUE_MEMBER(CSHCut, t),
-         CATALOGUE_MEMBER(CSHCut, m), CATALOGUE_MEMBER(CSHCut, p)}));
+static_assert(CatalogueRowIs<CSHCut>(84));
 
 // The execution "Isp" of a row as a number (0 when it is no number).
 int CutRowExecution(const CSHCut& row);

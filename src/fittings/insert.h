@@ -11,33 +11,31 @@
 #include "constduct.h"
 
 // Rectangular insert table (type 16), 120 bytes.
+#define CSHInsertRect_FIELDS(X)                                       \
+  X(CatalogueText<40>, MK, "MK") /* 0: designation */                 \
+  X(double, s, "s")              /* 40: side A */                     \
+  X(double, h, "h")              /* 48: side B */                     \
+  X(double, L, "L")              /* 56: length */                     \
+  X(CatalogueText<40>, Nv, "Nv") /* 64: fan number as decimal text */ \
+  X(double, m, "m")              /* 104: mass */                      \
+  X(double, p, "p")              /* 112: value "p" */
 struct __attribute__((packed)) CSHInsertRect {
-  char MK[40];  // 0: designation
-  double s;     // 40: side A
-  double h;     // 48: side B
-  double L;     // 56: length
-  char Nv[40];  // 64: fan number as decimal text
-  double m;     // 104: mass
-  double p;     // 112: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"MK", 'c', 40}, {"s", 'd', 0}, {"h", 'd', 0}, {"L", 'd', 0},
-      {"Nv", 'c', 40}, {"m", 'd', 0}, {"p", 'd', 0}};
-  static constexpr const char* kColumns = "";
+  CATALOGUE_ROW(CSHInsertRect_FIELDS, "")
 };
+static_assert(CatalogueRowIs<CSHInsertRect>(120));
 
 // Round insert table (type 17), 77 bytes.
+#define CSHInsertCir_FIELDS(X)                                        \
+  X(CatalogueText<40>, MK, "MK") /* 0: designation */                 \
+  X(double, s, "s")              /* 40: diameter */                   \
+  X(double, L, "L")              /* 48: length */                     \
+  X(CatalogueText<5>, Nv, "Nv")  /* 56: fan number as decimal text */ \
+  X(double, m, "m")              /* 61: mass */                       \
+  X(double, p, "p")              /* 69: value "p" */
 struct __attribute__((packed)) CSHInsertCir {
-  char MK[40];  // 0: designation
-  double s;     // 40: diameter
-  double L;     // 48: length
-  char Nv[5];   // 56: fan number as decimal text
-  double m;     // 61: mass
-  double p;     // 69: value "p"
-  static constexpr CatalogueField kFields[] = {{"MK", 'c', 40}, {"s", 'd', 0},
-                                               {"L", 'd', 0},   {"Nv", 'c', 5},
-                                               {"m", 'd', 0},   {"p", 'd', 0}};
-  static constexpr const char* kColumns = "";
+  CATALOGUE_ROW(CSHInsertCir_FIELDS, "")
 };
+static_assert(CatalogueRowIs<CSHInsertCir>(77));
 
 // The insert's stored block: the head, then the insert's own data.
 struct __attribute__((packed)) InsertBlock {
@@ -47,19 +45,6 @@ struct __attribute__((packed)) InsertBlock {
   float airFlow;           // 126: m3/h (end-3 A of the record)
   float L;                 // 130: length
 };
-
-static_assert(CatalogueLayoutIs<CSHInsertRect>(
-    120,
-    {CATALOGUE_MEMBER(CSHInsertRect, MK), CATALOGUE_MEMBER(CSHInsertRect, s),
-     CATALOGUE_MEMBER(CSHInsertRect, h), CATALOGUE_MEMBER(CSHInsertRect, L),
-     CATALOGUE_MEMBER(CSHInsertRect, Nv), CATALOGUE_MEMBER(CSHInsertRect, m),
-     CATALOGUE_MEMBER(CSHInsertRect, p)}));
-
-static_assert(CatalogueLayoutIs<CSHInsertCir>(
-    77,
-    {CATALOGUE_MEMBER(CSHInsertCir, MK), CATALOGUE_MEMBER(CSHInsertCir, s),
-     CATALOGUE_MEMBER(CSHInsertCir, L), CATALOGUE_MEMBER(CSHInsertCir, Nv),
-     CATALOGUE_MEMBER(CSHInsertCir, m), CATALOGUE_MEMBER(CSHInsertCir, p)}));
 
 static_assert(sizeof(InsertBlock) == 134);
 static_assert(offsetof(InsertBlock, fanNumber) == 124);

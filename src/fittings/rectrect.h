@@ -10,28 +10,20 @@
 #include "element.h"
 
 // Rectangular transition table (type 4), 74 bytes.
+#define CSH6_FIELDS(X)                                     \
+  X(double, s1, "s1")            /* 0: end-1 side A */     \
+  X(double, h1, "h1")            /* 8: end-1 side B */     \
+  X(double, s2, "s2")            /* 16: end-2 side A */    \
+  X(double, h2, "h2")            /* 24: end-2 side B */    \
+  X(double, dL, "dL")            /* 32: length */          \
+  X(CatalogueText<10>, Mk, "Mk") /* 40: mark */            \
+  X(double, t, "t")              /* 50: sheet thickness */ \
+  X(double, m, "m")              /* 58: mass */            \
+  X(double, p, "p")              /* 66: value "p" */
 struct __attribute__((packed)) CSH6 {
-  double s1;    // 0: end-1 side A
-  double h1;    // 8: end-1 side B
-  double s2;    // 16: end-2 side A
-  double h2;    // 24: end-2 side B
-  double dL;    // 32: length
-  char Mk[10];  // 40: mark
-  double t;     // 50: sheet thickness
-  double m;     // 58: mass
-  double p;     // 66: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"s1", 'd', 0}, {"h1", 'd', 0}, {"s2", 'd', 0},
-      {"h2", 'd', 0}, {"dL", 'd', 0}, {"Mk", 'c', 10},
-      {"t", 'd', 0},  {"m", 'd', 0},  {"p", 'd', 0}};
-  static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10";
+  CATALOGUE_ROW(CSH6_FIELDS, "2 3 4 5 6 7 8 9 10")
 };
-static_assert(CatalogueLayoutIs<CSH6>(
-    74, {CATALOGUE_MEMBER(CSH6, s1), CATALOGUE_MEMBER(CSH6, h1),
-         CATALOGUE_MEMBER(CSH6, s2), CATALOGUE_MEMBER(CSH6, h2),
-         CATALOGUE_MEMBER(CSH6, dL), CATALOGUE_MEMBER(CSH6, Mk),
-         CATALOGUE_MEMBER(CSH6, t), CATALOGUE_MEMBER(CSH6, m),
-         CATALOGUE_MEMBER(CSH6, p)}));
+static_assert(CatalogueRowIs<CSH6>(74));
 
 class CRectRect : public CElement {
  public:

@@ -10,34 +10,32 @@
 #include "constduct.h"
 
 // Rectangular damper table (type 11), 90 bytes.
+#define CSHShiftRect_FIELDS(X)                                 \
+  X(CatalogueText<40>, MK, "MK") /* 0: designation */          \
+  X(double, s, "s")              /* 40: side A */              \
+  X(double, h, "h")              /* 48: side B */              \
+  X(double, L, "L")              /* 56: length */              \
+  X(CatalogueText<10>, Pr, "Pr") /* 64: drive index as text */ \
+  X(double, m, "m")              /* 74: mass */                \
+  X(double, p, "p")              /* 82: value "p" */
 struct __attribute__((packed)) CSHShiftRect {
-  char MK[40];  // 0: designation
-  double s;     // 40: side A
-  double h;     // 48: side B
-  double L;     // 56: length
-  char Pr[10];  // 64: drive index as text
-  double m;     // 74: mass
-  double p;     // 82: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"MK", 'c', 40}, {"s", 'd', 0}, {"h", 'd', 0}, {"L", 'd', 0},
-      {"Pr", 'c', 10}, {"m", 'd', 0}, {"p", 'd', 0}};
-  static constexpr const char* kColumns = "";
+  CATALOGUE_ROW(CSHShiftRect_FIELDS, "")
 };
+static_assert(CatalogueRowIs<CSHShiftRect>(90));
 
 // Round damper table (type 12), 92 bytes.
+#define CSHShiftCir_FIELDS(X)                                         \
+  X(CatalogueText<40>, Mk, "Mk")   /* 0: designation */               \
+  X(double, s, "s")                /* 40: diameter */                 \
+  X(double, L, "L")                /* 48: length */                   \
+  X(CatalogueText<10>, Pr, "Pr")   /* 56: drive index as text */      \
+  X(CatalogueText<10>, Con, "Con") /* 66: connection index as text */ \
+  X(double, m, "m")                /* 76: mass */                     \
+  X(double, p, "p")                /* 84: value "p" */
 struct __attribute__((packed)) CSHShiftCir {
-  char Mk[40];   // 0: designation
-  double s;      // 40: diameter
-  double L;      // 48: length
-  char Pr[10];   // 56: drive index as text
-  char Con[10];  // 66: connection index as text
-  double m;      // 76: mass
-  double p;      // 84: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"Mk", 'c', 40},  {"s", 'd', 0}, {"L", 'd', 0}, {"Pr", 'c', 10},
-      {"Con", 'c', 10}, {"m", 'd', 0}, {"p", 'd', 0}};
-  static constexpr const char* kColumns = "";
+  CATALOGUE_ROW(CSHShiftCir_FIELDS, "")
 };
+static_assert(CatalogueRowIs<CSHShiftCir>(92));
 
 // The damper's stored block: the head, then the damper's own data.
 struct __attribute__((packed)) DamperBlock {
@@ -46,18 +44,6 @@ struct __attribute__((packed)) DamperBlock {
   int16_t execution;       // 124: the record's variant code
   float L;                 // 126: length
 };
-
-static_assert(CatalogueLayoutIs<CSHShiftRect>(
-    90, {CATALOGUE_MEMBER(CSHShiftRect, MK), CATALOGUE_MEMBER(CSHShiftRect, s),
-         CATALOGUE_MEMBER(CSHShiftRect, h), CATALOGUE_MEMBER(CSHShiftRect, L),
-         CATALOGUE_MEMBER(CSHShiftRect, Pr), CATALOGUE_MEMBER(CSHShiftRect, m),
-         CATALOGUE_MEMBER(CSHShiftRect, p)}));
-
-static_assert(CatalogueLayoutIs<CSHShiftCir>(
-    92, {CATALOGUE_MEMBER(CSHShiftCir, Mk), CATALOGUE_MEMBER(CSHShiftCir, s),
-         CATALOGUE_MEMBER(CSHShiftCir, L), CATALOGUE_MEMBER(CSHShiftCir, Pr),
-         CATALOGUE_MEMBER(CSHShiftCir, Con), CATALOGUE_MEMBER(CSHShiftCir, m),
-         CATALOGUE_MEMBER(CSHShiftCir, p)}));
 
 static_assert(sizeof(DamperBlock) == 130);
 static_assert(offsetof(DamperBlock, designation) == 84);

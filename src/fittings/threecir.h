@@ -6,25 +6,19 @@
 #include "threerect.h"
 
 // Round tee catalogue table (type 8), 66 bytes.
+#define CSHThreeCir_FIELDS(X)                                        \
+  X(double, D, "D") /* 0: main-run diameter */                       \
+  X(double, d, "d") /* 8: branch diameter */                         \
+  X(double, L, "L") /* 16: main-run length */                        \
+  X(double, S, "S") /* 24: branch-end distance from the main axis */ \
+  X(CatalogueText<10>, Mk, "Mk") /* 32: mark */                      \
+  X(double, t, "t")              /* 42: sheet thickness */           \
+  X(double, m, "m")              /* 50: mass */                      \
+  X(double, p, "p")              /* 58: value "p" */
 struct __attribute__((packed)) CSHThreeCir {
-  double D;     // 0: main-run diameter
-  double d;     // 8: branch diameter
-  double L;     // 16: main-run length
-  double S;     // 24: branch-end distance from the main axis
-  char Mk[10];  // 32: mark
-  double t;     // 42: sheet thickness
-  double m;     // 50: mass
-  double p;     // 58: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"D", 'd', 0},   {"d", 'd', 0}, {"L", 'd', 0}, {"S", 'd', 0},
-      {"Mk", 'c', 10}, {"t", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
-  static constexpr const char* kColumns = "2 3 4 5 7 8 9 10";
+  CATALOGUE_ROW(CSHThreeCir_FIELDS, "2 3 4 5 7 8 9 10")
 };
-static_assert(CatalogueLayoutIs<CSHThreeCir>(
-    66, {CATALOGUE_MEMBER(CSHThreeCir, D), CATALOGUE_MEMBER(CSHThreeCir, d),
-         CATALOGUE_MEMBER(CSHThreeCir, L), CATALOGUE_MEMBER(CSHThreeCir, S),
-         CATALOGUE_MEMBER(CSHThreeCir, Mk), CATALOGUE_MEMBER(CSHThreeCir, t),
-         CATALOGUE_MEMBER(CSHThreeCir, m), CATALOGUE_MEMBER(CSHThreeCir, p)}));
+static_assert(CatalogueRowIs<CSHThreeCir>(66));
 
 class CThreeCir : public CThreeRect {
  public:

@@ -10,28 +10,20 @@
 #include "element.h"
 
 // Tee catalogue table (type 3), 64 bytes.
+#define CSH33_FIELDS(X)                                                      \
+  X(double, s, "s")               /* 0: main-run side A */                   \
+  X(double, h, "h")               /* 8: main-run side B */                   \
+  X(double, s2, "s2")             /* 16: branch size */                      \
+  X(double, dR, "dR")             /* 24: fillet radius of the branch root */ \
+  X(CatalogueText<4>, Isp, "Isp") /* 32: execution "0", "1" or "2" (both) */ \
+  X(CatalogueText<4>, Mk, "Mk")   /* 36: mark */                             \
+  X(double, t, "t")               /* 40: sheet thickness */                  \
+  X(double, m, "m")               /* 48: mass */                             \
+  X(double, p, "p")               /* 56: value "p" */
 struct __attribute__((packed)) CSH33 {
-  double s;     // 0: main-run side A
-  double h;     // 8: main-run side B
-  double s2;    // 16: branch size
-  double dR;    // 24: fillet radius of the branch root
-  char Isp[4];  // 32: execution "0", "1" or "2" (both)
-  char Mk[4];   // 36: mark
-  double t;     // 40: sheet thickness
-  double m;     // 48: mass
-  double p;     // 56: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"s", 'd', 0},  {"h", 'd', 0},   {"s2", 'd', 0},
-      {"dR", 'd', 0}, {"Isp", 'c', 4}, {"Mk", 'c', 4},
-      {"t", 'd', 0},  {"m", 'd', 0},   {"p", 'd', 0}};
-  static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10";
+  CATALOGUE_ROW(CSH33_FIELDS, "2 3 4 5 6 7 8 9 10")
 };
-static_assert(CatalogueLayoutIs<CSH33>(
-    64, {CATALOGUE_MEMBER(CSH33, s), CATALOGUE_MEMBER(CSH33, h),
-         CATALOGUE_MEMBER(CSH33, s2), CATALOGUE_MEMBER(CSH33, dR),
-         CATALOGUE_MEMBER(CSH33, Isp), CATALOGUE_MEMBER(CSH33, Mk),
-         CATALOGUE_MEMBER(CSH33, t), CATALOGUE_MEMBER(CSH33, m),
-         CATALOGUE_MEMBER(CSH33, p)}));
+static_assert(CatalogueRowIs<CSH33>(64));
 
 // The execution of a rectangular record: 0 for a round end 1 or code 20,
 // 1 for code 21, else the variant code.

@@ -20,25 +20,19 @@ constexpr int16_t kElbow45Mirrored = 225;
 constexpr int16_t kElbow90Mirrored = 270;
 
 // Row of the rectangular elbow tables (types 2 and 13), 68 bytes.
+#define CSHturnR_FIELDS(X)                                                  \
+  X(double, s, "s")                /* 0: side in the bend plane */          \
+  X(double, h, "h")                /* 8: other side */                      \
+  X(double, l, "l")                /* 16: inner bend radius R */            \
+  X(CatalogueText<10>, Isp, "Isp") /* 24: execution, 0 plain, 1 mirrored */ \
+  X(CatalogueText<10>, Mk, "Mk")   /* 34: mark */                           \
+  X(double, t, "t")                /* 44: sheet thickness */                \
+  X(double, m, "m")                /* 52: mass */                           \
+  X(double, p, "p")                /* 60: value "p" */
 struct __attribute__((packed)) CSHturnR {
-  double s;      // 0: side in the bend plane
-  double h;      // 8: other side
-  double l;      // 16: inner bend radius R
-  char Isp[10];  // 24: execution, 0 plain, 1 mirrored
-  char Mk[10];   // 34: mark
-  double t;      // 44: sheet thickness
-  double m;      // 52: mass
-  double p;      // 60: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"s", 'd', 0},   {"h", 'd', 0}, {"l", 'd', 0}, {"Isp", 'c', 10},
-      {"Mk", 'c', 10}, {"t", 'd', 0}, {"m", 'd', 0}, {"p", 'd', 0}};
-  static constexpr const char* kColumns = "2 3 4 5 6 7 8 9";
+  CATALOGUE_ROW(CSHturnR_FIELDS, "2 3 4 5 6 7 8 9")
 };
-static_assert(CatalogueLayoutIs<CSHturnR>(
-    68, {CATALOGUE_MEMBER(CSHturnR, s), CATALOGUE_MEMBER(CSHturnR, h),
-         CATALOGUE_MEMBER(CSHturnR, l), CATALOGUE_MEMBER(CSHturnR, Isp),
-         CATALOGUE_MEMBER(CSHturnR, Mk), CATALOGUE_MEMBER(CSHturnR, t),
-         CATALOGUE_MEMBER(CSHturnR, m), CATALOGUE_MEMBER(CSHturnR, p)}));
+static_assert(CatalogueRowIs<CSHturnR>(68));
 
 // The section rotation that decides whether the bend lies in plan (0) or in
 // the vertical plane (non-zero): a mirrored rectangular elbow bends the

@@ -6,23 +6,18 @@
 #include "turn.h"
 
 // Row of the round elbow tables (types 7 and 14), 50 bytes.
+#define CSHturnC_FIELDS(X)                                        \
+  X(double, s, "s")              /* 0: diameter */                \
+  X(double, dR, "dR")            /* 8: centre-line bend radius */ \
+  X(CatalogueText<10>, Mk, "Mk") /* 16: mark */                   \
+  X(double, t2, "t2")            /* 26: sheet thickness */        \
+  X(double, m, "m")              /* 34: mass */                   \
+  X(double, p, "p")              /* 42: value "p" */
 struct __attribute__((packed)) CSHturnC {
-  double s;     // 0: diameter
-  double dR;    // 8: centre-line bend radius
-  char Mk[10];  // 16: mark
-  double t2;    // 26: sheet thickness
-  double m;     // 34: mass
-  double p;     // 42: value "p"
-  static constexpr CatalogueField kFields[] = {{"s", 'd', 0},   {"dR", 'd', 0},
-                                               {"Mk", 'c', 10}, {"t2", 'd', 0},
-                                               {"m", 'd', 0},   {"p", 'd', 0}};
   // File column 4 (the angle) is not read.
-  static constexpr const char* kColumns = "2 3 5 6 7 8";
+  CATALOGUE_ROW(CSHturnC_FIELDS, "2 3 5 6 7 8")
 };
-static_assert(CatalogueLayoutIs<CSHturnC>(
-    50, {CATALOGUE_MEMBER(CSHturnC, s), CATALOGUE_MEMBER(CSHturnC, dR),
-         CATALOGUE_MEMBER(CSHturnC, Mk), CATALOGUE_MEMBER(CSHturnC, t2),
-         CATALOGUE_MEMBER(CSHturnC, m), CATALOGUE_MEMBER(CSHturnC, p)}));
+static_assert(CatalogueRowIs<CSHturnC>(50));
 
 class CTurn90Cir : public CTurn {
  public:

@@ -15,30 +15,22 @@
 #include "rectrect.h"
 
 // One row of the S-offset table (type 20), 84 bytes.
+#define CSHturnS_FIELDS(X)                                                     \
+  X(double, s, "s")                /* 0: side compared with the first size */  \
+  X(double, h, "h")                /* 8: side compared with the second size */ \
+  X(double, dR, "dR")              /* 16: smallest offset S of the row */      \
+  X(double, dR2, "dR2")            /* 24: largest offset S of the row */       \
+  X(double, dL, "dL")              /* 32: length for offsets in [dR, dR2] */   \
+  X(CatalogueText<10>, Isp, "Isp") /* 40: execution, "0" A x B, "1" B x A */   \
+  X(CatalogueText<10>, Mk, "Mk")   /* 50: mark */                              \
+  X(double, t, "t")                /* 60: sheet thickness */                   \
+  X(double, m, "m")                /* 68: mass */                              \
+  X(double, p, "p")                /* 76: value "p" */
 struct __attribute__((packed)) CSHturnS {
-  double s;      // 0: side compared with the first size
-  double h;      // 8: side compared with the second size
-  double dR;     // 16: smallest offset S of the row
-  double dR2;    // 24: largest offset S of the row
-  double dL;     // 32: length for offsets in [dR, dR2]
-  char Isp[10];  // 40: execution, "0" A x B, "1" B x A
-  char Mk[10];   // 50: mark
-  double t;      // 60: sheet thickness
-  double m;      // 68: mass
-  double p;      // 76: value "p"
+  CATALOGUE_ROW(CSHturnS_FIELDS, "2 3 4 5 6 7 8 9 10 11")
   CSHturnS();
-  static constexpr CatalogueField kFields[] = {
-      {"s", 'd', 0},  {"h", 'd', 0},    {"dR", 'd', 0},  {"dR2", 'd', 0},
-      {"dL", 'd', 0}, {"Isp", 'c', 10}, {"Mk", 'c', 10}, {"t", 'd', 0},
-      {"m", 'd', 0},  {"p", 'd', 0}};
-  static constexpr const char* kColumns = "2 3 4 5 6 7 8 9 10 11";
 };
-static_assert(CatalogueLayoutIs<CSHturnS>(
-    84, {CATALOGUE_MEMBER(CSHturnS, s), CATALOGUE_MEMBER(CSHturnS, h),
-         CATALOGUE_MEMBER(CSHturnS, dR), CATALOGUE_MEMBER(CSHturnS, dR2),
-         CATALOGUE_MEMBER(CSHturnS, dL), CATALOGUE_MEMBER(CSHturnS, Isp),
-         CATALOGUE_MEMBER(CSHturnS, Mk), CATALOGUE_MEMBER(CSHturnS, t),
-         CATALOGUE_MEMBER(CSHturnS, m), CATALOGUE_MEMBER(CSHturnS, p)}));
+static_assert(CatalogueRowIs<CSHturnS>(84));
 
 // Execution of a row: 1 for "1" (B x A), 0 otherwise.
 int RowExecution(const CSHturnS& row);

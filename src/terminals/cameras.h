@@ -23,60 +23,39 @@ constexpr int kChamberType = kPlenumChamber;
 
 // Chamber table (type 22), 462 bytes, all columns in file order.  The
 // second "Qmin" column holds the highest flow.
+#define CSHCamRow_FIELDS(X)                                                   \
+  X(CatalogueText<30>, Marka, "Marka") /* 0: model designation */             \
+  X(double, s1, "s1")         /* 30: inlet width (diameter when h1 < 0.1) */  \
+  X(double, h1, "h1")         /* 38: inlet height */                          \
+  X(double, s2, "s2")         /* 46: outlet width (diameter when h2 < 0.1) */ \
+  X(double, h2, "h2")         /* 54: outlet height */                         \
+  X(double, dL, "dL")         /* 62: body length L */                         \
+  X(double, s3, "s3")         /* 70: body width C */                          \
+  X(double, h3, "h3")         /* 78: body height H */                         \
+  X(double, dR, "dR")         /* 86: inlet spigot length */                   \
+  X(double, dR2min, "dR2min") /* 94: carried, not used */                     \
+  X(double, dR2max, "dR2max") /* 102: outlet spigot length */                 \
+  X(CatalogueText<5>, Isp1,                                                   \
+    "Isp1") /* 110: "1": left-or-right execution exists */                    \
+  X(CatalogueText<5>, Isp2,                                                   \
+    "Isp2") /* 115: "1": top-or-bottom execution exists */                    \
+  X(CatalogueText<5>, Isp3, "Isp3") /* 120: "1": rear execution exists */     \
+  X(double, Qmin, "Qmin")           /* 125: lowest flow, m3/h */              \
+  X(double, Qmax, "Qmin")           /* 133: highest flow, m3/h */             \
+  X(CatalogueText<50>, JPG_P1,                                                \
+    "JPG_P1") /* 141: characteristics, supply (P) and exhaust (V) */          \
+  X(CatalogueText<50>, JPG_V1, "JPG_V1")  /* 191 */                           \
+  X(CatalogueText<50>, JPG_P2, "JPG_P2")  /* 241 */                           \
+  X(CatalogueText<50>, JPG_V2, "JPG_V2")  /* 291 */                           \
+  X(CatalogueText<50>, JPG_P3, "JPG_P3")  /* 341 */                           \
+  X(CatalogueText<50>, JPG_V3, "JPG_V3")  /* 391 */                           \
+  X(CatalogueText<5>, idMarka, "idMarka") /* 441: body material code */       \
+  X(double, m, "m")                       /* 446: mass, kg */                 \
+  X(double, p, "p")                       /* 454: value "p" */
 struct __attribute__((packed)) CSHCamRow {
-  char Marka[30];   // 0: model designation
-  double s1;        // 30: inlet width (diameter when h1 < 0.1)
-  double h1;        // 38: inlet height
-  double s2;        // 46: outlet width (diameter when h2 < 0.1)
-  double h2;        // 54: outlet height
-  double dL;        // 62: body length L
-  double s3;        // 70: body width C
-  double h3;        // 78: body height H
-  double dR;        // 86: inlet spigot length
-  double dR2min;    // 94: carried, not used
-  double dR2max;    // 102: outlet spigot length
-  char Isp1[5];     // 110: "1": left-or-right execution exists
-  char Isp2[5];     // 115: "1": top-or-bottom execution exists
-  char Isp3[5];     // 120: "1": rear execution exists
-  double Qmin;      // 125: lowest flow, m3/h
-  double Qmax;      // 133: highest flow, m3/h
-  char JPG_P1[50];  // 141: characteristics, supply (P) and exhaust (V)
-  char JPG_V1[50];  // 191
-  char JPG_P2[50];  // 241
-  char JPG_V2[50];  // 291
-  char JPG_P3[50];  // 341
-  char JPG_V3[50];  // 391
-  char idMarka[5];  // 441: body material code
-  double m;         // 446: mass, kg
-  double p;         // 454: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"Marka", 'c', 30},  {"s1", 'd', 0},      {"h1", 'd', 0},
-      {"s2", 'd', 0},      {"h2", 'd', 0},      {"dL", 'd', 0},
-      {"s3", 'd', 0},      {"h3", 'd', 0},      {"dR", 'd', 0},
-      {"dR2min", 'd', 0},  {"dR2max", 'd', 0},  {"Isp1", 'c', 5},
-      {"Isp2", 'c', 5},    {"Isp3", 'c', 5},    {"Qmin", 'd', 0},
-      {"Qmin", 'd', 0},    {"JPG_P1", 'c', 50}, {"JPG_V1", 'c', 50},
-      {"JPG_P2", 'c', 50}, {"JPG_V2", 'c', 50}, {"JPG_P3", 'c', 50},
-      {"JPG_V3", 'c', 50}, {"idMarka", 'c', 5}, {"m", 'd', 0},
-      {"p", 'd', 0}};
-  static constexpr const char* kColumns = "";
+  CATALOGUE_ROW(CSHCamRow_FIELDS, "")
 };
-
-static_assert(CatalogueLayoutIs<CSHCamRow>(
-    462,
-    {CATALOGUE_MEMBER(CSHCamRow, Marka),   CATALOGUE_MEMBER(CSHCamRow, s1),
-     CATALOGUE_MEMBER(CSHCamRow, h1),      CATALOGUE_MEMBER(CSHCamRow, s2),
-     CATALOGUE_MEMBER(CSHCamRow, h2),      CATALOGUE_MEMBER(CSHCamRow, dL),
-     CATALOGUE_MEMBER(CSHCamRow, s3),      CATALOGUE_MEMBER(CSHCamRow, h3),
-     CATALOGUE_MEMBER(CSHCamRow, dR),      CATALOGUE_MEMBER(CSHCamRow, dR2min),
-     CATALOGUE_MEMBER(CSHCamRow, dR2max),  CATALOGUE_MEMBER(CSHCamRow, Isp1),
-     CATALOGUE_MEMBER(CSHCamRow, Isp2),    CATALOGUE_MEMBER(CSHCamRow, Isp3),
-     CATALOGUE_MEMBER(CSHCamRow, Qmin),    CATALOGUE_MEMBER(CSHCamRow, Qmax),
-     CATALOGUE_MEMBER(CSHCamRow, JPG_P1),  CATALOGUE_MEMBER(CSHCamRow, JPG_V1),
-     CATALOGUE_MEMBER(CSHCamRow, JPG_P2),  CATALOGUE_MEMBER(CSHCamRow, JPG_V2),
-     CATALOGUE_MEMBER(CSHCamRow, JPG_P3),  CATALOGUE_MEMBER(CSHCamRow, JPG_V3),
-     CATALOGUE_MEMBER(CSHCamRow, idMarka), CATALOGUE_MEMBER(CSHCamRow, m),
-     CATALOGUE_MEMBER(CSHCamRow, p)}));
+static_assert(CatalogueRowIs<CSHCamRow>(462));
 
 // Execution codes, kept in the chamber record's variant word.
 enum ChamberExecution : int16_t {

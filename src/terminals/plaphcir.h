@@ -13,42 +13,29 @@
 
 // Ceiling diffuser table (type 10), 433 bytes, all columns in file order.
 // The second "Qmin" column holds the highest flow of one diffuser.
+#define CSHPlaph_FIELDS(X)                                                     \
+  X(CatalogueText<30>, MK, "MK") /* 0: model designation */                    \
+  X(double, D, "D")              /* 30: connection diameter d */               \
+  X(double, h2, "h2")            /* 38: face diameter D, or its first side */  \
+  X(double, s2, "s2") /* 46: face second side (below 0.1: round face) */       \
+  X(double, L, "L")   /* 54: length */                                         \
+  X(CatalogueText<10>, Tip, "Tip") /* 62: "0" exhaust, "1" supply, "2" both */ \
+  X(CatalogueText<10>, Set, "Set") /* 72: "0" ceiling, "1" wall, "2" both */   \
+  X(CatalogueText<30>, Cam,                                                    \
+    "Cam") /* 82: plenum chamber model; "", "0", " ", " 0": none */            \
+  X(double, Smin, "Smin")            /* 112: carried */                        \
+  X(double, Smax, "Smax")            /* 120: carried */                        \
+  X(double, dAr, "dAr")              /* 128: live section area, m2 */          \
+  X(CatalogueText<10>, IdMt, "IdMt") /* 136: body material code */             \
+  X(double, Qmin, "Qmin") /* 146: lowest flow of one diffuser, m3/h */         \
+  X(double, Qmax, "Qmin") /* 154: highest flow of one diffuser, m3/h */        \
+  X(CatalogueText<255>, JPG, "JPG") /* 162: characteristic */                  \
+  X(double, m, "m")                 /* 417: mass, kg */                        \
+  X(double, p, "p")                 /* 425: value "p" */
 struct __attribute__((packed)) CSHPlaph {
-  char MK[30];    // 0: model designation
-  double D;       // 30: connection diameter d
-  double h2;      // 38: face diameter D, or its first side
-  double s2;      // 46: face second side (below 0.1: round face)
-  double L;       // 54: length
-  char Tip[10];   // 62: "0" exhaust, "1" supply, "2" both
-  char Set[10];   // 72: "0" ceiling, "1" wall, "2" both
-  char Cam[30];   // 82: plenum chamber model; "", "0", " ", " 0": none
-  double Smin;    // 112: carried
-  double Smax;    // 120: carried
-  double dAr;     // 128: live section area, m2
-  char IdMt[10];  // 136: body material code
-  double Qmin;    // 146: lowest flow of one diffuser, m3/h
-  double Qmax;    // 154: highest flow of one diffuser, m3/h
-  char JPG[255];  // 162: characteristic
-  double m;       // 417: mass, kg
-  double p;       // 425: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"MK", 'c', 30},  {"D", 'd', 0},    {"h2", 'd', 0},    {"s2", 'd', 0},
-      {"L", 'd', 0},    {"Tip", 'c', 10}, {"Set", 'c', 10},  {"Cam", 'c', 30},
-      {"Smin", 'd', 0}, {"Smax", 'd', 0}, {"dAr", 'd', 0},   {"IdMt", 'c', 10},
-      {"Qmin", 'd', 0}, {"Qmin", 'd', 0}, {"JPG", 'c', 255}, {"m", 'd', 0},
-      {"p", 'd', 0}};
-  static constexpr const char* kColumns = "";
+  CATALOGUE_ROW(CSHPlaph_FIELDS, "")
 };
-static_assert(CatalogueLayoutIs<CSHPlaph>(
-    433, {CATALOGUE_MEMBER(CSHPlaph, MK), CATALOGUE_MEMBER(CSHPlaph, D),
-          CATALOGUE_MEMBER(CSHPlaph, h2), CATALOGUE_MEMBER(CSHPlaph, s2),
-          CATALOGUE_MEMBER(CSHPlaph, L), CATALOGUE_MEMBER(CSHPlaph, Tip),
-          CATALOGUE_MEMBER(CSHPlaph, Set), CATALOGUE_MEMBER(CSHPlaph, Cam),
-          CATALOGUE_MEMBER(CSHPlaph, Smin), CATALOGUE_MEMBER(CSHPlaph, Smax),
-          CATALOGUE_MEMBER(CSHPlaph, dAr), CATALOGUE_MEMBER(CSHPlaph, IdMt),
-          CATALOGUE_MEMBER(CSHPlaph, Qmin), CATALOGUE_MEMBER(CSHPlaph, Qmax),
-          CATALOGUE_MEMBER(CSHPlaph, JPG), CATALOGUE_MEMBER(CSHPlaph, m),
-          CATALOGUE_MEMBER(CSHPlaph, p)}));
+static_assert(CatalogueRowIs<CSHPlaph>(433));
 
 // A diffuser row as the grille row the selection runs on: round connection
 // d (h 0), the face in s2/s1 and h2/h1, set "2", placement from `Set`.

@@ -18,51 +18,35 @@
 
 // Grille table (type 21), 467 bytes, all columns in file order.  The
 // second "Qmin" column holds the highest flow of one grille.
+#define CSHResh_FIELDS(X)                                                      \
+  X(CatalogueText<30>, Marka, "Marka") /* 0: model designation */              \
+  X(double, s, "s")                    /* 30: duct-connection width A */       \
+  X(double, h, "h")                    /* 38: duct-connection height B */      \
+  X(double, s1, "s1")                  /* 46: face width L */                  \
+  X(double, h1, "h1")                  /* 54: face height H */                 \
+  X(double, s2, "s2")                  /* 62: overall width D */               \
+  X(double, h2, "h2") /* 70: overall height C (below 0.1: round) */            \
+  X(double, dL, "dL") /* 78: body length */                                    \
+  X(CatalogueText<10>, Potok,                                                  \
+    "Potok")                       /* 86: "0" exhaust, "1" supply, "2" both */ \
+  X(CatalogueText<10>, Set, "Set") /* 96: set on a tap: "0"/"1" fixed          \
+                                      rotation, "2" either, "-1" none */       \
+  X(CatalogueText<10>, WP, "WP")   /* 106: "0" ceiling, "1" wall, "2" both */  \
+  X(CatalogueText<30>, Cam,                                                    \
+    "Cam") /* 116: plenum chamber model; "", "0", " ", " 0": none */           \
+  X(double, Smin, "Smin")            /* 146: carried */                        \
+  X(double, Smax, "Smax")            /* 154: carried */                        \
+  X(double, dAr, "dAr")              /* 162: live section area, m2 */          \
+  X(CatalogueText<10>, IdMt, "IdMt") /* 170: body material code */             \
+  X(double, Qmin, "Qmin") /* 180: lowest flow of one grille, m3/h */           \
+  X(double, Qmax, "Qmin") /* 188: highest flow of one grille, m3/h */          \
+  X(CatalogueText<255>, JPG, "JPG") /* 196: characteristic */                  \
+  X(double, m, "m")                 /* 451: mass, kg */                        \
+  X(double, p, "p")                 /* 459: value "p" */
 struct __attribute__((packed)) CSHResh {
-  char Marka[30];  // 0: model designation
-  double s;        // 30: duct-connection width A
-  double h;        // 38: duct-connection height B
-  double s1;       // 46: face width L
-  double h1;       // 54: face height H
-  double s2;       // 62: overall width D
-  double h2;       // 70: overall height C (below 0.1: round)
-  double dL;       // 78: body length
-  char Potok[10];  // 86: "0" exhaust, "1" supply, "2" both
-  char Set[10];    // 96: set on a tap: "0"/"1" fixed rotation, "2" either,
-                   //     "-1" none
-  char WP[10];     // 106: "0" ceiling, "1" wall, "2" both
-  char Cam[30];    // 116: plenum chamber model; "", "0", " ", " 0": none
-  double Smin;     // 146: carried
-  double Smax;     // 154: carried
-  double dAr;      // 162: live section area, m2
-  char IdMt[10];   // 170: body material code
-  double Qmin;     // 180: lowest flow of one grille, m3/h
-  double Qmax;     // 188: highest flow of one grille, m3/h
-  char JPG[255];   // 196: characteristic
-  double m;        // 451: mass, kg
-  double p;        // 459: value "p"
-  static constexpr CatalogueField kFields[] = {
-      {"Marka", 'c', 30}, {"s", 'd', 0},    {"h", 'd', 0},
-      {"s1", 'd', 0},     {"h1", 'd', 0},   {"s2", 'd', 0},
-      {"h2", 'd', 0},     {"dL", 'd', 0},   {"Potok", 'c', 10},
-      {"Set", 'c', 10},   {"WP", 'c', 10},  {"Cam", 'c', 30},
-      {"Smin", 'd', 0},   {"Smax", 'd', 0}, {"dAr", 'd', 0},
-      {"IdMt", 'c', 10},  {"Qmin", 'd', 0}, {"Qmin", 'd', 0},
-      {"JPG", 'c', 255},  {"m", 'd', 0},    {"p", 'd', 0}};
-  static constexpr const char* kColumns = "";
+  CATALOGUE_ROW(CSHResh_FIELDS, "")
 };
-static_assert(CatalogueLayoutIs<CSHResh>(
-    467, {CATALOGUE_MEMBER(CSHResh, Marka), CATALOGUE_MEMBER(CSHResh, s),
-          CATALOGUE_MEMBER(CSHResh, h),     CATALOGUE_MEMBER(CSHResh, s1),
-          CATALOGUE_MEMBER(CSHResh, h1),    CATALOGUE_MEMBER(CSHResh, s2),
-          CATALOGUE_MEMBER(CSHResh, h2),    CATALOGUE_MEMBER(CSHResh, dL),
-          CATALOGUE_MEMBER(CSHResh, Potok), CATALOGUE_MEMBER(CSHResh, Set),
-          CATALOGUE_MEMBER(CSHResh, WP),    CATALOGUE_MEMBER(CSHResh, Cam),
-          CATALOGUE_MEMBER(CSHResh, Smin),  CATALOGUE_MEMBER(CSHResh, Smax),
-          CATALOGUE_MEMBER(CSHResh, dAr),   CATALOGUE_MEMBER(CSHResh, IdMt),
-          CATALOGUE_MEMBER(CSHResh, Qmin),  CATALOGUE_MEMBER(CSHResh, Qmax),
-          CATALOGUE_MEMBER(CSHResh, JPG),   CATALOGUE_MEMBER(CSHResh, m),
-          CATALOGUE_MEMBER(CSHResh, p)}));
+static_assert(CatalogueRowIs<CSHResh>(467));
 
 // The cleared row: all zeros, Set "-1".
 CSHResh ClearedGrilleRow();
