@@ -19,7 +19,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr int kFirstPurposeText = 1850;
 constexpr int kPurposeCount = 13;
 // The longest line of the materials file; the rest of a longer one is
 // dropped, not read as a line of its own.
@@ -333,7 +332,7 @@ void TCommonDlg::DrawGridCell(int col, int row, vcl::TRect rect,
 void TCommonDlg::FillPurposeList(vcl::TStringList* list) {
   list->Clear();
   for (int i = 0; i < kPurposeCount; ++i)
-    list->Add(DicText(kFirstPurposeText + i));
+    list->Add(DicText(ids::kFirstPurposeText + i));
 }
 
 // ---------------------------------------------------------------------------

@@ -16,8 +16,6 @@ using vcl::AnsiString;
 
 namespace {
 constexpr int kRectRectTopic = 2018;
-constexpr int kLargerSide2Text = 659;
-constexpr int kSmallerSide2Text = 660;
 // Stored code words 81..84 are executions 0..3.
 constexpr int16_t kStoredBase = 81;
 constexpr double kNoLength = 100.0;
@@ -131,8 +129,8 @@ void TRectRectDlg::SelectFromCatalogue(int) {
   }
   pLabelS1->SetCaption(DicText(ids::kLargerSideText));
   pLabelH1->SetCaption(DicText(ids::kSmallerSideText));
-  pLabelS2->SetCaption(DicText(kLargerSide2Text));
-  pLabelH2->SetCaption(DicText(kSmallerSide2Text));
+  pLabelS2->SetCaption(DicText(ids::kLargerSide2Text));
+  pLabelH2->SetCaption(DicText(ids::kSmallerSide2Text));
   if (P.bindPoint == 0) P.bindPoint = 1;
   // A new transition without sizes starts from the first row.
   if (side[0][0] < 0.1 || side[0][1] < 0.1 || side[1][0] < 0.1 ||

@@ -15,6 +15,7 @@
 #include "lifetime.h"
 #include "mainvent.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 #include "ventosd4.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kRectSilencerTopic = 2073;
 constexpr int kRoundSilencerTopic = 2071;
-constexpr int kFirstDesignText = 2653;
+constexpr int kFirstDesignText = ids::kSilencerDesign0Text;
 constexpr int kDesignCount = 4;
 
 AnsiString Mark(const CSHSoundStopCom& r) {

@@ -11,6 +11,7 @@
 #include "emptytable.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "numeric.h"
 #include "servisv.h"
 #include "textbuf.h"
 
@@ -28,8 +29,6 @@ AnsiString Mark(const CRecordSFX& r) {
 AnsiString Whole(double v) {
   return AnsiString::Format("%.0f", std::isfinite(v) ? v : 0.0);
 }
-
-bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
 
 // The number of a box's text; 0 for what is no number.
 double BoxNumber(const vcl::TControl* box) {

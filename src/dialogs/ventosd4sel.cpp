@@ -10,6 +10,7 @@
 #include "elemtypes.h"
 #include "formaero2.h"
 #include "formpaintdlg.h"
+#include "numeric.h"
 #include "storedcode.h"
 #include "textbuf.h"
 #include "ventosd4.h"
@@ -30,7 +31,6 @@ void TakeModelAndMotor(CDtaComVent* to, const CDtaComVent& from) {
   std::memcpy(to->MK_VENT, from.MK_VENT, sizeof to->MK_VENT);
   std::memcpy(to->MK_Motor, from.MK_Motor, sizeof to->MK_Motor);
 }
-bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
 double EditValue(const vcl::TEdit* edit) {
   return std::atof(edit->Text().c_str());
 }

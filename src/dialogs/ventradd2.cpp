@@ -12,6 +12,7 @@
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
+#include "numeric.h"
 #include "servisv.h"
 #include "textbuf.h"
 #include "ventosd4.h"
@@ -41,7 +42,6 @@ AnsiString WholeText(double v) { return AnsiString::Format("%i", IntPart(v)); }
 double EditValue(const vcl::TEdit* edit) {
   return std::atof(edit->Text().c_str());
 }
-bool Near(double a, double b) { return std::fabs(a - b) < 0.1; }
 
 // Whether a row allows the casing angle with the rotation (nonzero right).
 bool AngleAllowed(const CRecordVentRad& r, int rotationIndex, int i) {

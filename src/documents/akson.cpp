@@ -9,6 +9,7 @@
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "numeric.h"
 #include "turn.h"
 
 namespace {
@@ -17,8 +18,6 @@ namespace {
 constexpr double kLegRest = 0.01;
 // Below this two drawing points are one.
 constexpr double kSamePoint = 1e-9;
-
-bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
 double ViewScaleOf(const CDocVent* command) {
   const double s = command ? command->viewScale : 1.0;

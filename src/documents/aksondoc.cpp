@@ -30,10 +30,6 @@
 
 namespace {
 
-constexpr int kNoDocumentText = 604;
-constexpr int kNotBuiltText = 607;
-constexpr int kDiagramFileText = 635;
-constexpr int kLibraryTitle = 3038;
 constexpr size_t kPathField = 255;
 constexpr int kInsulationStyleNumber = 5;
 constexpr const char* kInsulationStyleFile = "brisora.lcs";
@@ -45,8 +41,6 @@ struct __attribute__((packed)) LibraryStyleRef {
   uint8_t flag;       // 259
 };
 static_assert(sizeof(LibraryStyleRef) == 260);
-
-std::string Text(int id) { return Dic->GetText(id).c_str(); }
 
 // The line style of insulated elements: style 5 of "brisora.lcs", or 1
 // when the library is not found or does not give it.
@@ -134,7 +128,7 @@ void DrawSystem(CDocVent* command, int kind, int number, short style) {
         const HostRef macro = HostEndCompound();
         if (!store || !macro) return;
         GlobalVent->GetDatabaseName(record->database);
-        const std::string title = Text(kLibraryTitle);
+        const std::string title = DicString(ids::kLibraryTitleText);
         HostWriteMacroData(macro, record, sizeof *record, kLibraryPath,
                            title.c_str(), type);
         DesignateDiagramElement(command, type, *record, &marks);
@@ -162,7 +156,8 @@ int MakeSystemNodes(CDocVent* command, int kind, int number,
 }
 
 void ShowNotSaved(const std::string& path) {
-  HostErrorMessage((Text(ids::kDocumentNotSavedText) + " " + path).c_str());
+  HostErrorMessage(
+      (DicString(ids::kDocumentNotSavedText) + " " + path).c_str());
 }
 
 }  // namespace
@@ -245,7 +240,7 @@ std::string AxonometricDiagramPath(int kind, int number, bool fragment) {
   std::string path = ProjectFolderPart();
   char designation[255] = {};
   SystemDesignation(nullptr, designation, kind, number);
-  path += SafeFileName(Text(kDiagramFileText) + designation);
+  path += SafeFileName(DicString(ids::kDiagramFileText) + designation);
   return path + (fragment ? ".frw" : ".cdw");
 }
 
@@ -255,7 +250,7 @@ int BuildAxonometricDiagram(CDocVent* command, ParamView view, int commandId) {
   const int kind = view.kind, number = view.number;
   const HostRef model = HostActiveDocument(1);
   if (!model) {
-    ShowLibraryMessage(kNoDocumentText);
+    ShowLibraryMessage(ids::kNoDocumentText);
     return 0;
   }
   HostDocumentRecord doc{};
@@ -295,7 +290,7 @@ int BuildAxonometricDiagram(CDocVent* command, ParamView view, int commandId) {
   HostSetCurrentLayer(currentNumber);
   if (HostGroupCount(group) == 0) {
     HostReleaseGroup(group);
-    ShowLibraryMessage(kNotBuiltText);
+    ShowLibraryMessage(ids::kNotBuiltText);
     return 0;
   }
   uint8_t format = 0, landscape = 0;

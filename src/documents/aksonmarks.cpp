@@ -10,23 +10,17 @@
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
+#include "numeric.h"
 #include "point3d.h"
 #include "servisv.h"
+#include "strids.h"
 
 namespace {
 
 constexpr int kPrompt = 579;
-constexpr int kElevationTitle = 580;
-constexpr int kDesignationTitle = 581;
-constexpr int kNoElevationText = 626;
-constexpr int kNoDesignationText = 627;
 constexpr int kSchemeMenu = 826;
 constexpr double kPickRadius = 30.0;
 constexpr int kSchemeRecordSize = sizeof(ElementParams);
-
-std::string Text(int id) { return Dic->GetText(id).c_str(); }
-
-bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
 struct Pt {
   double x = 0, y = 0;
@@ -200,8 +194,9 @@ int MarkSchemeElement(CDocVent* command, int mode, int menuCommand, double x,
     return 1;
   if (!SchemeTypeTakes(type, record, mode)) {
     HostHighlight(object, 1);
-    ShowLibraryMessage(mode == kSchemeElevationMark ? kNoElevationText
-                                                    : kNoDesignationText);
+    ShowLibraryMessage(mode == kSchemeElevationMark
+                           ? ids::kNoElevationText
+                           : ids::kNoSchemeDesignationText);
     HostHighlight(object, 0);
     return 1;
   }
@@ -234,8 +229,9 @@ bool PlaceSchemeMarks(CDocVent* command, int commandNumber) {
   SchemePick pick{command, commandNumber == 112 ? kSchemeElevationMark
                                                 : kSchemeDesignation};
   const std::string title =
-      Text(commandNumber == 112 ? kElevationTitle : kDesignationTitle);
-  const std::string prompt = Text(kPrompt);
+      DicString(commandNumber == 112 ? ids::kSchemeElevationTitle
+                                     : ids::kSchemeDesignationTitle);
+  const std::string prompt = DicString(kPrompt);
   RequestInfo info{};
   info.title = title.c_str();
   info.prompt = prompt.c_str();

@@ -8,14 +8,13 @@
 #include "layerattr.h"
 #include "lifetime.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 using vcl::AnsiString;
 
 namespace {
 
-constexpr int kSystemViewText = 3011;
-constexpr int kNoSystemText = 568;
 constexpr int kFloorPlanCommand = 108;
 // The colour swatch of a check-list item starts here; the designation
 // follows 4 pixels to its right.
@@ -136,7 +135,7 @@ void TBuilCadDlg::FillSystemList() {
   if (HostRef v = HostGetCurrent(HOST_CURRENT_VIEW))
     HostGetObjParams(v, &view, sizeof view, -1);
   const AnsiString rootText = view.number == 0
-                                  ? Dic->GetText(kSystemViewText)
+                                  ? Dic->GetText(ids::kSystemViewText)
                                   : AnsiString(FieldText(view.name).c_str());
   vcl::TTreeNode* root =
       nodes->AddObject(nullptr, rootText, reinterpret_cast<void*>(-1));
@@ -285,6 +284,6 @@ int RunFloorPlanDialog(const char* path, std::vector<CListLayerLev>* levels,
   systemLayers->clear();
   const int result = ok ? dlg->GetSelection(levels, systemLayers) : 0;
   // Tab 2 with nothing ticked: the command stops, and says why.
-  if (ok && result == 0) ShowLibraryMessage(kNoSystemText);
+  if (ok && result == 0) ShowLibraryMessage(ids::kNoSystemText);
   return result;
 }

@@ -14,21 +14,12 @@
 #include "globalvent.h"
 #include "lifetime.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 #include "vcl/sysutils.h"
 
 namespace {
 
-constexpr int kAskSelectionText = 570;
-constexpr int kAirFlowTitle = 571;
-constexpr int kAirFlowPrompt = 572;
-constexpr int kFirstCornerPrompt = 573;
-constexpr int kFirstCornerText = 632;
-constexpr int kSecondCornerText = 574;
-constexpr int kSecondCornerPrompt = 575;
-constexpr int kBuildPlanQuestion = 577;
-constexpr int kNoDesignationText = 578;
-constexpr int kAskFrameText = 633;
 constexpr int kAirFlowMenu = 829;
 constexpr const char* kSelectionName = "+";
 constexpr double kDuctPickRadius = 100.0;
@@ -37,8 +28,6 @@ constexpr double kCos45 = 0.70710678118654752440;
 
 // Commands of menu 829 and the mark modes they leave.
 enum : int16_t { kMarkIdle = 0, kMarkFrame = 1, kMarkBuild = 3, kMarkStop = 4 };
-
-std::string Text(int id) { return Dic->GetText(id).c_str(); }
 
 std::string Format(const char* format, double value) {
   char buf[64];
@@ -81,7 +70,8 @@ int HOSTCALLBACK CallBackSetPacx(int command, double* x, double* y,
 // "Укажите вторую точку").
 bool AskCorner(int step, int prompt, double* x, double* y,
                CursorPreview* preview) {
-  const std::string title = Text(kAirFlowTitle), text = Text(prompt);
+  const std::string title = DicString(ids::kAirFlowTitle),
+                    text = DicString(prompt);
   RequestInfo info{};
   info.title = title.c_str();
   info.menu = step;
@@ -93,21 +83,23 @@ bool AskCorner(int step, int prompt, double* x, double* y,
 // the answer to 633.
 void MarkByFrame(CDocVent* command) {
   double x1 = 0, y1 = 0;
-  if (!AskCorner(kFirstCornerText, kFirstCornerPrompt, &x1, &y1, nullptr))
+  if (!AskCorner(ids::kFirstCornerText, ids::kFirstCornerPrompt, &x1, &y1,
+                 nullptr))
     return;
   CursorPreview rubber{};
   rubber.kind = 3;
   rubber.u.f.x = x1;
   rubber.u.f.y = y1;
   double x2 = x1, y2 = y1;
-  if (!AskCorner(kSecondCornerText, kSecondCornerPrompt, &x2, &y2, &rubber))
+  if (!AskCorner(ids::kSecondCornerText, ids::kSecondCornerPrompt, &x2, &y2,
+                 &rubber))
     return;
   HostRef group = HostOpenGroup(0);
   HostCloseGroup();
   HostSelectByFrame(group, 1, x1, y1, x2, y2);
   HostSelectByFrame(0, 1, x1, y1, x2, y2);
   if (HostGroupCount(group) > 0 && SetDuctMarks(command, group, -1, 0)) {
-    const int answer = AskLibraryQuestion(kAskFrameText);
+    const int answer = AskLibraryQuestion(ids::kAskAirFlowMarksText);
     if (answer >= 0) SetDuctMarks(command, group, answer == 1 ? 1 : 0, 1);
   }
   HostReleaseGroup(group);
@@ -233,7 +225,7 @@ void AskSelectionDesignations(CDocVent* command) {
   const HostRef group = HostNamedGroup(kSelectionName);
   if (!group) return;
   if (SetDuctMarks(command, group, -1, 0)) {
-    const std::string text = Text(kAskSelectionText);
+    const std::string text = DicString(ids::kAskSelectionText);
     const int answer = HostAskYesNoCancel(text.c_str());
     if (answer >= 0) SetDuctMarks(command, group, answer == 1 ? 1 : 0, 0);
   }
@@ -259,7 +251,8 @@ bool MarkFloorPlanViews(CDocVent* command, vcl::TStringList* layers) {
 }
 
 bool CDocVent::MarkAirFlows() {
-  const std::string title = Text(kAirFlowTitle), prompt = Text(kAirFlowPrompt);
+  const std::string title = DicString(ids::kAirFlowTitle),
+                    prompt = DicString(ids::kAirFlowPrompt);
   for (;;) {
     RequestInfo info{};
     info.title = title.c_str();
@@ -277,7 +270,7 @@ bool CDocVent::MarkAirFlows() {
       MarkByFrame(this);
       continue;
     }
-    return AskYesNoId(kBuildPlanQuestion);
+    return AskYesNoId(ids::kBuildPlanQuestion);
   }
 }
 
@@ -298,7 +291,7 @@ int ToggleDuctAirFlowMark(CDocVent* command, int menuCommand, double x,
   if (!object) return 1;
   const int32_t type = GlobalVent->GetElementType(object);
   if (!IsStraightDuct(type)) {
-    ShowLibraryMessage(kNoDesignationText);
+    ShowLibraryMessage(ids::kNoDesignationText);
     return 1;
   }
   ElementParams record;

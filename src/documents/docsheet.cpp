@@ -62,8 +62,6 @@ constexpr int kTextStyleFlagByte = 284;
 constexpr const char* kPlotterFontLibrary = "spds_vc.lyt";
 constexpr const char* kPlotterFont = "GOST type A (plotter)";
 
-std::string Text(int id) { return Dic->GetText(id).c_str(); }
-
 void AddLine(int cell, const std::string& text) {
   HostStampCell(cell);
   HostAddTextItem(kNewLine, 0, nullptr, text.c_str());
@@ -118,7 +116,7 @@ bool FillTitleBlock(void*, const char* name, short kind, double elevation) {
   HostBeginStamp();
   AddLine(kDesignationCell,
           FieldText(p.designation) + "  " + FieldText(p.section));
-  AddLine(kStageCell, Text(p.stage == 0 ? 651 : 652));
+  AddLine(kStageCell, DicString(p.stage == 0 ? 651 : 652));
   AddLine(kOrganisationCell, FieldText(p.organisation));
   for (int i : {0, 1, 2, 4, 5}) {
     WriteTitleCell(nullptr, cells.post[i], FieldText(p.sign[i].post).c_str());
@@ -130,15 +128,15 @@ bool FillTitleBlock(void*, const char* name, short kind, double elevation) {
     AddLine(cells.object, FieldText(p.object));
     AddLine(cells.building, FieldText(p.building));
     if (kind == kTitleFloorPlan) {
-      AddLine(cells.name, Text(628) + " " + nameText);
+      AddLine(cells.name, DicString(628) + " " + nameText);
       char line[300];
       std::snprintf(line, sizeof line,
                     std::fabs(elevation) > 0.01 ? "%s %+.3f " : "%s %.3f ",
-                    Text(585).c_str(), elevation / 1000.0);
+                    DicString(585).c_str(), elevation / 1000.0);
       AddLine(cells.name, line);
     } else if (kind == kTitleAxonometric) {
-      AddLine(cells.name, Text(583));
-      AddLine(cells.name, Text(584) + " " + nameText);
+      AddLine(cells.name, DicString(583));
+      AddLine(cells.name, DicString(584) + " " + nameText);
     } else {
       AddLine(cells.name, nameText);
     }
@@ -147,11 +145,11 @@ bool FillTitleBlock(void*, const char* name, short kind, double elevation) {
                    FieldText(p.sign[3].surname).c_str());
   }
   if (kind == kTitleSpec) {
-    AddLine(cells.specName, Text(3033));
-    AddLine(cells.specName, Text(587));
-    AddLine(cells.specName, Text(588));
+    AddLine(cells.specName, DicString(3033));
+    AddLine(cells.specName, DicString(587));
+    AddLine(cells.specName, DicString(588));
     if (nameText.size() > 1)
-      AddLine(cells.specName, Text(584) + " " + nameText);
+      AddLine(cells.specName, DicString(584) + " " + nameText);
   }
   AddLine(kDesignationCell, "");
   HostEndStamp();
@@ -203,8 +201,8 @@ bool ConfirmDocumentOverwrite(void*, const char* path) {
     HostGetObjParams(d, &rec, sizeof rec, -1);
     const std::string open(rec.path, strnlen(rec.path, sizeof rec.path));
     if (open.empty() || wanted.find(open) == std::string::npos) continue;
-    const std::string question = " " + Text(589) + "\n " + wanted + "\n " +
-                                 Text(590) + "\n  " + Text(591);
+    const std::string question = " " + DicString(589) + "\n " + wanted + "\n " +
+                                 DicString(590) + "\n  " + DicString(591);
     if (AskYesNo(question.c_str())) {
       HostCloseDocument(d);
     } else {
@@ -234,5 +232,6 @@ bool DocumentPathTooLong(const std::string& path) {
 }
 
 void ShowDocumentNotSaved(const std::string& path) {
-  HostErrorMessage((Text(ids::kDocumentNotSavedText) + " " + path).c_str());
+  HostErrorMessage(
+      (DicString(ids::kDocumentNotSavedText) + " " + path).c_str());
 }

@@ -31,21 +31,11 @@
 
 namespace {
 
-constexpr int kNoDocumentText = 604;
-constexpr int kSummaryFileText = 605;
-constexpr int kSystemFileText = 606;
-constexpr int kNotBuiltText = 607;
-constexpr int kMetresText = 609;
-constexpr int kPiecesText = 610;
-constexpr int kSquareMetresText = 611;
-constexpr int kNoStyleLibraryText = 612;
 constexpr int kColumns = 15;
 constexpr int kEquipmentSection = 5;
 constexpr int kOtherSection = 15;
 constexpr int kTitleColumn = 22;  // the title starts at the 23rd character
 constexpr size_t kLineLength = 254;
-
-std::string Text(int id) { return Dic->GetText(id).c_str(); }
 
 // What a type's rows show beyond their name text.
 struct SpecTypeRow {
@@ -192,14 +182,16 @@ void WriteRows(const SpecTable& table, bool summary, bool own) {
       std::string name = r->name, mark = r->second;
       if (t && t->kindText) {
         mark = r->name;
-        name = Text(t->kindText);
+        name = DicString(t->kindText);
         if (t->withSecond) name += r->second;
       }
       HostSpecColumnValue(3, 8, mark.c_str());
       HostSpecColumnValue(colName, 8, name.c_str());
       HostSpecColumnValue(5, 8, r->title.c_str());
       HostSpecColumnValue(
-          6, 8, Text(t && t->metres ? kMetresText : kPiecesText).c_str());
+          6, 8,
+          DicString(t && t->metres ? ids::kMetresText : ids::kPiecesText)
+              .c_str());
     } else {
       HostSpecColumnValue(colName, 8, r->name.c_str());
     }
@@ -215,8 +207,9 @@ void WriteRows(const SpecTable& table, bool summary, bool own) {
         colMass, 8, (own ? Grouped(mass) : PrintfText("%.2f", mass)).c_str());
     if (!IsEquipmentType(nullptr, r->type) && lib.showUnfoldArea) {
       const std::string note =
-          own ? Grouped(r->area) + " " + Text(kSquareMetresText)
-              : PrintfText("%.2f %s", r->area, Text(kSquareMetresText).c_str());
+          own ? Grouped(r->area) + " " + DicString(ids::kSquareMetresText)
+              : PrintfText("%.2f %s", r->area,
+                           DicString(ids::kSquareMetresText).c_str());
       HostSpecColumnValue(colNote, 8, note.c_str());
     }
     HostEndSpecRow();
@@ -259,11 +252,11 @@ bool ElementTexts(CDocVent* command, int type, HostRef object, bool summary,
 std::string SpecificationPath(int kind, int number, bool summary) {
   std::string path = ProjectFolderPart();
   if (summary) {
-    path += SafeFileName(Text(kSummaryFileText));
+    path += SafeFileName(DicString(ids::kSummaryFileText));
   } else {
     char designation[255] = {};
     SystemDesignation(nullptr, designation, kind, number);
-    path += SafeFileName(Text(kSystemFileText) + designation);
+    path += SafeFileName(DicString(ids::kSystemFileText) + designation);
   }
   return path + ".spw";
 }
@@ -279,7 +272,7 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
   const bool own = GlobalVent->CheckStyleLibrary();
   const HostRef model = HostActiveDocument(1);
   if (!model) {
-    ShowLibraryMessage(kNoDocumentText);
+    ShowLibraryMessage(ids::kNoDocumentText);
     return 0;
   }
   const std::string path = SpecificationPath(kind, number, summary);
@@ -303,7 +296,7 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
     table.Add(command, type, record, name, second);
   });
   if (elements == 0) {
-    ShowLibraryMessage(kNotBuiltText);
+    ShowLibraryMessage(ids::kNotBuiltText);
     return 0;
   }
 
@@ -315,7 +308,8 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
     std::string file = FieldText(lib.styleLibrary);
     const size_t slash = file.find_last_of("\\/");
     if (slash != std::string::npos) file = file.substr(slash + 1);
-    HostErrorMessage((Text(kNoStyleLibraryText) + " " + file + "!").c_str());
+    HostErrorMessage(
+        (DicString(ids::kNoStyleLibraryText) + " " + file + "!").c_str());
   }
   HostDocumentRecord rec{};
   rec.hidden = lib.visibleDocs ? 0 : 1;
@@ -352,13 +346,13 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
   const std::string s = summary ? "" : FormText(", l=1м.п.").c_str();
   const std::string m = FieldText(p.mat.name);
   auto prefix = [&](int id, const char* tail = "") {
-    return summary ? std::string() : Text(id) + tail;
+    return summary ? std::string() : DicString(id) + tail;
   };
   std::string name;
   switch (type) {
     case 1:
-      name =
-          PrintfText("%s %.0f x %.0f%s", Text(634).c_str(), A1, B1, s.c_str());
+      name = PrintfText("%s %.0f x %.0f%s", DicString(634).c_str(), A1, B1,
+                        s.c_str());
       break;
     case 2:
     case 13:
@@ -367,10 +361,10 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
         v -= 180;
         std::swap(A1, B1);
       }
-      name =
-          type == 20
-              ? PrintfText("%s %.0f x %.0f", Text(3004).c_str(), A1, B1)
-              : PrintfText("%s%i@1 %.0f x %.0f", Text(592).c_str(), v, A1, B1);
+      name = type == 20
+                 ? PrintfText("%s %.0f x %.0f", DicString(3004).c_str(), A1, B1)
+                 : PrintfText("%s%i@1 %.0f x %.0f", DicString(592).c_str(), v,
+                              A1, B1);
       break;
     case 3: {
       double a, b, c, d;
@@ -389,32 +383,33 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
         else
           c = A2, d = B2;
       }
-      name = PrintfText("%s %.0f x %.0f / %.0f x %.0f", Text(593).c_str(), a, b,
-                        c, d);
+      name = PrintfText("%s %.0f x %.0f / %.0f x %.0f", DicString(593).c_str(),
+                        a, b, c, d);
       break;
     }
     case 4:
-      name = PrintfText("%s %.0f x %.0f / %.0f x %.0f %s%i", Text(594).c_str(),
-                        A1, B1, A2, B2, Text(595).c_str(), v + 1);
+      name = PrintfText("%s %.0f x %.0f / %.0f x %.0f %s%i",
+                        DicString(594).c_str(), A1, B1, A2, B2,
+                        DicString(595).c_str(), v + 1);
       break;
     case 5:
-      name = PrintfText("%s %.0f x %.0f / @2~%.0f %s%i", Text(594).c_str(), A1,
-                        B1, A2, Text(595).c_str(), v + 1);
+      name = PrintfText("%s %.0f x %.0f / @2~%.0f %s%i", DicString(594).c_str(),
+                        A1, B1, A2, DicString(595).c_str(), v + 1);
       break;
     case 6:
-      name = PrintfText("%s @2~%.0f%s", Text(634).c_str(), A1, s.c_str());
+      name = PrintfText("%s @2~%.0f%s", DicString(634).c_str(), A1, s.c_str());
       break;
     case 7:
     case 14:
       if (v == 0) v = type == 7 ? 90 : 45;
-      name = PrintfText("%s%i@1 @2~%.0f", Text(592).c_str(), v, A1);
+      name = PrintfText("%s%i@1 @2~%.0f", DicString(592).c_str(), v, A1);
       break;
     case 8:
-      name = PrintfText("%s @2~%.0f / @2~%.0f", Text(593).c_str(), A1, A2);
+      name = PrintfText("%s @2~%.0f / @2~%.0f", DicString(593).c_str(), A1, A2);
       break;
     case 9:
-      name = PrintfText("%s %s @2~%.0f / @2~%.0f", Text(594).c_str(),
-                        Text(v == 3 ? 596 : 597).c_str(), A1, A2);
+      name = PrintfText("%s %s @2~%.0f / @2~%.0f", DicString(594).c_str(),
+                        DicString(v == 3 ? 596 : 597).c_str(), A1, A2);
       break;
     case 10:
       name = prefix(598) + " " + m;
@@ -424,11 +419,11 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
       name = prefix(599) + " " + m;
       break;
     case 16:
-      name = PrintfText("%s, %.0f x %.0f %s", Text(507).c_str(), A1, B1,
+      name = PrintfText("%s, %.0f x %.0f %s", DicString(507).c_str(), A1, B1,
                         m.c_str());
       break;
     case 17:
-      name = PrintfText("%s @2~%.0f %s", Text(507).c_str(), A1, m.c_str());
+      name = PrintfText("%s @2~%.0f %s", DicString(507).c_str(), A1, m.c_str());
       break;
     case 18:
     case 19: {
@@ -436,10 +431,11 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
       UnpackExecutionCode(p.variant, &a, &b, &c);
       const std::string opening =
           c ? PrintfText("%.0f x %.0f", B3, A3) : PrintfText("@2~%.0f", A3);
-      name = type == 18 ? PrintfText("%s %.0f x %.0f / %s", Text(2356).c_str(),
-                                     A1, B1, opening.c_str())
-                        : PrintfText("%s @2~%.0f / %s", Text(2356).c_str(), A1,
-                                     opening.c_str());
+      name = type == 18
+                 ? PrintfText("%s %.0f x %.0f / %s", DicString(2356).c_str(),
+                              A1, B1, opening.c_str())
+                 : PrintfText("%s @2~%.0f / %s", DicString(2356).c_str(), A1,
+                              opening.c_str());
       break;
     }
     case 21:
@@ -483,10 +479,11 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
         const bool own = GlobalVent->CheckStyleLibrary();
         name +=
             own ? PrintfText("\r\n%s, %s %s %s", matName.c_str(),
-                             Text(600).c_str(), Grouped(thickness).c_str(),
-                             Text(601).c_str())
+                             DicString(600).c_str(), Grouped(thickness).c_str(),
+                             DicString(601).c_str())
                 : PrintfText("\r\n%s, %s %.2f %s", matName.c_str(),
-                             Text(600).c_str(), thickness, Text(601).c_str());
+                             DicString(600).c_str(), thickness,
+                             DicString(601).c_str());
       } else {
         name += "\r\n" + matName;
       }
@@ -499,7 +496,8 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
 std::string ConnectionText(void*, short variant) {
   // A stored code outside the three connections reads as unknown.
   const int code = StoredCode(variant, 0, 2);
-  return (code < 0 ? std::string() : Text(2532 + code)) + " " + Text(2531);
+  return (code < 0 ? std::string() : DicString(2532 + code)) + " " +
+         DicString(2531);
 }
 
 std::string DatabaseTitle(CDocVent* command, const char* database) {

@@ -28,24 +28,10 @@
 
 namespace {
 
-constexpr int kNoSystemText = 568;
-constexpr int kPlanOnlyText = 618;
-constexpr int kOnlySelectedQuestion = 619;
-constexpr int kNotChangedText = 620;
-constexpr int kChangedText = 621;
-constexpr int kElevationTitle = 629;
-constexpr int kElevationPrompt = 630;
-constexpr int kExhaustLetter = 637;
-constexpr int kSupplyLetter = 639;
-constexpr int kUnfoldTitle = 615;
-constexpr int kUnfoldPrompt = 616;
-constexpr int kNoElementText = 617;
 // The unfold request names a menu the library does not have: no context
 // menu.
 constexpr int kUnfoldMenu = 827;
 constexpr double kPickRadius = 100.0;
-constexpr int kEditorMissingText = 625;
-constexpr int kEditorFilterText = 640;
 constexpr const char* kEditorFile = "Brisora.exe";
 constexpr const char* kEditorWindowClass = "TApplication";
 constexpr const char* kEditorWindowTitle = "Brisora";
@@ -108,8 +94,8 @@ void CDocVent::MakeUnfold() {
     CheckDocumentKind(0, true);
     return;
   }
-  const std::string title = Dic->GetText(kUnfoldTitle).c_str();
-  const std::string prompt = Dic->GetText(kUnfoldPrompt).c_str();
+  const std::string title = Dic->GetText(ids::kUnfoldTitle).c_str();
+  const std::string prompt = Dic->GetText(ids::kUnfoldPrompt).c_str();
   RequestInfo info{};
   info.title = title.c_str();
   info.prompt = prompt.c_str();
@@ -118,7 +104,7 @@ void CDocVent::MakeUnfold() {
   while (HostCursorProcess(&info, &x, &y, nullptr)) {
     const HostRef object = HostFindObjectAt(x, y, kPickRadius);
     if (!HostObjectExists(object)) {
-      ShowLibraryMessage(kNoElementText);
+      ShowLibraryMessage(ids::kNoElementText);
       continue;
     }
     const int32_t type = GlobalVent->GetElementType(object);
@@ -150,7 +136,7 @@ bool CDocVent::RunModelCommand(int command) {
 
 int CDocVent::ChangeElevation() {
   if (IsSectionLayerCurrent()) {
-    ShowLibraryMessage(kPlanOnlyText);
+    ShowLibraryMessage(ids::kElevationOnPlanOnlyText);
     return 0;
   }
   HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
@@ -159,7 +145,7 @@ int CDocVent::ChangeElevation() {
   int32_t word = 0;
   ReadLayerAttrExOf(layer, &state, &row, &word);
   if (state == 0 || static_cast<int32_t>(state) == -1) {
-    ShowLibraryMessage(kNoSystemText);
+    ShowLibraryMessage(ids::kNoSystemText);
     return 0;
   }
   // The selection is kept under a name while the question is open; the
@@ -175,7 +161,7 @@ int CDocVent::ChangeElevation() {
   };
   bool onlySelected = false;
   if (selection) {
-    const int answer = AskLibraryQuestion(kOnlySelectedQuestion);
+    const int answer = AskLibraryQuestion(ids::kElevationSelectedQuestion);
     if (answer < 0) {
       release();
       return 0;
@@ -184,14 +170,15 @@ int CDocVent::ChangeElevation() {
     if (!onlySelected) release();
   }
   vcl::AnsiString text;
-  if (!InputTextId(kElevationTitle, kElevationPrompt, "0.0", &text)) {
+  if (!InputTextId(ids::kElevationChangeTitle, ids::kElevationChangePrompt,
+                   "0.0", &text)) {
     release();
     return 0;
   }
   const double increment = MetreTextToMm(text);
   if (!(std::fabs(increment) >= kLeastIncrement)) {
     release();
-    ShowLibraryMessage(kNotChangedText);
+    ShowLibraryMessage(ids::kElevationNotChangedText);
     return 0;
   }
   int changed = 0;
@@ -213,7 +200,7 @@ int CDocVent::ChangeElevation() {
   release();
   ReportUnreadable();
   if (changed == 0) {
-    ShowLibraryMessage(kNotChangedText);
+    ShowLibraryMessage(ids::kElevationNotChangedText);
     return 0;
   }
   if (!onlySelected) {
@@ -221,7 +208,7 @@ int CDocVent::ChangeElevation() {
     WriteLayerAttrOf(layer, static_cast<int>(state), row, word);
   }
   HostRedraw(1);
-  ShowLibraryInfo(kChangedText);
+  ShowLibraryInfo(ids::kElevationChangedText);
   return 1;
 }
 
@@ -254,7 +241,7 @@ bool CDocVent::MakeDocuments(int command) {
       ReadLayerAttr(HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER)), &state,
                     &view);
       if (state == 0 || static_cast<int32_t>(state) == -1) {
-        ShowLibraryMessage(kNoSystemText);
+        ShowLibraryMessage(ids::kNoSystemText);
         return false;
       }
       currentSystem_.kind = view.kind;
@@ -308,13 +295,14 @@ void RunDatabaseEditor() {
   if (GlobalVent->LocateModule(path)) {
     CopyText(configured, 255, path);
   } else {
-    std::string text = Dic->GetText(kEditorMissingText).c_str();
+    std::string text = Dic->GetText(ids::kEditorMissingText).c_str();
     text += "\n";
     if (std::strchr(configured, ':'))
       text += std::string("( ") + configured + " )";
     HostErrorMessage(text.c_str());
     const std::string filter =
-        vcl::AnsiString::Format("%s (%s)|%s| ", Dic->GetStr(kEditorFilterText),
+        vcl::AnsiString::Format("%s (%s)|%s| ",
+                                Dic->GetStr(ids::kEditorFilterText),
                                 kEditorFile, kEditorFile)
             .c_str();
     char picked[255] = {};
@@ -322,7 +310,7 @@ void RunDatabaseEditor() {
     CopyText(configured, 255, picked);
   }
   if (!StartDatabaseEditor(configured, nullptr)) {
-    std::string text = Dic->GetText(kEditorMissingText).c_str();
+    std::string text = Dic->GetText(ids::kEditorMissingText).c_str();
     text += std::string("\n( ") + configured + " )";
     HostErrorMessage(text.c_str());
   }
@@ -347,7 +335,7 @@ bool ChooseDocumentSystems(CDocVent* command, int commandNumber) {
   double value = 0;
   const int layer = HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER));
   if (!GetLayerSystem(layer, &kind, &number, &section, &value)) {
-    ShowLibraryMessage(kNoSystemText);
+    ShowLibraryMessage(ids::kNoSystemText);
     return false;
   }
   command->SetCurrent(CListSysVnt{kind, number});
@@ -361,8 +349,8 @@ bool ChooseDocumentSystems(CDocVent* command, int commandNumber) {
 void SystemDesignation(void*, char* out, int kind, int number) {
   if (kind < 0 || number < 0) return;
   std::string text;
-  if (kind == 0) text = Dic->GetText(kExhaustLetter).c_str();
-  if (kind == 1) text = Dic->GetText(kSupplyLetter).c_str();
+  if (kind == 0) text = Dic->GetText(ids::kExhaustLetterText).c_str();
+  if (kind == 1) text = Dic->GetText(ids::kSupplyLetterText).c_str();
   text += std::to_string(number);
   CopyText(out, 255, text.c_str());
 }

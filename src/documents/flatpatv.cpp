@@ -9,13 +9,10 @@
 #include "lifetime.h"
 #include "rtwwin.h"
 #include "servisv.h"
+#include "strids.h"
 
 namespace {
 
-constexpr int kLibraryErrorText = 501;
-constexpr int kFlatpatMissingText = 552;
-constexpr int kFlatpatFilterText = 553;
-constexpr int kNoUnfoldText = 554;
 constexpr int kPathSize = 255;
 constexpr const char* kFlatpatFile = "Flatpat\\Flatpat.rtw";
 
@@ -29,13 +26,13 @@ constexpr float kRowFactor = 0.5f;
 void CallFlatpat(const char* path, const char* exportName, void* record) {
   HMODULE module = LoadLibraryA(path);
   if (!module) {
-    ShowLibraryMessage(kLibraryErrorText);
+    ShowLibraryMessage(ids::kLibraryErrorText);
     return;
   }
   auto fn =
       reinterpret_cast<FlatpatExportFn>(GetProcAddress(module, exportName));
   if (!fn)
-    ShowLibraryMessage(kLibraryErrorText);
+    ShowLibraryMessage(ids::kLibraryErrorText);
   else
     fn(record);
   FreeLibrary(module);
@@ -251,7 +248,7 @@ void UnfoldElement(char* path, int type, ElementParams record) {
         UnfoldSkewConicTransition(path, a1, a2, length, thickness);
       break;
     default:
-      ShowLibraryMessage(kNoUnfoldText);
+      ShowLibraryMessage(ids::kNoUnfoldText);
   }
 }
 
@@ -261,9 +258,9 @@ bool LocateFlatpatLibrary(char* path) {
                                         HOST_FOLDER_LIBRARIES) > 0 &&
                      FileIsPresent(path);
   if (found) return true;
-  ShowLibraryMessage(kFlatpatMissingText);
+  ShowLibraryMessage(ids::kFlatpatMissingText);
   char picked[kPathSize] = {};
-  if (!HostOpenFileDialog("Flatpat.rtw", Dic->GetStr(kFlatpatFilterText),
+  if (!HostOpenFileDialog("Flatpat.rtw", Dic->GetStr(ids::kFlatpatFilterText),
                           picked, kPathSize, 0))
     return false;
   std::memcpy(path, picked, kPathSize);

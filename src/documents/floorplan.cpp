@@ -20,17 +20,12 @@
 #include "lifetime.h"
 #include "listallbd.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 #include "vcl/sysutils.h"
 
 namespace {
 
-constexpr int kNoDocumentText = 604;
-constexpr int kNotBuiltText = 607;
-constexpr int kPlanFileText = 613;
-constexpr int kAtElevationText = 614;
-constexpr int kSystemPlanText = 628;
-constexpr int kSystemsPlanText = 3012;
 constexpr int kFloorPlanKind = 1;
 
 // A layer's number and its state word, kept for the whole command.
@@ -38,8 +33,6 @@ struct CLayer {
   int32_t number;
   int32_t state;
 };
-
-std::string Text(int id) { return Dic->GetText(id).c_str(); }
 
 std::string Metres(double mm) {
   vcl::AnsiString text;
@@ -135,24 +128,25 @@ std::string Joined(const std::vector<std::string>& parts, const char* glue) {
 std::string FloorPlanFileName(const std::string& designation, double elevation,
                               const std::string& label) {
   return ProjectFolderPart() +
-         SafeFileName(Text(kPlanFileText) + designation +
-                      Text(kAtElevationText) + Metres(elevation) + "_(" +
-                      label + ")") +
+         SafeFileName(DicString(ids::kPlanFileText) + designation +
+                      DicString(ids::kAtElevationText) + Metres(elevation) +
+                      "_(" + label + ")") +
          ".cdw";
 }
 
 std::string LevelPlanFileName(const std::string& level,
                               const std::vector<std::string>& designations) {
   return ProjectFolderPart() +
-         SafeFileName(level + "_" + Text(kPlanFileText) +
+         SafeFileName(level + "_" + DicString(ids::kPlanFileText) +
                       Joined(designations, "_")) +
          ".cdw";
 }
 
 std::string LevelPlanTitle(const std::string& level,
                            const std::vector<std::string>& designations) {
-  const int id = designations.size() == 1 ? kSystemPlanText : kSystemsPlanText;
-  return level + ". " + Text(id) + " " + Joined(designations, ", ") + ".";
+  const int id =
+      designations.size() == 1 ? ids::kSystemPlanText : ids::kSystemsPlanText;
+  return level + ". " + DicString(id) + " " + Joined(designations, ", ") + ".";
 }
 
 bool CDocVent::MakeFloorPlans() {
@@ -233,7 +227,7 @@ bool CopySystemToPlan(CDocVent* command, int number) {
   command->RegenerateViewDucts(layer);
   const std::vector<HostRef> macros = ObjectsOf(HIK_MACROS, layer);
   if (macros.empty()) {
-    ShowLibraryMessage(kNotBuiltText);
+    ShowLibraryMessage(ids::kNotBuiltText);
     return false;
   }
   for (HostRef o : macros) {
@@ -342,14 +336,14 @@ HostRef SetupFloorPlanSheet(CDocVent* command, HostRef group,
 
 int CDocVent::BuildViewFloorPlan(int number, HostDocumentRecord record) {
   if (!HostActiveDocument(1)) {
-    ShowLibraryMessage(kNoDocumentText);
+    ShowLibraryMessage(ids::kNoDocumentText);
     return 0;
   }
   uint32_t state = 0;
   ParamView row;
   ReadLayerAttr(number, &state, &row);
   if (state != 1 || row.section != 0 || row.linked < 0) {
-    ShowLibraryMessage(kNotBuiltText);
+    ShowLibraryMessage(ids::kNotBuiltText);
     return 0;
   }
   const int base = row.linked;
@@ -402,7 +396,7 @@ int CDocVent::BuildViewFloorPlan(int number, HostDocumentRecord record) {
   }
   HostDeleteObject(line);
   if (counted == 0) {
-    ShowLibraryMessage(kNotBuiltText);
+    ShowLibraryMessage(ids::kNotBuiltText);
     HostReleaseGroup(group);
     return 0;
   }

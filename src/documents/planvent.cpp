@@ -11,24 +11,17 @@
 #include "layerattr.h"
 #include "lifetime.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 namespace {
 
-constexpr int kNoElementText = 617;
-constexpr int kNewViewTitle = 645;
-constexpr int kNewViewPrompt = 646;
-constexpr int kNotCompleteText = 647;
-constexpr int kBackToPlanQuestion = 648;
-constexpr int kDirectionPrompt = 3040;
 constexpr int kSectionLineMenu = 823;
 constexpr int kPickDuct = 1;
 constexpr int kPickPoints = 2;
 constexpr double kPickRadius = 100.0;
 constexpr double kOnLine = 1.2;
 constexpr double kArrowLength = 15.0;
-
-std::string Text(int id) { return Dic->GetText(id).c_str(); }
 
 int LayerState(HostRef layer) {
   HostLayerRecord rec{};
@@ -117,7 +110,8 @@ int CPlanVent::SectionView() {
 
   double x = 0, y = 0, a = 0;
   int16_t side = 0;
-  const std::string title = Text(kNewViewTitle), prompt = Text(kNewViewPrompt);
+  const std::string title = DicString(ids::kNewViewTitle),
+                    prompt = DicString(ids::kNewViewPrompt);
   for (;;) {
     RequestInfo info{};
     info.title = title.c_str();
@@ -130,7 +124,7 @@ int CPlanVent::SectionView() {
       HostRef object = HostFindObjectAt(px, py, kPickRadius);
       if (!object || !HostObjectExists(object) ||
           GlobalVent->GetElementType(object) <= 0) {
-        ShowLibraryMessage(kNoElementText);
+        ShowLibraryMessage(ids::kNoElementText);
         continue;
       }
       HostGetMacroPlacement(object, &x, &y, &a);
@@ -241,7 +235,7 @@ int CPlanVent::SectionView() {
   }
   HostSetCurrentLayer(result);
   MarkFreeEnds();
-  if (!complete) ShowLibraryMessage(kNotCompleteText);
+  if (!complete) ShowLibraryMessage(ids::kViewNotCompleteText);
   const std::vector<HostRef> shown =
       ObjectsOf(HIK_MACROS, HostLayerByNumber(result));
   if (shown.empty()) {
@@ -263,7 +257,7 @@ int CPlanVent::SectionView() {
 
 int CPlanVent::ReturnToPlan() {
   double a = 0, c = 0;
-  if (!GetCurrentSection(&a, &c, true) || !AskYesNoId(kBackToPlanQuestion))
+  if (!GetCurrentSection(&a, &c, true) || !AskYesNoId(ids::kBackToPlanQuestion))
     return 0;
   char database[20] = {};
   GlobalVent->GetDatabaseName(database);
@@ -321,7 +315,7 @@ int CPlanVent::ReturnToPlan() {
   HostSetCurrentLayer(plan);
   HostRedraw(2);
   GlobalVent->FindDatabase(database, GlobalVent->ProjConfig().database);
-  if (!complete) ShowLibraryMessage(kNotCompleteText);
+  if (!complete) ShowLibraryMessage(ids::kViewNotCompleteText);
   return 1;
 }
 
@@ -408,7 +402,7 @@ int16_t CPlanVent::AskSectionSide(double x, double y, double angle) {
   if (!(arrowZoom_ > 0)) arrowZoom_ = 1.0;
   double cx = x, cy = y;
   HostGetCursorPos(&cx, &cy, 0);
-  const std::string prompt = Text(kDirectionPrompt);
+  const std::string prompt = DicString(ids::kDirectionPrompt);
   RequestInfo info{};
   info.title = prompt.c_str();
   info.prompt = prompt.c_str();

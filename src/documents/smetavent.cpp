@@ -30,18 +30,8 @@
 
 namespace {
 
-constexpr int kNoSystemText = 568;
-constexpr int kOverwriteQuestion = 591;
-constexpr int kNoDocumentText = 604;
-constexpr int kNotBuiltText = 607;
-constexpr int kThicknessText = 600;
-constexpr int kFileText = 623;
-constexpr int kFileNameText = 3002;
-constexpr int kDoneText = 3058;
-constexpr int kExistsText = 3059;
-constexpr int kFirstDriveText = 1606;
+constexpr int kFirstDriveText = ids::kManualText;
 constexpr int kLastDrive = 4;  // 1606 "ручной" .. 1610 "ниппель"
-constexpr int kFirstPurposeText = 1850;
 constexpr int kLastPurpose = 12;  // 1850 .. 1862 "Дымовые"
 // Designs are printed as numbers, counts added up: beyond these a stored
 // value is no design or count of a catalogue.
@@ -50,7 +40,6 @@ constexpr int kLastCount = 9999;
 constexpr int kFirstRoundCategory = 3;
 constexpr int kFirstRectCategory = 7;
 
-std::string Text(int id) { return Dic->GetText(id).c_str(); }
 // A text of this file's source (UTF-8) as the library's bytes.
 std::string W(const char* utf8) { return FormText(utf8).c_str(); }
 
@@ -115,8 +104,9 @@ long RoundedMm(double v) {
 
 // The drive of a control damper by its stored code; none outside the list.
 std::string ControlDamperDrive(int code) {
-  return StoredCode(code, 0, kLastDrive) < 0 ? std::string()
-                                             : Text(kFirstDriveText + code);
+  return StoredCode(code, 0, kLastDrive) < 0
+             ? std::string()
+             : DicString(kFirstDriveText + code);
 }
 
 // "Изготовитель=<catalogue title>, ".
@@ -254,7 +244,7 @@ void CSmetaVent::ExportEstimate() {
     ReadLayerAttr(HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER)), &state,
                   &view);
     if (state == 0 || static_cast<int32_t>(state) == -1) {
-      ShowLibraryMessage(kNoSystemText);
+      ShowLibraryMessage(ids::kNoSystemText);
       return;
     }
     currentSystem_.kind = view.kind;
@@ -265,7 +255,8 @@ void CSmetaVent::ExportEstimate() {
 }
 
 std::string EstimateFilePath(int kind, int number, bool all) {
-  std::string path = ProjectFolderPart() + SafeFileName(Text(kFileNameText));
+  std::string path =
+      ProjectFolderPart() + SafeFileName(DicString(ids::kEstimateFileText));
   if (!all) {
     char designation[255] = {};
     SystemDesignation(nullptr, designation, kind, number);
@@ -276,7 +267,7 @@ std::string EstimateFilePath(int kind, int number, bool all) {
 
 void WriteEstimateFile(CSmetaVent* command, int kind, int number, bool all) {
   if (!command->document) {
-    ShowLibraryMessage(kNoDocumentText);
+    ShowLibraryMessage(ids::kNoDocumentText);
     return;
   }
   const std::string path = EstimateFilePath(kind, number, all);
@@ -296,23 +287,23 @@ void WriteEstimateFile(CSmetaVent* command, int kind, int number, bool all) {
                          command->NoteUnreadable(type, o);
                      });
   if (elements == 0) {
-    ShowLibraryMessage(kNotBuiltText);
+    ShowLibraryMessage(ids::kNotBuiltText);
     return;
   }
   const std::string native = NativeFilePath(path);
   if (vcl::FileExists(path.c_str())) {
-    const std::string question = Text(kFileText) + " \"" + path + "\" " +
-                                 Text(kExistsText) + "\n" +
-                                 Text(kOverwriteQuestion);
+    const std::string question = DicString(ids::kFileText) + " \"" + path +
+                                 "\" " + DicString(ids::kExistsText) + "\n" +
+                                 DicString(ids::kOverwriteQuestion);
     if (!AskYesNo(question.c_str())) return;
   }
   // The file is replaced whole: a failed write keeps the old one and is
   // told before the closing message, which ends the export either way.
   if (WriteWholeFile(native, EstimateFileText(command)) != 0)
-    HostErrorMessage((Text(ids::kWriteErrorText) + " " + path).c_str());
+    HostErrorMessage((DicString(ids::kWriteErrorText) + " " + path).c_str());
   // The skipped elements are told before the file is said to be done.
   command->ReportUnreadable();
-  ShowLibraryInfo(kDoneText);
+  ShowLibraryInfo(ids::kEstimateDoneText);
 }
 
 std::string EstimateFileText(const CSmetaVent* command) {
@@ -478,8 +469,9 @@ std::string DuctSizeClassText(CSmetaVent* command, bool round,
     const float thickness = record->mat.thickness,
                 density = record->mat.density;
     if (thickness > 0.001f && density > 0.001f)
-      text += PrintfText("%s, %s=%.2f, ", name.c_str(),
-                         Text(kThicknessText).c_str(), thickness);
+      text +=
+          PrintfText("%s, %s=%.2f, ", name.c_str(),
+                     DicString(ids::kSheetThicknessText).c_str(), thickness);
     else
       text += name + ", ";
   }
@@ -603,8 +595,9 @@ void AddFanItems(CSmetaVent* command, const FanEstimate& fan,
   if (fan.design != -1)
     name += W(", Конструктивное исполнение=") + std::to_string(fan.design);
   // A purpose code outside the list reads as unknown: no text.
-  name += W(", Исполнение по назначению=") +
-          (fan.purpose >= 0 ? Text(kFirstPurposeText + fan.purpose) : "");
+  name +=
+      W(", Исполнение по назначению=") +
+      (fan.purpose >= 0 ? DicString(ids::kFirstPurposeText + fan.purpose) : "");
   const float mass = record.mass;
   const float bound = MassCategoryBound(mass);
   name += PrintfText(W(", Масса, категория= %s %.3f, ").c_str(),

@@ -22,6 +22,7 @@
 #include "globalvent.h"
 #include "lifetime.h"
 #include "nativepath.h"
+#include "numeric.h"
 #include "rtwwin.h"
 #include "servisv.h"
 #include "strids.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kNoFanText = 1843;
 constexpr const char* kNodeFilePrefix = "Test_PRS_";
 // The scheme's name starts with a Latin C.
 constexpr const char* kSchemePrefix = "Cхема_системы_для_PRS_";
@@ -48,7 +48,6 @@ constexpr double kMostDuctCells = 4096;
 // Cells this far out are not counted one by one.
 constexpr double kFarthestCell = 1e9;
 
-std::string Text(int id) { return Dic->GetText(id).c_str(); }
 // A text of this file's source (UTF-8) as the library's bytes.
 std::string W(const char* utf8) { return FormText(utf8).c_str(); }
 
@@ -93,9 +92,7 @@ bool Meet(Point a, Point b) {
          std::fabs(a.y - b.y) < kPrsTolerance &&
          std::fabs(a.z - b.z) < kPrsTolerance;
 }
-bool Finite(Point p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+bool Finite(Point p) { return ::Finite(p.x, p.y, p.z); }
 
 struct Link {
   int32_t element, part, end;
@@ -622,7 +619,7 @@ void CallPrsModuleFile(CDocVent*, CallPRS* call, const char* module) {
   char path[255];
   CopyText(path, module);
   auto refuse = [&](const char* what) {
-    HostErrorMessage((Text(ids::kLibraryErrorText) + " " + what).c_str());
+    HostErrorMessage((DicString(ids::kLibraryErrorText) + " " + what).c_str());
   };
   if (!GlobalVent->LocateModule(path)) {
     refuse(module);
@@ -696,12 +693,13 @@ bool BuildPrsNetwork(CDocVent* command, CallPRS call, PrsNodeList elements,
   // The module reads the node file: after a failed write it would read an
   // old one, or none, so nothing is handed over.
   if (WriteWholeFile(NativeFilePath(nodeFile), text) != 0) {
-    HostErrorMessage((Text(ids::kWriteErrorText) + " " + nodeFile).c_str());
+    HostErrorMessage(
+        (DicString(ids::kWriteErrorText) + " " + nodeFile).c_str());
     return false;
   }
 
   if (call.rec.startElement == 0) {
-    ShowLibraryMessage(kNoFanText);
+    ShowLibraryMessage(ids::kNoFanText);
     return false;
   }
   if (draw) {

@@ -7,15 +7,13 @@
 #include "layerattr.h"
 #include "lifetime.h"
 #include "newlayer.h"
+#include "strids.h"
 #include "textbuf.h"
 
 using vcl::AnsiString;
 
 namespace {
 
-constexpr int kVertical = 557;
-constexpr int kHorizontal = 558;
-constexpr int kNone = 559;
 constexpr int kLayerStateChosen = 3;
 constexpr int kLayerStateShown = 1;
 constexpr int kLayerStateHidden = 2;
@@ -107,9 +105,10 @@ void TSBildVDC::AddLayerRow(HostRef layer, int state, ParamView row,
   if (state == 0)
     MmToMetreText(&floor, row.value);
   else if (state == 1)
-    floor = Dic->GetText(row.section == 0 ? kVertical : kHorizontal);
+    floor = Dic->GetText(row.section == 0 ? ids::kVerticalText
+                                          : ids::kHorizontalText);
   else
-    floor = Dic->GetText(kNone);
+    floor = Dic->GetText(ids::kNoneText);
   item->SubItems()->Add(floor);
   item->SubItems()->Add(duct);
 }

@@ -7,6 +7,7 @@
 
 #include "lifetime.h"
 #include "mainvent.h"
+#include "numeric.h"
 #include "servisv.h"
 
 namespace {
@@ -24,10 +25,6 @@ void DeclareField(const CatalogueField& f) {
       HostDbCharField(f.name, f.width, 0);
       break;
   }
-}
-
-bool Within(double size, double rowSize, double tolerance) {
-  return std::fabs(size - rowSize) < tolerance;
 }
 
 }  // namespace
@@ -87,7 +84,7 @@ bool FindConstRectRow(int type, double a, double b, double tolerance,
                       CSHconR* row) {
   if (!row) return false;
   return FindCatalogueRow(type, row, [&](const CSHconR& r) {
-    return Within(a, r.s, tolerance) && Within(b, r.h, tolerance);
+    return Near(a, r.s, tolerance) && Near(b, r.h, tolerance);
   });
 }
 
@@ -95,7 +92,7 @@ bool FindConstCirRow(int type, double diameter, double tolerance,
                      CSHconC* row) {
   if (!row) return false;
   return FindCatalogueRow(type, row, [&](const CSHconC& r) {
-    return Within(diameter, r.d, tolerance);
+    return Near(diameter, r.d, tolerance);
   });
 }
 

@@ -8,16 +8,11 @@
 #include "lifetime.h"
 #include "mainvent.h"
 #include "servisv.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
-namespace {
-
-constexpr int kExhaustLetter = 637;
-constexpr int kSupplyLetter = 639;
-constexpr int kNoSystem = 568;
-
-}  // namespace
+namespace {}  // namespace
 
 TContDlg::TContDlg(vcl::TComponent* owner, const char* path)
     : TSBildVDC(owner, path) {}
@@ -39,7 +34,8 @@ void TContDlg::MakeMarkAndDatabase() {
 
 AnsiString TContDlg::MarkOf(int kind, int number) {
   AnsiString mark = " ";
-  mark += Dic->GetText(kind == 0 ? kExhaustLetter : kSupplyLetter);
+  mark += Dic->GetText(kind == 0 ? ids::kExhaustLetterText
+                                 : ids::kSupplyLetterText);
   mark += vcl::IntToStr(number);
   return mark;
 }
@@ -100,7 +96,7 @@ void TContDlg::Prepare() {
 
 void TContDlg::ReadSystemMark() {
   AnsiString mark = pComboBoxMarka->Text();
-  chosenKind_ = mark.Pos(Dic->GetText(kSupplyLetter)) > 0 ? 1 : 0;
+  chosenKind_ = mark.Pos(Dic->GetText(ids::kSupplyLetterText)) > 0 ? 1 : 0;
   chosenNumber_ = TextToInt(mark.SubString(3, mark.Length()));
   FillLayerList();
 }
@@ -151,7 +147,7 @@ int TContDlg::CheckSystemsExist() {
   const int marks = pComboBoxMarka->Items()->Count();
   if (marks == 0) {
     stateWord_ = 0;
-    ShowLibraryMessage(kNoSystem);
+    ShowLibraryMessage(ids::kNoSystemText);
     pButtonCancel->Click();
     systemsPresent_ = 0;
   }

@@ -4,16 +4,13 @@
 #include "convert.h"
 #include "gdraft5.h"
 #include "lifetime.h"
+#include "strids.h"
 
 using vcl::AnsiString;
 
 namespace {
 
 constexpr int kHelpTopic = 2121;
-constexpr int kNumberError = 642;
-constexpr int kNumberRange = 3014;
-constexpr int kNumberTaken = 3015;
-constexpr int kNone = 559;  // "нет"
 constexpr int kMaxName = 40;
 constexpr int kMaxLayer = 253;
 
@@ -129,7 +126,7 @@ bool TSNewLayerDlg::RunEdit(const AnsiString& number, const AnsiString& name,
   pEditNomer->SetEnabled(false);
   name_ = name;
   pEditMarka->SetText(name);
-  const AnsiString none = Dic->GetText(kNone);
+  const AnsiString none = Dic->GetText(ids::kNoneText);
   AnsiString floorText = floor == none ? AnsiString("0.000") : floor;
   floorElevation_ = MetreTextToMm(floorText);
   pEditHeight->SetText(floorText);
@@ -148,7 +145,7 @@ bool TSNewLayerDlg::Run() {
     if (CheckNumber()) break;
   }
   if (valid_) {
-    const AnsiString none = Dic->GetText(kNone);
+    const AnsiString none = Dic->GetText(ids::kNoneText);
     AnsiString duct = pEditHeightVent->Text();
     ductElevation_ = duct == none ? 0.0 : MetreTextToMm(duct);
     floorElevation_ = MetreTextToMm(pEditHeight->Text());
@@ -161,11 +158,11 @@ bool TSNewLayerDlg::CheckNumber() {
   int n = TextToInt(vcl::Trim(pEditNomer->Text()));
   int reason = 0;
   if (n < 1 || n > kMaxLayer)
-    reason = kNumberRange;
+    reason = ids::kLayerNumberRangeText;
   else if (HostLayerByNumber(n))
-    reason = kNumberTaken;
+    reason = ids::kLayerNumberTakenText;
   if (reason) {
-    AnsiString text = Dic->GetText(kNumberError);
+    AnsiString text = Dic->GetText(ids::kLayerNumberErrorText);
     text += "\n";
     text += Dic->GetText(reason);
     HostErrorMessage(text.c_str());

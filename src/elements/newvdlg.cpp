@@ -7,6 +7,7 @@
 #include "layerattr.h"
 #include "lifetime.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 using vcl::AnsiString;
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kMaxSystemNumber = 5000;
 constexpr int kHelpTopic = 2012;
-constexpr int kExhaustLetter = 637;
-constexpr int kSupplyLetter = 639;
-constexpr int kNone = 559;
-constexpr int kNoCheckedLayer = 644;
 
 }  // namespace
 
@@ -164,7 +161,7 @@ void TSNewVDlg::FillLayerList() {
       ReadLayerAttrOf(l, &state, &row);
       const int32_t s = static_cast<int32_t>(state);
       if (s == -1 || s == 0)
-        AddLayerRow(l, s, row, Dic->GetText(kNone), false);
+        AddLayerRow(l, s, row, Dic->GetText(ids::kNoneText), false);
       else if (row.kind == 0)
         thirdList_.Add(SystemKey(0, row.number));
       else if (row.kind == 1)
@@ -187,11 +184,11 @@ void TSNewVDlg::KindStep() {
   int start;
   if (pCheckBoxOutVent->Checked()) {
     systemLayer_.kind = 0;
-    pEditMarka->SetText(Dic->GetText(kExhaustLetter));
+    pEditMarka->SetText(Dic->GetText(ids::kExhaustLetterText));
     start = exhaustStart_;
   } else {
     systemLayer_.kind = 1;
-    pEditMarka->SetText(Dic->GetText(kSupplyLetter));
+    pEditMarka->SetText(Dic->GetText(ids::kSupplyLetterText));
     start = supplyStart_;
   }
   const int number = NextFreeSystemNumber(systemLayer_.kind, start, 1);
@@ -270,7 +267,7 @@ void TSNewVDlg::OkClick() {
   }
   if (!anyChecked) {
     pListLayer->SetFocus();
-    ShowLibraryMessage(kNoCheckedLayer);
+    ShowLibraryMessage(ids::kNoCheckedLayerText);
     SetModalResult(vcl::mrCancel);
     return;
   }

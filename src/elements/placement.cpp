@@ -34,8 +34,6 @@ double RoundToStep(double a, double step) {
   return std::round(a / step) * step;
 }
 
-std::string DicString(int id) { return Dic ? Dic->GetText(id).c_str() : ""; }
-
 // " 500x300" or " D400": the section of an end, as the messages name it.
 std::string SectionText(double A, double B) {
   char text[48];

@@ -7,10 +7,6 @@
 #include "convert.h"
 #include "lifetime.h"
 
-namespace {
-std::string DicString(int id) { return Dic ? Dic->GetText(id).c_str() : ""; }
-}  // namespace
-
 int16_t FanVariantCode(double fanNumber) {
   const double code = std::trunc(fanNumber * 100 + 0.5);
   if (!std::isfinite(code) || code < INT16_MIN || code > INT16_MAX) return 0;

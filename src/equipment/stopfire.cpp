@@ -12,18 +12,17 @@
 #include "point3d.h"
 #include "sectiondraw.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 namespace {
 
-constexpr int kFirstDriveText = 2610;
+constexpr int kFirstDriveText = ids::kDriveText;
 constexpr int kDriveCount = 5;
-constexpr int kFirstInstallationText = 2605;
+constexpr int kFirstInstallationText = ids::kInstallationText;
 constexpr int kInstallationCount = 3;
 constexpr const char* kFireLimits[] = {"0.25", "0.5", "1", "2"};
 constexpr size_t kHeadBytes = offsetof(CRecordSFX, size1);
-
-std::string DicString(int id) { return Dic ? Dic->GetText(id).c_str() : ""; }
 
 // The shared head of a row, copied as it is; its texts bounded.
 template <class Row>

@@ -20,8 +20,6 @@
 
 namespace {
 
-std::string DicString(int id) { return Dic ? Dic->GetText(id).c_str() : ""; }
-
 bool NearAngle(double a, double b) {
   return std::isfinite(a) && std::fabs(a - b) <= 1.0;
 }

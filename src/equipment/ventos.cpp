@@ -20,8 +20,6 @@ constexpr size_t kTailBytes = sizeof(FanRowTail);
 static_assert(kTailOffset + kTailBytes == sizeof(CDtaOsVent));
 static_assert(sizeof(FanRowHead) + sizeof(FanRowTail) == sizeof(CDtaComVent));
 
-std::string DicString(int id) { return Dic ? Dic->GetText(id).c_str() : ""; }
-
 }  // namespace
 
 CDtaOsVent::CDtaOsVent() {

@@ -15,8 +15,6 @@
 
 namespace {
 
-std::string DicString(int id) { return Dic ? Dic->GetText(id).c_str() : ""; }
-
 // The whole part of a number a 16- or 32-bit field can hold, else 0.
 int32_t WholePart(double v) {
   if (!std::isfinite(v) || std::fabs(v) > 2e9) return 0;

@@ -5,15 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "numeric.h"
 #include "servisv.h"
 
 namespace {
 
 bool Changed(double a, double b) { return std::fabs(a - b) > 0.1; }
-
-bool Within(double a, double b, double tolerance) {
-  return std::fabs(a - b) < tolerance;
-}
 
 }  // namespace
 
@@ -46,8 +43,8 @@ int CCirRect::FindCatalogueRecord(int mode) {
   const bool found =
       FindCatalogueRow(static_cast<int>(type_), &row, [&](const CSH7& r) {
         if (mode == 1 || mode == 2)
-          return Within(r.s, s, tol) && Within(r.h, h, tol);
-        return mode == 3 && Within(r.d, D, tol);
+          return Near(r.s, s, tol) && Near(r.h, h, tol);
+        return mode == 3 && Near(r.d, D, tol);
       });
   if (found) {
     p.end[1].A = row.d;
@@ -188,8 +185,8 @@ int CCirCir::FindCatalogueRecord(int mode) {
   CSH9 row;
   const bool found =
       FindCatalogueRow(static_cast<int>(type_), &row, [&](const CSH9& r) {
-        if (mode == 1) return Within(p.end[0].A, r.D, tol);
-        return mode == 2 && Within(p.end[1].A, r.d, tol);
+        if (mode == 1) return Near(p.end[0].A, r.D, tol);
+        return mode == 2 && Near(p.end[1].A, r.d, tol);
       });
   if (found) {
     p.end[0].A = row.D;

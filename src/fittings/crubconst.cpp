@@ -18,8 +18,6 @@
 #include "turnrect.h"
 
 namespace {
-constexpr int kFirstPrompt = 1011;  // "Укажите точки для построения ..."
-constexpr int kNextPrompt = 1007;  // "Укажите продолжение воздуховода"
 constexpr int kRunCursor = 4001;
 constexpr int kPointsMenu = 836;         // 1: points
 constexpr int kPointsSOffsetMenu = 875;  // 1: points, 2: S-offset
@@ -222,7 +220,7 @@ int CRubConst::Run(ElementParams* record) {
   title_ = Dic->GetText(ids::kStraightDuctTitleText).c_str();
   request_ = RequestInfo{};
   request_.title = title_.c_str();
-  SetPrompt(nullptr, kFirstPrompt);
+  SetPrompt(nullptr, ids::kDuctFirstPrompt);
   request_.cursor = kRunCursor;
   request_.callback = ExportCallBackC31;
   request_.user = this;
@@ -260,7 +258,7 @@ int CRubConst::OnCallBackC31(int command, double x, double y, RequestInfo* info,
     mode_ = kStraight;
     SetMenu(info, (sOffsetOffered_ && sOffsetFits_ != 0) ? kPointsSOffsetMenu
                                                          : kPointsMenu);
-    SetPrompt(info, kNextPrompt);
+    SetPrompt(info, ids::kDuctNextPrompt);
     HostUpdateRequest(info, &preview_);
   } else if (command == 2) {
     if (sOffsetFits_ != 0) {
@@ -281,7 +279,7 @@ int CRubConst::OnCallBackC31(int command, double x, double y, RequestInfo* info,
 
 int CRubConst::OnFirstPoint(double x, double y, RequestInfo* info) {
   drawingFlag_ = 0;
-  SetPrompt(info, kNextPrompt);
+  SetPrompt(info, ids::kDuctNextPrompt);
   ParamTest end;
   bool onEnd = CurrentCommand && CurrentCommand->SnapToConnection(&end, x, y) &&
                AcceptsEnd(end) && end.dirCode == 0;
@@ -327,7 +325,7 @@ int CRubConst::OnFirstPoint(double x, double y, RequestInfo* info) {
   lastX_ = x;
   lastY_ = y;
   AddPoint(x, y);
-  SetPrompt(info, kNextPrompt);
+  SetPrompt(info, ids::kDuctNextPrompt);
   HostUpdateRequest(info, &preview_);
   counter_ = 0;
   return 1;
@@ -370,7 +368,7 @@ int CRubConst::OnNextPoint(double x, double y, RequestInfo* info) {
       sOffsetStart_ = direction_;
     }
   }
-  SetPrompt(info, kNextPrompt);
+  SetPrompt(info, ids::kDuctNextPrompt);
   HostUpdateRequest(info, &preview_);
   // Without a complete material, or while the host edits one of the
   // library's objects, the run is one segment.

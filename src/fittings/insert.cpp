@@ -7,14 +7,11 @@
 
 #include "lifetime.h"
 #include "mainvent.h"
+#include "numeric.h"
 #include "servisv.h"
 #include "shift.h"
 
 namespace {
-
-bool Within(double a, double b, double tolerance) {
-  return std::fabs(a - b) < tolerance;
-}
 
 // Whether a row's fan number is the record's variant code.
 bool SameFan(const char* text, size_t width, int variant) {
@@ -146,8 +143,7 @@ int CInsertRect::FindCatalogueRecord(int) {
   GetSectionSizes(&a1, &b1, &a2, &b2);
   for (const CSHInsertRect& row :
        ReadCatalogue<CSHInsertRect>(static_cast<int>(type_))) {
-    if (!Within(a1, row.s, joinTolerance_) ||
-        !Within(b1, row.h, joinTolerance_) ||
+    if (!Near(a1, row.s, joinTolerance_) || !Near(b1, row.h, joinTolerance_) ||
         !SameFan(row.Nv, sizeof row.Nv, params_.variant))
       continue;
     SetSectionSizes(row.s, row.h, row.s, row.h);
@@ -212,7 +208,7 @@ int CInsertCir::FindCatalogueRecord(int) {
   ElementParams& p = params_;
   for (const CSHInsertCir& row :
        ReadCatalogue<CSHInsertCir>(static_cast<int>(type_))) {
-    if (!Within(p.end[0].A, row.s, joinTolerance_) ||
+    if (!Near(p.end[0].A, row.s, joinTolerance_) ||
         !SameFan(row.Nv, sizeof row.Nv, p.variant))
       continue;
     p.end[0].A = p.end[1].A = row.s;

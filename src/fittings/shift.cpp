@@ -7,6 +7,7 @@
 
 #include "lifetime.h"
 #include "mainvent.h"
+#include "numeric.h"
 #include "servisv.h"
 
 namespace {
@@ -14,10 +15,6 @@ namespace {
 // Drive and connection indexes of a row, read as integers.
 int IndexOf(const char* text, size_t width) {
   return CatalogueMarkNumber(text, width);
-}
-
-bool Within(double a, double b, double tolerance) {
-  return std::fabs(a - b) < tolerance;
 }
 
 bool SoundTail(const DamperBlock& b) { return StoredValuesSound({b.L}); }
@@ -229,8 +226,7 @@ int CShiftRect::FindCatalogueRecord(int) {
   GetSectionSizes(&a1, &b1, &a2, &b2);
   for (const CSHShiftRect& row :
        ReadCatalogue<CSHShiftRect>(static_cast<int>(type_))) {
-    if (!Within(a1, row.s, joinTolerance_) ||
-        !Within(b1, row.h, joinTolerance_) ||
+    if (!Near(a1, row.s, joinTolerance_) || !Near(b1, row.h, joinTolerance_) ||
         IndexOf(row.Pr, sizeof row.Pr) != params_.variant)
       continue;
     TakeInlineRow(&params_, row.MK, row.L, row.m, row.p);
@@ -306,7 +302,7 @@ int CShiftCir::FindCatalogueRecord(int) {
       ReadCatalogue<CSHShiftCir>(static_cast<int>(type_));
   // Pass 1: the diameter with the drive and connection asked for.
   for (const CSHShiftCir& row : rows) {
-    if (!Within(p.end[0].A, row.s, joinTolerance_) ||
+    if (!Near(p.end[0].A, row.s, joinTolerance_) ||
         IndexOf(row.Pr, sizeof row.Pr) != drive ||
         IndexOf(row.Con, sizeof row.Con) != connection)
       continue;
@@ -316,7 +312,7 @@ int CShiftCir::FindCatalogueRecord(int) {
   }
   // Pass 2: the first row of exactly the diameter, with its own execution.
   for (const CSHShiftCir& row : rows) {
-    if (!Within(p.end[0].A, row.s, 0.1)) continue;
+    if (!Near(p.end[0].A, row.s, 0.1)) continue;
     TakeInlineRow(&p, row.Mk, row.L, row.m, row.p);
     p.variant = static_cast<int16_t>(IndexOf(row.Pr, sizeof row.Pr) +
                                      10 * IndexOf(row.Con, sizeof row.Con));

@@ -12,6 +12,7 @@
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
+#include "numeric.h"
 #include "servisv.h"
 #include "turn.h"
 
@@ -20,15 +21,9 @@ namespace {
 // The routing tool's marker number: objects stored under it are temporary.
 constexpr uint32_t kRunMarker = 31;
 
-bool Near(double a, double b, double tol) { return std::fabs(a - b) < tol; }
-
 // The offset lies in the row's range, with the catalogue's 0.1 slack.
 bool HoldsOffset(const CSHturnS& row, double offset) {
   return row.dR < offset + 0.1 && offset < row.dR2 + 0.1;
-}
-
-std::string Text(int id) {
-  return Dic ? std::string(Dic->GetText(id).c_str()) : std::string();
 }
 
 }  // namespace
@@ -332,7 +327,7 @@ int CTurnSRect::AcceptPoint(RequestInfo* info, CursorPreview* preview) {
   if (PickState < 3) {
     PickState = 3;
     pointsGiven_ = 1;
-    Prompt = Text(710);
+    Prompt = DicString(710);
     info->prompt = Prompt.c_str();
     request_.prompt = Prompt.c_str();
     info->menu = request_.menu;
@@ -412,12 +407,12 @@ void CTurnSRect::TakeDirection(double* cx, double* cy, RequestInfo* info,
 
   rebuild_ = 1;
   OnCursorMove(bx, by, a, info, preview);
-  std::string text = Text(3005);
+  std::string text = DicString(3005);
   text += std::to_string(static_cast<int>(S));
-  text += " " + Text(601) + ", ";
-  text += Text(3006);
+  text += " " + DicString(601) + ", ";
+  text += DicString(3006);
   text += " " + std::to_string(static_cast<int>(L));
-  text += Text(601);
+  text += DicString(601);
   Prompt = text;
   info->prompt = Prompt.c_str();
   request_.prompt = Prompt.c_str();

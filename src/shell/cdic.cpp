@@ -152,3 +152,7 @@ void CDic::TranslateComponent(vcl::TComponent* component) {
   for (int i = 0; i < component->ComponentCount(); ++i)
     TranslateComponent(component->Components(i));
 }
+
+std::string DicString(int id) {
+  return Dic ? std::string(Dic->GetText(id).c_str()) : std::string();
+}

@@ -3,6 +3,8 @@
 // first lookup that asks for it.
 #pragma once
 
+#include <string>
+
 #include "vcl/sysutils.h"
 
 namespace vcl {
@@ -53,3 +55,7 @@ class CDic {
 // Parses one dictionary line: a quoted key, anything, a quoted value.
 bool ParseDictionaryLine(const std::string& line, std::string& key,
                          std::string& value);
+
+// The dictionary text of a string id (ids::k...Text); empty when no
+// dictionary is loaded.
+std::string DicString(int id);

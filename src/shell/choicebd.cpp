@@ -5,13 +5,12 @@
 #include "globalvent.h"
 #include "lifetime.h"
 #include "listallbd.h"
+#include "strids.h"
 #include "textbuf.h"
 
 using vcl::AnsiString;
 
-namespace {
-constexpr int kOpenTitle = 3057;
-}  // namespace
+namespace {}  // namespace
 
 TChoiceBD::TChoiceBD(vcl::TComponent* owner) : TDlg(owner) {
   CopyText(dbPath_, GlobalVent->ProjConfig().database);
@@ -63,7 +62,7 @@ void TChoiceBD::BrowseDatabase() {
     lastFolder_ = AnsiString(folder) + "/";
   }
   pOpenDlgBD->SetInitialDir(lastFolder_);
-  pOpenDlgBD->SetTitle(Dic->GetText(kOpenTitle));
+  pOpenDlgBD->SetTitle(Dic->GetText(ids::kOpenDatabaseTitle));
   if (!pOpenDlgBD->Execute()) return;
   AnsiString chosen = pOpenDlgBD->FileName();
   lastFolder_ = vcl::ExtractFilePath(chosen);

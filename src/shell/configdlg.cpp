@@ -9,6 +9,7 @@
 #include "globalvent.h"
 #include "lifetime.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 using vcl::AnsiString;
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kGeneralTopic = 2009;
 constexpr int kSpecTopic = 2010;
-constexpr int kNoStyleLibrary = 567;
 constexpr int kStyleKind = 7;
 constexpr char const* kHeights[] = {"1.80",  "2.50",  "3.50",  "5.00",
                                     "7.00",  "10.00", "14.00", "20.00",
@@ -267,7 +267,7 @@ bool TConfigDlg::LoadStyles() {
   CopyText(record_->styleLibrary, file);
   HostRef list = HostListLibraryStyles(file, kStyleKind);
   if (!list) {
-    ShowLibraryMessage(kNoStyleLibrary);
+    ShowLibraryMessage(ids::kStyleLibraryUnsetText);
     return false;
   }
   pComboBoxStyle->Items()->Clear();

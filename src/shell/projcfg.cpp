@@ -14,6 +14,7 @@
 #include "nativepath.h"
 #include "rtwwin.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 using vcl::AnsiString;
@@ -21,15 +22,6 @@ using vcl::AnsiString;
 namespace {
 
 constexpr int kTopic = 2011;
-constexpr int kStageDesign = 651;
-constexpr int kStageWorking = 652;
-constexpr int kFolderTitle = 653;
-constexpr int kFolderMade = 654;
-constexpr int kFolderNotMade = 655;
-constexpr int kFolderDefault = 656;
-constexpr int kDisconnect = 657;
-constexpr int kFromProject = 658;
-constexpr int kDefaultSection = 3039;
 constexpr int kPostMenu = 33;
 constexpr int kSurnameMenu = 35;
 constexpr size_t kMaxScriptLine = 255;
@@ -270,13 +262,13 @@ void TProjektCfgDlg::FormActivate() {
     pEditSurName[i]->SetText(Field(record_->sign[i].surname));
   }
   pComboBoxStad->Items()->Clear();
-  pComboBoxStad->Items()->Add(Dic->GetText(kStageDesign));
-  pComboBoxStad->Items()->Add(Dic->GetText(kStageWorking));
+  pComboBoxStad->Items()->Add(Dic->GetText(ids::kStageDesignText));
+  pComboBoxStad->Items()->Add(Dic->GetText(ids::kStageWorkingText));
   int stage = record_->stage;
   pComboBoxStad->SetItemIndex(stage >= 0 && stage < 2 ? stage : -1);
   pButtonDel->SetEnabled(pComboBoxBD->Items()->Count() > 0);
   if (pEditRazdel->Text().IsEmpty() || pEditRazdel->Text() == " ")
-    pEditRazdel->SetText(Dic->GetText(kDefaultSection));
+    pEditRazdel->SetText(Dic->GetText(ids::kDefaultSectionText));
 }
 
 void TProjektCfgDlg::FormHide() {
@@ -290,17 +282,17 @@ void TProjektCfgDlg::pButtonOkClick() {
   if (vcl::DirectoryExists(folder)) return;
   AnsiString text;
   if (CreateDirectoryA(folder.c_str(), nullptr)) {
-    text = Dic->GetText(kFolderMade);
+    text = Dic->GetText(ids::kFolderMadeText);
     text += "\n ";
     text += folder;
     HostInfoMessage(text.c_str());
     return;
   }
-  text = Dic->GetText(kFolderNotMade);
+  text = Dic->GetText(ids::kFolderNotMadeText);
   text += "\n ";
   text += folder;
   text += "\n ";
-  text += Dic->GetText(kFolderDefault);
+  text += Dic->GetText(ids::kFolderDefaultText);
   text += "\n ";
   if (vcl::DirectoryExists(Field(folderAtActivation_))) {
     CopyText(record_->folder, folderAtActivation_);
@@ -317,7 +309,7 @@ void TProjektCfgDlg::pButtonOkClick() {
 
 void TProjektCfgDlg::pButtonSelectSpcStyleLibClick() {
   char display[MAX_PATH] = {};
-  AnsiString title = Dic->GetText(kFolderTitle);
+  AnsiString title = Dic->GetText(ids::kProjectFolderTitle);
   BROWSEINFOA info{};
   info.hwndOwner = reinterpret_cast<HWND>(Handle());
   info.pszDisplayName = display;
@@ -354,10 +346,10 @@ void TProjektCfgDlg::pComboBoxBDChange() {
 void TProjektCfgDlg::pButtonDelClick() {
   if (pComboBoxBD->Items()->Count() == 0) return;
   AnsiString name = pComboBoxBD->Text();
-  AnsiString question =
-      AnsiString::Format("%s %s ", Dic->GetStr(kDisconnect), name.c_str());
+  AnsiString question = AnsiString::Format(
+      "%s %s ", Dic->GetStr(ids::kDisconnectDatabaseText), name.c_str());
   question += " ";
-  question += Dic->GetText(kFromProject);
+  question += Dic->GetText(ids::kFromProjectText);
   if (!AskYesNo(question.c_str())) return;
   ListAllBD->Remove(name);
   int i = pComboBoxBD->ItemIndex();

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kCaptionId = 454;
 constexpr size_t kMaxMessage = 255;
 constexpr size_t kMaxCaption = 39;
 
@@ -68,7 +67,7 @@ int AskLibraryQuestion(int id) {
 bool AskYesNo(const char* text) {
   std::string t = text ? text : "";
   if (t.size() > kMaxMessage) t.resize(kMaxMessage);
-  std::string caption = MessageText(kCaptionId, kMaxCaption);
+  std::string caption = MessageText(ids::kLibraryCaptionText, kMaxCaption);
   return MessageBoxA(static_cast<HWND>(HostMainWindow()), t.c_str(),
                      caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -29,10 +29,6 @@ long Rounded(double v) {
   return static_cast<long>(std::trunc(v + 0.5));
 }
 
-std::string Text(int id) {
-  return Dic ? std::string(Dic->GetText(id).c_str()) : std::string();
-}
-
 std::string MarkaOf(const CSHResh& row) {
   return std::string(row.Marka, strnlen(row.Marka, sizeof row.Marka));
 }
@@ -205,14 +201,15 @@ GrilleSelection SelectGrilleRows(const std::vector<CSHResh>& rows,
 }
 
 std::string GrilleNotFoundText(const GrilleSelection& selection) {
-  std::string text = Text(ids::kNoGrilleText) + "\n";
+  std::string text = DicString(ids::kNoGrilleText) + "\n";
   if (!selection.placementHasRows) return text;
   char range[64];
   const double qmin = selection.nearest.Qmin, qmax = selection.nearest.Qmax;
   std::snprintf(range, sizeof range, "%ld-%ld", Rounded(qmin), Rounded(qmax));
-  return text + Text(ids::kChangeChoiceText) + "\n" +
-         Text(ids::kNearestFlowRangeText) + "\n" + Text(ids::kOneTerminalText) +
-         " " + range + " " + Text(ids::kFlowUnitText);
+  return text + DicString(ids::kChangeChoiceText) + "\n" +
+         DicString(ids::kNearestFlowRangeText) + "\n" +
+         DicString(ids::kOneTerminalText) + " " + range + " " +
+         DicString(ids::kFlowUnitText);
 }
 
 // ---------------------------------------------------------------------------
@@ -587,7 +584,7 @@ bool CReshetka::ReportNoRowForEnd(double x, double y) {
   std::snprintf(section, sizeof section, " %.0fx%.0f", end.A, end.B);
   std::string text = name_;
   if (params_.mat.name[0]) text += std::string(" ") + params_.mat.name;
-  text += ": " + Text(ids::kNoRowForSectionText) + section;
+  text += ": " + DicString(ids::kNoRowForSectionText) + section;
   HostErrorMessage(text.c_str());
   return true;
 }
