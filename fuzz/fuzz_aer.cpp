@@ -1,75 +1,89 @@
-// The characteristic-file reader: any bytes as the .aer file beside a
-// sample chart.  The window loads it (or refuses it with its message), and
-// every conversion afterwards gives a finite value or no pixel at all.  The
-// four-point editor reads the regulator tail of the same line too: missing
-// or negative coordinates read -1 and switch the regulator off.
+// The characteristic-file reader and the calibration it carries: any bytes
+// as an .aer file.  The line is read or refused; a line read has finite
+// values and writes back as a line that reads the same; its regulator tail
+// gives pixels of -1 or more; calibrating either kind of axes from its
+// points gives a conversion whose every pressure is a number and whose
+// values have a pixel or none, never a fault.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <string>
 
-#include "editaeropoint4.h"
-#include "formpaintdlg.h"
-#include "harness.h"
+#include "aerfile.h"
+#include "check.h"
 
 namespace {
-std::string g_picture, g_aero;
+std::string g_aero;
+
+void CheckConversions(const ChartScale& scale) {
+  for (int p = -300; p <= 600; p += 50) {
+    ClampedWhole(FlowValueAtPixel(scale, p));
+    FUZZ_CHECK(!std::isnan(PressureValueAtPixel(scale, p)));
+  }
+  for (float zoom : {1.0f, 3.0f})
+    for (double v : {-1.0, 0.0, 0.5, 10.0, 1e4, 1e30}) {
+      int x = 0, y = 0;
+      PixelOfFlowValue(scale, v, zoom, &x);
+      PixelOfPressureValue(scale, v, zoom, &y);
+    }
 }
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::SetUp();
-  namespace fs = std::filesystem;
-  fs::path aero = fs::path(DATA_DIR) / "DBase" / "Typical_AERO";
-  for (const auto& e : fs::directory_iterator(aero))
-    if (e.path().extension() == ".jpg") {
-      g_picture = (fuzz::Root() / "chart.jpg").string();
-      fs::copy_file(e.path(), g_picture, fs::copy_options::overwrite_existing);
-      break;
-    }
-  g_aero = (fuzz::Root() / "chart.aer").string();
+  g_aero = (std::filesystem::temp_directory_path() /
+            ("fuzz_aer-" + std::to_string(getpid()) + ".aer"))
+               .string();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::FreshHost();
-  std::string text(reinterpret_cast<const char*>(data), size);
-  AeroRecord record;
-  if (ParseCharacteristicLine(text.substr(0, text.find('\n')), &record)) {
-    FUZZ_CHECK(std::isfinite(record.q1) && std::isfinite(record.p1));
-    FUZZ_CHECK(std::isfinite(record.q2) && std::isfinite(record.p2));
-  }
-
   FILE* f = std::fopen(g_aero.c_str(), "wb");
   FUZZ_CHECK(f);
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
 
-  TFormPaint window(nullptr);
-  window.PicturePath = g_picture;
-  window.LoadCharacteristic();
-  for (int p = -300; p <= 600; p += 50) {
-    window.FlowAtPixel(p, false);
-    double pressure = window.PressureAtPixel(p);
-    FUZZ_CHECK(!window.Calibrated || !std::isnan(pressure));
-  }
-  for (double v : {-1.0, 0.0, 0.5, 10.0, 1e4, 1e30}) {
-    int x = 0, y = 0;
-    window.PixelOfFlow(v, &x);
-    window.PixelOfPressure(v, &y);
+  std::string line;
+  AeroRecord r;
+  if (!ReadCharacteristicLine(g_aero, &line) ||
+      !ParseCharacteristicLine(line, &r))
+    return 0;
+  FUZZ_CHECK(line.find('\n') == std::string::npos);
+  FUZZ_CHECK(std::isfinite(r.q1) && std::isfinite(r.p1));
+  FUZZ_CHECK(std::isfinite(r.q2) && std::isfinite(r.p2));
+
+  // Saved as it was read, the line reads back the same.
+  const int pixels[4] = {r.x1, r.y1, r.x2, r.y2};
+  std::string again = CharacteristicLineText(r.text, pixels, r.linear, r.tail);
+  again.pop_back();
+  AeroRecord back;
+  if (ParseCharacteristicLine(again, &back)) {
+    for (int i = 0; i < 4; ++i) FUZZ_CHECK(back.text[i] == r.text[i]);
+    FUZZ_CHECK(back.x1 == r.x1 && back.y1 == r.y1 && back.x2 == r.x2 &&
+               back.y2 == r.y2 && back.linear == r.linear &&
+               back.tail == r.tail);
+  } else {
+    FUZZ_CHECK(again.size() > line.size());  // only a longer line is refused
   }
 
-  TFormEditAeroPoint4 editor(nullptr);
-  editor.PicturePath = g_picture;
-  editor.LoadCharacteristic();
-  for (int c : {editor.X3, editor.Y3, editor.X4, editor.Y4}) {
+  std::istringstream rest(r.tail);
+  const RegulatorTail tail = ParseRegulatorTail(rest);
+  for (int c : {tail.x3, tail.y3, tail.x4, tail.y4}) {
     FUZZ_CHECK(c >= -1);
-    if (c == -1) FUZZ_CHECK(!editor.RegulatorOn);
+    if (c == -1) FUZZ_CHECK(!tail.pointsValid);
   }
-  // Any tail alone, after a sound base line.
-  std::istringstream tail(text);
-  editor.ReadExtra(tail);
-  FUZZ_CHECK(editor.X3 >= -1 && editor.Y3 >= -1 && editor.X4 >= -1 &&
-             editor.Y4 >= -1);
-  editor.ExtraText();
+  for (float position : tail.positions) FUZZ_CHECK(std::isfinite(position));
+
+  const CalibrationPoints points{r.x1, r.y1, r.x2, r.y2,
+                                 r.q1, r.p1, r.q2, r.p2};
+  ChartScale log;
+  CalibrationPoints moved = points;
+  if (CalibrateLogScale(&moved, &log) == CalibrationResult::kDone)
+    CheckConversions(log);
+  ChartScale linear;
+  linear.linear = true;
+  if (CalibrateLinearScale(points, &linear)) CheckConversions(linear);
   return 0;
 }

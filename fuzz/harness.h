@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "brisora.h"
+#include "check.h"
 #include "gdraft5.h"
 #include "hostdriver.h"
 #include "lifetime.h"
@@ -34,17 +35,6 @@ inline fs::path& Root() {
 inline std::string DatabasePath() {
   return (Root() / "Libs" / "Brisora" / "DBase" / "Typical").string();
 }
-
-// A fault the sanitizers cannot see: stop like a crash, so that libFuzzer
-// keeps the input.
-#define FUZZ_CHECK(cond)                                                    \
-  do {                                                                      \
-    if (!(cond)) {                                                          \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, \
-                   #cond);                                                  \
-      std::abort();                                                         \
-    }                                                                       \
-  } while (0)
 
 // The host as a fresh process has it: no documents, journal or answers;
 // the folders again (a reset forgets them).

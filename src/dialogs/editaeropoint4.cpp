@@ -18,24 +18,6 @@ constexpr int kPointTexts[3] = {ids::kRegulatorPoints12Text,
 constexpr int kPositionTexts[3] = {
     ids::kRegulatorMinText, ids::kRegulatorMidText, ids::kRegulatorMaxText};
 
-// The next word of the tail as a pixel (-1 when missing, not a whole
-// number or negative) or as a position (0 when missing or not a number).
-int NextPixel(std::istream& in, bool* valid) {
-  std::string word;
-  long long v = -1;
-  if (!(in >> word) || !TextWhole(word, &v) || v < 0 || v > 100000) {
-    *valid = false;
-    return -1;
-  }
-  return static_cast<int>(v);
-}
-
-float NextPosition(std::istream& in) {
-  std::string word;
-  double v = 0;
-  if (!(in >> word) || !TextNumber(word, &v) || std::fabs(v) > 1e9) return 0;
-  return static_cast<float>(v);
-}
 }  // namespace
 
 TFormEditAeroPoint4::TFormEditAeroPoint4(vcl::TComponent* owner)
@@ -225,14 +207,14 @@ void TFormEditAeroPoint4::ResetPoints(bool all) {
 }
 
 void TFormEditAeroPoint4::ReadExtra(std::istream& rest) {
-  RegulatorOn = true;
-  int* coords[4] = {&X3, &Y3, &X4, &Y4};
-  for (int* c : coords) {
-    bool valid = true;
-    *c = NextPixel(rest, &valid);
-    if (!valid) RegulatorOn = false;
-  }
-  float a = NextPosition(rest), b = NextPosition(rest), c = NextPosition(rest);
+  const RegulatorTail tail = ParseRegulatorTail(rest);
+  X3 = tail.x3;
+  Y3 = tail.y3;
+  X4 = tail.x4;
+  Y4 = tail.y4;
+  RegulatorOn = tail.pointsValid;
+  const float a = tail.positions[0], b = tail.positions[1],
+              c = tail.positions[2];
   if (std::fabs(a - b) < 0.1f && std::fabs(b - c) < 0.1f &&
       std::fabs(a - c) < 0.1f) {
     SetRegulatorPanel(false);

@@ -3,10 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -28,9 +26,6 @@
 using vcl::AnsiString;
 
 namespace {
-constexpr size_t kMaxLineLength = 4096;
-// Pixel positions beyond this are not positions on any picture.
-constexpr long long kMaxPixel = 100000;
 constexpr float kPictureControlFactor = 3.1f;
 
 // 3047 naming the characteristic file whose values are wrong.
@@ -51,66 +46,6 @@ std::string LocalPath(std::string path) {
   return path;
 }
 
-std::string Trimmed(const std::string& text) {
-  size_t b = text.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
-  size_t e = text.find_last_not_of(" \t");
-  return text.substr(b, e - b + 1);
-}
-
-// A whole text as a finite number ('.' or ',' as the decimal point).
-bool ParseNumber(std::string text, double* value) {
-  text = Trimmed(text);
-  for (char& c : text)
-    if (c == ',') c = '.';
-  if (text.empty()) return false;
-  const char* first = text.c_str();
-  if (*first == '+') ++first;
-  const char* last = text.c_str() + text.size();
-  double v = 0;
-  auto [end, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
-}
-
-bool ParseWhole(const std::string& text, long long* value) {
-  std::string t = Trimmed(text);
-  if (t.empty()) return false;
-  const char* first = t.c_str();
-  if (*first == '+') ++first;
-  const char* last = t.c_str() + t.size();
-  long long v = 0;
-  auto [end, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc() || end != last) return false;
-  *value = v;
-  return true;
-}
-
-bool ParsePixel(const std::string& text, int* value) {
-  long long v = 0;
-  if (!ParseWhole(text, &v) || v < -kMaxPixel || v > kMaxPixel) return false;
-  *value = static_cast<int>(v);
-  return true;
-}
-
-bool ParseFloatField(const std::string& text, float* value) {
-  double v = 0;
-  if (!ParseNumber(text, &v) ||
-      std::fabs(v) > std::numeric_limits<float>::max())
-    return false;
-  *value = static_cast<float>(v);
-  return true;
-}
-
-// trunc(v) held inside the int range (0 for a value that is not a number).
-int ClampedWhole(long double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0L) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0L) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
-
 std::string WithExtension(const std::string& path, const char* ext) {
   size_t sep = path.find_last_of("\\/");
   size_t dot = path.find_last_of('.');
@@ -124,22 +59,6 @@ std::string FieldOf(const vcl::TControl* control) {
 }
 
 bool HasText(const vcl::TControl* control) { return !FieldOf(control).empty(); }
-
-// The first line of a file, without its line end; false when the file
-// cannot be read or the line is longer than any characteristic line.
-bool ReadFirstLine(const std::string& path, std::string* line) {
-  std::ifstream in(NativeFilePath(path), std::ios::binary);
-  if (!in) return false;
-  std::string text;
-  char c = 0;
-  while (in.get(c) && c != '\n') {
-    if (text.size() >= kMaxLineLength) return false;
-    text.push_back(c);
-  }
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  *line = text;
-  return true;
-}
 
 // The name is missing when empty or one to five blanks.
 bool IsMissingName(const std::string& name) {
@@ -196,56 +115,12 @@ std::string FormatNumberText(double value, bool oneDecimal) {
 }
 }  // namespace
 
-bool ParseCharacteristicLine(const std::string& line, AeroRecord* record) {
-  if (!record || line.size() > kMaxLineLength) return false;
-  std::istringstream in(line);
-  std::string f[17];
-  for (std::string& field : f)
-    if (!(in >> field)) return false;
-  AeroRecord r;
-  if (!ParseFloatField(f[0], &r.q1) || !ParseFloatField(f[1], &r.p1) ||
-      !ParseFloatField(f[2], &r.q2) || !ParseFloatField(f[3], &r.p2))
-    return false;
-  for (int i = 0; i < 4; ++i) {
-    r.text[i] = f[i];
-    for (char& c : r.text[i])
-      if (c == ',') c = '.';
-  }
-  long long reserved = 0;
-  for (int i : {4, 5, 6, 7, 12, 13, 14, 15})
-    if (!ParseWhole(f[i], &reserved)) return false;
-  if (!ParsePixel(f[8], &r.x1) || !ParsePixel(f[9], &r.y1) ||
-      !ParsePixel(f[10], &r.x2) || !ParsePixel(f[11], &r.y2))
-    return false;
-  long long axes = 0;
-  if (!ParseWhole(f[16], &axes) || (axes != 0 && axes != 1)) return false;
-  r.linear = axes == 1;
-  std::getline(in, r.tail);
-  *record = r;
-  return true;
-}
-
-bool TruncToInt(long double v, int* out) {
-  if (!std::isfinite(v) || v >= 2147483648.0L || v <= -2147483649.0L)
-    return false;
-  *out = static_cast<int>(v);
-  return true;
-}
-
-bool TextNumber(const std::string& text, double* value) {
-  return ParseNumber(text, value);
-}
-
-bool TextWhole(const std::string& text, long long* value) {
-  return ParseWhole(text, value);
-}
-
 bool FieldNumber(const vcl::TControl* control, double* value) {
-  return ParseNumber(FieldOf(control), value);
+  return TextNumber(FieldOf(control), value);
 }
 
 bool FieldWhole(const vcl::TControl* control, long long* value) {
-  return ParseWhole(FieldOf(control), value);
+  return TextWhole(FieldOf(control), value);
 }
 
 TFormPaint::TFormPaint(vcl::TComponent* owner)
@@ -561,94 +436,72 @@ void TFormPaint::SetNoPicture() {
   pButton1_1Scale->SetEnabled(false);
 }
 
+ChartScale TFormPaint::Scale() const {
+  ChartScale scale;
+  scale.linear = Linear;
+  scale.baseX = BaseX;
+  scale.baseY = BaseY;
+  scale.scaleX = ScaleX;
+  scale.scaleY = ScaleY;
+  scale.offsetX = OffsetX;
+  scale.offsetY = OffsetY;
+  scale.frameHeight = FrameHeight;
+  return scale;
+}
+
+void TFormPaint::SetScale(const ChartScale& scale) {
+  BaseX = scale.baseX;
+  BaseY = scale.baseY;
+  ScaleX = scale.scaleX;
+  ScaleY = scale.scaleY;
+  OffsetX = scale.offsetX;
+  OffsetY = scale.offsetY;
+}
+
+bool TFormPaint::PointValues(CalibrationPoints* points) const {
+  points->x1 = X1;
+  points->y1 = Y1;
+  points->x2 = X2;
+  points->y2 = Y2;
+  return TextNumber(FieldOf(pEditZX1), &points->q1) &&
+         TextNumber(FieldOf(pEditZY1), &points->p1) &&
+         TextNumber(FieldOf(pEditZX2), &points->q2) &&
+         TextNumber(FieldOf(pEditZY2), &points->p2);
+}
+
 bool TFormPaint::CalibrateLog() {
-  double q1 = 0, p1 = 0, q2 = 0, p2 = 0;
-  if (!ParseNumber(FieldOf(pEditZX1), &q1) ||
-      !ParseNumber(FieldOf(pEditZY1), &p1) ||
-      !ParseNumber(FieldOf(pEditZX2), &q2) ||
-      !ParseNumber(FieldOf(pEditZY2), &p2))
-    return false;
-  if (X1 == X2 && Y1 == Y2) return false;
-  if (X1 == X2) {
-    X2 += 3;
+  CalibrationPoints points;
+  if (!PointValues(&points)) return false;
+  ChartScale scale = Scale();
+  const CalibrationResult result = CalibrateLogScale(&points, &scale);
+  if (points.x2 != X2) {
+    X2 = points.x2;
     pEditX2->SetText(AnsiString(X2));
   }
-  if (Y1 == Y2) {
-    Y2 += 3;
+  if (points.y2 != Y2) {
+    Y2 = points.y2;
     pEditY2->SetText(AnsiString(Y2));
   }
-  // A logarithmic axis has no zero or negative values: magnitudes, and
-  // nothing below 0.01.
-  auto axisValue = [](double v) {
-    long double m = std::fabs(static_cast<long double>(v));
-    return m < 0.01L ? 0.01L : m;
-  };
-  long double lq1 = axisValue(q1), lp1 = axisValue(p1);
-  long double lq2 = axisValue(q2), lp2 = axisValue(p2);
-  long double bx = std::pow(lq1 / lq2, 1.0L / (X1 - X2));
-  long double by = std::pow(lp1 / lp2, 1.0L / (Y1 - Y2));
-  if (std::log(bx) == 0) bx += 0.001L;
-  if (std::log(by) == 0) by += 0.001L;
-  int ox = 0, oy = 0;
-  if (!std::isfinite(bx) || !std::isfinite(by) ||
-      !TruncToInt(std::log(lq1) / std::log(bx) - X1 + 0.5L, &ox) ||
-      !TruncToInt(std::log(lp1) / std::log(by) - Y1 + 0.5L, &oy)) {
-    MessageBeep(MB_OKCANCEL);
-    return false;
-  }
-  BaseX = bx;
-  BaseY = by;
-  OffsetX = ox;
-  OffsetY = oy;
+  if (result == CalibrationResult::kOutOfRange) MessageBeep(MB_OKCANCEL);
+  if (result != CalibrationResult::kDone) return false;
+  SetScale(scale);
   return true;
 }
 
 bool TFormPaint::CalibrateLinear() {
-  double q1 = 0, p1 = 0, q2 = 0, p2 = 0;
-  if (!ParseNumber(FieldOf(pEditZX1), &q1) ||
-      !ParseNumber(FieldOf(pEditZY1), &p1) ||
-      !ParseNumber(FieldOf(pEditZX2), &q2) ||
-      !ParseNumber(FieldOf(pEditZY2), &p2))
+  CalibrationPoints points;
+  ChartScale scale = Scale();
+  if (!PointValues(&points) || !CalibrateLinearScale(points, &scale))
     return false;
-  // Left and right point by x; lower and upper point by y (turned up).
-  long double xl = X1, ql = q1, xr = X2, qr = q2;
-  if (X2 < X1) {
-    std::swap(xl, xr);
-    std::swap(ql, qr);
-  }
-  long double yl = FrameHeight - Y1, pl = p1;
-  long double yu = FrameHeight - Y2, pu = p2;
-  if (yl > yu) {
-    std::swap(yl, yu);
-    std::swap(pl, pu);
-  }
-  // Two points on one pixel column or row give no scale.
-  if (xr == xl || yu == yl) return false;
-  long double sx = (qr - ql) / (xr - xl);
-  long double sy = (pu - pl) / (yu - yl);
-  const long double fmax = std::numeric_limits<float>::max();
-  if (!std::isfinite(sx) || !std::isfinite(sy) || std::fabs(sx) > fmax ||
-      std::fabs(sy) > fmax)
-    return false;
-  float fx = static_cast<float>(sx), fy = static_cast<float>(sy);
-  // Equal values at both points: the axis has no scale either.
-  if (fx == 0 || fy == 0) return false;
-  int ox = 0, oy = 0;
-  if (!TruncToInt(qr - xr * fx, &ox) || !TruncToInt(pu - yu * fy, &oy))
-    return false;
-  ScaleX = fx;
-  ScaleY = fy;
-  OffsetX = ox;
-  OffsetY = oy;
+  SetScale(scale);
   return true;
 }
 
 bool TFormPaint::Calibrate() {
   if (AllPointFieldsFilled() && !Calibrated) {
-    bool ok = ParsePixel(FieldOf(pEditX1), &X1) &&
-              ParsePixel(FieldOf(pEditY1), &Y1) &&
-              ParsePixel(FieldOf(pEditX2), &X2) &&
-              ParsePixel(FieldOf(pEditY2), &Y2);
+    bool ok =
+        TextPixel(FieldOf(pEditX1), &X1) && TextPixel(FieldOf(pEditY1), &Y1) &&
+        TextPixel(FieldOf(pEditX2), &X2) && TextPixel(FieldOf(pEditY2), &Y2);
     ok = ok && (Linear ? CalibrateLinear() : CalibrateLog());
     if (!ok) {
       ShowInputError(AeroPath);
@@ -670,7 +523,8 @@ bool TFormPaint::Calibrate() {
 bool TFormPaint::ReadCharacteristicFile() {
   std::string line;
   AeroRecord r;
-  if (!ReadFirstLine(AeroPath, &line) || !ParseCharacteristicLine(line, &r)) {
+  if (!ReadCharacteristicLine(AeroPath, &line) ||
+      !ParseCharacteristicLine(line, &r)) {
     ShowInputError(AeroPath);
     return false;
   }
@@ -746,8 +600,8 @@ bool TFormPaint::SaveCharacteristic() {
   int pixel[4] = {};
   const vcl::TEdit* pixels[4] = {pEditX1, pEditY1, pEditX2, pEditY2};
   for (int i = 0; i < 4; ++i)
-    if (!ParseNumber(FieldOf(values[i]), &value[i]) ||
-        !ParsePixel(FieldOf(pixels[i]), &pixel[i])) {
+    if (!TextNumber(FieldOf(values[i]), &value[i]) ||
+        !TextPixel(FieldOf(pixels[i]), &pixel[i])) {
       ShowInputError(AeroPath);
       return false;
     }
@@ -760,17 +614,11 @@ bool TFormPaint::SaveCharacteristic() {
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
       return false;
   }
-  std::ostringstream line;
-  for (int i = 0; i < 4; ++i) {
-    std::string t = Trimmed(FieldOf(values[i]));
-    for (char& c : t)
-      if (c == ',') c = '.';
-    line << t << "  ";
-  }
-  line << "0  0  0  0  ";
-  for (int i = 0; i < 4; ++i) line << pixel[i] << "  ";
-  line << "0  0  0  0  " << (Linear ? 1 : 0) << ExtraText() << "\n";
-  if (WriteWholeFile(NativeFilePath(AeroPath), line.str()) != 0) {
+  std::string typed[4];
+  for (int i = 0; i < 4; ++i) typed[i] = FieldOf(values[i]);
+  const std::string line =
+      CharacteristicLineText(typed, pixel, Linear, ExtraText());
+  if (WriteWholeFile(NativeFilePath(AeroPath), line) != 0) {
     AnsiString text = DicText(ids::kWriteErrorText);
     text = text + ":\n" + AnsiString(AeroPath);
     HostErrorMessage(text.c_str());
@@ -784,9 +632,7 @@ bool TFormPaint::SaveCharacteristic() {
 
 int TFormPaint::FlowAtPixel(int x, bool clamp) const {
   if (!Calibrated) return 0;
-  long double v = Linear ? static_cast<long double>(x) * ScaleX + OffsetX
-                         : std::pow(std::fabs(BaseX), x + OffsetX + 0.5L);
-  int flow = ClampedWhole(v);
+  int flow = ClampedWhole(FlowValueAtPixel(Scale(), x));
   if (clamp && State == kStateSystemCurve) {
     // The percentages are floats: a band end a hair below a whole flow is
     // that flow.
@@ -800,45 +646,15 @@ int TFormPaint::FlowAtPixel(int x, bool clamp) const {
 
 double TFormPaint::PressureAtPixel(int y) const {
   if (!Calibrated) return 0;
-  long double v =
-      Linear ? static_cast<long double>(FrameHeight - y) * ScaleY + OffsetY
-             : std::pow(std::fabs(BaseY), y + OffsetY + 0.5L);
-  return static_cast<double>(v);
+  return static_cast<double>(PressureValueAtPixel(Scale(), y));
 }
 
 bool TFormPaint::PixelOfFlow(double flow, int* x) const {
-  if (!Calibrated || !x || !std::isfinite(flow)) return false;
-  long double v;
-  if (Linear) {
-    if (ScaleX == 0) return false;
-    v = (flow - OffsetX) * static_cast<long double>(Zoom) / ScaleX + 0.5L;
-  } else {
-    if (flow <= 0) return false;
-    v = (std::log(static_cast<long double>(flow)) / std::log(std::fabs(BaseX)) -
-         OffsetX + 0.5L) *
-        Zoom;
-  }
-  return TruncToInt(v, x);
+  return Calibrated && PixelOfFlowValue(Scale(), flow, Zoom, x);
 }
 
 bool TFormPaint::PixelOfPressure(double pressure, int* y) const {
-  if (!Calibrated || !y || !std::isfinite(pressure)) return false;
-  if (Linear) {
-    if (ScaleY == 0) return false;
-    int up = 0;
-    if (!TruncToInt(
-            (pressure - OffsetY) * static_cast<long double>(Zoom) / ScaleY +
-                0.5L,
-            &up))
-      return false;
-    return TruncToInt(static_cast<long double>(FrameHeight) * Zoom - up, y);
-  }
-  if (pressure <= 0) return false;
-  long double v = (std::log(static_cast<long double>(pressure)) /
-                       std::log(std::fabs(BaseY)) -
-                   OffsetY + 0.5L) *
-                  Zoom;
-  return TruncToInt(v, y);
+  return Calibrated && PixelOfPressureValue(Scale(), pressure, Zoom, y);
 }
 
 bool FindCharacteristicPicture(TFormPaint* window, const char* name, int type) {

@@ -2,8 +2,9 @@
 // (flow across, pressure up) and the characteristic file (".aer") beside it,
 // which holds two calibration points digitised on the picture, their flow
 // and pressure values and the kind of the axes.  This unit finds the
-// picture, loads and saves the characteristic file and converts between
-// picture pixels and flow and pressure.
+// picture and shows the file's points and values in its fields; the file's
+// line and the conversion between picture pixels and flow and pressure are
+// the characteristic file's unit (aerfile.h).
 //
 // All pixel positions here are frame pixels at zoom 1: the picture is
 // stretched so that its larger side fills a 250 x 250 frame, origin at the
@@ -20,25 +21,9 @@
 #include <memory>
 #include <string>
 
+#include "aerfile.h"
 #include "dlg.h"
 #include "vcl/graphics.h"
-
-// One line of a characteristic file as it stands in the file.  Fields 5-8
-// and 13-16 are reserved (written "0"); `tail` is whatever follows field 17
-// (the regulator points and positions of regulated devices).
-struct AeroRecord {
-  float q1 = 0, p1 = 0, q2 = 0, p2 = 0;  // flow, pressure of points 1, 2
-  // The same four values as they stand in the file ('.' as the point).
-  std::string text[4];
-  int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
-  bool linear = false;
-  std::string tail;
-};
-
-// Reads the first line of a characteristic file.  False (record untouched)
-// when the line is missing, too long, or any of fields 1-17 is absent, not a
-// number, not finite, not a whole number where one is due, or out of range.
-bool ParseCharacteristicLine(const std::string& line, AeroRecord* record);
 
 class TFormPaint : public TDlg {
  public:
@@ -232,6 +217,12 @@ class TFormPaint : public TDlg {
 
  protected:
   bool AllPointFieldsFilled() const;
+  // The conversion the calibration fields hold, and setting it.
+  ChartScale Scale() const;
+  void SetScale(const ChartScale& scale);
+  // The calibration points: the pixels held, the values of the fields;
+  // false when a value field holds no number.
+  bool PointValues(CalibrationPoints* points) const;
   bool CalibrateLog();
   bool CalibrateLinear();
   void SetNoPicture();
@@ -263,11 +254,6 @@ bool FindCharacteristicPicture(TFormPaint* window, const char* name, int type);
 bool FieldNumber(const vcl::TControl* control, double* value);
 // A control's text as a whole number; false when it is none.
 bool FieldWhole(const vcl::TControl* control, long long* value);
-// The same on a text.
-bool TextNumber(const std::string& text, double* value);
-bool TextWhole(const std::string& text, long long* value);
-// trunc(v) as an int; false when it has none.
-bool TruncToInt(long double v, int* out);
 
 // A value with one decimal when its fraction is at least 0.09, else without
 // decimals; '.' as the decimal point.
