@@ -8,6 +8,7 @@
 #include "cmytree.h"
 #include "convert.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
@@ -229,17 +230,19 @@ void TCommonDlg::SyncAxisControls(bool toControls, vcl::TCheckBox* axisBox,
     Params.side = 0;
     const bool round = CurrentCommand && CurrentCommand->HasRoundDucts();
     const bool rect = CurrentCommand && CurrentCommand->HasRectDucts();
-    const bool ofKind =
-        (round && ElementType == 26) || (rect && ElementType == 25);
+    const bool ofKind = (round && ElementType == kRoundDuctFan) ||
+                        (rect && ElementType == kRectDuctFan);
     // A duct fan with no straight duct of its own kind registered is not
     // inserted into one: the option is cleared, the height editable.
-    if (!ofKind && (ElementType == 25 || ElementType == 26) && Params.inDuct) {
+    if (!ofKind &&
+        (ElementType == kRectDuctFan || ElementType == kRoundDuctFan) &&
+        Params.inDuct) {
       Params.inDuct = 0;
       SyncInDuctControls(true, inDuctBox, inDuctDependent);
     }
     inDuctBox->SetEnabled(
-        (Params.bindPoint != 3 && round && ElementType == 26) ||
-        (rect && ElementType == 25));
+        (Params.bindPoint != 3 && round && ElementType == kRoundDuctFan) ||
+        (rect && ElementType == kRectDuctFan));
     sideBox->SetEnabled(false);
     SyncPointControls(true);
   }

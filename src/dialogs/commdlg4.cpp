@@ -4,6 +4,7 @@
 
 #include "cdic.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "inputdlg.h"
 #include "lifetime.h"
 #include "mainvent.h"
@@ -157,7 +158,7 @@ void TCommonDlg2::SyncThreePointControls(
 
 void TCommonDlg2::SetGridCaptions() {
   grid_.SetCaptionFit(0, DicText(1818));
-  grid_.SetCaptionFit(1, DicText(ElementType == 25 ? 3044 : 3043));
+  grid_.SetCaptionFit(1, DicText(ElementType == kRectDuctFan ? 3044 : 3043));
   const int ids[] = {1819, 1820, 1821, 1822, 1823};
   for (int i = 0; i < 5; ++i) grid_.SetCaptionFit(2 + i, DicText(ids[i]));
 }

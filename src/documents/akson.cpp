@@ -379,69 +379,54 @@ void TerminalTriangleSize(double textHeight, double viewScale, double* S,
 
 bool DrawElementAxonometry(CDocVent* command, int type, ElementParams* p,
                            int systemKind, short style) {
-  switch (type) {
-    case kRectDuct:
-    case kRoundDuct:
-    case kRectInsert:
-    case kRoundInsert:
-    case kRectSOffset:
+  switch (ElemTypeFacts(type).axonometry) {
+    case AxonDrawer::kStraight:
       DrawStraight(command, p, style);
       return true;
-    case kRectElbow90:
-    case kRoundElbow90:
-    case kRectElbow45:
-    case kRoundElbow45:
+    case AxonDrawer::kElbow:
       DrawElbow(command, type, p, style);
       return true;
-    case kRectTee:
-    case kRoundTee:
+    case AxonDrawer::kTee:
       DrawTee(command, p, style);
       return true;
-    case kRectTransition:
-    case kRectRoundTransition:
-    case kRoundTransition:
+    case AxonDrawer::kTransition:
       DrawTransition(command, type, p, style);
       return true;
-    case kCeilingDiffuser:
+    case AxonDrawer::kDiffuser:
       DrawDiffuser(command, p, systemKind, style);
       return true;
-    case kRectDamper:
-    case kRoundDamper:
-    case kRectFireDamper:
-    case kRoundFireDamper:
+    case AxonDrawer::kDamper:
       DrawDamper(command, type, p);
       return true;
-    case kRadialFan:
+    case AxonDrawer::kRadialFan:
       DrawRadialFanAxonometry(*p);
       return true;
-    case kRectTap:
-    case kRoundTap:
+    case AxonDrawer::kTap:
       DrawTap(command, type, p, style);
       return true;
-    case kGrille:
+    case AxonDrawer::kGrille:
       DrawGrille(command, p, systemKind, style);
       return true;
-    case kPlenumChamber:
+    case AxonDrawer::kChamber:
       DrawChamber(command, p, style);
       return true;
-    case kAxialFan:
+    case AxonDrawer::kAxialFan:
       DrawFanBodyAxonometry(command, kAxialFan, *p);
       return true;
-    case kRoofFan:
+    case AxonDrawer::kRoofFan:
       if (p->mat.code == 0)
         DrawRoofFanAxonometry(command, *p);
       else
         DrawFanBodyAxonometry(command, kRoofFan, *p);
       return true;
-    case kRectDuctFan:
-    case kRoundDuctFan:
+    case AxonDrawer::kDuctFan:
       DrawDuctFan(command, type, p);
       return true;
-    case kRectSilencer:
-    case kRoundSilencer:
+    case AxonDrawer::kSilencer:
       DrawSilencerAxonometry(command, p);
       return true;
-    default:
+    case AxonDrawer::kNone:
       return false;
   }
+  return false;
 }

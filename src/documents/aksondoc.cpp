@@ -164,17 +164,14 @@ void ShowNotSaved(const std::string& path) {
 
 bool DesignateDiagramElement(CDocVent* command, int type, ElementParams p,
                              std::set<std::string>* marks) {
-  switch (type) {
-    case kRectDuct:
-    case kRoundDuct:
+  const DesignationRule rule = ElemTypeFacts(type).designation;
+  switch (rule) {
+    case DesignationRule::kDuct:
       if (!HasDesignation(p)) return false;
       break;
-    case kRadialFan:
+    case DesignationRule::kAtPoint:
       break;
-    case kAxialFan:
-    case kRoofFan:
-    case kRectDuctFan:
-    case kRoundDuctFan: {
+    case DesignationRule::kFanMiddle: {
       CPointXYZ m;
       PointAlongSegmentRec(p.end[0].x, p.end[0].y, p.end[0].z, p.end[1].x,
                            p.end[1].y, p.end[1].z, &m, p.L / 2);
@@ -183,16 +180,9 @@ bool DesignateDiagramElement(CDocVent* command, int type, ElementParams p,
       p.z4 = m.z;
       break;
     }
-    case kGrille:
-    case kCeilingDiffuser:
-    case kRectDamper:
-    case kRoundDamper:
-    case kPlenumChamber:
-    case kRectFireDamper:
-    case kRoundFireDamper:
-    case kRectSilencer:
-    case kRoundSilencer: {
-      if (type == kGrille) {
+    case DesignationRule::kGrille:
+    case DesignationRule::kByMark: {
+      if (rule == DesignationRule::kGrille) {
         const double scale =
             command && command->viewScale > 0 ? command->viewScale : 1.0;
         CPointXYZ m;
@@ -206,7 +196,7 @@ bool DesignateDiagramElement(CDocVent* command, int type, ElementParams p,
       if (!marks || !marks->insert(FieldText(p.mat.name)).second) return false;
       break;
     }
-    default:
+    case DesignationRule::kNone:
       return false;
   }
   return DrawDesignation(command, type, p, kOnAxonometric, 0) != 0;

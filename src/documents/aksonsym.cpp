@@ -89,7 +89,7 @@ void DrawFanBodyAxonometry(CDocVent*, int type, ElementParams p) {
   const double r = p.end[0].A / 2, d = 2 * r / 3;
   const CPointXYZ e1 = End(p, 0), e2 = End(p, 1), e3 = End(p, 2);
   CPointXYZ C, uFrom, uTo, wTo;
-  if (type == 23) {
+  if (type == kAxialFan) {
     C = Towards(e1, Dist(e1, e2) / 2, e2);
     uFrom = e2;
     uTo = Fourth(p);
@@ -113,7 +113,7 @@ void DrawFanBodyAxonometry(CDocVent*, int type, ElementParams p) {
   Edge(at(-d, d / 2), at(-d, -d / 2));
   Edge(at(-d, -d / 2), at(d, d / 2));
   Edge(at(d, d / 2), at(d, -d / 2));
-  if (type == 23) {
+  if (type == kAxialFan) {
     Edge(e1, e2);
     return;
   }

@@ -132,10 +132,18 @@ std::string DesignationAirFlowText(int type, const ElementParams& record) {
 }
 
 bool TakesDesignation(int type, const ElementParams& record) {
-  if (IsStraightDuct(type)) return HasDesignation(record);
-  return type == kCeilingDiffuser || type == kRectDamper ||
-         type == kRoundDamper || type == kRadialFan ||
-         (type >= kGrille && type <= kRoundSilencer);
+  switch (ElemTypeFacts(type).designation) {
+    case DesignationRule::kNone:
+      return false;
+    case DesignationRule::kDuct:
+      return HasDesignation(record);
+    case DesignationRule::kAtPoint:
+    case DesignationRule::kFanMiddle:
+    case DesignationRule::kGrille:
+    case DesignationRule::kByMark:
+      return true;
+  }
+  return false;
 }
 
 HostRef DrawDesignation(CDocVent* command, int type, ElementParams record,

@@ -37,60 +37,13 @@ constexpr int kOtherSection = 15;
 constexpr int kTitleColumn = 22;  // the title starts at the 23rd character
 constexpr size_t kLineLength = 254;
 
-// What a type's rows show beyond their name text.
-struct SpecTypeRow {
-  int type;
-  int kindText;     // the summary's name column (the name text goes to the
-                    // type/mark column); 0: the name text itself
-  bool withSecond;  // the summary's name column adds the second text
-  bool equipment;   // no unfold area in the note column
-  bool metres;      // counted in running metres
-  bool fan;         // the element writes its own texts
-};
-
-constexpr SpecTypeRow kSpecTypes[] = {
-    {1, 0, false, false, true, false},
-    {2, 0, false, false, false, false},
-    {3, 0, false, false, false, false},
-    {4, 0, false, false, false, false},
-    {5, 0, false, false, false, false},
-    {6, 0, false, false, true, false},
-    {7, 0, false, false, false, false},
-    {8, 0, false, false, false, false},
-    {9, 0, false, false, false, false},
-    {10, 598, false, true, false, false},
-    {11, 599, false, true, false, false},
-    {12, 599, false, true, false, false},
-    {13, 0, false, false, false, false},
-    {14, 0, false, false, false, false},
-    {15, 0, false, true, false, true},
-    {16, 0, false, false, false, false},
-    {17, 0, false, false, false, false},
-    {18, 0, false, false, false, false},
-    {19, 0, false, false, false, false},
-    {20, 0, false, false, false, false},
-    {21, 2493, true, true, false, false},
-    {22, 2525, true, true, false, false},
-    {23, 0, false, true, false, true},
-    {24, 0, false, true, false, true},
-    {25, 0, false, true, false, true},
-    {26, 0, false, true, false, true},
-    {27, 2604, false, true, false, false},
-    {28, 2604, false, true, false, false},
-    {29, 2652, false, true, false, false},
-    {30, 2652, false, true, false, false},
-};
-static_assert(std::size(kSpecTypes) == 30);
-
-const SpecTypeRow* SpecType(int type) {
-  if (type < 1 || type > 30) return nullptr;
-  return &kSpecTypes[type - 1];
-}
+// How the bill lists a type's elements (nothing special for a number that
+// is no type).
+const ElemSpecFacts& SpecOf(int type) { return ElemTypeFacts(type).spec; }
 
 // The section a type's rows are written in.
 int SectionOf(int type) {
-  return type == 15 || (type >= 23 && type <= 30) ? kEquipmentSection
-                                                  : kOtherSection;
+  return SpecOf(type).equipmentSection ? kEquipmentSection : kOtherSection;
 }
 
 std::string Grouped(double value) { return FormatGroupedNumber(value).c_str(); }
@@ -111,7 +64,7 @@ class SpecTable {
 
   void Add(CDocVent* command, int type, const ElementParams& p,
            const std::string& name, const std::string& second) {
-    const bool metres = SpecType(type) && SpecType(type)->metres;
+    const bool metres = SpecOf(type).metres;
     const double length = p.L;
     const float mass = p.mass, area = p.area;
     SpecRow* row = Find(name, second);
@@ -137,7 +90,8 @@ class SpecTable {
     std::vector<const SpecRow*> out;
     std::vector<std::vector<const SpecRow*>> byType(31);
     for (const SpecRow& r : rows_)
-      if (r.type >= 1 && r.type <= 30) byType[r.type].push_back(&r);
+      if (r.type >= kFirstType && r.type <= kLastType)
+        byType[r.type].push_back(&r);
     for (auto& list : byType) out.insert(out.end(), list.begin(), list.end());
     return out;
   }
@@ -177,26 +131,25 @@ void WriteRows(const SpecTable& table, bool summary, bool own) {
       continue;
     ++position;
     HostSpecColumnValue(1, 4, &position);
-    const SpecTypeRow* t = SpecType(r->type);
+    const ElemSpecFacts& t = SpecOf(r->type);
     if (summary) {
       std::string name = r->name, mark = r->second;
-      if (t && t->kindText) {
+      if (t.kindText) {
         mark = r->name;
-        name = DicString(t->kindText);
-        if (t->withSecond) name += r->second;
+        name = DicString(t.kindText);
+        if (t.withSecond) name += r->second;
       }
       HostSpecColumnValue(3, 8, mark.c_str());
       HostSpecColumnValue(colName, 8, name.c_str());
       HostSpecColumnValue(5, 8, r->title.c_str());
       HostSpecColumnValue(
           6, 8,
-          DicString(t && t->metres ? ids::kMetresText : ids::kPiecesText)
-              .c_str());
+          DicString(t.metres ? ids::kMetresText : ids::kPiecesText).c_str());
     } else {
       HostSpecColumnValue(colName, 8, r->name.c_str());
     }
     double quantity = r->quantity, mass = r->mass;
-    if (t && t->metres) {
+    if (t.metres) {
       const int n = WholeMetres(quantity);
       quantity = n;
       mass = r->mass * n;
@@ -222,8 +175,7 @@ bool ElementTexts(CDocVent* command, int type, HostRef object, bool summary,
                   bool own, ElementParams* record, std::string* name,
                   std::string* second) {
   char n[255] = {}, s[255] = {};
-  const SpecTypeRow* t = SpecType(type);
-  if (t && t->fan) {
+  if (IsFanType(type)) {
     CElement* e = GlobalVent->CreateElement(static_cast<uint32_t>(type));
     if (!e) return false;
     const bool read =
@@ -348,25 +300,25 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
   auto prefix = [&](int id, const char* tail = "") {
     return summary ? std::string() : DicString(id) + tail;
   };
-  std::string name;
-  switch (type) {
-    case 1:
+  std::string name = " ";
+  switch (static_cast<ElemType>(type)) {
+    case kRectDuct:
       name = PrintfText("%s %.0f x %.0f%s", DicString(634).c_str(), A1, B1,
                         s.c_str());
       break;
-    case 2:
-    case 13:
-    case 20:
+    case kRectElbow90:
+    case kRectElbow45:
+    case kRectSOffset:
       if (v > 180) {
         v -= 180;
         std::swap(A1, B1);
       }
-      name = type == 20
+      name = type == kRectSOffset
                  ? PrintfText("%s %.0f x %.0f", DicString(3004).c_str(), A1, B1)
                  : PrintfText("%s%i@1 %.0f x %.0f", DicString(592).c_str(), v,
                               A1, B1);
       break;
-    case 3: {
+    case kRectTee: {
       double a, b, c, d;
       if (std::fabs(A1 - B1) < 0.1 && std::fabs(A2 - B2) < 0.1) {
         a = A1, b = B1, c = A2, d = B2;
@@ -387,80 +339,83 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
                         a, b, c, d);
       break;
     }
-    case 4:
+    case kRectTransition:
       name = PrintfText("%s %.0f x %.0f / %.0f x %.0f %s%i",
                         DicString(594).c_str(), A1, B1, A2, B2,
                         DicString(595).c_str(), v + 1);
       break;
-    case 5:
+    case kRectRoundTransition:
       name = PrintfText("%s %.0f x %.0f / @2~%.0f %s%i", DicString(594).c_str(),
                         A1, B1, A2, DicString(595).c_str(), v + 1);
       break;
-    case 6:
+    case kRoundDuct:
       name = PrintfText("%s @2~%.0f%s", DicString(634).c_str(), A1, s.c_str());
       break;
-    case 7:
-    case 14:
-      if (v == 0) v = type == 7 ? 90 : 45;
+    case kRoundElbow90:
+    case kRoundElbow45:
+      if (v == 0) v = type == kRoundElbow90 ? 90 : 45;
       name = PrintfText("%s%i@1 @2~%.0f", DicString(592).c_str(), v, A1);
       break;
-    case 8:
+    case kRoundTee:
       name = PrintfText("%s @2~%.0f / @2~%.0f", DicString(593).c_str(), A1, A2);
       break;
-    case 9:
+    case kRoundTransition:
       name = PrintfText("%s %s @2~%.0f / @2~%.0f", DicString(594).c_str(),
                         DicString(v == 3 ? 596 : 597).c_str(), A1, A2);
       break;
-    case 10:
+    case kCeilingDiffuser:
       name = prefix(598) + " " + m;
       break;
-    case 11:
-    case 12:
+    case kRectDamper:
+    case kRoundDamper:
       name = prefix(599) + " " + m;
       break;
-    case 16:
+    case kRectInsert:
       name = PrintfText("%s, %.0f x %.0f %s", DicString(507).c_str(), A1, B1,
                         m.c_str());
       break;
-    case 17:
+    case kRoundInsert:
       name = PrintfText("%s @2~%.0f %s", DicString(507).c_str(), A1, m.c_str());
       break;
-    case 18:
-    case 19: {
+    case kRectTap:
+    case kRoundTap: {
       int16_t a = 0, b = 0, c = 0;
       UnpackExecutionCode(p.variant, &a, &b, &c);
       const std::string opening =
           c ? PrintfText("%.0f x %.0f", B3, A3) : PrintfText("@2~%.0f", A3);
-      name = type == 18
+      name = type == kRectTap
                  ? PrintfText("%s %.0f x %.0f / %s", DicString(2356).c_str(),
                               A1, B1, opening.c_str())
                  : PrintfText("%s @2~%.0f / %s", DicString(2356).c_str(), A1,
                               opening.c_str());
       break;
     }
-    case 21:
+    case kGrille:
       name = prefix(2493) + " " + m;
       break;
-    case 22:
+    case kPlenumChamber:
       name = prefix(2525) + " " + m;
       if (!summary) name += "\r\n" + ConnectionText(nullptr, p.variant);
       break;
-    case 27:
-    case 28:
+    case kRectFireDamper:
+    case kRoundFireDamper:
       name = prefix(2604, "\r\n") + m;
       break;
-    case 29:
-    case 30:
+    case kRectSilencer:
+    case kRoundSilencer:
       name = prefix(2652, "\r\n") + m;
       break;
-    default:
+    case kRadialFan:
+    case kAxialFan:
+    case kRoofFan:
+    case kRectDuctFan:
+    case kRoundDuctFan:
+    case kDuctRun:
       name = " ";
       break;
   }
   std::string second;
-  const SpecTypeRow* t = SpecType(type);
-  const bool noMaterial =
-      type == 10 || type == 11 || type == 12 || type >= 27 || (t && t->fan);
+  const bool noMaterial = SpecOf(type).noMaterial;
   const int32_t code = p.mat.code;
   const int index =
       summary && !noMaterial && code != 0 ? FindMaterial(command, code) : -1;
@@ -468,9 +423,9 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
     const CParamMat& mat = command->materials[static_cast<size_t>(index)];
     const std::string matName = FieldText(mat.name);
     second = "\r\n";
-    if (type == 21) {
+    if (type == kGrille) {
       second = "\r\n" + matName;
-    } else if (type == 22) {
+    } else if (type == kPlenumChamber) {
       second += ConnectionText(nullptr, p.variant) + "\r\n" + matName;
     } else {
       const float thickness = p.mat.thickness, density = p.mat.density;
@@ -553,10 +508,7 @@ std::string PrintfText(const char* format, ...) {
   return buffer;
 }
 
-bool IsEquipmentType(void*, int type) {
-  const SpecTypeRow* t = SpecType(type);
-  return t && t->equipment;
-}
+bool IsEquipmentType(void*, int type) { return SpecOf(type).noUnfold; }
 
 std::string SafeFileName(const std::string& text) {
   std::string out = text;

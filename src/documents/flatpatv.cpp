@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cdic.h"
+#include "elemtypes.h"
 #include "lifetime.h"
 #include "rtwwin.h"
 #include "servisv.h"
@@ -225,23 +226,23 @@ void UnfoldElement(char* path, int type, ElementParams record) {
   const float radius = static_cast<float>(record.R);
   const float thickness = record.mat.thickness;
   const int code = record.variant;
-  switch (type) {
-    case 5:
+  switch (static_cast<ElemType>(type)) {
+    case kRectRoundTransition:
       UnfoldRectToRoundTransition(path, std::max(a1, b1), std::min(a1, b1), a2,
                                   length, code, thickness);
       break;
-    case 6:
+    case kRoundDuct:
       UnfoldRoundDuct(path, a1, length, thickness);
       break;
-    case 7:
-    case 14:
+    case kRoundElbow90:
+    case kRoundElbow45:
       UnfoldRoundElbow(path, a1, a1 * 0.5f + radius, static_cast<float>(code),
                        thickness);
       break;
-    case 8:
+    case kRoundTee:
       UnfoldRoundTee(path, a1, a2, length, radius, thickness);
       break;
-    case 9:
+    case kRoundTransition:
       if (code == 3)
         UnfoldConicTransition(path, a1, a2, length, thickness);
       else

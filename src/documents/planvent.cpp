@@ -336,7 +336,8 @@ bool CPlanVent::MoveElementToSection(
       IsPointOnSectionLine(x0, y0, a, pt[4].x, pt[4].y) ||
       SegmentCrossesSectionLine(x0, y0, a, pt[1].x, pt[1].y, pt[2].x, pt[2].y);
   if (!on) return true;
-  if (collect && (type == 4 || type == 5 || type == 15 || type == 20)) {
+  if (collect && (type == kRectTransition || type == kRectRoundTransition ||
+                  type == kRadialFan || type == kRectSOffset)) {
     if (end1) points->emplace_back(pt[2].x, pt[2].y);
     if (end2) points->emplace_back(pt[1].x, pt[1].y);
   }
@@ -352,7 +353,7 @@ bool CPlanVent::MoveElementToSection(
   HostEndLocalFrame();
   SetPoints(record, pt);
   record->angle = 0;
-  if ((type == 18 || type == 19) && pt[1].z < pt[4].z - 3.0) {
+  if (IsTap(type) && pt[1].z < pt[4].z - 3.0) {
     delete e;
     return true;
   }

@@ -125,7 +125,7 @@ std::string SectionSumText(double a1, double b1) {
 // another type.
 bool ReadFanEstimate(CElement* e, int type, FanEstimate* fan) {
   fan->type = type;
-  if (type == 15) {
+  if (type == kRadialFan) {
     // The radial fan keeps its selection in the element itself.
     const RadialFanData& f = static_cast<CVentRad*>(e)->Fan();
     const int16_t design = f.design, purpose = f.purpose, count = f.isolators;
@@ -136,7 +136,7 @@ bool ReadFanEstimate(CElement* e, int type, FanEstimate* fan) {
     fan->isolators = StoredCode(count, 0, kLastCount, 0);
     return true;
   }
-  if (type == 23) {
+  if (type == kAxialFan) {
     auto* v = static_cast<CVentOs*>(e);
     const CDtaOsVent& row = v->Row();
     const float design = row.kIsp, purpose = row.kNazn, count = row.kol_vizol;
@@ -147,7 +147,7 @@ bool ReadFanEstimate(CElement* e, int type, FanEstimate* fan) {
     fan->isolators = StoredCode(count, 0, kLastCount, 0);
     return true;
   }
-  if (type == 24) {
+  if (type == kRoofFan) {
     auto* v = static_cast<CVentRoof*>(e);
     // A roof fan's design is its discharge.
     const float design = v->Row().Vbros, purpose = v->Row().kNazn;
@@ -156,7 +156,7 @@ bool ReadFanEstimate(CElement* e, int type, FanEstimate* fan) {
     fan->height = v->GetMountingHeight();
     return true;
   }
-  if (type == 25) {
+  if (type == kRectDuctFan) {
     auto* v = static_cast<CVentCnl*>(e);
     // The purpose the dialog chose by: the table's Orient column, the
     // row's second number (its first, kNazn, is the design).
@@ -165,7 +165,7 @@ bool ReadFanEstimate(CElement* e, int type, FanEstimate* fan) {
     fan->height = v->GetMountingHeight();
     return true;
   }
-  if (type == 26) {
+  if (type == kRoundDuctFan) {
     auto* v = static_cast<CVentCnl2*>(e);
     const float purpose = v->Row().kNazn;
     fan->purpose = StoredCode(purpose, 0, kLastPurpose);
@@ -174,8 +174,6 @@ bool ReadFanEstimate(CElement* e, int type, FanEstimate* fan) {
   }
   return false;
 }
-
-bool IsFanType(int type) { return type == 15 || (type >= 23 && type <= 26); }
 
 // One library element of the walk; false when its data block does not
 // read.
@@ -519,77 +517,75 @@ void AddDuctItems(CSmetaVent* command, int type, ElementParams record,
                      (zz2 - zz1) * (zz2 - zz1));
   };
   constexpr double kTurn = 6.2832;
-  switch (type) {
-    case 1:
-    case 18:
+  switch (static_cast<ElemType>(type)) {
+    case kRectDuct:
+    case kRectTap:
       piece(l, 1, false, z1, z2);
       break;
-    case 20:
+    case kRectSOffset:
       piece(std::sqrt(l * l + r * r), 1, false, z1, z2);
       break;
-    case 2:
+    case kRectElbow90:
       piece((m * 0.5 + r) * kTurn * 0.25, 1, false, z1, z2);
       break;
-    case 13:
+    case kRectElbow45:
       piece((m * 0.5 + r) * kTurn * 0.125, 1, false, z1, z2);
       break;
-    case 3: {
+    case kRectTee: {
       const EndParams e1 = record.end[0], e2 = record.end[1];
       const double x4 = record.x4, y4 = record.y4;
       piece(distance(e1.x, e1.y, e1.z, e2.x, e2.y, e2.z), 1, false, z1, z3);
       piece(distance(x4, y4, z4, e2.x, e2.y, e2.z), 2, false, z4, z2);
       break;
     }
-    case 4:
-    case 5:
+    case kRectTransition:
+    case kRectRoundTransition:
       piece(l * 0.5, 1, false, z1, z2);
       piece(l * 0.5, 2, false, z1, z2);
       break;
-    case 6:
-    case 19:
+    case kRoundDuct:
+    case kRoundTap:
       piece(l, 1, true, z1, z2);
       break;
-    case 7:
+    case kRoundElbow90:
       piece((a1 * 0.5 + r) * kTurn * 0.25, 1, true, z1, z2);
       break;
-    case 14:
+    case kRoundElbow45:
       piece((a1 * 0.5 + r) * kTurn * 0.125, 1, true, z1, z2);
       break;
-    case 8:
+    case kRoundTee:
       piece(l, 1, true, z1, z3);
       piece(r, 2, true, z4, z2);
       break;
-    case 9:
+    case kRoundTransition:
       piece(l * 0.5, 1, true, z1, z2);
       piece(l * 0.5, 2, true, z1, z2);
       break;
-    default:
+    case kCeilingDiffuser:
+    case kRectDamper:
+    case kRoundDamper:
+    case kRadialFan:
+    case kRectInsert:
+    case kRoundInsert:
+    case kGrille:
+    case kPlenumChamber:
+    case kAxialFan:
+    case kRoofFan:
+    case kRectDuctFan:
+    case kRoundDuctFan:
+    case kRectFireDamper:
+    case kRoundFireDamper:
+    case kRectSilencer:
+    case kRoundSilencer:
+    case kDuctRun:
       break;
   }
 }
 
 void AddFanItems(CSmetaVent* command, const FanEstimate& fan,
                  const ElementParams& record) {
-  const char* kind = "";
-  switch (fan.type) {
-    case 15:
-      kind = "Радиальный";
-      break;
-    case 23:
-      kind = "Осевой";
-      break;
-    case 24:
-      kind = "Крышный";
-      break;
-    case 25:
-      kind = "Канальный прямоугольного сечения";
-      break;
-    case 26:
-      kind = "Канальный круглого сечения";
-      break;
-    default:
-      return;
-  }
+  const char* kind = ElemTypeFacts(fan.type).estimate.fanKind;
+  if (*kind == '\0') return;
   const std::string s = MakerText(command, record);
   std::string name = s + W("Вентилятор=") + W(kind);
   if (fan.design != -1)
@@ -612,8 +608,7 @@ void AddFanItems(CSmetaVent* command, const FanEstimate& fan,
 
 void AddElementItems(CSmetaVent* command, int type, ElementParams record,
                      double floor) {
-  if ((type >= 1 && type <= 9) || type == 13 || type == 14 ||
-      (type >= 18 && type <= 20)) {
+  if (ElemTypeHas(type, kDuctworkType)) {
     AddDuctItems(command, type, record, floor);
     return;
   }
@@ -625,44 +620,35 @@ void AddElementItems(CSmetaVent* command, int type, ElementParams record,
   const float p = record.p;
   const std::string price = EstimatePrice(p);
   int variant = record.variant;
-  if (type == 12 && variant > 9) variant -= 10;
-  int category = -1;
+  if (type == kRoundDamper && variant > 9) variant -= 10;
+  const ElemEstimateFacts& facts = ElemTypeFacts(type).estimate;
   std::string name;
-  switch (type) {
-    case 10:
-    case 21:
-    case 22:
+  switch (facts.line) {
+    case EstimateLine::kTerminal:
       name = s + W("Тип=") + n + h;
-      category = type == 21 ? 13 : 12;
       break;
-    case 11:
-    case 12:
-    case 27:
-    case 28:
-      name =
-          s + W("Тип=") + n + W(", Сечение=") +
-          W(b1 > 0.1 ? "прямоугольное, " : "круглое, ") + W("Привод=") +
-          (type >= 27 ? GetDriveName(variant) : ControlDamperDrive(variant)) +
-          SectionSumText(a1, b1) + h;
-      category = 11;
+    case EstimateLine::kDamper:
+      name = s + W("Тип=") + n + W(", Сечение=") +
+             W(b1 > 0.1 ? "прямоугольное, " : "круглое, ") + W("Привод=") +
+             (IsFireDamper(type) ? GetDriveName(variant)
+                                 : ControlDamperDrive(variant)) +
+             SectionSumText(a1, b1) + h;
       break;
-    case 16:
-    case 17:
+    case EstimateLine::kInsert:
       name =
           s + W("Тип=") + n + ", " +
           PrintfText(W("Номер вентилятора=%.2f, ").c_str(), variant / 100.0) +
           HeightClassText(floor, z1, z2, true);
-      category = 2;
       break;
-    case 29:
-    case 30:
+    case EstimateLine::kSilencer:
       name = s + W("Тип=") + n + W(", Сечение=") +
              W(b1 > 0.1 ? "прямоугольное" : "круглое") +
              SectionSumText(a1, b1) + h;
-      category = 14;
       break;
-    default:
+    case EstimateLine::kNone:
       return;
   }
+  const int category = facts.category;
+  if (category < 0) return;
   AddEstimateItem(command, category, name, "1", true, price);
 }

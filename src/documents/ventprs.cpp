@@ -114,27 +114,18 @@ void SetLinks(CVentPRS* n, int point, std::initializer_list<Link> links) {
 }
 
 bool HasPart(int type, int part) {
-  switch (type) {
-    case kRectElbow90:
-    case kRectTransition:
-    case kRectRoundTransition:
-    case kRoundElbow90:
-    case kRoundTransition:
-    case kRectElbow45:
-    case kRoundElbow45:
-    case kRadialFan:
-      return part == 1 || part == 2;
-    case kRectTee:
-    case kRoundTee:
-      return part >= 1 && part <= 3;
-    default:
+  switch (ElemTypeFacts(type).node) {
+    case NetworkNode::kRun:
       return part == 1;
+    case NetworkNode::kBend:
+      return part == 1 || part == 2;
+    case NetworkNode::kBranch:
+      return part >= 1 && part <= 3;
   }
+  return false;
 }
 bool IsElbowLike(int type) {
-  return type == kRectElbow90 || type == kRoundElbow90 ||
-         type == kRectElbow45 || type == kRoundElbow45 || type == kRadialFan ||
-         IsTransition(type);
+  return ElemTypeFacts(type).node == NetworkNode::kBend;
 }
 bool SectionOfEnd2(int type, int part) {
   if (part != 2) return false;

@@ -22,7 +22,7 @@ constexpr double kSin45 = 0.70710678118654752;
 // ---------------------------------------------------------------------------
 CConstRect::CConstRect() {
   std::memset(static_cast<void*>(&block_), 0, sizeof block_);
-  type_ = 1;
+  type_ = kRectDuct;
   lastBinding_ = 3;
   SetTypeName();
 }
@@ -174,8 +174,9 @@ int CConstRect::FindCatalogueRecord(int) {
 }
 
 bool CConstRect::AcceptsEnd(ParamTest end) {
-  int t = end.ownerType;
-  if (t == 15 || t == 23 || t == 24 || t == 26) return false;
+  const int t = end.ownerType;
+  if (t == kRadialFan || t == kAxialFan || t == kRoofFan || t == kRoundDuctFan)
+    return false;
   return end.B >= 0.1;
 }
 
@@ -341,7 +342,7 @@ HostRef CConstRect::BuildPreview(ElementParams record) {
 // CConstCir
 // ---------------------------------------------------------------------------
 CConstCir::CConstCir() {
-  type_ = 6;
+  type_ = kRoundDuct;
   SetTypeName();
 }
 
@@ -408,8 +409,8 @@ int CConstCir::FindCatalogueRecord(int) {
 }
 
 bool CConstCir::AcceptsEnd(ParamTest end) {
-  int t = end.ownerType;
-  if (t == 15 || t == 23 || t == 25) return false;
+  const int t = end.ownerType;
+  if (t == kRadialFan || t == kAxialFan || t == kRectDuctFan) return false;
   return end.B < 0.1;
 }
 

@@ -124,21 +124,43 @@ void CElement::SetEndDirections() {
 }
 
 bool CElement::IsPlacedByPoint(int type) {
-  switch (type) {
-    case 10:
-    case 15:
-    case 21:
-    case 23:
-    case 24:
+  switch (static_cast<ElemType>(type)) {
+    case kCeilingDiffuser:
+    case kRadialFan:
+    case kGrille:
+    case kAxialFan:
+    case kRoofFan:
       return true;
-    case 25:
-    case 26:
-    case 29:
-    case 30:
+    case kRectDuctFan:
+    case kRoundDuctFan:
+    case kRectSilencer:
+    case kRoundSilencer:
       return !params_.inDuct;
-    default:
+    case kRectDuct:
+    case kRectElbow90:
+    case kRectTee:
+    case kRectTransition:
+    case kRectRoundTransition:
+    case kRoundDuct:
+    case kRoundElbow90:
+    case kRoundTee:
+    case kRoundTransition:
+    case kRectDamper:
+    case kRoundDamper:
+    case kRectElbow45:
+    case kRoundElbow45:
+    case kRectInsert:
+    case kRoundInsert:
+    case kRectTap:
+    case kRoundTap:
+    case kRectSOffset:
+    case kPlenumChamber:
+    case kRectFireDamper:
+    case kRoundFireDamper:
+    case kDuctRun:
       return false;
   }
+  return false;
 }
 
 bool CElement::IsAirTerminal(int type) {
@@ -159,7 +181,7 @@ void CElement::ApplyDefaultInsulation() {
 bool CElement::CanBeInsulated(int type, int feature) {
   int t = type < 0 ? static_cast<int>(type_) : type;
   if (feature != 3) return false;
-  return (t >= 1 && t <= 9) || t == 13 || t == 14 || (t >= 18 && t <= 20);
+  return ElemTypeHas(t, kDuctworkType);
 }
 
 bool CElement::IsInsulated() {
@@ -397,20 +419,47 @@ bool CElement::IsSegmentOnLine(double x1, double y1, double x2, double y2,
 
 bool CElement::CanRotate(int type, ElementParams r) {
   auto differs = [](const EndParams& e) { return std::fabs(e.A - e.B) >= 0.1; };
-  switch (type) {
-    case 8:
+  switch (static_cast<ElemType>(type)) {
+    case kRoundTee:
       return true;
-    case 4:
+    case kRectTransition:
       if (differs(r.end[0]) || differs(r.end[1])) return true;
       return r.variant != 3;
-    case 5:
+    case kRectRoundTransition:
       if (differs(r.end[0])) return true;
       return r.variant != 3;
-    case 9:
+    case kRoundTransition:
       return r.variant != 3;
-    default:
+    case kRectDuct:
+    case kRectElbow90:
+    case kRectTee:
+    case kRoundDuct:
+    case kRoundElbow90:
+    case kCeilingDiffuser:
+    case kRectDamper:
+    case kRoundDamper:
+    case kRectElbow45:
+    case kRoundElbow45:
+    case kRadialFan:
+    case kRectInsert:
+    case kRoundInsert:
+    case kRectTap:
+    case kRoundTap:
+    case kRectSOffset:
+    case kGrille:
+    case kPlenumChamber:
+    case kAxialFan:
+    case kRoofFan:
+    case kRectDuctFan:
+    case kRoundDuctFan:
+    case kRectFireDamper:
+    case kRoundFireDamper:
+    case kRectSilencer:
+    case kRoundSilencer:
+    case kDuctRun:
       return false;
   }
+  return false;
 }
 
 double CElement::AlignAngle(double current, double wanted) {

@@ -187,7 +187,7 @@ class CElement : public CCursor {
   ElementParams& Params() { return params_; }
   const ElementParams& Params() const { return params_; }
   ElementDataHeader& Head() { return head_; }
-  uint32_t Type() const { return type_; }
+  ElemType Type() const { return type_; }
   const ParamView& Layer() const { return layer_; }
   const char* DisplayName() const { return name_; }
   float InsulationThickness() const { return insulThickness_; }
@@ -258,7 +258,7 @@ class CElement : public CCursor {
   ElementParams snapshot_;
   RequestInfo request_{};
   ParamView layer_;
-  uint32_t type_ = 0;
+  ElemType type_ = ElemType{};
   float insulThickness_ = 0;
   int32_t insulCode_ = 0;
 };

@@ -64,20 +64,20 @@ void CElement::AdjustStoredElevation() {
   double E = p.z;
   double B1 = p.end[0].B, B2 = p.end[1].B;
   switch (type_) {
-    case 1:
-    case 11:
-    case 20:
+    case kRectDuct:
+    case kRectDamper:
+    case kRectSOffset:
       if (p.binding == 0 && AtLevel(E)) E += B1 / 2;
       break;
-    case 5:
+    case kRectRoundTransition:
       if (p.binding == 0 && AtLevel(E) && p.bindPoint != 2) E += B1 / 2;
       break;
-    case 2:
-    case 13:
+    case kRectElbow90:
+    case kRectElbow45:
       if (p.rotation == 0 && AtLevel(E)) E += B1 / 2;
       if (p.rotation == 1 && AtLevel(E) && p.bindPoint == 1) E += B1 / 2;
       break;
-    case 3: {
+    case kRectTee: {
       bool rotated = p.rotation != 0;  // the variant rotation of the record
       if (p.binding == 0 && AtLevel(E) && !(rotated && p.bindPoint == 2))
         E += B1 / 2;
@@ -85,16 +85,35 @@ void CElement::AdjustStoredElevation() {
         E += B2 / 2;
       break;
     }
-    case 4:
+    case kRectTransition:
       if (p.binding == 0 && AtLevel(E)) E += p.bindPoint == 1 ? B1 / 2 : B2 / 2;
       break;
-    case 22:
-    case 29:
-    case 30:
+    case kPlenumChamber:
+    case kRectSilencer:
+    case kRoundSilencer:
       p.z = GetViewElevation();
       AdjustAxisElevation();
       return;
-    default:
+    case kRoundDuct:
+    case kRoundElbow90:
+    case kRoundTee:
+    case kRoundTransition:
+    case kCeilingDiffuser:
+    case kRoundDamper:
+    case kRoundElbow45:
+    case kRadialFan:
+    case kRectInsert:
+    case kRoundInsert:
+    case kRectTap:
+    case kRoundTap:
+    case kGrille:
+    case kAxialFan:
+    case kRoofFan:
+    case kRectDuctFan:
+    case kRoundDuctFan:
+    case kRectFireDamper:
+    case kRoundFireDamper:
+    case kDuctRun:
       break;
   }
   p.z = E;
@@ -377,8 +396,8 @@ bool CElement::RebuildObject(HostRef old, ElementParams* record, bool keep,
     params_ = copy;
     ElementParams turned = copy;
     switch (type_) {
-      case 3:
-      case 8:
+      case kRectTee:
+      case kRoundTee:
         turned.bindPoint = 2;
         turned.x = turned.end[1].x;
         turned.y = turned.end[1].y;
@@ -386,27 +405,42 @@ bool CElement::RebuildObject(HostRef old, ElementParams* record, bool keep,
         PACKED_SWAP(turned.end[0].y, turned.end[2].y);
         PACKED_SWAP(turned.end[0].z, turned.end[2].z);
         break;
-      case 20:
+      case kRectSOffset:
         turned.end[2].x = turned.x4;
         turned.end[2].y = turned.y4;
         turned.end[2].z = turned.z4;
         SwapEndsByBindingPoint(&turned);
         break;
-      case 1:
-      case 2:
-      case 6:
-      case 7:
-      case 11:
-      case 12:
-      case 13:
-      case 14:
-      case 23:
-      case 24:
-      case 29:
-      case 30:
+      case kRectDuct:
+      case kRectElbow90:
+      case kRoundDuct:
+      case kRoundElbow90:
+      case kRectDamper:
+      case kRoundDamper:
+      case kRectElbow45:
+      case kRoundElbow45:
+      case kAxialFan:
+      case kRoofFan:
+      case kRectSilencer:
+      case kRoundSilencer:
         SwapEndsByBindingPoint(&turned);
         break;
-      default:
+      case kRectTransition:
+      case kRectRoundTransition:
+      case kRoundTransition:
+      case kCeilingDiffuser:
+      case kRadialFan:
+      case kRectInsert:
+      case kRoundInsert:
+      case kRectTap:
+      case kRoundTap:
+      case kGrille:
+      case kPlenumChamber:
+      case kRectDuctFan:
+      case kRoundDuctFan:
+      case kRectFireDamper:
+      case kRoundFireDamper:
+      case kDuctRun:
         break;
     }
     params_ = turned;
@@ -416,17 +450,17 @@ bool CElement::RebuildObject(HostRef old, ElementParams* record, bool keep,
     params_ = copy;
     bool retry = true;
     switch (type_) {
-      case 2:
-      case 7:
-      case 13:
-      case 14:
-      case 23:
-      case 24:
+      case kRectElbow90:
+      case kRoundElbow90:
+      case kRectElbow45:
+      case kRoundElbow45:
+      case kAxialFan:
+      case kRoofFan:
         params_.bindPoint = params_.bindPoint == 1 ? 2 : 1;
         moveInsertion(params_.bindPoint - 1);
         break;
-      case 3:
-      case 8:
+      case kRectTee:
+      case kRoundTee:
         if (params_.bindPoint == 2) {
           retry = false;
         } else {
@@ -437,7 +471,29 @@ bool CElement::RebuildObject(HostRef old, ElementParams* record, bool keep,
           PACKED_SWAP(params_.end[0].z, params_.end[2].z);
         }
         break;
-      default:
+      case kRectDuct:
+      case kRectTransition:
+      case kRectRoundTransition:
+      case kRoundDuct:
+      case kRoundTransition:
+      case kCeilingDiffuser:
+      case kRectDamper:
+      case kRoundDamper:
+      case kRadialFan:
+      case kRectInsert:
+      case kRoundInsert:
+      case kRectTap:
+      case kRoundTap:
+      case kRectSOffset:
+      case kGrille:
+      case kPlenumChamber:
+      case kRectDuctFan:
+      case kRoundDuctFan:
+      case kRectFireDamper:
+      case kRoundFireDamper:
+      case kRectSilencer:
+      case kRoundSilencer:
+      case kDuctRun:
         break;
     }
     if (retry) {

@@ -17,8 +17,6 @@
 
 namespace {
 
-bool IsFan(uint32_t t) { return t == 15 || (t >= 23 && t <= 26); }
-
 int Connections() { return ConnectionPointCount(); }
 
 // Prompts shown in the host's prompt line (the request points at them).
@@ -64,28 +62,28 @@ int CElement::PlaceNew() {
   if (editing) {
     const ElementParams& p = params_;
     switch (type_) {
-      case 1:
-      case 6:
-      case 8:
-      case 20:
-      case 25:
-      case 26:
-      case 29:
-      case 30:
+      case kRectDuct:
+      case kRoundDuct:
+      case kRoundTee:
+      case kRectSOffset:
+      case kRectDuctFan:
+      case kRoundDuctFan:
+      case kRectSilencer:
+      case kRoundSilencer:
         if (p.binding != 0 && p.binding != 1) mode = 10;
         break;
-      case 3:
+      case kRectTee:
         if ((p.binding == 0 && p.rotation >= 2) ||
             (p.binding == 1 && p.rotation >= 1) || p.binding > 1)
           mode = 10;
         break;
-      case 13:
-      case 14:
+      case kRectElbow45:
+      case kRoundElbow45:
         if (p.end[0].dirCode || p.end[1].dirCode || p.rotation || p.binding)
           mode = 10;
         break;
-      case 16:
-      case 17:
+      case kRectInsert:
+      case kRoundInsert:
         mode =
             askNewPosition
                 ? (CurrentCommand && CurrentCommand->CheckDocumentKind(0, false)
@@ -93,7 +91,24 @@ int CElement::PlaceNew() {
                        : 10)
                 : 10;
         break;
-      default:
+      case kRectElbow90:
+      case kRectTransition:
+      case kRectRoundTransition:
+      case kRoundElbow90:
+      case kRoundTransition:
+      case kCeilingDiffuser:
+      case kRectDamper:
+      case kRoundDamper:
+      case kRadialFan:
+      case kRectTap:
+      case kRoundTap:
+      case kGrille:
+      case kPlenumChamber:
+      case kAxialFan:
+      case kRoofFan:
+      case kRectFireDamper:
+      case kRoundFireDamper:
+      case kDuctRun:
         break;
     }
     if ((askNewPosition || type_ == kRectDuct || type_ == kRoundDuct) &&
@@ -241,7 +256,7 @@ int CElement::OnPlacementCallback(int command, double x, double y,
 void CElement::TakeDirection(double* x, double* y, RequestInfo* info,
                              CursorPreview* preview) {
   double a = HostLineAngle(x_, y_, *x, *y);
-  if (layer_.section) a = RoundToStep(a, IsFan(type_) ? 90 : 45);
+  if (layer_.section) a = RoundToStep(a, IsFanType(type_) ? 90 : 45);
   NormalizeAngle(&a);
   params_.angle = a;
   params_.angle = GetPlacementAngle();
@@ -285,7 +300,7 @@ int CElement::OnCursorMove(double x, double y, double angle, RequestInfo* info,
 }
 
 bool CElement::CheckPlacementPoint() {
-  if (IsFan(type_) && !params_.inDuct) {
+  if (IsFanType(type_) && !params_.inDuct) {
     TakeSnappedEnd();
     return true;
   }
@@ -425,26 +440,49 @@ void CElement::UpdateSnapState(bool snapped) {
     request_.cursor = 4001 + params_.bindPoint;
   bool connections = Connections() != 0;
   switch (type_) {
-    case 1:
-    case 6:
+    case kRectDuct:
+    case kRoundDuct:
       if (connections && params_.binding == 0) request_.cursor = 4001;
       break;
-    case 11:
-    case 12:
+    case kRectDamper:
+    case kRoundDamper:
       if (connections && !params_.inDuct && params_.binding == 0)
         request_.cursor = 4001;
       break;
-    case 18:
-    case 19:
+    case kRectTap:
+    case kRoundTap:
       if (ductObject_)
         request_.cursor = 4001;
       else
         request_.cursor = 4000;
       break;
-    case 24:
+    case kRoofFan:
       if (params_.R < 0.1) request_.cursor = 4001;
       break;
-    default:
+    case kRectElbow90:
+    case kRectTee:
+    case kRectTransition:
+    case kRectRoundTransition:
+    case kRoundElbow90:
+    case kRoundTee:
+    case kRoundTransition:
+    case kCeilingDiffuser:
+    case kRectElbow45:
+    case kRoundElbow45:
+    case kRadialFan:
+    case kRectInsert:
+    case kRoundInsert:
+    case kRectSOffset:
+    case kGrille:
+    case kPlenumChamber:
+    case kAxialFan:
+    case kRectDuctFan:
+    case kRoundDuctFan:
+    case kRectFireDamper:
+    case kRoundFireDamper:
+    case kRectSilencer:
+    case kRoundSilencer:
+    case kDuctRun:
       break;
   }
 }
@@ -702,7 +740,7 @@ bool CElement::SnapToDuct(double x, double y) {
   }
   int t = OwnMacroObjectType(d);
   double b1 = params_.end[0].B;
-  bool fits = (b1 <= 0.1 && t == 6) || (b1 >= 0.1 && t == 1);
+  bool fits = (b1 <= 0.1 && t == kRoundDuct) || (b1 >= 0.1 && t == kRectDuct);
   if (!fits) {
     UpdateSnapState(false);
     return false;
@@ -786,7 +824,7 @@ HostRef CElement::FindDuctAt(double x, double y, bool any) {
   bool found = false;
   if (d) {
     int t = OwnMacroObjectType(d);
-    if (t == wanted || (any && (t == 1 || t == 6))) {
+    if (t == wanted || (any && IsStraightDuct(t))) {
       ElementParams R;
       bool read = false;
       GlobalVent->databaseSwitching = 0;

@@ -574,7 +574,7 @@ void CSoundStop::Rotate() {
 // Preview sketch
 // ---------------------------------------------------------------------------
 HostRef CSoundStop::DrawPreviewSketch(ElementParams* record, int type) {
-  type_ = static_cast<uint32_t>(type);
+  type_ = static_cast<ElemType>(type);
   params_ = *record;
   ElementParams& p = params_;
   const int16_t bindPoint = p.bindPoint;

@@ -349,7 +349,7 @@ void CStopFireX::PrepareRequest() {
 
 HostRef CStopFireX::BuildPreviewGroup(ElementParams record, int type) {
   CStopFireX damper;
-  damper.type_ = static_cast<uint32_t>(type);
+  damper.type_ = static_cast<ElemType>(type);
   damper.params_ = record;
   ElementParams& p = damper.params_;
   const double a = p.end[0].A, L = p.L;

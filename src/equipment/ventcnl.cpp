@@ -221,7 +221,7 @@ void CVentCnlX::DrawFlowTriangle(double x, double y, double length) {
 // Joining
 // ---------------------------------------------------------------------------
 bool CVentCnlX::AcceptsEnd(ParamTest end) {
-  if (IsFanType(static_cast<uint32_t>(end.ownerType))) return false;
+  if (IsFanType(end.ownerType)) return false;
   if (params_.bindPoint == 3) return false;
   if (params_.end[0].B > 0) return end.B >= 0.1;
   return end.B <= 0.1;

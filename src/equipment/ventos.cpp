@@ -263,8 +263,7 @@ void CVentOs::LeaveEnd() {
 bool CVentOs::InsertReaches(const ParamTest& end, double* length) {
   const ElementParams& p = params_;
   if (p.mounting || end.dirCode != 0 || end.B > 0.1 ||
-      std::fabs(end.A - p.end[0].A) > 0.1 ||
-      IsFanType(static_cast<uint32_t>(end.ownerType)))
+      std::fabs(end.A - p.end[0].A) > 0.1 || IsFanType(end.ownerType))
     return false;
   ElementParams copy = p;
   copy.bindPoint = 1;

@@ -169,9 +169,7 @@ void CVentRoof::DrawSectionView() {
 // Joining and commit
 // ---------------------------------------------------------------------------
 bool CVentRoof::AcceptsEnd(ParamTest end) {
-  if (IsFanType(static_cast<uint32_t>(end.ownerType)) ||
-      IsAirTerminal(end.ownerType))
-    return false;
+  if (IsFanType(end.ownerType) || IsAirTerminal(end.ownerType)) return false;
   if (layer_.section == 0) return end.dirCode == 1;
   if (layer_.section == 1)
     return end.dirCode == 0 && std::isfinite(end.angle) &&

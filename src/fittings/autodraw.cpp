@@ -231,17 +231,39 @@ int CAutoDraw::OnCallBackC333(int command, double x, double y,
 
 bool CAutoDraw::PickElement(int elementType, HostRef elementObject,
                             AutoDrawPick* pick) {
-  switch (elementType) {
-    case 1:
-    case 2:
-    case 3:
-    case 6:
-    case 7:
-    case 8:
-    case 13:
-    case 14:
+  switch (static_cast<ElemType>(elementType)) {
+    case kRectDuct:
+    case kRectElbow90:
+    case kRectTee:
+    case kRoundDuct:
+    case kRoundElbow90:
+    case kRoundTee:
+    case kRectElbow45:
+    case kRoundElbow45:
       break;
-    default:
+    case kRectTransition:
+    case kRectRoundTransition:
+    case kRoundTransition:
+    case kCeilingDiffuser:
+    case kRectDamper:
+    case kRoundDamper:
+    case kRadialFan:
+    case kRectInsert:
+    case kRoundInsert:
+    case kRectTap:
+    case kRoundTap:
+    case kRectSOffset:
+    case kGrille:
+    case kPlenumChamber:
+    case kAxialFan:
+    case kRoofFan:
+    case kRectDuctFan:
+    case kRoundDuctFan:
+    case kRectFireDamper:
+    case kRoundFireDamper:
+    case kRectSilencer:
+    case kRoundSilencer:
+    case kDuctRun:
       return false;
   }
   if (!pick || !GlobalVent || !elementObject) return false;
@@ -297,23 +319,45 @@ bool CAutoDraw::PickInGroup(HostRef group, double x, double y, HostRef excluded,
     if (!read) continue;
     const ElementParams& r = params_;
     bool inside = false;
-    switch (type) {
-      case 1:
-      case 6:
+    switch (static_cast<ElemType>(type)) {
+      case kRectDuct:
+      case kRoundDuct:
         inside = PointInBand(1, 2, r, x, y);
         break;
-      case 2:
-      case 7:
-      case 13:
-      case 14:
+      case kRectElbow90:
+      case kRoundElbow90:
+      case kRectElbow45:
+      case kRoundElbow45:
         inside = PointInBend(r, x, y) || PointInBand(1, 3, r, x, y) ||
                  PointInBand(2, 3, r, x, y) || PointInBand(1, 2, r, x, y);
         break;
-      case 3:
-      case 8:
+      case kRectTee:
+      case kRoundTee:
         inside = PointInBand(1, 3, r, x, y) || PointInBand(2, 4, r, x, y);
         break;
-      default:
+      case kRectTransition:
+      case kRectRoundTransition:
+      case kRoundTransition:
+      case kCeilingDiffuser:
+      case kRectDamper:
+      case kRoundDamper:
+      case kRadialFan:
+      case kRectInsert:
+      case kRoundInsert:
+      case kRectTap:
+      case kRoundTap:
+      case kRectSOffset:
+      case kGrille:
+      case kPlenumChamber:
+      case kAxialFan:
+      case kRoofFan:
+      case kRectDuctFan:
+      case kRoundDuctFan:
+      case kRectFireDamper:
+      case kRoundFireDamper:
+      case kRectSilencer:
+      case kRoundSilencer:
+      case kDuctRun:
         break;
     }
     if (!inside) continue;

@@ -18,7 +18,7 @@ bool Changed(double a, double b) { return std::fabs(a - b) > 0.1; }
 // CCirRect
 // ---------------------------------------------------------------------------
 CCirRect::CCirRect() {
-  type_ = 5;
+  type_ = kRectRoundTransition;
   lastRotation_ = 3;
   SetTypeName();
 }
@@ -164,7 +164,7 @@ int CCirRect::DrawOutline(bool full) {
 // CCirCir
 // ---------------------------------------------------------------------------
 CCirCir::CCirCir() {
-  type_ = 9;
+  type_ = kRoundTransition;
   lastRotation_ = 3;
   SetTypeName();
 }

@@ -84,7 +84,7 @@ int CRubConst::CallBackC31(int command, double* x, double* y, RequestInfo* info,
 // Construction and the element operations
 // ---------------------------------------------------------------------------
 CRubConst::CRubConst(int ductType) : ductType_(ductType) {
-  type_ = static_cast<uint32_t>(ductType);
+  type_ = static_cast<ElemType>(ductType);
   SetTypeName();
   run_.Clear();
   flag2_ = 1;

@@ -37,7 +37,7 @@ void AxisLine(Pt a, Pt b) { HostDrawLine(a.x, a.y, b.x, b.y, HOST_STYLE_AXIS); }
 // Construction
 // ---------------------------------------------------------------------------
 CCutCir::CCutCir() {
-  type_ = 19;
+  type_ = kRoundTap;
   SetTypeName();
   SetParts(0, 0, -1);
   CutDepth = 0;

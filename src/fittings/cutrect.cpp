@@ -63,7 +63,7 @@ void CCutRect::UnpackExecution() {
 // ---------------------------------------------------------------------------
 CCutRect::CCutRect() {
   std::memset(static_cast<void*>(&block_), 0, sizeof block_);
-  type_ = 18;
+  type_ = kRectTap;
   lastRotation_ = 1;
   SetTypeName();
 }

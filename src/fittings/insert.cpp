@@ -106,7 +106,7 @@ std::optional<int16_t> FanNumberOf(const char* text, size_t width) {
 // ---------------------------------------------------------------------------
 CInsertRect::CInsertRect() {
   std::memset(static_cast<void*>(&insert_), 0, sizeof insert_);
-  type_ = 16;
+  type_ = kRectInsert;
   SetTypeName();
 }
 
@@ -178,7 +178,7 @@ HostRef CInsertRect::BuildPreview(ElementParams record) {
 // ---------------------------------------------------------------------------
 CInsertCir::CInsertCir() {
   std::memset(static_cast<void*>(&insert_), 0, sizeof insert_);
-  type_ = 17;
+  type_ = kRoundInsert;
   SetTypeName();
 }
 

@@ -26,7 +26,7 @@ CRectRect::CRectRect() {
 }
 
 void CRectRect::InitType() {
-  type_ = 4;
+  type_ = kRectTransition;
   lastRotation_ = 3;
   classWord_ = 0;
   SetTypeName();

@@ -192,7 +192,7 @@ HostRef BuildRoundInlineSketch(CConstRect* e, int endView) {
 // ---------------------------------------------------------------------------
 CShiftRect::CShiftRect() {
   std::memset(static_cast<void*>(&damper_), 0, sizeof damper_);
-  type_ = 11;
+  type_ = kRectDamper;
   SetTypeName();
 }
 
@@ -264,7 +264,7 @@ HostRef CShiftRect::BuildPreview(ElementParams record) {
 // ---------------------------------------------------------------------------
 CShiftCir::CShiftCir() {
   std::memset(static_cast<void*>(&damper_), 0, sizeof damper_);
-  type_ = 12;
+  type_ = kRoundDamper;
   SetTypeName();
 }
 

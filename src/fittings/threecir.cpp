@@ -29,7 +29,7 @@ Pt Move(Pt a, double angle, double d) {
 }  // namespace
 
 CThreeCir::CThreeCir() {
-  type_ = 8;
+  type_ = kRoundTee;
   lastBinding_ = 3;
   lastRotation_ = 3;
   SetTypeName();

@@ -60,7 +60,7 @@ bool FillParamsFromCatalogue(CElement* element, int mode,
 // ---------------------------------------------------------------------------
 CThreeRect::CThreeRect() {
   std::memset(static_cast<void*>(&block_), 0, sizeof block_);
-  type_ = 3;
+  type_ = kRectTee;
   SetTypeName();
   rememberedSide_ = -1;
   lastBinding_ = 3;

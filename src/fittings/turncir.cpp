@@ -36,7 +36,7 @@ void Arc3(Pt a, Pt b, Pt c, int style) {
 CTurn90Cir::CTurn90Cir() {
   lastBinding_ = 3;
   params_.variant = kElbow90;
-  type_ = 7;
+  type_ = kRoundElbow90;
   SetTypeName();
 }
 
@@ -313,7 +313,7 @@ HostRef CTurn90Cir::BuildPreview(ElementParams record) {
 // ---------------------------------------------------------------------------
 CTurn45Cir::CTurn45Cir() {
   params_.variant = kElbow45;
-  type_ = 14;
+  type_ = kRoundElbow45;
   SetTypeName();
 }
 

@@ -16,7 +16,7 @@ double PlanDistance(const EndParams& a, const EndParams& b) {
 CTurn90Rect::CTurn90Rect() {
   lastBinding_ = 3;
   params_.variant = kElbow90;
-  type_ = 2;
+  type_ = kRectElbow90;
   SetTypeName();
 }
 
@@ -106,7 +106,7 @@ void CTurn90Rect::DrawView(int view) {
 // ---------------------------------------------------------------------------
 CTurn45Rect::CTurn45Rect() {
   params_.variant = kElbow45;
-  type_ = 13;
+  type_ = kRectElbow45;
   SetTypeName();
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 // The routing tool's marker number: objects stored under it are temporary.
-constexpr uint32_t kRunMarker = 31;
+constexpr ElemType kRunMarker = kDuctRun;
 
 // The offset lies in the row's range, with the catalogue's 0.1 slack.
 bool HoldsOffset(const CSHturnS& row, double offset) {
@@ -58,7 +58,7 @@ void LoadSOffsetCatalogue(int type, std::vector<CSHturnS>* rows) {
 CTurnSRect::CTurnSRect() { CTurnSRect::InitType(); }
 
 void CTurnSRect::InitType() {
-  type_ = 20;
+  type_ = kRectSOffset;
   lastBinding_ = 3;
   lastRotation_ = 1;
   SetTypeName();
@@ -459,7 +459,7 @@ void CTurnSRect::TrackPhantom(double angle, double x, double y, double* cx,
   params_.angle = angle;
   PickState = 3;
   TakeDirection(cx, cy, info, preview);
-  type_ = 20;
+  type_ = kRectSOffset;
 }
 
 void CTurnSRect::TakeFarEnd(CParamElem* entry, RequestInfo*,
@@ -467,7 +467,7 @@ void CTurnSRect::TakeFarEnd(CParamElem* entry, RequestInfo*,
   PickState = 4;
   type_ = kRunMarker;
   CompleteAt(x_, y_, params_.angle, preview);
-  type_ = 20;
+  type_ = kRectSOffset;
   const ElementParams& p = params_;
   entry->kind = 20;
   entry->x = x_;

@@ -64,6 +64,9 @@ enum ElemTypeFlag : uint32_t {
   kTakesB1 = 1u << 8,
   kTakesB2 = 1u << 9,
   kTakesB3 = 1u << 10,
+  // A piece of the sheet-metal duct run: it can be insulated, and the
+  // estimate counts it as duct of its sizes.
+  kDuctworkType = 1u << 11,
 };
 constexpr uint32_t kTakesAllB = kTakesB1 | kTakesB2 | kTakesB3;
 
@@ -72,14 +75,78 @@ constexpr uint32_t kTakesAllB = kTakesB1 | kTakesB2 | kTakesB3;
 // dialog, false on cancel.
 using ParamsDialogRunner = bool (*)(CElement& element, int mode);
 
+// How the bill of materials lists a type's elements.
+struct ElemSpecFacts {
+  // The summary's name column text (the element's own name then goes to
+  // the mark column); 0: the element's name itself.
+  int kindText = 0;
+  bool withSecond = false;        // that name column adds the second text
+  bool noUnfold = false;          // no unfold area in the note column
+  bool metres = false;            // counted in running metres
+  bool equipmentSection = false;  // written in the equipment section
+  bool noMaterial = false;        // a summary adds no material to the name
+};
+
+// The estimate line of an element that is neither a duct piece nor a fan.
+enum class EstimateLine : uint8_t {
+  kNone,
+  kTerminal,  // type and height
+  kDamper,    // type, section, drive
+  kInsert,    // type, fan number
+  kSilencer,  // type, section
+};
+struct ElemEstimateFacts {
+  EstimateLine line = EstimateLine::kNone;
+  int category = -1;         // the estimate's category of that line
+  const char* fanKind = "";  // a fan's kind as the estimate names it (UTF-8)
+};
+
+// How the axonometric diagram draws an element of the type.
+enum class AxonDrawer : uint8_t {
+  kNone,
+  kStraight,
+  kElbow,
+  kTee,
+  kTransition,
+  kDiffuser,
+  kDamper,
+  kRadialFan,
+  kTap,
+  kGrille,
+  kChamber,
+  kAxialFan,
+  kRoofFan,
+  kDuctFan,
+  kSilencer,
+};
+
+// The element's node in the air network: one part, or parts between two
+// ends (bends, transitions) or three (tees).
+enum class NetworkNode : uint8_t { kRun, kBend, kBranch };
+
+// Whether and where the diagram designates an element of the type.
+enum class DesignationRule : uint8_t {
+  kNone,
+  kDuct,       // a duct that carries a designation
+  kAtPoint,    // at the element's fourth point
+  kFanMiddle,  // in the middle between the fan's ends
+  kGrille,     // once per mark, a little along the grille
+  kByMark,     // once per mark
+};
+
 struct ElemTypeRow {
-  int code;
+  ElemType code;
   int blockSize;        // whole data-block size
   int shortBlockSize;   // an older, shorter block the class also reads, or 0
   int nameId;           // string id of the display name, 0 for none
   uint32_t flags;       // ElemTypeFlag
   CElement* (*make)();  // the element object; null for a class to come
   ParamsDialogRunner dialog;  // null: the type has no parameter dialog
+  ElemSpecFacts spec;
+  ElemEstimateFacts estimate;
+  AxonDrawer axonometry;
+  NetworkNode node;
+  DesignationRule designation;
   // Whether the element menu offers the type beside its table file being
   // there; null: always.
   bool (*offered)() = nullptr;
@@ -104,4 +171,13 @@ inline bool IsTransition(int type) {
 inline bool IsTap(int type) { return ElemTypeHas(type, kTapType); }
 inline bool IsFireDamper(int type) {
   return ElemTypeHas(type, kFireDamperType);
+}
+inline bool IsFanType(int type) { return ElemTypeHas(type, kFanType); }
+
+// The row of a type code, or a row without flags or facts for any other
+// number.
+inline const ElemTypeRow& ElemTypeFacts(int type) {
+  static const ElemTypeRow kNoRow{};
+  const ElemTypeRow* row = ElemTypeInfo(type);
+  return row ? *row : kNoRow;
 }

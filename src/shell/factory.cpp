@@ -82,7 +82,3 @@ void CGlobalVent::WriteElementParams(int type, HostRef object,
                                      ElementParams record, bool commit) {
   gFramework.writeParams(type, object, record, commit);
 }
-
-bool IsFanType(uint32_t type) {
-  return type <= kLastType && ElemTypeHas(static_cast<int>(type), kFanType);
-}

@@ -13,9 +13,8 @@
 
 #include "connreg.h"
 #include "elemparams.h"
+#include "elemtypes.h"
 #include "gdraft5.h"
-
-bool IsFanType(uint32_t type);
 
 // The module's own file name, as the host reports a macro object's owner.
 constexpr char kLibraryFile[] = "Brisora.rtw";

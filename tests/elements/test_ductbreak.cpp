@@ -13,7 +13,7 @@ namespace {
 // An in-line element of a given length (as a damper would be).
 class Inline : public CConstRect {
  public:
-  Inline() { type_ = 11; }
+  Inline() { type_ = kRectDamper; }
   bool BreakDuctAt(double x, double y) override {
     return InsertIntoDuct(x, y, 2, 0, params_.L, 0, 0);
   }

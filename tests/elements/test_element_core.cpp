@@ -85,6 +85,26 @@ TEST_F(Elements, TypeTableRowsMatchTheirClasses) {
   EXPECT_FALSE(IsFanType(kDuctRun));
 }
 
+// What the documents take from the type table: every family is drawn on
+// the diagram, and the estimate counts it one way only (as duct, as a fan
+// of a named kind, or by its own line); the duct-run marker is in none.
+TEST_F(Elements, EveryFamilyRowTellsTheDocumentsHowToTakeIt) {
+  for (int t = kFirstType; t <= kLastType; ++t) {
+    const ElemTypeRow& row = ElemTypeFacts(t);
+    EXPECT_NE(row.axonometry, AxonDrawer::kNone) << t;
+    const bool duct = ElemTypeHas(t, kDuctworkType);
+    const bool fan = IsFanType(t);
+    const bool line = row.estimate.line != EstimateLine::kNone;
+    EXPECT_EQ(duct + fan + line, 1) << t;
+    EXPECT_EQ(fan, *row.estimate.fanKind != '\0') << t;
+    EXPECT_EQ(line, row.estimate.category >= 0) << t;
+  }
+  const ElemTypeRow& marker = ElemTypeFacts(kDuctRun);
+  EXPECT_EQ(marker.axonometry, AxonDrawer::kNone);
+  EXPECT_EQ(marker.estimate.line, EstimateLine::kNone);
+  EXPECT_EQ(ElemTypeFacts(0).designation, DesignationRule::kNone);
+}
+
 // The bare cursor process: a two-point pick commits at the second point.
 class LineCursor : public CCursor {
  public:

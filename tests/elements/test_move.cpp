@@ -20,7 +20,7 @@ namespace {
 // piece that is no straight duct, so its neighbours are refitted to it.
 class InlinePiece : public CConstRect {
  public:
-  InlinePiece() { type_ = 11; }
+  InlinePiece() { type_ = kRectDamper; }
 };
 
 CElement* MakeInlinePiece(uint32_t type) {
