@@ -6,6 +6,7 @@
 #include "cdic.h"
 #include "convert.h"
 #include "dlgkit.h"
+#include "drawjournal.h"
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
@@ -87,7 +88,7 @@ TCutRectDlg::TCutRectDlg(vcl::TComponent* owner, int mode,
 
 TCutRectDlg::~TCutRectDlg() {
   HostSetCurrentView(previousView_);
-  if (tempView_) HostDeleteObject(tempView_);
+  if (tempView_) DeleteDrawingObject(tempView_);
   sizes_.clear();
 }
 

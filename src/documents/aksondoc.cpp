@@ -17,6 +17,7 @@
 #include "docsheet.h"
 #include "docspec.h"
 #include "docvent.h"
+#include "drawjournal.h"
 #include "elemdata.h"
 #include "elemtypes.h"
 #include "globalvent.h"
@@ -335,13 +336,13 @@ int BuildAxonometricDiagram(CDocVent* command, ParamView view, int commandId) {
   FillTitleBlock(nullptr, designation, kTitleAxonometric, 0.0);
 
   const HostRef pasted = HostGroupFromBuffer();
-  HostCommitGroup(pasted);
+  CommitDrawingGroup(pasted);
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   HostGetBoundingBox(pasted, &x0, &y0, &x1, &y1);
   double cx = x0 + (x1 - x0) * 0.5, cy = y0 + (y1 - y0) * 0.5;
   HostConvertViewPoint(&sheetX, &sheetY);
   HostConvertViewPoint(&cx, &cy);
-  HostMoveObject(pasted, sheetX - cx, sheetY - cy);
+  MoveDrawingObject(pasted, sheetX - cx, sheetY - cy);
   HostReleaseGroup(pasted);
 
   DocKindAttr kindRow{};

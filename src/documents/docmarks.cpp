@@ -9,6 +9,7 @@
 #include "cdic.h"
 #include "doclayers.h"
 #include "docvent.h"
+#include "drawjournal.h"
 #include "element.h"
 #include "elemtypes.h"
 #include "globalvent.h"
@@ -320,7 +321,7 @@ void DeleteLayerLeaders(CDocVent* command, HostRef layer) {
   if (!command || !layer) return;
   for (HostRef o : ObjectsOf(HIK_LEADERS, layer)) {
     if (!command->drawnLeaders.count(o)) continue;
-    HostDeleteObject(o);
+    DeleteDrawingObject(o);
     command->drawnLeaders.erase(o);
   }
 }

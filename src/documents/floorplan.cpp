@@ -13,6 +13,7 @@
 #include "docsheet.h"
 #include "docspec.h"
 #include "docvent.h"
+#include "drawjournal.h"
 #include "element.h"
 #include "elemtypes.h"
 #include "globalvent.h"
@@ -89,8 +90,8 @@ HostRef NewPlanDocument(HostDocumentRecord record, uint8_t format,
   shift->sy = sy;
   HostConvertViewPoint(&shift->sx, &shift->sy);
   HostConvertViewPoint(&shift->cx, &shift->cy);
-  HostMoveObject(pasted, shift->sx - shift->cx, shift->sy - shift->cy);
-  HostCommitGroup(pasted);
+  MoveDrawingObject(pasted, shift->sx - shift->cx, shift->sy - shift->cy);
+  CommitDrawingGroup(pasted);
   HostReleaseGroup(pasted);
   return doc;
 }
@@ -291,7 +292,7 @@ HostRef BuildLevelFloorPlan(CDocVent* command, size_t index,
   const bool build = MarkFloorPlanViews(command, &layerList);
   for (int n : numbers) SetDuctMarks(command, HostLayerByNumber(n), -1, 0);
   HostSetCurrentLayer(key);
-  if (HostRef made = HostLayerByNumber(scratch)) HostDeleteObject(made);
+  if (HostRef made = HostLayerByNumber(scratch)) DeleteDrawingObject(made);
   if (!build) return 0;
   for (int n : numbers) CopySystemToPlan(command, n);
 
@@ -299,7 +300,7 @@ HostRef BuildLevelFloorPlan(CDocVent* command, size_t index,
   const HostRef line = HostDrawLine(0, 0, 0.01, 0.02, 1);
   HostCloseGroup();
   HostSetCurrentLayer(key);
-  HostDeleteObject(line);
+  DeleteDrawingObject(line);
   HostSelectByFrame(group, 2, 0, 0, 0.0001, 0.0001);
   HostGroupToBuffer(group, 1);
   for (int n : numbers) DeleteLayerLeaders(command, HostLayerByNumber(n));
@@ -394,7 +395,7 @@ int CDocVent::BuildViewFloorPlan(int number, HostDocumentRecord record) {
         HostAddToGroup(group, leader);
     }
   }
-  HostDeleteObject(line);
+  DeleteDrawingObject(line);
   if (counted == 0) {
     ShowLibraryMessage(ids::kNotBuiltText);
     HostReleaseGroup(group);

@@ -6,6 +6,7 @@
 
 #include "cdic.h"
 #include "docvent.h"
+#include "drawjournal.h"
 #include "element.h"
 #include "globalvent.h"
 #include "layerattr.h"
@@ -198,7 +199,7 @@ int CPlanVent::SectionView() {
     HostCloseGroup();
     GlobalVent->FindDatabase(database, GlobalVent->ProjConfig().database);
     if (HostGroupCount(group) > 0) {
-      HostCommitGroup(group);
+      CommitDrawingGroup(group);
       MakeSectionAttr(target, number, a, c, fx, fy, side);
       chooseTarget = true;
       if (number == start) result = target;
@@ -213,7 +214,7 @@ int CPlanVent::SectionView() {
       HostRef made = HostLayerByNumber(target);
       if (made && ObjectsOf(HIK_LAYER_OBJECTS, made).empty()) {
         HostSetCurrentLayer(start);
-        HostDeleteObject(made);
+        DeleteDrawingObject(made);
       }
     }
   }
@@ -296,11 +297,11 @@ int CPlanVent::ReturnToPlan() {
     // free-end marks); anything else keeps the layer.
     for (HostRef o : ObjectsOf(HIK_LAYER_OBJECTS, layer)) {
       const int kind = HostGetObjParams(o, nullptr, 0, 0);
-      if (kind == HOK_AUX_LINE || kind == HOK_COMPOUND) HostDeleteObject(o);
+      if (kind == HOK_AUX_LINE || kind == HOK_COMPOUND) DeleteDrawingObject(o);
     }
     HostSetCurrentLayer(plan);
     if (ObjectsOf(HIK_LAYER_OBJECTS, layer).empty())
-      HostDeleteObject(layer);
+      DeleteDrawingObject(layer);
     else
       complete = false;
   }
@@ -391,7 +392,7 @@ bool CPlanVent::MoveElementToPlan(double a, HostRef object, int type,
 
 void CPlanVent::DeleteMovedObjects() {
   for (HostRef o : moved_)
-    if (HostObjectExists(o)) HostDeleteObject(o);
+    if (HostObjectExists(o)) DeleteDrawingObject(o);
   moved_.clear();
 }
 
@@ -414,7 +415,7 @@ int16_t CPlanVent::AskSectionSide(double x, double y, double angle) {
   preview.u.g.group = BuildSectionArrow(cx, cy);
   directionGiven_ = 0;
   HostCursorProcess(&info, &cx, &cy, &preview);
-  HostDeleteObject(aux);
+  DeleteDrawingObject(aux);
   for (HostRef g : arrowGroups_)
     if (HostObjectExists(g)) HostReleaseGroup(g);
   arrowGroups_.clear();
@@ -443,13 +444,13 @@ int CPlanVent::TrackSectionDirection(int, double x, double y, RequestInfo*,
   const double b = SectionLineFoot(&fx, &fy, x, y);
   if (zoom > 0 && std::fabs(zoom * 100000 - arrowZoom_ * 100000) > 0.01) {
     arrowZoom_ = zoom;
-    if (arrow_) HostDeleteObject(arrow_);
+    if (arrow_) DeleteDrawingObject(arrow_);
     BuildSectionArrow(fx, fy);
     if (preview && preview->kind == 6 && preview->u.g.group)
       HostAddToGroup(preview->u.g.group, arrow_);
   }
   if (arrow_ && HostDistance(x, y, fx, fy) > 0.1)
-    HostPlaceMacro(arrow_, fx, fy, b, 0);
+    PlaceDrawingMacro(arrow_, fx, fy, b, 0);
   return 1;
 }
 
@@ -471,7 +472,7 @@ HostRef CPlanVent::BuildSectionArrow(double x, double y) {
   HostDrawLine(0, 0, k * HostCosDeg(25), k * HostSinDeg(25), 1);
   HostDrawLine(0, 0, k * HostCosDeg(-25), k * HostSinDeg(-25), 1);
   arrow_ = HostEndCompound();
-  HostPlaceMacro(arrow_, fx, fy, b, 0);
+  PlaceDrawingMacro(arrow_, fx, fy, b, 0);
   HostCloseGroup();
   arrowGroups_.push_back(group);
   return group;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawjournal.h"
 #include "element.h"
 #include "elemtypes.h"
 #include "globalvent.h"
@@ -151,34 +152,141 @@ bool ContainsPoint(const std::vector<ParamTest>& list, const ParamTest& p) {
 
 void CArrVent::Clear() {
   DeleteEndMarks();
-  SetEnds({});
+  marks_.clear();
+  Reset();
   roundDucts_ = rectDucts_ = anyElement_ = 0;
 }
 
-void CArrVent::SetEnds(std::vector<ParamTest> ends) {
-  list_ = std::move(ends);
-  gone_.assign(list_.size(), 0);
-  goneCount_ = 0;
-  grid_.Build(list_);
+void CArrVent::Reset() {
+  entries_.clear();
+  grid_.Clear();
+  freeCount_ = deadCount_ = 0;
+  covered_.clear();
+  filed_.clear();
+  nextFiled_ = 0;
+  owners_.clear();
+  nextRank_ = 0;
+  elements_ = rectCount_ = roundCount_ = 0;
+  scannedLayer_ = editedAtScan_ = 0;
+  ends_.clear();
+  endsStale_ = false;
 }
 
-void CArrVent::Squeeze() const {
-  if (goneCount_ == 0) return;
+template <class Change>
+void CArrVent::Alter(uint32_t i, Change&& change) {
+  Entry& e = entries_[i];
+  bool was = Free(e);
+  change(e);
+  bool is = Free(e);
+  if (was != is) {
+    if (is)
+      ++freeCount_;
+    else
+      --freeCount_;
+  }
+  endsStale_ = true;
+}
+
+template <class Visit>
+void CArrVent::Coinciding(const ParamTest& p, Visit&& visit) const {
+  auto meet = [&](size_t j) {
+    if (entries_[j].live && Coincide(p, entries_[j].p))
+      visit(static_cast<uint32_t>(j));
+  };
+  // Coinciding ends are less than 1 apart along each axis.
+  if (!grid_.Near(p.x, p.y, 1.0, meet))
+    for (size_t j = 0; j < entries_.size(); ++j) meet(j);
+}
+
+uint32_t CArrVent::File(const ParamTest& p, uint64_t key, bool added) {
+  uint32_t i = static_cast<uint32_t>(entries_.size());
+  Entry e;
+  e.p = p;
+  e.key = key;
+  e.added = added ? 1 : 0;
+  if (!added)
+    Coinciding(p, [&](uint32_t j) {
+      if (entries_[j].added) return;
+      Alter(j, [](Entry& f) { ++f.meets; });
+      ++e.meets;
+    });
+  entries_.push_back(e);
+  if (Free(e)) ++freeCount_;
+  grid_.Add(p.x, p.y, i);
+  endsStale_ = true;
+  return i;
+}
+
+void CArrVent::Unfile(uint32_t i) {
+  if (!entries_[i].live) return;
+  Alter(i, [](Entry& e) { e.live = 0; });
+  ++deadCount_;
+  const Entry& e = entries_[i];
+  grid_.Remove(e.p.x, e.p.y, i);
+  if (!e.added)
+    Coinciding(e.p, [&](uint32_t j) {
+      if (entries_[j].added) return;
+      Alter(j, [](Entry& f) { --f.meets; });
+    });
+}
+
+void CArrVent::Compact() {
+  std::vector<uint32_t> to(entries_.size(), UINT32_MAX);
   size_t n = 0;
-  for (size_t i = 0; i < list_.size(); ++i)
-    if (!gone_[i]) list_[n++] = list_[i];
-  list_.resize(n);
-  gone_.assign(n, 0);
-  goneCount_ = 0;
-  grid_.Build(list_);
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].live) {
+      to[i] = static_cast<uint32_t>(n);
+      entries_[n++] = entries_[i];
+    }
+  entries_.resize(n);
+  auto renumber = [&](std::vector<uint32_t>& list) {
+    size_t k = 0;
+    for (uint32_t i : list)
+      if (to[i] != UINT32_MAX) list[k++] = to[i];
+    list.resize(k);
+  };
+  for (auto& [object, owner] : owners_) renumber(owner.ends);
+  renumber(covered_);
+  renumber(filed_);
+  deadCount_ = 0;
+  grid_.Clear();
+  std::vector<ParamTest> points;
+  points.reserve(n);
+  for (const Entry& e : entries_) points.push_back(e.p);
+  grid_.Build(points);
+}
+
+const std::vector<ParamTest>& CArrVent::Ends() const {
+  if (!endsStale_) return ends_;
+  std::vector<const Entry*> free;
+  free.reserve(freeCount_);
+  for (const Entry& e : entries_)
+    if (Free(e)) free.push_back(&e);
+  std::sort(free.begin(), free.end(),
+            [](const Entry* a, const Entry* b) { return a->key < b->key; });
+  ends_.clear();
+  ends_.reserve(free.size());
+  for (const Entry* e : free) ends_.push_back(e->p);
+  endsStale_ = false;
+  return ends_;
 }
 
 bool CArrVent::FindConnectionPoint(double x, double y, double tolerance,
                                    ParamTest* out) const {
-  if (GetCount() == 0) return false;
-  const ParamTest* p = FindEndNear(list_, gone_, grid_, x, y, tolerance);
-  if (!p) return false;
-  *out = *p;
+  if (freeCount_ == 0) return false;
+  tolerance = std::min(tolerance, HostDistance(0, 0, x, y));
+  const Entry* best = nullptr;
+  auto look = [&](size_t i) {
+    const Entry& e = entries_[i];
+    if (Free(e) && (!best || e.key < best->key) &&
+        WithinSnap(e.p, x, y, tolerance))
+      best = &e;
+  };
+  // |x - p.x| + 0.1 < tolerance + 0.2 keeps p within tolerance + 0.2.
+  if (!grid_.Near(x, y, tolerance + 0.2, look))
+    for (size_t i = 0; i < entries_.size(); ++i) look(i);
+  if (!best) return false;
+  *out = best->p;
   return true;
 }
 
@@ -214,59 +322,93 @@ void CArrVent::CollectEnds(int type, HostRef object, const ElementParams& r,
 }
 
 void CArrVent::KeepFreeEnds(const std::vector<ParamTest>& list) {
-  EndGrid grid;
-  grid.Build(list);
-  std::vector<ParamTest> kept;
-  kept.reserve(list.size());
-  for (size_t i = 0; i < list.size(); ++i) {
-    bool met = false;
-    auto meet = [&](size_t j) {
-      met = met || (i != j && Coincide(list[i], list[j]));
-    };
-    // Coinciding ends are less than 1 apart along each axis.
-    if (!grid.Near(list[i].x, list[i].y, 1.0, meet))
-      for (size_t j = 0; j < list.size() && !met; ++j) meet(j);
-    if (!met) kept.push_back(list[i]);
-  }
-  SetEnds(std::move(kept));
+  Reset();
+  grid_.Build({});
+  for (size_t i = 0; i < list.size(); ++i) File(list[i], i, false);
 }
 
 void CArrVent::AddElement(int type, HostRef object, ElementParams record) {
   NoDatabaseSwitching guard;
   // The same as keeping the free ends of the registry and the element's
-  // ends together: no two registered ends coincide, so only the pairs with
-  // a new end need looking at.
+  // ends together: no two free ends coincide, so only the pairs with a new
+  // end need looking at.
   std::vector<ParamTest> added;
   CollectEnds(type, object, record, added);
-  std::vector<size_t> joined;
+  std::vector<uint32_t> joined;
   std::vector<ParamTest> kept;
   for (size_t i = 0; i < added.size(); ++i) {
     bool met = false;
     for (size_t j = 0; j < added.size(); ++j)
       met = met || (i != j && Coincide(added[i], added[j]));
-    auto meet = [&](size_t k) {
-      if (gone_[k] || !Coincide(added[i], list_[k])) return;
+    Coinciding(added[i], [&](uint32_t k) {
+      if (!Free(entries_[k])) return;
       joined.push_back(k);
       met = true;
-    };
-    if (!grid_.Near(added[i].x, added[i].y, 1.0, meet))
-      for (size_t k = 0; k < list_.size(); ++k) meet(k);
+    });
     if (!met) kept.push_back(added[i]);
   }
-  // A joined end leaves its cell at once: placing and removing elements at
-  // one place over and over must not pile gone ends up there.
-  for (size_t k : joined)
-    if (!gone_[k]) {
-      gone_[k] = 1;
-      ++goneCount_;
-      grid_.Remove(list_[k].x, list_[k].y, static_cast<uint32_t>(k));
+  // A joined end that was filed here leaves at once: placing and removing
+  // elements at one place over and over must not pile ends up there.
+  for (uint32_t k : joined) {
+    if (!Free(entries_[k])) continue;
+    if (entries_[k].added) {
+      Unfile(k);
+    } else {
+      Alter(k, [](Entry& e) { e.covered = 1; });
+      covered_.push_back(k);
     }
-  for (const ParamTest& p : kept) {
-    grid_.Add(p.x, p.y, static_cast<uint32_t>(list_.size()));
-    list_.push_back(p);
-    gone_.push_back(0);
   }
-  if (goneCount_ * 2 > list_.size()) Squeeze();
+  for (const ParamTest& p : kept)
+    filed_.push_back(File(p, kFiledKeys + nextFiled_++, true));
+  if (deadCount_ * 2 > entries_.size()) Compact();
+}
+
+void CArrVent::DropFiled() {
+  for (uint32_t k : covered_)
+    if (entries_[k].live) Alter(k, [](Entry& e) { e.covered = 0; });
+  covered_.clear();
+  for (uint32_t k : filed_) Unfile(k);
+  filed_.clear();
+}
+
+bool CArrVent::ReadOwner(HostRef o, bool useObjectPoint, bool skipEdited,
+                         std::vector<ParamTest>& ends) {
+  int type = GlobalVent->GetElementType(o);
+  if (type == 0 || (skipEdited && o == HostEditedMacro())) return false;
+  // A type whose class is not in this build is no element here either.
+  CElement* probe = GlobalVent->CreateElement(static_cast<uint32_t>(type));
+  if (!probe) return false;
+  delete probe;
+  ElementParams record;
+  bool read = false;
+  GlobalVent->ReadElementParams(type, o, &record, useObjectPoint, true, &read);
+  if (!read) return false;  // no ends known
+  CollectEnds(type, o, record, ends);
+  return true;
+}
+
+void CArrVent::FileOwner(HostRef object, uint64_t rank, int type,
+                         const std::vector<ParamTest>& ends) {
+  Owner& owner = owners_[object];
+  owner.rank = rank;
+  owner.type = type;
+  owner.ends.clear();
+  for (const ParamTest& p : ends)
+    owner.ends.push_back(
+        File(p, rank * 4 + static_cast<uint64_t>(p.end), false));
+  ++elements_;
+  if (type == kRectDuct) ++rectCount_;
+  if (type == kRoundDuct) ++roundCount_;
+}
+
+void CArrVent::UnfileOwner(HostRef object) {
+  auto it = owners_.find(object);
+  if (it == owners_.end()) return;
+  for (uint32_t i : it->second.ends) Unfile(i);
+  --elements_;
+  if (it->second.type == kRectDuct) --rectCount_;
+  if (it->second.type == kRoundDuct) --roundCount_;
+  owners_.erase(it);
 }
 
 bool CArrVent::ScanGroup(HostRef container, bool useObjectPoint,
@@ -274,31 +416,21 @@ bool CArrVent::ScanGroup(HostRef container, bool useObjectPoint,
   NoDatabaseSwitching guard;
   HostRef it = HostCreateIterator(HIK_MACROS, container);
   if (!it) return false;
-  std::vector<ParamTest>& found = scanned_;
-  found.clear();
+  Reset();
   // A group says how many objects it holds: most have an end or two.
-  found.reserve(2 *
-                static_cast<size_t>(std::max(HostGroupCount(container), 0)));
-  HostRef edited = HostEditedMacro();
+  size_t expected = static_cast<size_t>(std::max(HostGroupCount(container), 0));
+  entries_.reserve(2 * expected);
+  grid_.Build({});
+  std::vector<ParamTest> ends;
   for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
        o = HostIteratorNext(it, 'N')) {
-    int type = GlobalVent->GetElementType(o);
-    if (type == 0 || (skipEdited && o == edited)) continue;
-    // A type whose class is not in this build is no element here either.
-    CElement* probe = GlobalVent->CreateElement(static_cast<uint32_t>(type));
-    if (!probe) continue;
-    delete probe;
-    ElementParams record;
-    bool read = false;
-    GlobalVent->ReadElementParams(type, o, &record, useObjectPoint, true,
-                                  &read);
-    if (!read) continue;  // no ends known
-    CollectEnds(type, o, record, found);
+    uint64_t rank = nextRank_++;
+    ends.clear();
+    if (!ReadOwner(o, useObjectPoint, skipEdited, ends)) continue;
+    FileOwner(o, rank, GlobalVent->GetElementType(o), ends);
   }
   HostDeleteIterator(it);
-  if (found.empty()) return false;
-  KeepFreeEnds(found);
-  return true;
+  return !entries_.empty();
 }
 
 void CArrVent::ScanGroupForMove(HostRef container, bool useObjectPoint,
@@ -308,6 +440,20 @@ void CArrVent::ScanGroupForMove(HostRef container, bool useObjectPoint,
   tapRule_ = 0;
 }
 
+void CArrVent::ScanLayer() {
+  // What the library changed before the scan is in what it reads.
+  ForgetDrawingChanges();
+  HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
+  ScanGroup(layer, true, true);
+  uint32_t state = 0;
+  ParamView row;
+  ReadLayerAttr(HostLayerNumber(layer), &state, &row);
+  if (row.section == 0) {
+    scannedLayer_ = layer;
+    editedAtScan_ = HostEditedMacro();
+  }
+}
+
 void CArrVent::Update() {
   NoDatabaseSwitching guard;
   int layer = HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER));
@@ -315,20 +461,103 @@ void CArrVent::Update() {
   ParamView row;
   ReadLayerAttr(layer, &state, &row);
   if (row.section == 0)
-    ScanGroup(HostGetCurrent(HOST_CURRENT_LAYER), true, true);
+    ScanLayer();
   else
     Rebuild();
+}
+
+namespace {
+
+// Whether a macro object is part of the drawing (not a phantom following
+// the cursor): the host's frame selection over its extent finds it.  An
+// object that draws nothing cannot be told.
+enum class Presence { kNo, kYes, kUnknown };
+
+Presence InDrawing(HostRef object) {
+  if (!HostObjectExists(object) ||
+      HostGetObjParams(object, nullptr, 0, 0) != HOK_MACRO)
+    return Presence::kNo;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!HostGetBoundingBox(object, &x0, &y0, &x1, &y1) || !(x0 <= x1) ||
+      !(y0 <= y1))
+    return Presence::kUnknown;
+  HostRef group = HostOpenGroup(1);
+  HostCloseGroup();
+  HostSelectByFrame(group, 3, x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+  bool found = false;
+  HostRef it = HostCreateIterator(HIK_MACROS, group);
+  for (HostRef o = it ? HostIteratorNext(it, 'F') : 0; o && !found;
+       o = HostIteratorNext(it, 'N'))
+    found = o == object;
+  if (it) HostDeleteIterator(it);
+  HostReleaseGroup(group);
+  return found ? Presence::kYes : Presence::kNo;
+}
+
+}  // namespace
+
+void CArrVent::DeleteOwnMarks() {
+  for (HostRef m : marks_)
+    if (HostObjectExists(m)) HostDeleteObject(m);
+  marks_.clear();
+}
+
+void CArrVent::Refresh() {
+  HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
+  if (!scannedLayer_ || layer != scannedLayer_ ||
+      HostEditedMacro() != editedAtScan_) {
+    Clear();
+    Update();
+    return;
+  }
+  NoDatabaseSwitching guard;
+  DeleteOwnMarks();
+  DropFiled();
+  // Each object changed once, in the order it took its place: an object
+  // new to the layer goes after every other.
+  std::vector<DrawingChange> changes = DrawingChanges();
+  ForgetDrawingChanges();
+  std::sort(changes.begin(), changes.end(),
+            [](const DrawingChange& a, const DrawingChange& b) {
+              return a.order < b.order;
+            });
+  std::vector<ParamTest> ends;
+  for (const DrawingChange& c : changes) {
+    auto known = owners_.find(c.object);
+    bool wasOwner = known != owners_.end();
+    uint64_t rank = wasOwner ? known->second.rank : 0;
+    UnfileOwner(c.object);
+    // An element read before stays in the drawing while it exists.
+    Presence here = !HostObjectExists(c.object) ? Presence::kNo
+                    : wasOwner                  ? Presence::kYes
+                                                : InDrawing(c.object);
+    if (here == Presence::kUnknown) {
+      Clear();
+      Update();
+      return;
+    }
+    if (here == Presence::kNo) continue;
+    ends.clear();
+    if (!ReadOwner(c.object, true, true, ends)) continue;
+    FileOwner(c.object, wasOwner ? rank : nextRank_++,
+              GlobalVent->GetElementType(c.object), ends);
+  }
+  if (deadCount_ * 2 > entries_.size()) Compact();
+  anyElement_ = elements_ > 0;
+  rectDucts_ = rectCount_ > 0;
+  roundDucts_ = roundCount_ > 0;
 }
 
 bool CArrVent::Rebuild() {
   NoDatabaseSwitching guard;
   DeleteEndMarks();
+  marks_.clear();
   HostRef currentLayer = HostGetCurrent(HOST_CURRENT_LAYER);
   int current = HostLayerNumber(currentLayer);
   uint32_t state = 0;
   ParamView here;
   ReadLayerAttr(current, &state, &here);
-  ScanGroup(currentLayer, true, true);
+  ScanLayer();
   HostRef it = HostCreateIterator(HIK_LAYERS, 0);
   if (!it) return false;
   std::vector<HostRef> layers;
@@ -385,15 +614,17 @@ bool CArrVent::Rebuild() {
       if (!awayGrid.Near(p.x, p.y, 1.0, pair))
         for (size_t j = 0; j < away.size() && !paired; ++j) pair(j);
       if (paired) continue;
-      HostHighlight(HostDrawPoint(p.x, p.y, p.dirCode == 1 ? 0 : 1), 1);
-      HostHighlight(HostDrawPoint(p.x, p.y, 5), 1);
+      for (int style : {p.dirCode == 1 ? 0 : 1, 5}) {
+        marks_.push_back(HostDrawPoint(p.x, p.y, style));
+        HostHighlight(marks_.back(), 1);
+      }
       double halfB = p.B < 0.1 ? p.A / 2 : p.B / 2;
       double px, py;
       for (auto [a, d] :
            {std::pair{p.angle, p.A / 2}, std::pair{p.angle - 180, p.A / 2},
             std::pair{p.angle + 90, halfB}, std::pair{p.angle - 90, halfB}}) {
         HostMovePointPolar(p.x, p.y, a, d, &px, &py);
-        HostDrawPoint(px, py, 0);
+        marks_.push_back(HostDrawPoint(px, py, 0));
       }
     }
   } else if (!collected.empty()) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "connreg.h"
@@ -83,13 +84,8 @@ class CArrVent : public ConnectionRegistry {
   explicit CArrVent(float limit) : limit_(limit) {}
 
   void Clear() override;
-  int GetCount() const override {
-    return static_cast<int>(list_.size() - goneCount_);
-  }
-  const std::vector<ParamTest>& Ends() const override {
-    Squeeze();
-    return list_;
-  }
+  int GetCount() const override { return static_cast<int>(freeCount_); }
+  const std::vector<ParamTest>& Ends() const override;
   bool FindConnectionPoint(double x, double y, double tolerance,
                            ParamTest* out) const override;
   void AddElement(int type, HostRef object, ElementParams record) override;
@@ -97,6 +93,7 @@ class CArrVent : public ConnectionRegistry {
   void ScanGroupForMove(HostRef container, bool useObjectPoint,
                         bool skipEdited);
   void Update() override;
+  void Refresh() override;
   bool Rebuild() override;
   void DrawEndSymbols() override;
   void DeleteEndSymbols() override;
@@ -110,18 +107,71 @@ class CArrVent : public ConnectionRegistry {
   void KeepFreeEnds(const std::vector<ParamTest>& list);
 
  private:
-  // Drops the ends AddElement took out, keeping the order of the others.
-  void Squeeze() const;
-  void SetEnds(std::vector<ParamTest> ends);
+  // An end read from an element (a scan's end), or filed by AddElement.
+  // A scan's end is free when no other end of the scan coincides with it
+  // and no element filed since has joined it; a filed end is free while it
+  // lives.  The ends are listed in the order of their keys: the scan's by
+  // the element's place and the end's number, the filed ones after them.
+  struct Entry {
+    ParamTest p;
+    uint64_t key = 0;
+    uint32_t meets = 0;  // other ends of the scan that coincide with it
+    uint8_t added = 0;
+    uint8_t covered = 0;
+    uint8_t live = 1;
+  };
+  // An element whose ends were read: its place among the layer's elements
+  // and its ends.
+  struct Owner {
+    uint64_t rank = 0;
+    int type = 0;
+    std::vector<uint32_t> ends;
+  };
+  static constexpr uint64_t kFiledKeys = uint64_t{1} << 62;
 
-  // The free ends in order; an end a later element joined is only marked
-  // gone until enough of them are, so that registering one element does
-  // not move the whole list.
-  mutable std::vector<ParamTest> list_;
-  mutable std::vector<uint8_t> gone_;
-  mutable size_t goneCount_ = 0;
-  mutable EndGrid grid_;
-  std::vector<ParamTest> scanned_;  // a scan's ends, kept for the next scan
+  static bool Free(const Entry& e) {
+    return e.live && (e.added || (e.meets == 0 && !e.covered));
+  }
+  // Changes an entry, keeping the count of free ends.
+  template <class Change>
+  void Alter(uint32_t i, Change&& change);
+  void Reset();
+  uint32_t File(const ParamTest& p, uint64_t key, bool added);
+  void Unfile(uint32_t i);
+  // Calls visit(i) for each live entry that coincides with `p`.
+  template <class Visit>
+  void Coinciding(const ParamTest& p, Visit&& visit) const;
+  void Compact();
+  // Reads the ends of one object as a scan does; false when it has none
+  // known (not an element of this build, or its block unreadable).
+  bool ReadOwner(HostRef object, bool useObjectPoint, bool skipEdited,
+                 std::vector<ParamTest>& ends);
+  void FileOwner(HostRef object, uint64_t rank, int type,
+                 const std::vector<ParamTest>& ends);
+  void UnfileOwner(HostRef object);
+  // Scans the current layer's elements, as Update and Rebuild do first.
+  void ScanLayer();
+  // Undoes what AddElement filed since the last scan or refresh.
+  void DropFiled();
+  void DeleteOwnMarks();
+
+  std::vector<Entry> entries_;
+  EndGrid grid_;  // the live entries
+  size_t freeCount_ = 0;
+  size_t deadCount_ = 0;
+  std::vector<uint32_t> covered_;  // scan ends AddElement joined
+  std::vector<uint32_t> filed_;    // ends AddElement filed
+  uint64_t nextFiled_ = 0;
+  std::unordered_map<HostRef, Owner> owners_;
+  uint64_t nextRank_ = 0;
+  size_t elements_ = 0, rectCount_ = 0, roundCount_ = 0;
+  // The layer scanned as a whole, when the ends can follow the library's
+  // changes from there on.
+  HostRef scannedLayer_ = 0;
+  HostRef editedAtScan_ = 0;
+  std::vector<HostRef> marks_;  // points Rebuild drew
+  mutable std::vector<ParamTest> ends_;
+  mutable bool endsStale_ = false;
   uint8_t roundDucts_ = 0;
   uint8_t rectDucts_ = 0;
   uint8_t anyElement_ = 0;

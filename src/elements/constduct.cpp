@@ -7,6 +7,7 @@
 
 #include "catalogue.h"
 #include "cattr.h"
+#include "drawjournal.h"
 #include "ductsketch.h"
 #include "elemtypes.h"
 #include "globalvent.h"
@@ -531,8 +532,8 @@ HostRef CreateDuctObject(CElement* element, ElementParams record,
   element->Draw(0);
   HostRef object = HostEndCompound();
   HostCloseGroup();
-  HostPlaceMacro(object, record.x, record.y, record.angle, 0);
-  HostCommitGroup(group);
+  PlaceDrawingMacro(object, record.x, record.y, record.angle, 0);
+  CommitDrawingGroup(group);
   HostReleaseGroup(group);
   element->SaveToObject(object);
   if (identifier > 1.0) CAttr().WriteId(object, identifier);

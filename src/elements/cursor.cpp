@@ -1,11 +1,12 @@
 #include "cursor.h"
 
+#include "drawjournal.h"
 #include "libexport.h"
 
 namespace {
 
 void DeleteIfExists(HostRef ref) {
-  if (ref && HostObjectExists(ref)) HostDeleteObject(ref);
+  if (ref && HostObjectExists(ref)) DeleteDrawingObject(ref);
 }
 
 void ReleaseIfExists(HostRef ref) {
@@ -66,7 +67,7 @@ void CCursor::AdjustPoint(double*, double*, bool) {}
 void CCursor::SaveToObject(HostRef) {}
 
 void CCursor::PlaceObject(HostRef object, double x, double y, double angle) {
-  HostPlaceMacro(object, x, y, angle, 0);
+  PlaceDrawingMacro(object, x, y, angle, 0);
 }
 
 void CCursor::UpdateObject(double x, double y, double angle, bool place,
@@ -209,9 +210,9 @@ HostRef CCursor::CompleteAt(double x, double y, double angle,
   HostRef previewGroup =
       (preview && preview->kind == 6) ? preview->u.g.group : 0;
   if (GroupHoldsObjects(previewGroup))
-    HostCommitGroup(previewGroup);
+    CommitDrawingGroup(previewGroup);
   else if (GroupHoldsObjects(phantomGroup_))
-    HostCommitGroup(phantomGroup_);
+    CommitDrawingGroup(phantomGroup_);
   UpdateObject(x, y, angle, true, true);
   if (previewGroup) {
     ReleaseIfExists(previewGroup);
@@ -231,7 +232,7 @@ HostRef CCursor::Commit(double x, double y, double angle) {
 
 HostRef CCursor::CommitPhantom(double x, double y, double angle) {
   GetPhantom(1, x, y, angle, true, true);
-  HostCommitGroup(phantomGroup_);
+  CommitDrawingGroup(phantomGroup_);
   ReleaseIfExists(phantomGroup_);
   return phantomObject_;
 }
@@ -249,7 +250,7 @@ HostRef CCursor::RecreateObject(int view, double x, double y, double angle,
                                 CursorPreview* preview) {
   UpdateObject(0, 0, angle, true, false);
   if (preview && preview->kind == 6 && GroupHoldsObjects(preview->u.g.group))
-    HostCommitGroup(preview->u.g.group);
+    CommitDrawingGroup(preview->u.g.group);
   return CreateObject(view, x, y, angle);
 }
 

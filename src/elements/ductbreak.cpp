@@ -7,6 +7,7 @@
 #include "cattr.h"
 #include "cdic.h"
 #include "constduct.h"
+#include "drawjournal.h"
 #include "element.h"
 #include "globalvent.h"
 #include "lifetime.h"
@@ -151,7 +152,7 @@ bool CElement::InsertBreakingDuct(int e, int k, double L, double w, double u) {
     KeepDatabase keep;
     KeepStoredElevation elevation;
     double id = CAttr().ReadId(duct);
-    HostDeleteObject(duct);
+    DeleteDrawingObject(duct);
     ductObject_ = 0;
     R.x = ductX1_;
     R.y = ductY1_;
@@ -254,7 +255,7 @@ bool CElement::SplitHostDuct(int k, double L) {
   if (GlobalVent->FindDatabase(R.database, path))
     CopyText(GlobalVent->ProjConfig().database, path);
   double id = CAttr().ReadId(duct);
-  HostDeleteObject(duct);
+  DeleteDrawingObject(duct);
   ductObject_ = 0;
   double x0 = R.x, y0 = R.y;
   KeepStoredElevation elevation;

@@ -8,6 +8,7 @@
 
 #include "cattr.h"
 #include "cdic.h"
+#include "drawjournal.h"
 #include "element.h"
 #include "elemname.h"
 #include "elemtypes.h"
@@ -57,6 +58,7 @@ void CElement::WriteBlock(HostRef object, void* block, int size, uint8_t flag) {
   std::string title = Dic ? Dic->GetText(3038).c_str() : "";
   HostWriteMacroDataEx(object, block, size, kLibraryPath, title.c_str(),
                        static_cast<int>(type_), flag);
+  NoteDrawingChange(object);
 }
 
 void CElement::AdjustStoredElevation() {
@@ -508,7 +510,7 @@ bool CElement::RebuildObject(HostRef old, ElementParams* record, bool keep,
   HostBeginMacro(0);
   Draw(0);
   HostRef object = HostEndCompound();
-  HostPlaceMacro(object, params_.x, params_.y, params_.angle, 0);
+  PlaceDrawingMacro(object, params_.x, params_.y, params_.angle, 0);
   x_ = params_.x;
   y_ = params_.y;
   SaveToObject(object);
@@ -524,7 +526,7 @@ bool CElement::RebuildObject(HostRef old, ElementParams* record, bool keep,
       if (id > 1) attr.WriteId(object, id);
     }
   } else {
-    HostDeleteObject(object);
+    DeleteDrawingObject(object);
   }
   return true;
 }
@@ -538,7 +540,7 @@ void CElement::CreateAndReadBack(ElementParams* out, bool keep, int number) {
   if (keep) {
     if (number >= 0) HostSetObjectNumber(o, number);
   } else {
-    if (o && HostObjectExists(o)) HostDeleteObject(o);
+    if (o && HostObjectExists(o)) DeleteDrawingObject(o);
     if (phantomGroup_ && HostObjectExists(phantomGroup_))
       HostReleaseGroup(phantomGroup_);
     phantomObject_ = phantomGroup_ = 0;
@@ -551,7 +553,7 @@ void CElement::RedrawObject(HostRef object) {
   HostCloseGroup();
   HostAddToGroup(g, object);
   HostRemoveFromGroup(g, circle);
-  HostDeleteObject(circle);
+  DeleteDrawingObject(circle);
   SetGroupTarget(g, 0);
   HostRef t = HostOpenGroup(1);
   HostBeginLocalFrame(params_.x, params_.y, params_.angle, 1.0);
@@ -559,6 +561,7 @@ void CElement::RedrawObject(HostRef object) {
   HostEndLocalFrame();
   HostCloseGroup();
   HostCopyGroupInto(0, t, 1);
-  HostCommitGroup(RestoreGroupTarget());
+  NoteDrawingChange(object);
+  CommitDrawingGroup(RestoreGroupTarget());
   HostReleaseGroup(t);
 }

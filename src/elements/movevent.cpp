@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "constduct.h"
+#include "drawjournal.h"
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
@@ -48,6 +49,7 @@ void RedrawInPlace(CElement* element, HostRef object) {
   HostEndLocalFrame();
   HostCloseGroup();
   HostCopyGroupInto(0, drawing, 1);
+  NoteDrawingChange(object);
   HostReleaseGroup(drawing);
   // Back to what the buffer held (an empty group empties it).
   HostRef restore = kept;
@@ -137,10 +139,10 @@ bool CMoveVent::FollowMove(double angle, int32_t handled, bool moved) {
       // The whole group slides back onto the line at the first notification.
       HostNameGroup(0, "++");
       HostRef group = HostNamedGroup("++");
-      HostMoveObject(group, dx, dy);
+      MoveDrawingObject(group, dx, dy);
       HostReleaseGroup(group);
     } else {
-      HostMoveObject(object, dx, dy);
+      MoveDrawingObject(object, dx, dy);
     }
     x = fx;
     y = fy;
@@ -322,7 +324,7 @@ void CMoveVent::RefitDuctBetween(HostRef O, ElementParams D, ElementParams T1,
 void CMoveVent::RewriteDuct(HostRef O, ElementParams D) {
   if (D.L <= kShortestDuct) {
     // Too short to keep: the duct is gone.
-    HostDeleteObject(O);
+    DeleteDrawingObject(O);
     return;
   }
   std::unique_ptr<CConstRect> work(D.end[0].B < 0.1 ? new CConstCir()
@@ -338,7 +340,7 @@ void CMoveVent::RewriteDuct(HostRef O, ElementParams D) {
   work->LoadFromObject(O);
   D.binding = 0;
   D.side = 0;
-  HostPlaceMacro(O, D.x, D.y, D.angle, 0);
+  PlaceDrawingMacro(O, D.x, D.y, D.angle, 0);
   work->StoreParamsInObject(D, O);
   RedrawInPlace(work.get(), O);
   std::memcpy(project.database, keep, sizeof keep);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cdic.h"
+#include "drawjournal.h"
 #include "element.h"
 #include "elemtypes.h"
 #include "globalvent.h"
@@ -389,7 +390,7 @@ bool CElement::CommitPlacement(CursorPreview* preview) {
     HostHighlight(o, 1);
     bool ok = RunParamsDialog(4);
     if (ok) ApplyDefaultInsulation();
-    if (o && HostObjectExists(o)) HostDeleteObject(o);
+    if (o && HostObjectExists(o)) DeleteDrawingObject(o);
     phantomGroup_ = phantomObject_ = 0;
     if (!ok) {
       recheckAfterFit_ = 1;
@@ -401,7 +402,7 @@ bool CElement::CommitPlacement(CursorPreview* preview) {
   GlobalVent->connectionsPresent = 1;
   ComputeEnds(-1);
   if (params_.inDuct && type_ != kRectTap && type_ != kRoundTap) {
-    if (CurrentCommand) CurrentCommand->RescanConnections();
+    if (CurrentCommand) CurrentCommand->UpdateConnections();
   } else {
     SetEndDirections();
     if (CurrentCommand)
@@ -421,7 +422,7 @@ bool CElement::FinishPlacement(CursorPreview* preview, bool takeX, bool takeY) {
   GlobalVent->connectionsPresent = 1;
   ComputeEnds(-1);
   if (params_.inDuct) {
-    if (CurrentCommand) CurrentCommand->RescanConnections();
+    if (CurrentCommand) CurrentCommand->UpdateConnections();
   } else {
     SetEndDirections();
     if (CurrentCommand)
@@ -724,7 +725,7 @@ void CElement::DeleteSnapMark() {
   snapY_ -= 2.0;
   snapZ_ -= 2.0;
   if (snapMark_ && HostGetObjParams(snapMark_, nullptr, 0, 0) == HOK_POINT)
-    HostDeleteObject(snapMark_);
+    DeleteDrawingObject(snapMark_);
 }
 
 bool CElement::SnapToDuct(double x, double y) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "drawjournal.h"
 #include "element.h"
 #include "elemtypes.h"
 #include "globalvent.h"
@@ -325,7 +326,7 @@ HostRef CElement2::GetPhantom(int view, double x, double y, double angle,
   if (phantomGroup_ && HostObjectExists(phantomGroup_))
     HostReleaseGroup(phantomGroup_);
   if (phantomObject_ && HostObjectExists(phantomObject_))
-    HostDeleteObject(phantomObject_);
+    DeleteDrawingObject(phantomObject_);
   DrawToGroup(view);
   phantomGroup_ = HostOpenGroup(1);
   HostBeginMacro(0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "drawjournal.h"
 #include "drawprim.h"
 #include "elemtypes.h"
 #include "lifetime.h"
@@ -410,7 +411,7 @@ void CSoundStop::DrawObliqueView() {
   const double A1 = p.end[0].A, B1 = p.end[0].B;
   auto piece = [](const CPointXYZ& a, const CPointXYZ& b, double w, double h) {
     HostRef g = DrawObliqueTransitionPts(&a, &b, w, h, w, h, false);
-    if (g) HostCommitGroup(g);
+    if (g) CommitDrawingGroup(g);
   };
   if (p.L - p.R <= 0.1) {
     piece(s.r1, s.r2, A1, B1);

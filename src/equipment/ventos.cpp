@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cdic.h"
+#include "drawjournal.h"
 #include "factory.h"
 #include "insert.h"
 #include "layerattr.h"
@@ -319,7 +320,7 @@ void CVentOs::PlaceAccessories() {
     CInsertCir insert;
     insert.AttachTo(kRoundInsert, copy);
   }
-  if (CurrentCommand) CurrentCommand->RescanConnections();
+  if (CurrentCommand) CurrentCommand->UpdateConnections();
 }
 
 double CVentOs::GetMountingHeight() {
@@ -445,7 +446,7 @@ bool CVentOs::RebuildObject(HostRef old, ElementParams* record, bool keep,
   ReadElementFromObject(&back, this, object, true, false);
   *record = params_;
   if (!keep) {
-    if (object && HostObjectExists(object)) HostDeleteObject(object);
+    if (object && HostObjectExists(object)) DeleteDrawingObject(object);
     if (phantomGroup_ && HostObjectExists(phantomGroup_))
       HostReleaseGroup(phantomGroup_);
     phantomObject_ = phantomGroup_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cdic.h"
+#include "drawjournal.h"
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "insert.h"
@@ -288,6 +289,7 @@ void CVentRad::WriteUserData(HostRef object, uint8_t flag) {
   const std::string title = DicString(3038);
   HostWriteMacroDataEx(object, &stored_, sizeof stored_, kLibraryPath,
                        title.c_str(), kRadialFan, flag);
+  NoteDrawingChange(object);
 }
 
 bool CVentRad::ReadUserData(HostRef object) {
@@ -412,7 +414,7 @@ bool CVentRad::RebuildObject(HostRef old, ElementParams* record, bool keep,
   ReadElementFromObject(&back, this, object, true, false);
   *record = params_;
   if (!keep) {
-    if (object && HostObjectExists(object)) HostDeleteObject(object);
+    if (object && HostObjectExists(object)) DeleteDrawingObject(object);
     if (ownGroup_ && HostObjectExists(ownGroup_)) HostReleaseGroup(ownGroup_);
     ownGroup_ = 0;
   } else if (number >= 0) {
@@ -437,7 +439,7 @@ void CVentRad::PlaceAccessories() {
     CInsertRect insert;
     insert.AttachTo(kRadialFan, copy);
   }
-  if (CurrentCommand) CurrentCommand->RescanConnections();
+  if (CurrentCommand) CurrentCommand->UpdateConnections();
 }
 
 bool CVentRad::LoadEquipmentParams(ElementParams* record) {

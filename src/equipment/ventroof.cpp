@@ -237,7 +237,7 @@ void CVentRoof::PlaceAccessories() {
     CInsertCir insert;
     attached = insert.AttachTo(kRoofFan, copy);
   }
-  if (attached && CurrentCommand) CurrentCommand->RescanConnections();
+  if (attached && CurrentCommand) CurrentCommand->UpdateConnections();
 }
 
 // ---------------------------------------------------------------------------

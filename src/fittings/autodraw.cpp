@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "constduct.h"
+#include "drawjournal.h"
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "libexport.h"
@@ -160,7 +161,7 @@ int CAutoDraw::OnCallBackC4(int command, double x, double y, RequestInfo*,
     picks_[0].Clear();
     picks_[1].Clear();
     flag2_ = 0;
-    if (CurrentCommand) CurrentCommand->RescanConnections();
+    if (CurrentCommand) CurrentCommand->UpdateConnections();
   }
   if (dynamic) {
     if (CurrentCommand && CurrentCommand->SnapToConnection(&snapEnd_, x, y))
@@ -636,7 +637,7 @@ bool CAutoDraw::CreateRunElements(AutoDrawPick first, CPointXY P, int mode,
   // Whenever a fitting takes its place the old duct goes, even when what
   // would be kept of it is too short to be placed again.
   const bool fitting = mode == kLRoute || mode == kTRoute;
-  if (kept.L > 1.0 || fitting) HostDeleteObject(first.object);
+  if (kept.L > 1.0 || fitting) DeleteDrawingObject(first.object);
   if (kept.L > 1.0) duct->PlaceWithParams(kept);
 
   // 11. The fitting.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cdic.h"
+#include "drawjournal.h"
 #include "elemtypes.h"
 #include "layerattr.h"
 #include "libexport.h"
@@ -154,7 +155,7 @@ void CRubConst::MakeSectionPhantom(double length, double width) {
 HostRef CRubConst::NewPreviewGroup(double length, double width, bool place) {
   HostRef group = HostOpenGroup(1);
   MakeSectionPhantom(length, width);
-  if (place) HostPlaceMacro(phantom_, lastX_, lastY_, direction_, 0);
+  if (place) PlaceDrawingMacro(phantom_, lastX_, lastY_, direction_, 0);
   HostCloseGroup();
   preview_.kind = 6;
   preview_.u.g.group = group;
@@ -381,8 +382,9 @@ void CRubConst::TakeStraight(double x, double y) {
   std::string library = Dic->GetText(ids::kLibraryTitleText).c_str();
   HostWriteMacroData(phantom_, &marker, sizeof marker, kLibraryPath,
                      library.c_str(), kDuctRun);
+  NoteDrawingChange(phantom_);
   HostRef committed = preview_.u.g.group;
-  HostCommitGroup(committed);
+  CommitDrawingGroup(committed);
   HostReleaseGroup(committed);
   preview_.u.g.group = 0;
   NewPreviewGroup(1.0, 1.0, false);
@@ -468,7 +470,7 @@ void CRubConst::DeleteRunMarkers() {
        m = HostIteratorNext(it, 'N'))
     if (IsRunMarker(m)) markers.push_back(m);
   HostDeleteIterator(it);
-  for (HostRef m : markers) HostDeleteObject(m);
+  for (HostRef m : markers) DeleteDrawingObject(m);
 }
 
 void CRubConst::BuildElbow(ElementParams* record, int16_t angleCode) {

@@ -28,6 +28,10 @@ class ConnectionRegistry {
   // Reads the ends of the current layer's elements (on a section layer,
   // as Rebuild does).
   virtual void Update() = 0;
+  // Brings the ends up to what Clear and Update would give, reading again
+  // only the elements the library changed since the last scan (Clear and
+  // Update when the ends cannot follow: another layer, a section layer).
+  virtual void Refresh() = 0;
   // Reads the ends of the current layer and of the system's other layers
   // that join it; false when the layers cannot be listed.
   virtual bool Rebuild() = 0;

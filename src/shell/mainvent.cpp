@@ -216,6 +216,11 @@ void CMainVent::RescanConnections() {
   GlobalVent->connectionsPresent = ConnectionPointCount() > 0 ? 1 : 0;
 }
 
+void CMainVent::UpdateConnections() {
+  registry_->Refresh();
+  GlobalVent->connectionsPresent = ConnectionPointCount() > 0 ? 1 : 0;
+}
+
 bool CMainVent::RegisterElement(int type, HostRef object,
                                 ElementParams params) {
   if (!connectionsActive_) return false;

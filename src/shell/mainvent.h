@@ -75,6 +75,9 @@ class CMainVent {
   bool SnapToConnection(ParamTest* out, double x, double y);
   int ConnectionCount();
   void RescanConnections();
+  // What RescanConnections gives, reading only the elements the library
+  // changed since the registry last read the layer.
+  void UpdateConnections();
   bool RegisterElement(int type, HostRef object, ElementParams params);
   bool RescanAllConnections();
   void MarkFreeEnds();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cdic.h"
+#include "drawjournal.h"
 #include "elemparams.h"
 #include "emptytable.h"
 #include "globalvent.h"
@@ -131,7 +132,7 @@ int AuxCallback(int command, double* x, double* y, RequestInfo* info,
   auto* pv = static_cast<CursorPreview*>(preview);
   if (dynamic) {
     if (s->mode == 0 && pv) {
-      if (pv->u.g.group) HostDeleteObject(pv->u.g.group);
+      if (pv->u.g.group) DeleteDrawingObject(pv->u.g.group);
       pv->u.g.group = HostOpenGroup(1);
       HostDrawAuxLine(*x, *y, HostLineAngle(s->x, s->y, *x, *y));
       HostDrawPoint(s->x, s->y, 1);

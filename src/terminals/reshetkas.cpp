@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cdic.h"
+#include "drawjournal.h"
 #include "emptytable.h"
 #include "gdraft5.h"
 #include "globalvent.h"
@@ -755,7 +756,7 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
   if ((onTap || onChamber) && !editing) {
     if (phantomGroup_ && HostObjectExists(phantomGroup_) &&
         HostGroupCount(phantomGroup_) > 0)
-      HostCommitGroup(phantomGroup_);
+      CommitDrawingGroup(phantomGroup_);
     UpdateObject(x_, y_, p.angle, true, false);
     if (onChamber) {
       // The committed phantom is only a picture of the chamber and the
@@ -857,7 +858,7 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
   // The elevation the placement started from, for the next pick of the
   // same request (a chamber takes it as its own).
   p.z = keptZ;
-  if (stray && HostObjectExists(stray)) HostDeleteObject(stray);
+  if (stray && HostObjectExists(stray)) DeleteDrawingObject(stray);
   return true;
 }
 

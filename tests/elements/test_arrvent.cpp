@@ -2,14 +2,20 @@
 // must be those of comparing every end with every other, wherever the ends
 // fall against the cells' borders, and must follow the elements as they
 // move.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "arrvent.h"
 #include "constduct.h"
+#include "drawjournal.h"
+#include "elemtypes.h"
 #include "globalvent.h"
+#include "hostmodel.h"
 #include "mainvent.h"
 #include "shellfixture.h"
 
@@ -248,6 +254,207 @@ TEST_F(MovedElement, ItsEndsAreFoundAtTheNewPlaceNotTheOld) {
   EXPECT_EQ(command->Registry().GetCount(), 2);
   EXPECT_FALSE(SnapsAt(1101, 101));
   EXPECT_TRUE(SnapsAt(2101, 101));
+}
+
+// Elements of every family placed, inserted, moved and deleted at random
+// through the library: after each change the registry brought up to date
+// from the library's changes holds what reading the whole layer again gives,
+// in the same order, and reading the elements draws nothing.
+class FollowedChanges : public MovedElement {
+ protected:
+  // A point of a coarse grid, so that many ends meet.
+  double Spot() {
+    return 500.0 * std::uniform_int_distribution<int>(-4, 4)(random);
+  }
+  HostRef Place(int type, double x, double y, double angle, double L) {
+    std::unique_ptr<CElement> e(
+        GlobalVent->CreateElement(static_cast<uint32_t>(type)));
+    if (!e) return 0;
+    ElementParams p;
+    p.end[0].A = 500;
+    p.end[0].B = type % 2 == 0 ? 0 : 300;
+    p.end[1].A = p.end[0].A;
+    p.end[1].B = p.end[0].B;
+    p.L = L;
+    p.L3 = 200;
+    p.R = 250;
+    p.bindPoint = 1;
+    p.x = x;
+    p.y = y;
+    p.angle = angle;
+    e->SetParams(p);
+    return e->CreateObject(0, x, y, angle);
+  }
+  // The library's elements of the layer, in its order.
+  std::vector<HostRef> Elements() {
+    std::vector<HostRef> out;
+    HostRef it = HostCreateIterator(HIK_MACROS, 0);
+    for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
+         m = HostIteratorNext(it, 'N'))
+      if (GlobalVent->GetElementType(m) != 0) out.push_back(m);
+    HostDeleteIterator(it);
+    return out;
+  }
+  HostRef AnyOf(const std::vector<HostRef>& list) {
+    if (list.empty()) return 0;
+    return list[std::uniform_int_distribution<size_t>(0,
+                                                      list.size() - 1)(random)];
+  }
+  static std::vector<std::tuple<HostRef, int, double, double, double>> Listed(
+      const std::vector<ParamTest>& ends) {
+    std::vector<std::tuple<HostRef, int, double, double, double>> out;
+    for (const auto& p : ends) out.emplace_back(p.owner, p.end, p.x, p.y, p.z);
+    return out;
+  }
+  // What one list has and the other not, else where their orders part.
+  template <class List>
+  static std::string Differences(const List& a, const List& b) {
+    auto text = [](const auto& e) {
+      auto [o, n, x, y, z] = e;
+      return "(" + std::to_string(o) + " " + std::to_string(n) + " " +
+             std::to_string(x) + " " + std::to_string(y) + " " +
+             std::to_string(z) + ")";
+    };
+    std::string out;
+    for (const auto& e : a)
+      if (std::find(b.begin(), b.end(), e) == b.end())
+        out += " only followed " + text(e);
+    for (const auto& e : b)
+      if (std::find(a.begin(), a.end(), e) == a.end())
+        out += " only read again " + text(e) + " type " +
+               std::to_string(GlobalVent->GetElementType(std::get<0>(e)));
+    if (out.empty())
+      for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return "order parts at " + text(a[i]);
+    return out;
+  }
+  void ExpectAsReadAgain(const std::string& what) {
+    SCOPED_TRACE(what);
+    auto& model = host::TheModel();
+    uint64_t edited = model.edited;
+    size_t objects = model.objects.size();
+    command->UpdateConnections();
+    EXPECT_EQ(model.edited, edited) << "an element was written";
+    EXPECT_EQ(model.objects.size(), objects) << "something was drawn";
+    ConnectionRegistry& followed = command->Registry();
+    CArrVent fresh;
+    fresh.Clear();
+    fresh.Update();
+    ASSERT_EQ(Differences(Listed(followed.Ends()), Listed(fresh.Ends())), "");
+    EXPECT_EQ(followed.GetCount(), fresh.GetCount());
+    EXPECT_EQ(followed.AnyElement(), fresh.AnyElement());
+    EXPECT_EQ(followed.RectDucts(), fresh.RectDucts());
+    EXPECT_EQ(followed.RoundDucts(), fresh.RoundDucts());
+    // Snapping near each end finds the same end (the first in order).
+    for (const auto& p : fresh.Ends())
+      for (double d : {0.0, 2.5}) {
+        ParamTest a, b;
+        ASSERT_EQ(followed.FindConnectionPoint(p.x + d, p.y - d, 5.0, &a),
+                  fresh.FindConnectionPoint(p.x + d, p.y - d, 5.0, &b));
+        EXPECT_EQ(std::pair(a.owner, a.end), std::pair(b.owner, b.end));
+      }
+  }
+
+  std::mt19937 random{11};
+};
+
+TEST_F(FollowedChanges, RegistryEqualsAFullRescanAfterEachChange) {
+  std::vector<int> types;
+  for (int t = kFirstType; t <= kLastType; ++t)
+    if (std::unique_ptr<CElement>(
+            GlobalVent->CreateElement(static_cast<uint32_t>(t))))
+      types.push_back(t);
+  ASSERT_EQ(types.size(), 30u);
+  std::vector<int> drawn;
+  auto anyType = [&] { return drawn[random() % drawn.size()]; };
+  auto anyAngle = [&] { return 90.0 * (random() % 4); };
+  auto anyLength = [&] { return 500.0 * (1 + random() % 2); };
+  // Placed at random below: the types that draw something here (a fan
+  // without its catalogue row draws nothing, and the registry then reads
+  // the layer again).
+  for (int t : types) {
+    HostRef o = Place(t, Spot(), Spot(), anyAngle(), anyLength());
+    double x0, y0, x1, y1;
+    if (HostGetBoundingBox(o, &x0, &y0, &x1, &y1)) drawn.push_back(t);
+  }
+  EXPECT_GE(drawn.size(), 26u);
+  for (int i = 0; i < 30; ++i)
+    Place(i % 2 ? kRectDuct : kRoundDuct, Spot(), Spot(), anyAngle(),
+          anyLength());
+  ASSERT_TRUE(command->RescanAllConnections());
+  ExpectAsReadAgain("start");
+  Place(kRoofFan, Spot(), Spot(), 0, 500);
+  ExpectAsReadAgain("an element that draws nothing");
+  HostRef phantomGroup = 0;
+  for (int round = 0; round < 120; ++round) {
+    std::vector<HostRef> all = Elements();
+    switch (random() % 7) {
+      case 0: {  // placed, and registered as placing does
+        int type = anyType();
+        HostRef o = Place(type, Spot(), Spot(), anyAngle(), anyLength());
+        ElementParams r;
+        GlobalVent->ReadElementParams(type, o, &r, true, true);
+        command->RegisterElement(type, 0, r);
+        ExpectAsReadAgain("placed " + std::to_string(type));
+        break;
+      }
+      case 1: {  // a duct broken for an in-line element
+        std::vector<HostRef> ducts;
+        for (HostRef o : all)
+          if (GlobalVent->GetElementType(o) == kRectDuct) ducts.push_back(o);
+        HostRef duct = AnyOf(ducts);
+        if (!duct) break;
+        ElementParams d;
+        GlobalVent->ReadElementParams(kRectDuct, duct, &d, true, true);
+        std::unique_ptr<CElement> damper(GlobalVent->CreateElement(11));
+        ElementParams p = d;
+        p.L = 200;
+        p.inDuct = 1;
+        damper->SetParams(p);
+        double x = (d.end[0].x + d.end[1].x) / 2;
+        double y = (d.end[0].y + d.end[1].y) / 2;
+        damper->SetCurrentPoint(x, y);
+        damper->BreakDuctAt(x, y);
+        ExpectAsReadAgain("inserted");
+        break;
+      }
+      case 2:
+        if (HostRef o = AnyOf(all)) DeleteDrawingObject(o);
+        ExpectAsReadAgain("deleted");
+        break;
+      case 3:
+        if (HostRef o = AnyOf(all)) MoveDrawingObject(o, Spot(), Spot());
+        ExpectAsReadAgain("moved");
+        break;
+      case 4: {  // taken up and put down again elsewhere
+        HostRef o = AnyOf(all);
+        if (!o) break;
+        PlaceDrawingMacro(o, Spot(), Spot(), anyAngle(), 0);
+        ExpectAsReadAgain("placed again");
+        break;
+      }
+      case 5:  // a phantom following the cursor is no part of the drawing
+        if (!phantomGroup) {
+          phantomGroup = HostOpenGroup(1);
+          Place(anyType(), Spot(), Spot(), anyAngle(), anyLength());
+          HostCloseGroup();
+        } else {
+          CommitDrawingGroup(phantomGroup);
+          HostReleaseGroup(phantomGroup);
+          phantomGroup = 0;
+        }
+        ExpectAsReadAgain(phantomGroup ? "phantom" : "phantom committed");
+        break;
+      default:  // several changes at once
+        for (int k = 0; k < 3; ++k) {
+          Place(anyType(), Spot(), Spot(), anyAngle(), anyLength());
+          if (HostRef o = AnyOf(all)) DeleteDrawingObject(o);
+          all = Elements();
+        }
+        ExpectAsReadAgain("several");
+        break;
+    }
+  }
 }
 
 }  // namespace
