@@ -481,9 +481,21 @@ Presence InDrawing(HostRef object) {
   if (!HostGetBoundingBox(object, &x0, &y0, &x1, &y1) || !(x0 <= x1) ||
       !(y0 <= y1))
     return Presence::kUnknown;
+  // The extent comes on the sheet; the frame is given in the drawing's own
+  // coordinates.
+  double fx0 = HUGE_VAL, fy0 = HUGE_VAL, fx1 = -HUGE_VAL, fy1 = -HUGE_VAL;
+  for (double x : {x0, x1})
+    for (double y : {y0, y1}) {
+      double cx = x, cy = y;
+      if (!HostConvertViewPoint(&cx, &cy)) return Presence::kUnknown;
+      fx0 = std::min(fx0, cx);
+      fy0 = std::min(fy0, cy);
+      fx1 = std::max(fx1, cx);
+      fy1 = std::max(fy1, cy);
+    }
   HostRef group = HostOpenGroup(1);
   HostCloseGroup();
-  HostSelectByFrame(group, 3, x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+  HostSelectByFrame(group, 3, fx0 - 1, fy0 - 1, fx1 + 1, fy1 + 1);
   bool found = false;
   HostRef it = HostCreateIterator(HIK_MACROS, group);
   for (HostRef o = it ? HostIteratorNext(it, 'F') : 0; o && !found;

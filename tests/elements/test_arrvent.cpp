@@ -359,6 +359,15 @@ class FollowedChanges : public MovedElement {
 };
 
 TEST_F(FollowedChanges, RegistryEqualsAFullRescanAfterEachChange) {
+  // The view shows the drawing at 1:100, shifted and turned on the sheet.
+  HostRef view = HostGetCurrent(HOST_CURRENT_VIEW);
+  HostViewRecord v{};
+  ASSERT_TRUE(HostGetObjParams(view, &v, sizeof v, -1));
+  v.x = 120;
+  v.y = 80;
+  v.scale = 0.01;
+  v.angle = 15;
+  ASSERT_TRUE(HostSetObjParams(view, &v, sizeof v, -1));
   std::vector<int> types;
   for (int t = kFirstType; t <= kLastType; ++t)
     if (std::unique_ptr<CElement>(
