@@ -101,13 +101,19 @@ bool StartGroup(CMoveVent& tracker, HostRef moved, bool* connected) {
   }
   tracker.ClearHandled();
   if (HostGroupCount(moved) != 0 && !*connected) return true;
+  // The neighbour stamp runs ahead of the clock: no later group stamp may
+  // take its value, or a neighbour still carrying it would pass for a
+  // moved element of that group.
   tracker.neighbourStamp = DateTimeNumber() + 5.0;
-  for (const ParamTest& p : still) {
+  ReserveDateTimeNumbers(tracker.neighbourStamp);
+  const size_t stayingEnds = stationary.Ends().size();
+  for (size_t i = 0; i < still.size(); ++i) {
+    const ParamTest& p = still[i];
     if (tracker.HandledCount() == 0) tracker.AddHandled(p);
-    // A moved tap that came in through the tap list keeps the group stamp.
-    if (IsTap(p.ownerType) &&
-        std::fabs(id.ReadId(p.owner) - tracker.groupStamp) <= 0.1)
-      continue;
+    // A moved tap that came in through the tap list keeps the group stamp;
+    // it is known by its place in the list, not by an identifier that an
+    // element of an older drawing may share.
+    if (i >= stayingEnds) continue;
     id.WriteId(p.owner, tracker.neighbourStamp);
   }
   return true;

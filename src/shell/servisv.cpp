@@ -227,6 +227,14 @@ void NormalizeAngle(double* degrees) {
   *degrees = a;
 }
 
+namespace {
+// The greatest identifier number handed out (or reserved) in this run.
+double& LastIdentifierNumber() {
+  static double last = 0;
+  return last;
+}
+}  // namespace
+
 double DateTimeNumber() {
   using namespace std::chrono;
   auto now = system_clock::now();
@@ -244,10 +252,15 @@ double DateTimeNumber() {
   double value = std::stod(text);
   // Numbers made in one run only ever grow, so two identifiers made within
   // the same millisecond stay apart.
-  static double last = 0;
+  double& last = LastIdentifierNumber();
   if (value <= last) value = last + 1.0;
   last = value;
   return value;
+}
+
+void ReserveDateTimeNumbers(double upTo) {
+  double& last = LastIdentifierNumber();
+  if (upTo > last) last = upTo;
 }
 
 // ---------------------------------------------------------------------------

@@ -36,8 +36,12 @@ int CallBackCL(int command, double* x, double* y, RequestInfo* info,
 
 // Folds an angle into [0, 360); values within 0.1 of 360 become 0.
 void NormalizeAngle(double* degrees);
-// The identifier number made of the current date and time.
+// The identifier number made of the current date and time; the numbers of
+// one run only ever grow.
 double DateTimeNumber();
+// A number made up from an identifier number (a stamp a few units ahead of
+// the clock) is taken: the numbers made from now on lie above `upTo`.
+void ReserveDateTimeNumbers(double upTo);
 
 // Forwarders to the running command object.
 bool LookupCatalogueFile(int type, char* path);

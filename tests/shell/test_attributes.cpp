@@ -50,6 +50,11 @@ TEST_F(Attributes, ElementIdentifierIsCreatedOnFirstWrite) {
   double a = CAttr::NewId(), b = CAttr::NewId();
   EXPECT_GT(b, a) << "identifiers of one run never repeat";
   EXPECT_GT(a, 1e10);
+  // A stamp made a few units ahead of the clock (a move's neighbour stamp)
+  // is not made again by a later group.
+  const double ahead = DateTimeNumber() + 5.0;
+  ReserveDateTimeNumbers(ahead);
+  EXPECT_GT(DateTimeNumber(), ahead);
 }
 
 TEST_F(Attributes, LayerDescriptorRowsAndLayerNames) {
