@@ -53,6 +53,38 @@ bool EndIsFree(CPointXY p) {
   return CurrentCommand && CurrentCommand->SnapToConnection(&end, p.x, p.y);
 }
 
+// A 90° elbow of the section of `record` (a duct's record) from its
+// catalogue: `elbow` takes the record with the catalogue's radius (0 when
+// there is no row).  The result is the distance from the elbow's end 1 to
+// its corner, 0 without a row.
+double FillElbow(CTurn* maker, const ElementParams& record,
+                 ElementParams* elbow) {
+  const bool round = record.end[0].B < 0.1;
+  *elbow = record;
+  maker->ApplyDefaultInsulation();
+  elbow->variant =
+      (!round && record.rotation != 0) ? kElbow90Mirrored : kElbow90;
+  elbow->R = 0;
+  elbow->binding = 0;
+  elbow->mounting = 0;
+  maker->FillFromCatalogue(elbow);
+  if (elbow->R < 0.1) return 0;
+  // The elbow's own geometry: end 1 to the corner.
+  ElementParams probe = *elbow;
+  probe.x = probe.y = probe.z = probe.angle = 0;
+  probe.bindPoint = 1;
+  maker->Params() = probe;
+  maker->ComputeEnds(-1);
+  const ElementParams& g = maker->Params();
+  const double reach = Dist(At(g.end[0]), At(g.end[2]));
+  return reach < 0.1 ? 0.5 * record.end[0].A + elbow->R : reach;
+}
+
+std::unique_ptr<CTurn> ElbowMaker(bool round) {
+  if (round) return std::make_unique<CTurn90Cir>();
+  return std::make_unique<CTurn90Rect>();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -470,7 +502,6 @@ bool CAutoDraw::CreateRunElements(AutoDrawPick first, CPointXY P, int mode,
   const double ductLength = Dist(E1, E2);
   if (ductLength < 1.0) return false;
   const bool round = R.end[0].B < 0.1;
-  const double A = R.end[0].A;
 
   // 2. Feet on the duct's axis.
   CPointXY F, Q;
@@ -486,31 +517,13 @@ bool CAutoDraw::CreateRunElements(AutoDrawPick first, CPointXY P, int mode,
     duct = std::make_unique<CConstRect>();
   ElementParams elbow = R, tee = R;
   double T = 0, Lt = 0, Lb = 0;
+  EndParams branchEnd = R.end[0];  // the tee's branch end
   std::unique_ptr<CTurn> elbowTemplate;
   std::unique_ptr<CThreeRect> teeTemplate;
   if (mode == kLRoute || mode == kChooseRoute) {
-    if (round)
-      elbowTemplate = std::make_unique<CTurn90Cir>();
-    else
-      elbowTemplate = std::make_unique<CTurn90Rect>();
-    elbowTemplate->ApplyDefaultInsulation();
-    elbow.variant = (!round && R.rotation != 0) ? kElbow90Mirrored : kElbow90;
-    elbow.R = 0;
-    elbow.binding = 0;
-    elbow.mounting = 0;
-    elbowTemplate->FillFromCatalogue(&elbow);
+    elbowTemplate = ElbowMaker(round);
+    T = FillElbow(elbowTemplate.get(), R, &elbow);
     if (mode == kLRoute && elbow.R < 0.1) return false;
-    if (elbow.R >= 0.1) {
-      // The elbow's own geometry: end 1 to the corner.
-      ElementParams probe = elbow;
-      probe.x = probe.y = probe.z = probe.angle = 0;
-      probe.bindPoint = 1;
-      elbowTemplate->Params() = probe;
-      elbowTemplate->ComputeEnds(-1);
-      const ElementParams& g = elbowTemplate->Params();
-      T = Dist(At(g.end[0]), At(g.end[2]));
-      if (T < 0.1) T = 0.5 * A + elbow.R;
-    }
     if (elbow.R < 0.1 || T > d) {
       if (mode == kLRoute || elbow.R >= 0.1) mode = kTrim;
     }
@@ -539,6 +552,7 @@ bool CAutoDraw::CreateRunElements(AutoDrawPick first, CPointXY P, int mode,
       const ElementParams& g = teeTemplate->Params();
       Lt = Dist(At(g.end[0]), At(g.end[2]));
       Lb = Dist(CPointXY{g.x4, g.y4}, At(g.end[1]));
+      branchEnd = g.end[1];
     }
     if (mode == kTRoute && Lt < 0.1) return false;
     if (mode == kChooseRoute && Lt < 0.1 && tee.R < 0.1) return false;
@@ -596,6 +610,52 @@ bool CAutoDraw::CreateRunElements(AutoDrawPick first, CPointXY P, int mode,
     return true;
   };
   if (mode == kLRoute && !lRoute()) return false;
+  // A tee moved along the duct leads its branch back to the point: the
+  // branch runs out of the tee, an elbow turns it along the duct and it
+  // ends at the point.
+  const CPointXY foot = F;
+  ElementParams bend;
+  std::unique_ptr<CTurn> bendTemplate;
+  double bendReach = 0;  // the bend's end 1 to its corner; 0: no bend
+  auto moveTeeClear = [&](double H) -> bool {
+    // Against the joined end, half the tee away from it.
+    const bool fromE2 = Dist(F, E2) < Lt;
+    const CPointXY J = fromE2 ? E2 : E1, K = fromE2 ? E1 : E2;
+    CPointXY centre = Polar(J, Dir(J, K), H);
+    if (Dist(centre, foot) > 0.1) {
+      ElementParams section = R;
+      for (EndParams& e : section.end) {
+        e.A = branchEnd.A;
+        e.B = branchEnd.B;
+      }
+      bendTemplate = ElbowMaker(round);
+      bendReach = FillElbow(bendTemplate.get(), section, &bend);
+      const double D0 = Lb > 0.1 ? Lb : tee.R;
+      if (bendReach < 0.1 || d < D0 + bendReach - 0.1) return false;
+      // The bend needs its reach along the duct: the tee goes farther,
+      // on the side it was moved to or else on the other.
+      auto fits = [&](CPointXY c) {
+        const double c1 = Dist(c, E1), c2 = Dist(c, E2);
+        return c1 <= ductLength && c2 <= ductLength && c1 >= H - 0.01 &&
+               c2 >= H - 0.01 && std::max(c1, c2) >= H + 0.1;
+      };
+      if (Dist(centre, foot) < bendReach) {
+        const double toward = Dir(foot, centre);
+        if (fits(Polar(foot, toward, bendReach)))
+          centre = Polar(foot, toward, bendReach);
+        else if (fits(Polar(foot, toward + 180, bendReach)))
+          centre = Polar(foot, toward + 180, bendReach);
+        else
+          return false;
+      }
+    }
+    F = centre;
+    const bool keep1 = Dist(F, E1) >= Dist(F, E2);
+    S = keep1 ? E1 : E2;
+    O = keep1 ? E2 : E1;
+    takeDirection();
+    return true;
+  };
   if (mode == kTRoute) {
     const double H = 0.5 * Lt;
     if ((Dist(F, E1) < H || Dist(F, E2) < H) && !free1 && !free2) {
@@ -603,9 +663,9 @@ bool CAutoDraw::CreateRunElements(AutoDrawPick first, CPointXY P, int mode,
         if (elbow.R < 0.1) return false;
         mode = kLRoute;
         if (!lRoute()) return false;
-      } else {
-        // Moved along the duct clear of the joined end, the tee's branch
-        // would pass beside the point: nothing is built.
+      } else if (!moveTeeClear(H)) {
+        // Nothing leads the branch from a tee clear of the end to the
+        // point: nothing is built.
         ShowLibraryMessage(ids::kTeeNearJoinedEndText);
         return false;
       }
@@ -660,20 +720,39 @@ bool CAutoDraw::CreateRunElements(AutoDrawPick first, CPointXY P, int mode,
     }
     // 12. The branch duct up to the target point, of the section of the
     // tee's branch (the tee table may have no row with the duct's).
-    if (D < d) {
-      ElementParams branch = R;
-      if (mode == kTRoute) {
-        const EndParams b = teeTemplate->Params().end[1];
-        branch.end[0].A = branch.end[1].A = b.A;
-        branch.end[0].B = branch.end[1].B = b.B;
-      }
-      branch.bindPoint = 1;
-      branch.mounting = 0;
-      branch.x = W.x;
-      branch.y = W.y;
-      branch.angle = g;
-      branch.L = d - D;
+    ElementParams branch = R;
+    if (mode == kTRoute) {
+      const EndParams b = teeTemplate->Params().end[1];
+      branch.end[0].A = branch.end[1].A = b.A;
+      branch.end[0].B = branch.end[1].B = b.B;
+    }
+    branch.bindPoint = 1;
+    branch.mounting = 0;
+    auto placeBranch = [&](CPointXY from, double angle, double length) {
+      branch.x = from.x;
+      branch.y = from.y;
+      branch.angle = angle;
+      branch.L = length;
       duct->PlaceWithParams(branch);
+    };
+    if (mode == kTRoute && bendReach > 0) {
+      // Out of the moved tee, the bend, along the duct to the point.
+      const CPointXY corner = Polar(W, g, d - D);
+      const double along = Dist(corner, P), h = Dir(corner, P);
+      const CPointXY in = Polar(W, g, d - D - bendReach);
+      if (d - D - bendReach > 0.1) placeBranch(W, g, d - D - bendReach);
+      bend.bindPoint = 1;
+      bend.angle = std::fmod(g + 360.0, 360.0);
+      bend.side = std::remainder(h - g, 360.0) > 0 ? 1 : 0;
+      bend.x = in.x;
+      bend.y = in.y;
+      bend.z = R.z;
+      bendTemplate->CalcAreaMass(&bend);
+      bendTemplate->PlaceWithParams(bend);
+      if (along - bendReach > 0.1)
+        placeBranch(Polar(corner, h, bendReach), h, along - bendReach);
+    } else if (D < d) {
+      placeBranch(W, g, d - D);
     }
   }
 

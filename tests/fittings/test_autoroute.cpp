@@ -61,6 +61,16 @@ class AutoRoute : public DrawingTest {
     CAutoDraw tool;
     tool.Run();
   }
+  // With the tee table's one row: a duct from (0, 0) to (3000, 0) joined
+  // at both ends (to ducts going up), then a pair of picks from the duct's
+  // middle to (x, y).
+  void RouteFromJoinedDuct(const char* teeRow, double x, double y) {
+    Table(3, {teeRow});
+    Duct(0, 0, 3000, 0);
+    Duct(0, 0, 0, 2000);
+    Duct(3000, 0, 3000, 2000);
+    RunPair(500, 0, x, y);
+  }
   static std::string Dump(const std::vector<Placed>& all) {
     std::string s;
     for (const auto& e : all)
@@ -141,19 +151,79 @@ TEST_F(AutoRoute, DuctIsExtendedToAnElementOnItsAxis) {
   }
 }
 
-TEST_F(AutoRoute, TeeNearAJoinedEndIsRefusedWithAMessage) {
-  // Both ends joined (to ducts going up): a tee under a point 100 from
-  // end 2 would have to move 250 along the duct, its branch passing beside
-  // the point; nothing is built and the user is told why.
-  Duct(0, 0, 3000, 0);
-  Duct(0, 0, 0, 2000);
-  Duct(3000, 0, 3000, 2000);
-  RunPair(500, 0, 2900, -2000);
-  EXPECT_TRUE(OfType(3).empty()) << Dump(Elements());
-  auto ducts = OfType(1);
-  EXPECT_EQ(ducts.size(), 3u) << Dump(ducts);
-  EXPECT_TRUE(DuctBetween(ducts, 0, 0, 3000, 0)) << Dump(ducts);
-  EXPECT_EQ(CountJournal("error", ids::kTeeNearJoinedEndText), 1);
+TEST_F(AutoRoute, TeeMovedClearOfAJoinedEndLeadsItsBranchToThePoint) {
+  // Both ends joined (to ducts going up); the point's foot lies 100 from
+  // end 2, too near for the tee.  The tee moves clear of that end; its
+  // branch runs out of the tee, an elbow (end 1 to corner 400) turns it
+  // along the duct, and it ends at the point.
+  struct Case {
+    const char* what;
+    const char* teeRow;
+    double centre;  // the tee's centre on the duct's axis
+    double half;    // half its run
+    double offset;  // its branch end off the axis
+  } cases[] = {
+      // Run 700: half a tee from the end leaves the elbow too little room
+      // along the duct; the tee goes the elbow's reach from the foot and
+      // the elbow ends at the point.
+      {"short tee", "T\t500\t300\t500\t100\t2\tM\t0.7\t3\t1", 2500, 350, 350},
+      // Run 1500: half a tee from the end is room enough; a duct runs on
+      // from the elbow to the point.
+      {"long tee", "T\t500\t300\t500\t500\t2\tM\t0.7\t3\t1", 2250, 750, 750},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RouteFromJoinedDuct(c.teeRow, 2900, -2000);
+    auto tees = OfType(3);
+    auto elbows = OfType(2);
+    auto ducts = OfType(1);
+    ASSERT_EQ(tees.size(), 1u) << Dump(Elements());
+    ASSERT_EQ(elbows.size(), 1u) << Dump(Elements());
+    EXPECT_TRUE(DuctBetween(ducts, 0, 0, c.centre - c.half, 0)) << Dump(ducts);
+    if (c.centre + c.half < 2999) {
+      EXPECT_TRUE(DuctBetween(ducts, c.centre + c.half, 0, 3000, 0))
+          << Dump(ducts);
+    }
+    EXPECT_TRUE(DuctBetween(ducts, c.centre, -c.offset, c.centre, -1600))
+        << Dump(ducts);
+    const auto& e = elbows[0].p;
+    EXPECT_TRUE(Near(e.end[0].x, e.end[0].y, c.centre, -1600))
+        << e.end[0].x << "," << e.end[0].y;
+    EXPECT_TRUE(Near(e.end[1].x, e.end[1].y, c.centre + 400, -2000))
+        << e.end[1].x << "," << e.end[1].y;
+    if (c.centre + 400 < 2900) {
+      EXPECT_TRUE(DuctBetween(ducts, c.centre + 400, -2000, 2900, -2000))
+          << Dump(ducts);
+    }
+    EXPECT_EQ(CountJournal("error", ids::kTeeNearJoinedEndText), 0);
+    for (const auto& x : Elements()) HostDeleteObject(x.object);
+  }
+}
+
+TEST_F(AutoRoute, TeeThatCannotLeadItsBranchToThePointIsRefused) {
+  // The point lies 600 off the duct: the tee's branch end (350) and the
+  // elbow's reach (400) do not fit in, and no elbow row is there for a
+  // branch of another section; nothing is built and the user is told why.
+  struct Case {
+    const char* what;
+    double y;
+    const char* teeRow;
+  } cases[] = {
+      {"too near the duct", -600, "T\t500\t300\t500\t100\t2\tM\t0.7\t3\t1"},
+      {"no elbow of the branch's section", -2000,
+       "T\t500\t300\t400\t100\t2\tM\t0.7\t3\t1"},
+  };
+  int told = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RouteFromJoinedDuct(c.teeRow, 2900, c.y);
+    EXPECT_TRUE(OfType(3).empty()) << Dump(Elements());
+    auto ducts = OfType(1);
+    EXPECT_EQ(ducts.size(), 3u) << Dump(ducts);
+    EXPECT_TRUE(DuctBetween(ducts, 0, 0, 3000, 0)) << Dump(ducts);
+    EXPECT_EQ(CountJournal("error", ids::kTeeNearJoinedEndText), ++told);
+    for (const auto& x : Elements()) HostDeleteObject(x.object);
+  }
 }
 
 TEST_F(AutoRoute, BranchDuctTakesTheSectionOfTheTeesBranch) {
