@@ -311,8 +311,9 @@ bool CElement::CheckPlacementPoint() {
   if (Connections() != 0 && !params_.inDuct &&
       !IsAirTerminal(static_cast<int>(type_)) && !HostEditedMacro()) {
     ParamTest end;
-    if (CurrentCommand && CurrentCommand->SnapToConnection(&end, x_, y_) &&
-        CanJoinEnd(&end)) {
+    const bool atEnd =
+        CurrentCommand && CurrentCommand->SnapToConnection(&end, x_, y_);
+    if (atEnd && CanJoinEnd(&end)) {
       x_ = end.x;
       y_ = end.y;
     } else {
@@ -320,6 +321,10 @@ bool CElement::CheckPlacementPoint() {
     }
     if (!snapMark_ || !HostObjectExists(snapMark_)) ok = false;
     if (!ok) ReportRefusedEnd(x_, y_);
+    // A fire damper never stands by itself: picked where no end is, it is
+    // told so rather than waiting silently for another pick.
+    if (!atEnd && IsFireDamper(static_cast<int>(type_)))
+      HostErrorMessage(NamedText(name_, ids::kDamperNeedsEndText).c_str());
   }
   return ok;
 }
