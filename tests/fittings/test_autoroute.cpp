@@ -71,6 +71,36 @@ class AutoRoute : public DrawingTest {
     Duct(3000, 0, 3000, 2000);
     RunPair(500, 0, x, y);
   }
+  // The route from a duct joined at both ends to (2900, -2000): the tee
+  // at `centre` with half its run `half` and its branch end `offset` off
+  // the axis, a branch duct down to the elbow at y -1600, the elbow (end 1
+  // to corner 400) turning towards the point, a duct on to the point when
+  // the elbow does not reach it.
+  void ExpectBranchLedToPoint(const char* teeRow, double centre, double half,
+                              double offset) {
+    RouteFromJoinedDuct(teeRow, 2900, -2000);
+    auto tees = OfType(3);
+    auto elbows = OfType(2);
+    auto ducts = OfType(1);
+    ASSERT_EQ(tees.size(), 1u) << Dump(Elements());
+    ASSERT_EQ(elbows.size(), 1u) << Dump(Elements());
+    EXPECT_TRUE(DuctBetween(ducts, 0, 0, centre - half, 0)) << Dump(ducts);
+    if (centre + half < 2999) {
+      EXPECT_TRUE(DuctBetween(ducts, centre + half, 0, 3000, 0)) << Dump(ducts);
+    }
+    EXPECT_TRUE(DuctBetween(ducts, centre, -offset, centre, -1600))
+        << Dump(ducts);
+    const auto& e = elbows[0].p;
+    EXPECT_TRUE(Near(e.end[0].x, e.end[0].y, centre, -1600))
+        << e.end[0].x << "," << e.end[0].y;
+    EXPECT_TRUE(Near(e.end[1].x, e.end[1].y, centre + 400, -2000))
+        << e.end[1].x << "," << e.end[1].y;
+    if (centre + 400 < 2900) {
+      EXPECT_TRUE(DuctBetween(ducts, centre + 400, -2000, 2900, -2000))
+          << Dump(ducts);
+    }
+    EXPECT_EQ(CountJournal("error", ids::kTeeNearJoinedEndText), 0);
+  }
   static std::string Dump(const std::vector<Placed>& all) {
     std::string s;
     for (const auto& e : all)
@@ -151,53 +181,23 @@ TEST_F(AutoRoute, DuctIsExtendedToAnElementOnItsAxis) {
   }
 }
 
-TEST_F(AutoRoute, TeeMovedClearOfAJoinedEndLeadsItsBranchToThePoint) {
-  // Both ends joined (to ducts going up); the point's foot lies 100 from
-  // end 2, too near for the tee.  The tee moves clear of that end; its
-  // branch runs out of the tee, an elbow (end 1 to corner 400) turns it
-  // along the duct, and it ends at the point.
-  struct Case {
-    const char* what;
-    const char* teeRow;
-    double centre;  // the tee's centre on the duct's axis
-    double half;    // half its run
-    double offset;  // its branch end off the axis
-  } cases[] = {
-      // Run 700: half a tee from the end leaves the elbow too little room
-      // along the duct; the tee goes the elbow's reach from the foot and
-      // the elbow ends at the point.
-      {"short tee", "T\t500\t300\t500\t100\t2\tM\t0.7\t3\t1", 2500, 350, 350},
-      // Run 1500: half a tee from the end is room enough; a duct runs on
-      // from the elbow to the point.
-      {"long tee", "T\t500\t300\t500\t500\t2\tM\t0.7\t3\t1", 2250, 750, 750},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    RouteFromJoinedDuct(c.teeRow, 2900, -2000);
-    auto tees = OfType(3);
-    auto elbows = OfType(2);
-    auto ducts = OfType(1);
-    ASSERT_EQ(tees.size(), 1u) << Dump(Elements());
-    ASSERT_EQ(elbows.size(), 1u) << Dump(Elements());
-    EXPECT_TRUE(DuctBetween(ducts, 0, 0, c.centre - c.half, 0)) << Dump(ducts);
-    if (c.centre + c.half < 2999) {
-      EXPECT_TRUE(DuctBetween(ducts, c.centre + c.half, 0, 3000, 0))
-          << Dump(ducts);
-    }
-    EXPECT_TRUE(DuctBetween(ducts, c.centre, -c.offset, c.centre, -1600))
-        << Dump(ducts);
-    const auto& e = elbows[0].p;
-    EXPECT_TRUE(Near(e.end[0].x, e.end[0].y, c.centre, -1600))
-        << e.end[0].x << "," << e.end[0].y;
-    EXPECT_TRUE(Near(e.end[1].x, e.end[1].y, c.centre + 400, -2000))
-        << e.end[1].x << "," << e.end[1].y;
-    if (c.centre + 400 < 2900) {
-      EXPECT_TRUE(DuctBetween(ducts, c.centre + 400, -2000, 2900, -2000))
-          << Dump(ducts);
-    }
-    EXPECT_EQ(CountJournal("error", ids::kTeeNearJoinedEndText), 0);
-    for (const auto& x : Elements()) HostDeleteObject(x.object);
-  }
+// Both ends joined (to ducts going up); the point's foot lies 100 from
+// end 2, too near for the tee.  The tee moves clear of that end; its branch
+// runs out of the tee, an elbow (end 1 to corner 400) turns it along the
+// duct, and it ends at the point.
+TEST_F(AutoRoute, TeeMovedClearOfAJoinedEndGoesTheElbowsReachFromThePoint) {
+  // Run 700: half a tee from the end leaves the elbow too little room
+  // along the duct; the tee goes the elbow's reach from the foot and the
+  // elbow ends at the point.
+  ExpectBranchLedToPoint("T\t500\t300\t500\t100\t2\tM\t0.7\t3\t1", 2500, 350,
+                         350);
+}
+
+TEST_F(AutoRoute, TeeMovedClearOfAJoinedEndLeadsItsBranchOnToThePoint) {
+  // Run 1500: half a tee from the end is room enough; a duct runs on from
+  // the elbow to the point.
+  ExpectBranchLedToPoint("T\t500\t300\t500\t500\t2\tM\t0.7\t3\t1", 2250, 750,
+                         750);
 }
 
 TEST_F(AutoRoute, TeeThatCannotLeadItsBranchToThePointIsRefused) {
