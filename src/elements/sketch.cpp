@@ -335,6 +335,12 @@ HostRef CElement2::GetPhantom(int view, double x, double y, double angle,
   // The host moves the group's drawing into the macro: one fill suffices.
   HostFillMacroFromGroup(phantomObject_, ownGroup_);
   HostAddToGroup(phantomGroup_, ownGroup_);
+  // The drawing group is left empty by the fill: give it back to the host,
+  // or every phantom leaves one behind for the rest of the session.
+  if (HostGroupCount(ownGroup_) == 0) {
+    HostReleaseGroup(ownGroup_);
+    ownGroup_ = 0;
+  }
   UpdateObject(x, y, angle, place, save);
   return phantomGroup_;
 }

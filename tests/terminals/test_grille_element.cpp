@@ -9,6 +9,7 @@
 #include "constduct.h"
 #include "drawcheck.h"
 #include "hostdriver.h"
+#include "hostmodel.h"
 #include "reshetkas.h"
 #include "servisv.h"
 #include "terminalfixture.h"
@@ -110,6 +111,22 @@ TEST_F(GrilleElement, MountFrameGivesTheBindingVariant) {
   b.z = 600;
   g.Mount(a, b, 100);
   EXPECT_DOUBLE_EQ(g.Height(), 900);
+}
+
+TEST_F(GrilleElement, APhantomLeavesTheHostOnlyItsOwnGroup) {
+  // A placement makes a phantom after every rebuild: each may keep one
+  // group (the phantom's), never the emptied group it was drawn into, or
+  // the host's groups grow with the drawing.
+  for (int round = 0; round < 3; ++round) {
+    CReshetka g;
+    g.SetParams(Record());
+    size_t before = host::TheModel().groups.size();
+    HostRef phantom = g.GetPhantom(0, 100.0 * round, 0, 0, true, false);
+    ASSERT_TRUE(phantom);
+    EXPECT_EQ(host::TheModel().groups.size(), before + 1) << round;
+    HostReleaseGroup(phantom);
+    EXPECT_EQ(host::TheModel().groups.size(), before) << round;
+  }
 }
 
 TEST_F(GrilleElement, SnapsOnlyToLevelOrVerticalRectangularEnds) {
