@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "cdic.h"
 #include "cmytree.h"
@@ -341,6 +342,15 @@ void TCommonDlg::FillPurposeList(vcl::TStringList* list) {
 // ---------------------------------------------------------------------------
 // Free functions
 // ---------------------------------------------------------------------------
+double MountingHeightMm(const vcl::TControl* edit) {
+  return ControlFinite(edit, 1e6) * 1000;
+}
+
+float FloatDuty(const vcl::TControl* edit) {
+  return static_cast<float>(
+      ControlFinite(edit, std::numeric_limits<float>::max()));
+}
+
 std::string ReadMtrEntry(int code) {
   char path[255] = "Brisora.mtr";
   if (!GlobalVent || !GlobalVent->LocateFile(path)) return "";

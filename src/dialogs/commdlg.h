@@ -116,6 +116,14 @@ class TCommonDlg : public TDlg {
   HostRef previewGroup_ = 0;
 };
 
+// The mounting height typed in metres, in millimetres; 0 for what is no
+// height (not finite, beyond 1e6 m).
+double MountingHeightMm(const vcl::TControl* edit);
+
+// A duty (flow, pressure) box read as the characteristic windows take it:
+// a float, 0 for what is no finite float.
+float FloatDuty(const vcl::TControl* edit);
+
 // The name of a material code in the materials file Brisora.mtr; "" when
 // no record has the code or there is no file.
 std::string ReadMtrEntry(int code);

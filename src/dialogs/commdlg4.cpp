@@ -1,8 +1,7 @@
 #include "commdlg4.h"
 
-#include <cstdlib>
-
 #include "cdic.h"
+#include "convert.h"
 #include "dlgkit.h"
 #include "elemtypes.h"
 #include "inputdlg.h"
@@ -16,8 +15,9 @@ constexpr int kDutyMaximum = 5000000;
 
 // Whether a unit button may convert the text of its edit.
 bool ConvertibleDuty(const vcl::TEdit* edit) {
-  const AnsiString text = edit->Text();
-  return !text.IsEmpty() && std::atof(text.c_str()) + 0.5 <= kDutyMaximum;
+  // An infinite number is no duty either.
+  return !edit->Text().IsEmpty() &&
+         TextToDouble(edit->Text()) + 0.5 <= kDutyMaximum;
 }
 }  // namespace
 

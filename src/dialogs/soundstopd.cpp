@@ -32,11 +32,6 @@ AnsiString Mark(const CSHSoundStopCom& r) {
   return AnsiString(FieldText(r.MK).c_str());
 }
 
-double BoxNumber(const vcl::TEdit* edit) {
-  const double v = std::atof(edit->Text().c_str());
-  return std::isfinite(v) ? v : 0;
-}
-
 // A variant read as coaxial (0) or offset (1): 2 counts as coaxial, 20 and
 // 21 as 0 and 1.
 int PlainVariant(int v) {
@@ -140,8 +135,8 @@ TSoundStopDlg::TSoundStopDlg(vcl::TComponent* owner,
 TSoundStopDlg::~TSoundStopDlg() = default;
 
 void TSoundStopDlg::ReadDuty() {
-  Flow = BoxNumber(pEditWork);
-  Speed = std::atoi(pEditSpeed->Text().c_str());
+  Flow = ControlFinite(pEditWork);
+  Speed = ControlWhole(pEditSpeed);
   if (Speed < 0.1) {
     Speed = 1;
     pEditSpeed->SetText("1");
@@ -250,8 +245,7 @@ void TSoundStopDlg::StoreResult() {
 
 void TSoundStopDlg::StoreHeight() {
   ElementParams& p = Params;
-  double h = std::atof(pEditH->Text().c_str());
-  if (!std::isfinite(h) || std::fabs(h) > 1e7) h = 0;
+  double h = ControlFinite(pEditH, 1e7);
   if (h < 1000) h *= 1000;
   const double half = p.end[0].B >= 0.1 && p.binding == 0 ? p.end[0].B / 2 : 0;
   if (LayerView.section != 0)
@@ -483,8 +477,7 @@ void TSoundStopDlg::pEditDutyChange() {
 }
 
 void TSoundStopDlg::pEditSpeedKeyUp() {
-  const AnsiString text = pEditSpeed->Text();
-  if (!text.IsEmpty() && std::atof(text.c_str()) < 0.1)
+  if (!pEditSpeed->Text().IsEmpty() && ControlFinite(pEditSpeed) < 0.1)
     pEditSpeed->SetText("1");
   pButtonCalc->SetEnabled(true);
 }

@@ -30,11 +30,8 @@ AnsiString Whole(double v) {
   return AnsiString::Format("%.0f", std::isfinite(v) ? v : 0.0);
 }
 
-// The number of a box's text; 0 for what is no number.
-double BoxNumber(const vcl::TControl* box) {
-  const double v = std::atof(box->Text().c_str());
-  return std::isfinite(v) && std::fabs(v) < 1e9 ? v : 0;
-}
+// Flows beyond this read as 0.
+constexpr double kFlowLimit = 1e9;
 
 }  // namespace
 
@@ -118,7 +115,9 @@ TStopFireDlg2::TStopFireDlg2(vcl::TComponent* owner,
 
 TStopFireDlg2::~TStopFireDlg2() = default;
 
-double TStopFireDlg2::Flow() const { return BoxNumber(pEditWork); }
+double TStopFireDlg2::Flow() const {
+  return ControlFinite(pEditWork, kFlowLimit);
+}
 
 bool TStopFireDlg2::HoldsFlow(const CRecordSFX& r, double q) {
   const float low = r.Min_Work, high = r.Max_Work;
@@ -302,7 +301,7 @@ void TStopFireDlg2::LoadCatalogue() {
 }
 
 void TStopFireDlg2::ReadSectionSizes() {
-  Current.size1 = static_cast<float>(std::atoi(pComboBoxS1->Text().c_str()));
+  Current.size1 = static_cast<float>(ControlWhole(pComboBoxS1));
 }
 
 void TStopFireDlg2::FillSizeLists(bool rebuild) {
@@ -485,7 +484,7 @@ void TStopFireDlg2::CheckDutyValues() {
   pButtonCalc->SetEnabled(true);
   // The same range test as the choice: a flow the chosen type size takes
   // keeps it.
-  const double q = std::atoi(pEditWork->Text().c_str());
+  const double q = ControlWhole(pEditWork);
   if (!HoldsFlow(Current, q) && pComboBoxMarka->Items()->Count() > 0) {
     pComboBoxMarka->Items()->Clear();
     ShowEmptyPreview();
@@ -585,8 +584,8 @@ bool TStopFireDlg::ReadRows(std::vector<CRecordSFX>* rows) {
 }
 
 void TStopFireDlg::ReadSectionSizes() {
-  Current.size1 = static_cast<float>(std::atoi(pComboBoxS1->Text().c_str()));
-  Current.size2 = static_cast<float>(std::atoi(pComboBoxH1->Text().c_str()));
+  Current.size1 = static_cast<float>(ControlWhole(pComboBoxS1));
+  Current.size2 = static_cast<float>(ControlWhole(pComboBoxH1));
 }
 
 void TStopFireDlg::FillSizeLists(bool rebuild) {
@@ -634,7 +633,7 @@ void TStopFireDlg::FillSizeLists(bool rebuild) {
 }
 
 void TStopFireDlg::pComboBoxS1Change() {
-  Current.size1 = static_cast<float>(std::atoi(pComboBoxS1->Text().c_str()));
+  Current.size1 = static_cast<float>(ControlWhole(pComboBoxS1));
   FillSizeLists(true);
   pButtonCalcClick(false);
 }

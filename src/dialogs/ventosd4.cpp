@@ -29,9 +29,6 @@ constexpr int kDutyMaximum = 5000000;
 double RowD(const CDtaComVent& r) { return r.FanRowTail::L; }
 double RowL(const CDtaComVent& r) { return r.FanRowTail::A; }
 
-double EditValue(const vcl::TEdit* edit) {
-  return std::atof(edit->Text().c_str());
-}
 }  // namespace
 
 AnsiString ShortestText(float value) {
@@ -166,8 +163,8 @@ void TVentOsDlg4::InitControls() {
 }
 
 void TVentOsDlg4::StoreResult() {
-  Params.end[2].A = EditValue(pEditWork);
-  Params.end[2].B = EditValue(pEditPres);
+  Params.end[2].A = ControlFinite(pEditWork);
+  Params.end[2].B = ControlFinite(pEditPres);
   Current.kNazn =
       static_cast<float>(Purposes()->IndexOf(pComboBoxIspNazn->Text()));
   ReadDesignCode();
@@ -177,8 +174,7 @@ void TVentOsDlg4::StoreResult() {
 }
 
 void TVentOsDlg4::ReadDesignCode() {
-  Current.kIsp =
-      static_cast<float>(std::atoi(pComboBoxIspKonstr->Text().c_str()));
+  Current.kIsp = static_cast<float>(ControlWhole(pComboBoxIspKonstr));
 }
 
 bool TVentOsDlg4::OpenCatalogue(int type, int* source, int* relation) {
@@ -274,8 +270,7 @@ void TVentOsDlg4::ShowAxisElevation() {
 
 void TVentOsDlg4::ReadAxisElevation() {
   if (Initialising) return;
-  const double h = std::atof(pEditH->Text().c_str());
-  MountingHeight = std::isfinite(h) && std::fabs(h) < 1e6 ? h * 1000 : 0;
+  MountingHeight = MountingHeightMm(pEditH);
   if (LayerView.section != 0)
     Params.y = MountingHeight;
   else
@@ -290,8 +285,7 @@ void TVentOsDlg4::pEditHChange() {
 
 void TVentOsDlg4::pEditHExit() {
   if (Initialising) return;
-  const double h = std::atof(pEditH->Text().c_str());
-  MountingHeight = std::isfinite(h) && std::fabs(h) < 1e6 ? h * 1000 : 0;
+  MountingHeight = MountingHeightMm(pEditH);
   UpdateElevation();
 }
 

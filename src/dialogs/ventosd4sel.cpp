@@ -31,9 +31,6 @@ void TakeModelAndMotor(CDtaComVent* to, const CDtaComVent& from) {
   std::memcpy(to->MK_VENT, from.MK_VENT, sizeof to->MK_VENT);
   std::memcpy(to->MK_Motor, from.MK_Motor, sizeof to->MK_Motor);
 }
-double EditValue(const vcl::TEdit* edit) {
-  return std::atof(edit->Text().c_str());
-}
 int IntPart(double v) {
   if (!std::isfinite(v) || std::fabs(v) > 2e9) return 0;
   return static_cast<int>(v);
@@ -50,7 +47,7 @@ void ShowModel(vcl::TComboBox* box, const AnsiString& model) {
 }  // namespace
 
 bool TVentOsDlg4::DutyFits(const CDtaComVent& row) {
-  const double f = EditValue(pEditWork), p = EditValue(pEditPres);
+  const double f = ControlFinite(pEditWork), p = ControlFinite(pEditPres);
   return f != 0 && p != 0 && f + 0.1 > row.Min_Work && f < row.Max_Work + 0.1 &&
          p + 0.1 > row.Min_Pres && p < row.Max_Pres + 0.1;
 }
@@ -374,8 +371,8 @@ void TVentOsDlg4::pButtonCalcClick() {
 
 void TVentOsDlg4::pButtonHarClick() {
   AnsiString motor = Motor(Current);
-  float f = static_cast<float>(EditValue(pEditWork));
-  float p = static_cast<float>(EditValue(pEditPres));
+  float f = FloatDuty(pEditWork);
+  float p = FloatDuty(pEditPres);
   int topic = 2066;
   if (ElementType == kAxialFan) topic = 2060;
   if (ElementType == kRoofFan) topic = 2062;

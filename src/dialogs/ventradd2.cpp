@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cdic.h"
+#include "convert.h"
 #include "dlgkit.h"
 #include "elemtypes.h"
 #include "formaero2.h"
@@ -39,10 +40,6 @@ int IntPart(double v) {
   return static_cast<int>(v);
 }
 AnsiString WholeText(double v) { return AnsiString::Format("%i", IntPart(v)); }
-double EditValue(const vcl::TEdit* edit) {
-  return std::atof(edit->Text().c_str());
-}
-
 // Whether a row allows the casing angle with the rotation (nonzero right).
 bool AngleAllowed(const CRecordVentRad& r, int rotationIndex, int i) {
   const float right[7] = {r.R_0,   r.R_45,  r.R_90, r.R_135,
@@ -281,8 +278,7 @@ void TVentRadDlg2::LoadCatalogue() {
     pComboBoxIspKonstr->SetItemIndex(j >= 0 ? j : 0);
   if (Fan.flow >= 0.1 && Fan.pressure >= 0.1) return;
   Fan.purpose = static_cast<int16_t>(SelectedPurposeCode());
-  Fan.design =
-      static_cast<int16_t>(std::atoi(pComboBoxIspKonstr->Text().c_str()));
+  Fan.design = static_cast<int16_t>(ControlWhole(pComboBoxIspKonstr));
   for (const CRecordVentRad& r : AllRows) {
     if (!Near(r.kIsp, Fan.design) || !Near(r.kNazn, Fan.purpose)) continue;
     Fan.flow = IntPart((r.Min_Work + r.Max_Work) / 2.0 + 0.5);
@@ -302,12 +298,11 @@ void TVentRadDlg2::pButtonCalcClick() {
   std::memset(Fan.motor, 0, sizeof Fan.motor);
   Candidates.clear();
   SizeRows.clear();
-  Fan.flow = IntPart(EditValue(pEditWork));
-  Fan.pressure = IntPart(EditValue(pEditPres));
+  Fan.flow = IntPart(ControlFinite(pEditWork));
+  Fan.pressure = IntPart(ControlFinite(pEditPres));
   Fan.purpose =
       static_cast<int16_t>(Purposes()->IndexOf(SelectedItem(pComboBoxIspNazn)));
-  Fan.design =
-      static_cast<int16_t>(std::atoi(pComboBoxIspKonstr->Text().c_str()));
+  Fan.design = static_cast<int16_t>(ControlWhole(pComboBoxIspKonstr));
   Initialising = 1;
   SelectFans();
   Initialising = 0;
@@ -392,7 +387,7 @@ void TVentRadDlg2::SelectFans() {
   AnsiString angle = AnsiString::Format("%i", static_cast<int>(Fan.angle));
   SelectComboText(pComboBoxAng, angle);
   Fan.angle = static_cast<int16_t>(
-      pComboBoxAng->Items()->Count() > 0 ? std::atoi(angle.c_str()) : 0);
+      pComboBoxAng->Items()->Count() > 0 ? TextToWhole(angle) : 0);
   if (pComboBoxMarka->Items()->Count() > 0) {
     SelectMotor(motor);
   } else {
@@ -437,7 +432,7 @@ void TVentRadDlg2::FillCasingAngles(int rotationIndex, const CRecordVentRad& r,
     if (AngleAllowed(r, rotationIndex, i))
       pComboBoxAng->Items()->Add(AnsiString::Format("%i", kAngles[i]));
   if (pComboBoxAng->Items()->Count() == 0) return;
-  const int first = std::atoi(pComboBoxAng->Items()->Strings(0).c_str());
+  const int first = TextToWhole(pComboBoxAng->Items()->Strings(0));
   if (Fan.dims.d < 0.1 && *angle == -1) *angle = static_cast<int16_t>(first);
   if (pComboBoxAng->Items()->IndexOf(AnsiString::Format("%i", *angle)) < 0)
     *angle = static_cast<int16_t>(first);
@@ -447,7 +442,7 @@ void TVentRadDlg2::pComboBoxAngDrawItem(int index, vcl::TRect rect) {
   vcl::TCanvas* c = pComboBoxAng->Canvas;
   c->FillRect(rect);
   if (index < 0 || index >= pComboBoxAng->Items()->Count()) return;
-  const int angle = std::atoi(pComboBoxAng->Items()->Strings(index).c_str());
+  const int angle = TextToWhole(pComboBoxAng->Items()->Strings(index));
   const int picture = angle / 45;
   vcl::TImageList* list = RotationIndex != 0 ? pImageListRight : pImageListLeft;
   if (picture >= 0 && picture < list->Count())
@@ -474,14 +469,14 @@ void TVentRadDlg2::pComboBoxDir_RotChange() {
   }
   AnsiString angle = AnsiString::Format("%i", static_cast<int>(Fan.angle));
   SelectComboText(pComboBoxAng, angle);
-  Fan.angle = static_cast<int16_t>(std::atoi(angle.c_str()));
+  Fan.angle = static_cast<int16_t>(TextToWhole(angle));
   UpdateOkButton();
   DrawPreview();
 }
 
 void TVentRadDlg2::pComboBoxAngChange() {
   if (pComboBoxAng->ItemIndex() >= 0)
-    Fan.angle = static_cast<int16_t>(std::atoi(pComboBoxAng->Text().c_str()));
+    Fan.angle = static_cast<int16_t>(ControlWhole(pComboBoxAng));
   if (!Initialising) DrawPreview();
 }
 
@@ -548,7 +543,8 @@ void TVentRadDlg2::UpdateOkButton() {
 
 void TVentRadDlg2::CheckDutyValues() {
   TCommonDlg2::CheckDutyValues();
-  const double flow = EditValue(pEditWork), pressure = EditValue(pEditPres);
+  const double flow = ControlFinite(pEditWork),
+               pressure = ControlFinite(pEditPres);
   pButtonCalc->SetEnabled(!pEditWork->Text().IsEmpty() &&
                           !pEditPres->Text().IsEmpty());
   const CRecordVentRad& r = Chosen;
@@ -569,8 +565,8 @@ void TVentRadDlg2::CheckDutyValues() {
 }
 
 void TVentRadDlg2::pButtonHarClick() {
-  float flow = static_cast<float>(EditValue(pEditWork));
-  float pressure = static_cast<float>(EditValue(pEditPres));
+  float flow = FloatDuty(pEditWork);
+  float pressure = FloatDuty(pEditPres);
   AnsiString motor = Field(Fan.motor, sizeof Fan.motor);
   const AnsiString label = Field(LayerView.label, sizeof LayerView.label);
   if (!RunRadialFanCharacteristic(kRadialFan, 0, &flow, &pressure, label,
@@ -618,20 +614,17 @@ void TVentRadDlg2::DrawPreview() {
 
 void TVentRadDlg2::pEditHChange() {
   if (pComboBoxMarka->Items()->Count() > 0) {
-    double H = std::atof(pEditH->Text().c_str());
-    if (!std::isfinite(H) || std::fabs(H) > 1e6) H = 0;
-    pEditH1->SetText(AnsiString::Format(
-        "%.3f", (H * 1000 + FloorElevation + Chosen.h) * 0.001));
+    const double H = MountingHeightMm(pEditH);
+    pEditH1->SetText(
+        AnsiString::Format("%.3f", (H + FloorElevation + Chosen.h) * 0.001));
     pEditH2->SetText(AnsiString::Format(
-        "%.3f", (H * 1000 + FloorElevation + OutletOffset) * 0.001));
+        "%.3f", (H + FloorElevation + OutletOffset) * 0.001));
   }
   pEditHExit();
 }
 
 void TVentRadDlg2::pEditHExit() {
-  double H = std::atof(pEditH->Text().c_str());
-  if (!std::isfinite(H) || std::fabs(H) > 1e6) H = 0;
-  Fan.installHeight = static_cast<float>(H * 1000);
+  Fan.installHeight = static_cast<float>(MountingHeightMm(pEditH));
 }
 
 void TVentRadDlg2::pEditWorkExit(vcl::TObject* sender) {

@@ -113,8 +113,7 @@ void TVentRoofDlg::pEditHChange() { pEditHExit(); }
 
 void TVentRoofDlg::pEditHExit() {
   if (Initialising) return;
-  const double h = std::atof(pEditH->Text().c_str());
-  const double e = std::isfinite(h) && std::fabs(h) < 1e6 ? h * 1000 : 0;
+  const double e = MountingHeightMm(pEditH);
   if (LayerView.section != 0)
     Params.y = e;
   else

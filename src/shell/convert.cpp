@@ -77,6 +77,28 @@ double TextToDouble(const AnsiString& text) {
   return r.ec == std::errc() ? v : 0;
 }
 
+int TextToWhole(const AnsiString& text) {
+  const std::string& s = text.str();
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' ||
+                          s[i] == '\n' || s[i] == '\f' || s[i] == '\v'))
+    ++i;
+  const size_t start = i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  const size_t first = i;
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  if (i == first) return 0;
+  const size_t sign = s[start] == '+' ? 1 : 0;
+  int v = 0;
+  auto r = std::from_chars(s.data() + start + sign, s.data() + i, v);
+  return r.ec == std::errc() ? v : 0;
+}
+
+double TextToFinite(const AnsiString& text, double limit) {
+  const double v = TextToDouble(text);
+  return std::isfinite(v) && std::fabs(v) <= limit ? v : 0;
+}
+
 void MmToMetreText(AnsiString* out, double millimetres) {
   if (!out) return;
   double v = millimetres;

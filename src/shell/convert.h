@@ -16,6 +16,13 @@ void DoubleToText(vcl::AnsiString* out, double value);
 // The longest leading part that reads as a decimal number (blanks skipped,
 // a point as separator, an exponent allowed); 0 when there is none.
 double TextToDouble(const vcl::AnsiString& text);
+// The leading whole number (blanks skipped, a sign, digits), as the C
+// library's atoi reads it: "12abc" and "1,5" give 12 and 1; 0 when there is
+// none or it lies beyond an int.
+int TextToWhole(const vcl::AnsiString& text);
+// TextToDouble held finite and within the limit: 0 for "1e999" or a value
+// whose magnitude exceeds the limit.
+double TextToFinite(const vcl::AnsiString& text, double limit);
 // Millimetres as metres "%.3f"; values above 999000 in magnitude are taken
 // as a thousand times too large first.  "0.000" when formatting fails.
 void MmToMetreText(vcl::AnsiString* out, double millimetres);

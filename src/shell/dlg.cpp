@@ -36,6 +36,14 @@ double ControlNumber(const vcl::TControl* control) {
   return vcl::StrToFloatDef(vcl::Trim(control->Text()), 0);
 }
 
+int ControlWhole(const vcl::TControl* control) {
+  return control ? TextToWhole(control->Text()) : 0;
+}
+
+double ControlFinite(const vcl::TControl* control, double limit) {
+  return control ? TextToFinite(control->Text(), limit) : 0;
+}
+
 double EnteredNumber(const vcl::TControl* control) {
   double v = 0;
   if (!control || !vcl::TryStrToFloat(vcl::Trim(control->Text()), v) ||

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "vcl/controls.h"
 
@@ -90,6 +91,13 @@ class TDlg : public vcl::TForm {
 
 // The text of a control read as a number (0 when it is not one).
 double ControlNumber(const vcl::TControl* control);
+// The leading whole number of a control's text (TextToWhole): what a box of
+// integers (a design code, an angle, a size) stands for.
+int ControlWhole(const vcl::TControl* control);
+// The leading number of a control's text (TextToDouble), 0 unless finite
+// and within the limit: flows, speeds, heights as a box's owner uses them.
+double ControlFinite(const vcl::TControl* control,
+                     double limit = std::numeric_limits<double>::max());
 // The number typed into a box; NaN when its text is not a finite number
 // (a range check then refuses it).
 double EnteredNumber(const vcl::TControl* control);

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "dialogdriver.h"
 #include "drawcheck.h"
 #include "drawingfixture.h"
 #include "elemtypes.h"
 #include "hostdriver.h"
 #include "soundstop.h"
+#include "soundstopd.h"
 
 namespace {
 
@@ -349,3 +351,21 @@ TEST_F(Silencer, PreviewNeedsASection) {
 }
 
 }  // namespace
+
+// A speed beyond any whole number reads as none, so 1 m/s takes its place:
+// the required free section of 3600 m3/h is 1 m2, which no sample has.
+TEST_F(Silencer, DialogSpeedBeyondAWholeNumberBecomesOne) {
+  ElementParams p;
+  CSHSoundStopCom rec;
+  FormScript script({Lines(
+      {"set pEditWork 3600", "set pEditSpeed 99999999999", "click pButtonCalc",
+       "expect pEditSpeed text 1", "expect pComboBoxMarka count 0",
+       "expect pButtonOk enabled 0", "set pEditSpeed 4", "click pButtonCalc",
+       "expect pComboBoxMarka count 1", "click pButtonOk"})});
+  ASSERT_TRUE(RunRectSilencerDialog(1, &p, &rec));
+  std::string told;
+  for (const auto& e : hostdrv::Journal())
+    if (e.kind == "error" || e.kind == "messagebox") told += e.text;
+  EXPECT_NE(told.find("1.00"), std::string::npos) << told;
+  EXPECT_EQ(hostdrv::ToUtf8(FieldText(rec.MK)), "ШП 1000х500-1000");
+}

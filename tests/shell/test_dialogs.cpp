@@ -434,6 +434,41 @@ TEST(Conversions, TextsAndNumbers) {
   EXPECT_EQ(s, "6");
 }
 
+// The three readers of a box's text side by side: ControlNumber takes the
+// whole text (a comma as the point), ControlWhole and ControlFinite its
+// leading number as the C library reads it, ControlFinite held finite and
+// within its limit.
+TEST_F(Dialogs, ControlNumberReaders) {
+  TDlg dlg(vcl::Application);
+  auto* box = dlg.Make<vcl::TEdit>("box", &dlg, 0, 0, 100, 21);
+  struct Case {
+    const char* text;
+    double number;
+    int whole;
+    double finite, finiteBelow10;
+  } cases[] = {
+      {"1,5", 1.5, 1, 1, 1},
+      {"12abc", 0, 12, 12, 0},
+      {"1e999", HUGE_VAL, 1, 0, 0},
+      {"", 0, 0, 0, 0},
+      {" 7 ", 7, 7, 7, 7},
+      {"-3", -3, -3, -3, -3},
+      {"nan", 0, 0, 0, 0},
+      {"10", 10, 10, 10, 10},
+      {"+4.9", 4.9, 4, 4.9, 4.9},
+      {"99999999999", 99999999999.0, 0, 99999999999.0, 0},
+  };
+  for (const Case& c : cases) {
+    box->SetText(c.text);
+    EXPECT_DOUBLE_EQ(ControlNumber(box), c.number) << c.text;
+    EXPECT_EQ(ControlWhole(box), c.whole) << c.text;
+    EXPECT_DOUBLE_EQ(ControlFinite(box), c.finite) << c.text;
+    EXPECT_DOUBLE_EQ(ControlFinite(box, 10), c.finiteBelow10) << c.text;
+  }
+  EXPECT_EQ(ControlWhole(nullptr), 0);
+  EXPECT_EQ(ControlFinite(nullptr), 0);
+}
+
 TEST_F(Dialogs, GridColumnsFitTheClientWidth) {
   TDlg dlg(vcl::Application);
   auto* grid = dlg.Make<vcl::TStringGrid>("grid", &dlg, 0, 0, 104, 100);
