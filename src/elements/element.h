@@ -215,6 +215,12 @@ class CElement : public CCursor {
   bool ReadBlock(HostRef object, void* block, int size);
   void WriteBlock(HostRef object, void* block, int size, uint8_t flag);
   void PackHeader();
+  // A duct or fitting read back keeps the mass its block stores when that
+  // is not the mass counted from its area: it is the mass of the catalogue
+  // row it was given (the block has no room for the flag of a row's mass).
+  // The row's mass becomes the record's again, so that saved once more or
+  // given another sheet the element still counts from it.
+  void KeepCatalogueMass(float stored);
   void AdjustStoredElevation();
 
   double snapX_ = -0.1, snapY_ = -0.1, snapZ_ = -0.1;

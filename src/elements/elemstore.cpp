@@ -144,6 +144,9 @@ void CElement::PackHeader() {
   head_.mounting = p.mounting;
   head_.matCode = static_cast<int16_t>(p.mat.code);
   head_.thickness = p.mat.thickness;
+  // A duct or fitting stores the mass of what it is now: sizes taken over
+  // from a neighbour after its dialog count again.
+  if (ElemTypeHas(static_cast<int>(type_), kDuctworkType)) CalcAreaMass(&p);
   head_.mass = p.mass;
   head_.p = p.p;
   if (GlobalVent && GlobalVent->ProjConfig().database[0]) {
@@ -216,8 +219,11 @@ void CElement::UnpackHeader() {
   p.database[sizeof head_.database - 1] = 0;
   p.mat.code = head_.matCode;
   p.mat.thickness = head_.thickness;
+  p.massFromCat = 0;  // the block has no room for it
   UnpackClassData();
   CalcAreaMass(&p);
+  if (ElemTypeHas(static_cast<int>(type_), kDuctworkType))
+    KeepCatalogueMass(head_.mass);
   if (GlobalVent && GlobalVent->databaseSwitching && p.database[0]) {
     char path[255];
     if (GlobalVent->FindDatabase(p.database, path))
@@ -229,6 +235,18 @@ void CElement::UnpackHeader() {
 // ---------------------------------------------------------------------------
 // Reading back
 // ---------------------------------------------------------------------------
+void CElement::KeepCatalogueMass(float stored) {
+  ElementParams& p = params_;
+  if (!std::isfinite(stored) || stored <= 0 || stored >= 1e7f) return;
+  if (std::fabs(stored - p.mass) <= 0.005f + 1e-4f * std::fabs(p.mass)) return;
+  p.mass = stored;
+  if (p.mat.thickness <= 0.001f || p.mat.density <= 0.001f) return;
+  p.massFromCat = 1;
+  p.catMass = stored;
+  p.catThickness = p.mat.thickness;
+  p.catDensity = p.mat.density;
+}
+
 bool CElement::LoadFromCurrentObject() { return LoadFromObject(0); }
 
 bool CElement::LoadFromObject(HostRef object) {

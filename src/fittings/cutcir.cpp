@@ -283,10 +283,8 @@ void CCutCir::CalcAreaMass(ElementParams* r) {
     double area = r->end[0].A * 3.1416 * r->L * 1e-6;
     if (partC_ == 0) area *= 2;
     r->area = static_cast<float>(area);
-    if (!TakeStoredMass(r))
-      r->mass = r->L > 0.1 ? r->area * r->mat.thickness * r->mat.density : 0.0f;
+    r->mass = r->L > 0.1 ? r->area * r->mat.thickness * r->mat.density : 0.0f;
   }
-  storedMassRead_ = 0;
   r->ratio = 0.1f;
 }
 

@@ -114,15 +114,6 @@ void CCutRect::UnpackClassData() {
   UnpackExecutionCode(block_.code, &partA_, &partB_, &partC_);
   PackExecutionCode(&p, partA_, partB_, partC_);
   savedSide_ = head_.side;
-  const float stored = head_.mass;
-  storedMassRead_ = std::isfinite(stored) && stored >= 0 && stored < 1e7f;
-}
-
-bool CCutRect::TakeStoredMass(ElementParams* r) {
-  if (!storedMassRead_ || r != &params_) return false;
-  storedMassRead_ = 0;
-  r->mass = head_.mass;
-  return true;
 }
 
 bool CCutRect::ReadUserData(HostRef object) {
@@ -532,10 +523,8 @@ void CCutRect::CalcAreaMass(ElementParams* r) {
     MassFromCatalogue(r);
   } else {
     r->area = static_cast<float>(2 * (r->end[0].A + r->end[0].B) * r->L * 1e-6);
-    if (!TakeStoredMass(r))
-      r->mass = r->area * r->mat.thickness * r->mat.density;
+    r->mass = r->area * r->mat.thickness * r->mat.density;
   }
-  storedMassRead_ = 0;
   r->ratio = 0.1f;
 }
 

@@ -134,11 +134,6 @@ class CCutRect : public CElement {
   bool PartsUnset() const {
     return partA_ == -1 || partB_ == -1 || partC_ == -1;
   }
-  // A tap read back from its block keeps the mass stored there: the block
-  // has no room for the flag of a mass taken from the catalogue row, and
-  // the stored mass is what the tap was given with its row.  True, once
-  // after each read, when the mass was taken.
-  bool TakeStoredMass(ElementParams* r);
   // Outlines of Draw, one pass each.
   void DrawRiser(bool full);
   void DrawOnTop(bool full);
@@ -173,5 +168,4 @@ class CCutRect : public CElement {
   int16_t partA_ = -1, partB_ = -1, partC_ = -1;
   uint8_t rectValid_ = 0;
   uint8_t roundValid_ = 0;
-  uint8_t storedMassRead_ = 0;
 };
