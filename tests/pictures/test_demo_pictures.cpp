@@ -257,4 +257,61 @@ TEST_F(PictureTest, SheetsShowTheirDrawingInsideTheFrame) {
   EXPECT_GE(sheets, 4);
 }
 
+// Where a designation's text lies on its sheet, as its place, its size
+// and its letters give it (no drawing needed): from the baseline a cap's
+// height up and a fifth of the size down, half the size a letter wide (a
+// little less than the letters take, so only a true overlap counts).
+struct TextBox {
+  std::string text;
+  double x0, y0, x1, y1;
+};
+std::vector<TextBox> DesignationBoxes(const std::string& svg) {
+  std::vector<TextBox> out;
+  static const std::regex re(
+      "<text class=\"t leader-text\"[^>]*font-size=\"([0-9.]+)\" "
+      "transform=\"translate\\(([-0-9.]+) ([-0-9.]+)\\) rotate\\(0\\)[^>]*>"
+      "([^<]*)</text>");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), re), end; it != end;
+       ++it) {
+    std::string text = (*it)[4];
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const size_t last = text.find_last_not_of(' ');
+    // Letters, not bytes: UTF-8 continuation bytes do not count.
+    size_t letters = 0;
+    for (size_t i = first; i <= last; ++i)
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++letters;
+    const double size = std::stod((*it)[1]), x = std::stod((*it)[2]),
+                 y = std::stod((*it)[3]);
+    const double lead = 0.5 * size * static_cast<double>(first);
+    out.push_back({text, x + lead, y - 0.2 * size,
+                   x + lead + 0.5 * size * static_cast<double>(letters),
+                   y + 0.7 * size});
+  }
+  return out;
+}
+
+// A person reads every designation of a plan or a diagram: no two texts
+// lie on top of each other.
+TEST_F(PictureTest, DesignationsDoNotLieOnEachOther) {
+  int sheets = 0;
+  for (const fs::path& p : DemoPictures()) {
+    const std::string svg = ReadWhole(p);
+    if (svg.find("class=\"s7 frame\"") == std::string::npos) continue;
+    SCOPED_TRACE(p.filename().string());
+    ++sheets;
+    const auto boxes = DesignationBoxes(svg);
+    EXPECT_FALSE(boxes.empty());
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const TextBox &a = boxes[i], &b = boxes[j];
+        const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+        const double h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+        EXPECT_FALSE(w > 0.3 && h > 0.3)
+            << "\"" << a.text << "\" and \"" << b.text << "\" overlap";
+      }
+  }
+  EXPECT_GE(sheets, 4);
+}
+
 }  // namespace
