@@ -844,12 +844,20 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
   if (!onTap && !onChamber) p.angle = keptAngle;
   if (CurrentCommand) {
     if (onChamber) {
+      // As on a tap: the chamber's ends where the chamber stands.
+      chamber_.ComputeEnds(-1);
       ElementParams& c = chamber_.Params();
       c.end[0].angle = c.end[1].angle = -180;
       c.end[1].dirCode = 2;
       CurrentCommand->RegisterElement(kPlenumChamber, 0, c);
       CurrentCommand->RegisterElement(static_cast<int>(type_), 0, p);
     } else if (onTap) {
+      // The grille's drawing left the tap's ends in the tap's own frame:
+      // they are filed where the tap stands.
+      ElementParams& t = tap_.Params();
+      t.x = tap_.X();
+      t.y = tap_.Y();
+      tap_.ComputeEnds(-1);
       tap_.SetEndDirections();
       CurrentCommand->RegisterElement(kRectTap, 0, tap_.Params());
       CurrentCommand->RegisterElement(static_cast<int>(type_), 0, p);
