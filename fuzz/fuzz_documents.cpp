@@ -88,17 +88,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     CDocVent command;
     CurrentCommand = &command;
-    BuildSpecification(&command, 1, 1, false);
-    BuildSpecification(&command, 1, 1, true);
-    command.ReportUnreadable();
+    BuildSpecification(&command.Context(), 1, 1, false);
+    BuildSpecification(&command.Context(), 1, 1, true);
+    command.Context().ReportUnreadable();
     CurrentCommand = nullptr;
   }
   {
     CSmetaVent command;
     CurrentCommand = &command;
-    ReadMaterials(&command);
+    ReadMaterials(&command.Context());
     WriteEstimateFile(&command, 1, 1, false);
-    command.ReportUnreadable();
+    command.Context().ReportUnreadable();
     CurrentCommand = nullptr;
   }
   for (int id : {107, 115}) {
@@ -110,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParamView view;
     view.kind = 1;
     view.number = 1;
-    BuildAxonometricDiagram(&command, view, id);
-    command.ReportUnreadable();
+    BuildAxonometricDiagram(&command.Context(), view, id);
+    command.Context().ReportUnreadable();
     CurrentCommand = nullptr;
   }
   // The block is never written back, whatever was made of it.

@@ -2,7 +2,7 @@
 // array's items after the module's call (any 140 bytes each), formatted
 // for the message and the node file, and the rows of an element's node
 // attribute (any 12 bytes each) that a new node row joins.
-#include "docvent.h"
+#include "doccontext.h"
 #include "harness.h"
 #include "ventprs.h"
 
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostDrawLine(0, 0, 10, 10, 1);
   const HostRef object = HostEndCompound();
   FUZZ_CHECK(object);
-  CDocVent* command = nullptr;
-  const HostRef attr = CreatePrsNodeAttr(command, object);
+  DocContext* context = nullptr;
+  const HostRef attr = CreatePrsNodeAttr(context, object);
   FUZZ_CHECK(attr > 0);
   fuzz::FillAttr(attr, fuzz::Rows(rows, rowBytes, sizeof(PrsNodeRow), 32));
   int before = 0, columns = 0;
@@ -58,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostAttrReadRow(attr, 0, nullptr, &first, sizeof first);
   const int32_t firstElement = first.element;
   const PrsNodeRow row{7, 2, 15};
-  WritePrsNodeAttr(command, object, &row, -1);
+  WritePrsNodeAttr(context, object, &row, -1);
   int after = 0;
   HostAttrRowCount(attr, &after, &columns);
   // The new row replaces a zero first row, else comes at the end.
   FUZZ_CHECK(after == before + (firstElement == 0 ? 0 : 1));
-  FUZZ_CHECK(FindPrsNodeAttr(command, object, true) == 0);
-  FUZZ_CHECK(FindPrsNodeAttr(command, object, false) == -1);
+  FUZZ_CHECK(FindPrsNodeAttr(context, object, true) == 0);
+  FUZZ_CHECK(FindPrsNodeAttr(context, object, false) == -1);
   hostdrv::CloseDocument(doc);
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "cutrect.h"
-#include "docvent.h"
+#include "doccontext.h"
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
@@ -19,8 +19,8 @@ constexpr double kLegRest = 0.01;
 // Below this two drawing points are one.
 constexpr double kSamePoint = 1e-9;
 
-double ViewScaleOf(const CDocVent* command) {
-  const double s = command ? command->viewScale : 1.0;
+double ViewScaleOf(const DocContext* context) {
+  const double s = context ? context->viewScale : 1.0;
   return std::isfinite(s) && s > 0 ? s : 1.0;
 }
 
@@ -48,8 +48,9 @@ void SetFourth(ElementParams* p, CPointXYZ q) {
   p->z4 = q.z;
 }
 
-HostRef Segment(CDocVent* command, CPointXYZ a, CPointXYZ b, short style) {
-  return DrawSegment3D(command, a.x, a.y, a.z, b.x, b.y, b.z, style);
+HostRef Segment(const DocContext* context, CPointXYZ a, CPointXYZ b,
+                short style) {
+  return DrawSegment3D(context, a.x, a.y, a.z, b.x, b.y, b.z, style);
 }
 
 // The centre and radius of the rounding of a corner, the tangent points
@@ -105,12 +106,13 @@ bool RoundingOrLegs(double x1, double y1, double xc, double yc, double x2,
 void LowerZ(double* z, double h) { *z = *z - h; }
 
 // Straight ducts, flexible inserts and the S-offset.
-void DrawStraight(CDocVent* command, ElementParams* p, short style) {
+void DrawStraight(const DocContext* context, ElementParams* p, short style) {
   if (p->binding == 0) LowerElevationsByHalfHeight(p);
-  Segment(command, EndPoint(*p, 0), EndPoint(*p, 1), style);
+  Segment(context, EndPoint(*p, 0), EndPoint(*p, 1), style);
 }
 
-void DrawElbow(CDocVent* command, int type, ElementParams* p, short style) {
+void DrawElbow(const DocContext* context, int type, ElementParams* p,
+               short style) {
   const bool mayLower = !(type == kRectElbow45 && p->variant < 180 &&
                           p->binding == 1 && p->rotation == 0 && p->side == 0);
   if (EffectiveRotation(*p) == 0 && mayLower) {
@@ -124,10 +126,10 @@ void DrawElbow(CDocVent* command, int type, ElementParams* p, short style) {
     p->end[1].z = z2;
     p->end[2].z = z3;
   }
-  DrawElbowAxonometry(command, p, style);
+  DrawElbowAxonometry(context, p, style);
 }
 
-void DrawTee(CDocVent* command, ElementParams* p, short style) {
+void DrawTee(const DocContext* context, ElementParams* p, short style) {
   double z1 = p->end[0].z, z2 = p->end[1].z, z3 = p->end[2].z, z4 = p->z4;
   LowerLevelPairByHalfHeight(&z1, &z3, p->end[0].B);
   LowerLevelPairByHalfHeight(&z4, &z2, p->end[1].B);
@@ -136,11 +138,11 @@ void DrawTee(CDocVent* command, ElementParams* p, short style) {
   p->end[1].z = z2;
   p->end[2].z = z3;
   p->z4 = z4;
-  Segment(command, EndPoint(*p, 0), EndPoint(*p, 2), style);
-  Segment(command, FourthPoint(*p), EndPoint(*p, 1), style);
+  Segment(context, EndPoint(*p, 0), EndPoint(*p, 2), style);
+  Segment(context, FourthPoint(*p), EndPoint(*p, 1), style);
 }
 
-void DrawTransition(CDocVent* command, int type, ElementParams* p,
+void DrawTransition(const DocContext* context, int type, ElementParams* p,
                     short style) {
   if (p->binding == 0 && type == kRectTransition) {
     p->end[1].z = p->end[1].z - p->end[1].B / 2;
@@ -148,14 +150,14 @@ void DrawTransition(CDocVent* command, int type, ElementParams* p,
   } else if (p->binding == 0 && type == kRectRoundTransition) {
     p->end[0].z = p->end[0].z - p->end[0].B / 2;
   }
-  Segment(command, EndPoint(*p, 0), EndPoint(*p, 1), style);
+  Segment(context, EndPoint(*p, 0), EndPoint(*p, 1), style);
 }
 
 // Control and fire dampers: a stroke across the line through the centre
 // (the fourth point), a small circle on it for the control dampers.
-void DrawDamper(CDocVent* command, int type, ElementParams* p) {
+void DrawDamper(const DocContext* context, int type, ElementParams* p) {
   if (p->binding == 0) LowerElevationsByHalfHeight(p);
-  const double s = 2.0 / ViewScaleOf(command);
+  const double s = 2.0 / ViewScaleOf(context);
   const bool fire = type == kRectFireDamper || type == kRoundFireDamper;
   const CPointXYZ c = FourthPoint(*p);
   if (!fire) {
@@ -166,13 +168,14 @@ void DrawDamper(CDocVent* command, int type, ElementParams* p) {
   const short stroke = fire ? 7 : 1;
   const bool level = std::fabs(p->end[0].z - p->end[1].z) <= 0.1;
   if (level)
-    DrawSegment3D(command, c.x, c.y, c.z - s, c.x, c.y, c.z + s, stroke);
+    DrawSegment3D(context, c.x, c.y, c.z - s, c.x, c.y, c.z + s, stroke);
   else
-    DrawSegment3D(command, c.x - s, c.y, c.z, c.x + s, c.y, c.z, stroke);
-  Segment(command, EndPoint(*p, 0), EndPoint(*p, 1), 1);
+    DrawSegment3D(context, c.x - s, c.y, c.z, c.x + s, c.y, c.z, stroke);
+  Segment(context, EndPoint(*p, 0), EndPoint(*p, 1), 1);
 }
 
-void DrawTap(CDocVent* command, int type, ElementParams* p, short style) {
+void DrawTap(const DocContext* context, int type, ElementParams* p,
+             short style) {
   int16_t a = 0, b = 0, c = 0;
   UnpackExecutionCode(p->variant, &a, &b, &c);
   const double z4 = p->z4;
@@ -191,15 +194,15 @@ void DrawTap(CDocVent* command, int type, ElementParams* p, short style) {
   } else if (level && type == kRectTap) {
     p->end[1].z = p->end[1].z - p->end[1].B / 2;
   }
-  Segment(command, EndPoint(*p, 1), FourthPoint(*p), style);
+  Segment(context, EndPoint(*p, 1), FourthPoint(*p), style);
 }
 
 // The three lines of a triangle.
-void Triangle(CDocVent* command, CPointXYZ apex, CPointXYZ c1, CPointXYZ c2,
-              short style) {
-  Segment(command, apex, c1, style);
-  Segment(command, apex, c2, style);
-  Segment(command, c1, c2, style);
+void Triangle(const DocContext* context, CPointXYZ apex, CPointXYZ c1,
+              CPointXYZ c2, short style) {
+  Segment(context, apex, c1, style);
+  Segment(context, apex, c2, style);
+  Segment(context, c1, c2, style);
 }
 
 double TextHeight() {
@@ -209,10 +212,10 @@ double TextHeight() {
 
 // Ceiling diffuser: the triangle lies in plan for a level diffuser, in the
 // x-z plane otherwise.
-void DrawDiffuser(CDocVent* command, ElementParams* p, int systemKind,
+void DrawDiffuser(const DocContext* context, ElementParams* p, int systemKind,
                   short style) {
   double S = 0, La = 0;
-  TerminalTriangleSize(TextHeight(), ViewScaleOf(command), &S, &La);
+  TerminalTriangleSize(TextHeight(), ViewScaleOf(context), &S, &La);
   const CPointXYZ e1 = EndPoint(*p, 0), e2 = EndPoint(*p, 1);
   const bool level = std::fabs(e1.z - e2.z) < 0.5;
   CPointXYZ E = e2;
@@ -233,16 +236,16 @@ void DrawDiffuser(CDocVent* command, ElementParams* p, int systemKind,
   const double turn = level ? 90.0 : 0.0;
   HostMovePointPolar(base.x, base.y, angle + turn, D, &c1.x, &c1.y);
   HostMovePointPolar(base.x, base.y, angle + turn - 180.0, D, &c2.x, &c2.y);
-  Triangle(command, apex, c1, c2, style);
+  Triangle(context, apex, c1, c2, style);
   SetFourth(p, e2);
 }
 
-void DrawGrille(CDocVent* command, ElementParams* p, int systemKind,
+void DrawGrille(const DocContext* context, ElementParams* p, int systemKind,
                 short style) {
   const double rise = std::fabs(p->end[0].z - p->end[1].z);
   if (rise < 0.1) LowerElevationsByHalfHeight(p);
   double S = 0, La = 0;
-  TerminalTriangleSize(TextHeight(), ViewScaleOf(command), &S, &La);
+  TerminalTriangleSize(TextHeight(), ViewScaleOf(context), &S, &La);
   const CPointXYZ e1 = EndPoint(*p, 0), e2 = EndPoint(*p, 1);
   CPointXYZ K;
   if (rise > 0.1)
@@ -262,26 +265,26 @@ void DrawGrille(CDocVent* command, ElementParams* p, int systemKind,
   CPointXYZ c1, c2;
   PointAlongSegmentRec(base.x, base.y, base.z, K.x, K.y, K.z, &c1, D / 2);
   PointAlongSegmentRec(c1.x, c1.y, c1.z, base.x, base.y, base.z, &c2, D);
-  Triangle(command, apex, c2, c1, style);
+  Triangle(context, apex, c2, c1, style);
   CPointXYZ mid;
   PointAlongSegmentRec(e1.x, e1.y, e1.z, e2.x, e2.y, e2.z, &mid, w / 2);
   SetEnd(p, 2, mid);
   SetFourth(p, mid);
 }
 
-void DrawChamber(CDocVent* command, ElementParams* p, short style) {
+void DrawChamber(const DocContext* context, ElementParams* p, short style) {
   double z1 = p->end[0].z, z2 = p->end[1].z, z3 = p->end[2].z;
   LowerLevelPairByHalfHeight(&z1, &z3, p->end[0].B);
   LowerLevelPairByHalfHeight(&z2, &z3, p->end[1].B);
   p->end[0].z = z1;
   p->end[1].z = z2;
   p->end[2].z = z3;
-  Segment(command, EndPoint(*p, 0), EndPoint(*p, 2), style);
-  Segment(command, EndPoint(*p, 2), EndPoint(*p, 1), style);
+  Segment(context, EndPoint(*p, 0), EndPoint(*p, 2), style);
+  Segment(context, EndPoint(*p, 2), EndPoint(*p, 1), style);
   SetFourth(p, EndPoint(*p, 2));
 }
 
-void DrawDuctFan(CDocVent* command, int type, ElementParams* p) {
+void DrawDuctFan(const DocContext* context, int type, ElementParams* p) {
   if (type == kRoundDuctFan) {
     p->end[0].B = p->end[0].A;
     const CPointXYZ e1 = EndPoint(*p, 0), e2 = EndPoint(*p, 1);
@@ -297,13 +300,13 @@ void DrawDuctFan(CDocVent* command, int type, ElementParams* p) {
   if (p->end[0].B > p->end[0].A) p->end[0].A = p->end[0].B;
   if (type == kRectDuctFan && p->binding == 0 && p->end[0].B > 0.1)
     LowerElevationsByHalfHeight(p);
-  DrawDuctFanAxonometry(command, type, *p);
+  DrawDuctFanAxonometry(context, type, *p);
 }
 
 }  // namespace
 
-HostRef DrawSegment3D(CDocVent*, double x1, double y1, double z1, double x2,
-                      double y2, double z2, short style) {
+HostRef DrawSegment3D(const DocContext*, double x1, double y1, double z1,
+                      double x2, double y2, double z2, short style) {
   double u1 = 0, v1 = 0, u2 = 0, v2 = 0;
   ObliquePoint(&u1, &v1, x1, y1, z1);
   ObliquePoint(&u2, &v2, x2, y2, z2);
@@ -348,7 +351,7 @@ void DrawRoundedCorner3D(CPointXYZ p1, CPointXYZ corner, CPointXYZ p2,
   DrawRoundedCorner(u1, v1, uc, vc, v2, u2, style);
 }
 
-void DrawElbowAxonometry(CDocVent*, ElementParams* record, int style) {
+void DrawElbowAxonometry(const DocContext*, ElementParams* record, int style) {
   DrawRoundedCorner3D(EndPoint(*record, 0), EndPoint(*record, 2),
                       EndPoint(*record, 1), style);
 }
@@ -377,53 +380,53 @@ void TerminalTriangleSize(double textHeight, double viewScale, double* S,
   *La = 1.75 * s;
 }
 
-bool DrawElementAxonometry(CDocVent* command, int type, ElementParams* p,
-                           int systemKind, short style) {
+bool DrawElementAxonometry(const DocContext* context, int type,
+                           ElementParams* p, int systemKind, short style) {
   switch (ElemTypeFacts(type).axonometry) {
     case AxonDrawer::kStraight:
-      DrawStraight(command, p, style);
+      DrawStraight(context, p, style);
       return true;
     case AxonDrawer::kElbow:
-      DrawElbow(command, type, p, style);
+      DrawElbow(context, type, p, style);
       return true;
     case AxonDrawer::kTee:
-      DrawTee(command, p, style);
+      DrawTee(context, p, style);
       return true;
     case AxonDrawer::kTransition:
-      DrawTransition(command, type, p, style);
+      DrawTransition(context, type, p, style);
       return true;
     case AxonDrawer::kDiffuser:
-      DrawDiffuser(command, p, systemKind, style);
+      DrawDiffuser(context, p, systemKind, style);
       return true;
     case AxonDrawer::kDamper:
-      DrawDamper(command, type, p);
+      DrawDamper(context, type, p);
       return true;
     case AxonDrawer::kRadialFan:
       DrawRadialFanAxonometry(*p);
       return true;
     case AxonDrawer::kTap:
-      DrawTap(command, type, p, style);
+      DrawTap(context, type, p, style);
       return true;
     case AxonDrawer::kGrille:
-      DrawGrille(command, p, systemKind, style);
+      DrawGrille(context, p, systemKind, style);
       return true;
     case AxonDrawer::kChamber:
-      DrawChamber(command, p, style);
+      DrawChamber(context, p, style);
       return true;
     case AxonDrawer::kAxialFan:
-      DrawFanBodyAxonometry(command, kAxialFan, *p);
+      DrawFanBodyAxonometry(context, kAxialFan, *p);
       return true;
     case AxonDrawer::kRoofFan:
       if (p->mat.code == 0)
-        DrawRoofFanAxonometry(command, *p);
+        DrawRoofFanAxonometry(context, *p);
       else
-        DrawFanBodyAxonometry(command, kRoofFan, *p);
+        DrawFanBodyAxonometry(context, kRoofFan, *p);
       return true;
     case AxonDrawer::kDuctFan:
-      DrawDuctFan(command, type, p);
+      DrawDuctFan(context, type, p);
       return true;
     case AxonDrawer::kSilencer:
-      DrawSilencerAxonometry(command, p);
+      DrawSilencerAxonometry(context, p);
       return true;
     case AxonDrawer::kNone:
       return false;

@@ -10,12 +10,12 @@
 #include "gdraft5.h"
 #include "point3d.h"
 
-class CDocVent;
+class DocContext;
 
 // One host line between the projections of two points; nothing (0) for
 // coincident projections or a point that is not finite.
-HostRef DrawSegment3D(CDocVent* command, double x1, double y1, double z1,
-                      double x2, double y2, double z2, short style);
+HostRef DrawSegment3D(const DocContext* context, double x1, double y1,
+                      double z1, double x2, double y2, double z2, short style);
 // A corner in drawing coordinates P1 = (x1, y1), C = (xc, yc), P2 =
 // (x2, y2), rounded: the shorter leg becomes an arc tangent to both legs,
 // the rest of the longer leg a line.  Legs on one line draw both legs as
@@ -29,7 +29,8 @@ void DrawCornerArc(double x1, double y1, double xc, double yc, double y2,
 void DrawRoundedCorner3D(CPointXYZ p1, CPointXYZ corner, CPointXYZ p2,
                          int style);
 // The elbow's corner: end 1 around end 3 (where the legs meet) to end 2.
-void DrawElbowAxonometry(CDocVent* command, ElementParams* record, int style);
+void DrawElbowAxonometry(const DocContext* context, ElementParams* record,
+                         int style);
 // A rectangular section (end 1's B at least 0.1) lowers the insertion
 // point, the three ends and the fourth point by half of end 1's B.
 void LowerElevationsByHalfHeight(ElementParams* record);
@@ -40,8 +41,8 @@ void LowerLevelPairByHalfHeight(double* pz, double* qz, double h);
 // changed as it is drawn: elevations lowered, end 3 or the fourth point
 // moved), false for any other type, which draws nothing.  `systemKind` 0
 // exhaust, 1 supply; `style` the element's line style.
-bool DrawElementAxonometry(CDocVent* command, int type, ElementParams* record,
-                           int systemKind, short style);
+bool DrawElementAxonometry(const DocContext* context, int type,
+                           ElementParams* record, int systemKind, short style);
 // Size S and length La of an air terminal's direction triangle for a
 // leader text height and a view scale.
 void TerminalTriangleSize(double textHeight, double viewScale, double* S,
@@ -49,8 +50,10 @@ void TerminalTriangleSize(double textHeight, double viewScale, double* S,
 
 // Symbols of the equipment, all in line style 1.
 void DrawRadialFanAxonometry(ElementParams record);
-void DrawFanBodyAxonometry(CDocVent* command, int type, ElementParams record);
-void DrawRoofFanAxonometry(CDocVent* command, ElementParams record);
-void DrawDuctFanAxonometry(CDocVent* command, int type, ElementParams record);
+void DrawFanBodyAxonometry(const DocContext* context, int type,
+                           ElementParams record);
+void DrawRoofFanAxonometry(const DocContext* context, ElementParams record);
+void DrawDuctFanAxonometry(const DocContext* context, int type,
+                           ElementParams record);
 // Also sets the record's fourth point to the middle of the silencer.
-void DrawSilencerAxonometry(CDocVent* command, ElementParams* record);
+void DrawSilencerAxonometry(const DocContext* context, ElementParams* record);

@@ -12,6 +12,7 @@
 #include "akson.h"
 #include "cdic.h"
 #include "dlg.h"
+#include "doccontext.h"
 #include "docmarks.h"
 #include "docmaterials.h"
 #include "docsheet.h"
@@ -76,8 +77,8 @@ using SystemElementVisit =
 
 // Walks the elements (types 1..30) of the system's layers, hidden layers
 // opened for the walk; an element whose block does not read is counted in
-// the command and passed over.
-void WalkSystemLayers(CDocVent* command, int kind, int number,
+// the context and passed over.
+void WalkSystemLayers(DocContext* context, int kind, int number,
                       const SystemElementVisit& visit) {
   for (HostRef layer : Walk(HIK_LAYERS, 0)) {
     HostLayerRecord rec{};
@@ -102,7 +103,7 @@ void WalkSystemLayers(CDocVent* command, int kind, int number,
         const bool insulated = GlobalVent->ReadElementParams(
             type, object, &record, true, true, &read);
         if (!read) {
-          command->NoteUnreadable(type, object);
+          context->NoteUnreadable(type, object);
           continue;
         }
         if (section == 1) SectionToModel(&record, angle);
@@ -118,13 +119,13 @@ void WalkSystemLayers(CDocVent* command, int kind, int number,
 
 // 107: each element drawn into a macro object of its own that keeps the
 // record as drawn, with its designation.
-void DrawSystem(CDocVent* command, int kind, int number, short style) {
+void DrawSystem(DocContext* context, int kind, int number, short style) {
   std::set<std::string> marks;
   WalkSystemLayers(
-      command, kind, number,
+      context, kind, number,
       [&](HostRef, int type, ElementParams* record, int, bool insulated) {
         HostBeginMacro(1);
-        const bool store = DrawElementAxonometry(command, type, record, kind,
+        const bool store = DrawElementAxonometry(context, type, record, kind,
                                                  insulated ? style : 1);
         const HostRef macro = HostEndCompound();
         if (!store || !macro) return;
@@ -132,22 +133,22 @@ void DrawSystem(CDocVent* command, int kind, int number, short style) {
         const std::string title = DicString(ids::kLibraryTitleText);
         HostWriteMacroData(macro, record, sizeof *record, kLibraryPath,
                            title.c_str(), type);
-        DesignateDiagramElement(command, type, *record, &marks);
+        DesignateDiagramElement(context, type, *record, &marks);
       });
 }
 
 // 115: the calculation nodes of every element, each element's node
 // attribute renewed; the number of nodes made.
-int MakeSystemNodes(CDocVent* command, int kind, int number,
+int MakeSystemNodes(DocContext* context, int kind, int number,
                     PrsNodeList* elements, PrsNodeList* taps) {
   int made = 0, counter = 1;
   WalkSystemLayers(
-      command, kind, number,
+      context, kind, number,
       [&](HostRef object, int type, ElementParams* record, int layer, bool) {
         HostBeginMacro(1);
-        FindPrsNodeAttr(command, object, true);
+        FindPrsNodeAttr(context, object, true);
         for (short part = 1; part <= 3; ++part)
-          if (ElementToPrsNode(command, type, part, counter, object, *record,
+          if (ElementToPrsNode(context, type, part, counter, object, *record,
                                layer, elements, taps, true))
             ++made;
         ++counter;
@@ -163,7 +164,7 @@ void ShowNotSaved(const std::string& path) {
 
 }  // namespace
 
-bool DesignateDiagramElement(CDocVent* command, int type, ElementParams p,
+bool DesignateDiagramElement(DocContext* context, int type, ElementParams p,
                              std::set<std::string>* marks) {
   const DesignationRule rule = ElemTypeFacts(type).designation;
   switch (rule) {
@@ -185,7 +186,7 @@ bool DesignateDiagramElement(CDocVent* command, int type, ElementParams p,
     case DesignationRule::kByMark: {
       if (rule == DesignationRule::kGrille) {
         const double scale =
-            command && command->viewScale > 0 ? command->viewScale : 1.0;
+            context && context->viewScale > 0 ? context->viewScale : 1.0;
         CPointXYZ m;
         PointAlongSegmentRec(p.end[0].x, p.end[0].y, p.end[0].z, p.end[1].x,
                              p.end[1].y, p.end[1].z, &m, 1.75 / scale);
@@ -200,7 +201,7 @@ bool DesignateDiagramElement(CDocVent* command, int type, ElementParams p,
     case DesignationRule::kNone:
       return false;
   }
-  return DrawDesignation(command, type, p, kOnAxonometric, 0) != 0;
+  return DrawDesignation(context, type, p, kOnAxonometric, 0) != 0;
 }
 
 void SectionToModel(ElementParams* p, double angle) {
@@ -235,8 +236,9 @@ std::string AxonometricDiagramPath(int kind, int number, bool fragment) {
   return path + (fragment ? ".frw" : ".cdw");
 }
 
-int BuildAxonometricDiagram(CDocVent* command, ParamView view, int commandId) {
-  if (!command->CheckDocumentKind(0, true)) return 0;
+int BuildAxonometricDiagram(DocContext* context, ParamView view,
+                            int commandId) {
+  if (!context->command.DocumentKindIs(0, true)) return 0;
   const bool network = commandId == 115;
   const int kind = view.kind, number = view.number;
   const HostRef model = HostActiveDocument(1);
@@ -255,7 +257,7 @@ int BuildAxonometricDiagram(CDocVent* command, ParamView view, int commandId) {
       ShowLongPathMessage(nodeFile.c_str());
       return 0;
     }
-    ReadMaterials(command);
+    ReadMaterials(context);
   }
   const std::string path = network
                                ? PrsSchemePath(kind, number, fragment)
@@ -274,9 +276,9 @@ int BuildAxonometricDiagram(CDocVent* command, ParamView view, int commandId) {
   HostRef group = HostOpenGroup(1);
   const short style = InsulationStyle();
   if (network)
-    nodes = MakeSystemNodes(command, kind, number, &elements, &taps);
+    nodes = MakeSystemNodes(context, kind, number, &elements, &taps);
   else
-    DrawSystem(command, kind, number, style);
+    DrawSystem(context, kind, number, style);
   HostCloseGroup();
   HostSetCurrentLayer(currentNumber);
   if (HostGroupCount(group) == 0) {
@@ -297,7 +299,7 @@ int BuildAxonometricDiagram(CDocVent* command, ParamView view, int commandId) {
     CopyText(call.rec.nodeFile, nodeFile.c_str());
     call.rec.nodeCount = nodes;
     handedOver =
-        BuildPrsNetwork(command, std::move(call), elements, taps, true);
+        BuildPrsNetwork(context, std::move(call), elements, taps, true);
     HostCloseGroup();
     HostReleaseGroup(group);
     group = networkGroup;
@@ -329,8 +331,7 @@ int BuildAxonometricDiagram(CDocVent* command, ParamView view, int commandId) {
   HostSetCurrentLayer(0);
   // The diagram keeps the project's configuration, so that the commands
   // that annotate it run there without asking for one.
-  if (command->CreateProjectConfigType())
-    command->AccessProjectConfig(&GlobalVent->ProjConfig(), false);
+  context->command.KeepProjectConfig();
   char designation[255] = {};
   SystemDesignation(nullptr, designation, kind, number);
   FillTitleBlock(nullptr, designation, kTitleAxonometric, 0.0);

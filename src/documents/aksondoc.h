@@ -10,15 +10,17 @@
 #include "configrec.h"
 #include "elemparams.h"
 
-class CDocVent;
+class DocContext;
 
 // 1 when the diagram was built and saved, 0 otherwise.
-int BuildAxonometricDiagram(CDocVent* command, ParamView view, int command_id);
+int BuildAxonometricDiagram(DocContext* context, ParamView view,
+                            int command_id);
 // The designation of an element just stored in the diagram, by its type:
 // flagged straight ducts, fans always, terminals, dampers, chambers and
 // silencers once for each catalogue mark (`marks` holds the marks already
 // designated).  True when one was drawn.
-bool DesignateDiagramElement(CDocVent* command, int type, ElementParams record,
+bool DesignateDiagramElement(DocContext* context, int type,
+                             ElementParams record,
                              std::set<std::string>* marks);
 // Brings the points of a record on a vertical-section layer whose section
 // angle is `angle` back into model coordinates.

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "cdic.h"
+#include "doccontext.h"
 #include "docmarks.h"
-#include "docvent.h"
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
@@ -115,9 +115,9 @@ bool SchemeTypeTakes(int type, const ElementParams& p, int mode) {
   }
 }
 
-HostRef DrawElevationMark(CDocVent* command, int type, ElementParams p) {
+HostRef DrawElevationMark(DocContext* context, int type, ElementParams p) {
   const double scale =
-      command && command->viewScale > 0 ? command->viewScale : 1.0;
+      context && context->viewScale > 0 ? context->viewScale : 1.0;
   const double h = GlobalVent->LibConfig().length3 / scale;
   DocKindAttr shift{};
   GlobalVent->AccessDocKind(&shift, true);
@@ -177,7 +177,7 @@ HostRef DrawElevationMark(CDocVent* command, int type, ElementParams p) {
   return mark;
 }
 
-int MarkSchemeElement(CDocVent* command, int mode, int menuCommand, double x,
+int MarkSchemeElement(DocContext* context, int mode, int menuCommand, double x,
                       double y, int dynamic) {
   if (dynamic) return 1;
   if (menuCommand == 0) return 0;
@@ -202,16 +202,16 @@ int MarkSchemeElement(CDocVent* command, int mode, int menuCommand, double x,
   }
   SetDesignation(&record, true);
   if (mode == kSchemeElevationMark)
-    DrawElevationMark(command, type, record);
+    DrawElevationMark(context, type, record);
   else
-    DrawDesignation(command, type, record, kOnAxonometric, 1);
+    DrawDesignation(context, type, record, kOnAxonometric, 1);
   return 1;
 }
 
 namespace {
 
 struct SchemePick {
-  CDocVent* command;
+  DocContext* context;
   int mode;
 };
 
@@ -219,14 +219,14 @@ int HOSTCALLBACK CallBackForAkson(int command, double* x, double* y,
                                   RequestInfo* info, void*, int dynamic) {
   auto* pick = info ? static_cast<SchemePick*>(info->user) : nullptr;
   if (!pick || !x || !y) return 0;
-  return MarkSchemeElement(pick->command, pick->mode, command, *x, *y, dynamic);
+  return MarkSchemeElement(pick->context, pick->mode, command, *x, *y, dynamic);
 }
 
 }  // namespace
 
-bool PlaceSchemeMarks(CDocVent* command, int commandNumber) {
-  if (!command->CheckDocumentKind(2, true)) return false;
-  SchemePick pick{command, commandNumber == 112 ? kSchemeElevationMark
+bool PlaceSchemeMarks(DocContext* context, int commandNumber) {
+  if (!context->command.DocumentKindIs(2, true)) return false;
+  SchemePick pick{context, commandNumber == 112 ? kSchemeElevationMark
                                                 : kSchemeDesignation};
   const std::string title =
       DicString(commandNumber == 112 ? ids::kSchemeElevationTitle

@@ -8,7 +8,7 @@
 #include "elemparams.h"
 #include "gdraft5.h"
 
-class CDocVent;
+class DocContext;
 
 // The annotation a pick asks for.
 enum : int16_t { kSchemeElevationMark = 1, kSchemeDesignation = 2 };
@@ -33,9 +33,9 @@ bool SchemeTypeTakes(int type, const ElementParams& record, int mode);
 // Draws the elevation mark of a diagram element at the cursor (straight
 // runs) or at its end; 0 when the type takes none, there is no cursor
 // position or the geometry gives no point.
-HostRef DrawElevationMark(CDocVent* command, int type, ElementParams record);
+HostRef DrawElevationMark(DocContext* context, int type, ElementParams record);
 // One event of the pick request of commands 111 and 112; 0 ends it.
-int MarkSchemeElement(CDocVent* command, int mode, int menuCommand, double x,
+int MarkSchemeElement(DocContext* context, int mode, int menuCommand, double x,
                       double y, int dynamic);
 // Commands 111 (designations) and 112 (elevation marks) on a diagram.
-bool PlaceSchemeMarks(CDocVent* command, int commandNumber);
+bool PlaceSchemeMarks(DocContext* context, int commandNumber);

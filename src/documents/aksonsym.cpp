@@ -84,7 +84,7 @@ bool FinitePoints(const ElementParams& p) {
 
 }  // namespace
 
-void DrawFanBodyAxonometry(CDocVent*, int type, ElementParams p) {
+void DrawFanBodyAxonometry(const DocContext*, int type, ElementParams p) {
   if (!FinitePoints(p)) return;
   const double r = p.end[0].A / 2, d = 2 * r / 3;
   const CPointXYZ e1 = End(p, 0), e2 = End(p, 1), e3 = End(p, 2);
@@ -123,7 +123,7 @@ void DrawFanBodyAxonometry(CDocVent*, int type, ElementParams p) {
   DrawObliqueArrow(apex.x, apex.y, apex.z, G.x, G.y, G.z, &side, 1.0);
 }
 
-void DrawRoofFanAxonometry(CDocVent*, ElementParams p) {
+void DrawRoofFanAxonometry(const DocContext*, ElementParams p) {
   if (!FinitePoints(p)) return;
   const double r = p.end[0].A / 2;
   const CPointXYZ e1 = End(p, 0), e2 = End(p, 1), e3 = End(p, 2);
@@ -148,7 +148,7 @@ void DrawRoofFanAxonometry(CDocVent*, ElementParams p) {
   DrawObliqueArrow(apex.x, apex.y, apex.z, G.x, G.y, G.z, &side, 1.0);
 }
 
-void DrawDuctFanAxonometry(CDocVent*, int, ElementParams p) {
+void DrawDuctFanAxonometry(const DocContext*, int, ElementParams p) {
   if (!FinitePoints(p)) return;
   const CPointXYZ e1 = End(p, 0), e2 = End(p, 1), e3 = End(p, 2);
   const CPointXYZ P4 = Fourth(p);
@@ -223,7 +223,7 @@ void DrawRadialFanAxonometry(ElementParams p) {
   }
 }
 
-void DrawSilencerAxonometry(CDocVent*, ElementParams* p) {
+void DrawSilencerAxonometry(const DocContext*, ElementParams* p) {
   int purpose = 0, design = 0, rest = 0;
   SplitCodeDigits(p->variant, &purpose, &design, &rest);
   const CPointXYZ e1 = End(*p, 0), e2 = End(*p, 1), e3 = End(*p, 2);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cdic.h"
+#include "doccontext.h"
 #include "doclayers.h"
-#include "docvent.h"
 #include "drawjournal.h"
 #include "element.h"
 #include "elemtypes.h"
@@ -61,7 +61,7 @@ void Oblique(double x, double y, double z, double* u, double* v) {
 int HOSTCALLBACK CallBackSetPacx(int command, double* x, double* y,
                                  RequestInfo* info, void* preview,
                                  int dynamic) {
-  auto* self = info ? static_cast<CDocVent*>(info->user) : nullptr;
+  auto* self = info ? static_cast<DocContext*>(info->user) : nullptr;
   if (!self) return 0;
   return ToggleDuctAirFlowMark(self, command, *x, *y, info, preview, dynamic);
 }
@@ -82,7 +82,7 @@ bool AskCorner(int step, int prompt, double* x, double* y,
 
 // The frame selection of the air-flow request: the ducts inside it take
 // the answer to 633.
-void MarkByFrame(CDocVent* command) {
+void MarkByFrame(DocContext* context) {
   double x1 = 0, y1 = 0;
   if (!AskCorner(ids::kFirstCornerText, ids::kFirstCornerPrompt, &x1, &y1,
                  nullptr))
@@ -99,9 +99,9 @@ void MarkByFrame(CDocVent* command) {
   HostCloseGroup();
   HostSelectByFrame(group, 1, x1, y1, x2, y2);
   HostSelectByFrame(0, 1, x1, y1, x2, y2);
-  if (HostGroupCount(group) > 0 && SetDuctMarks(command, group, -1, 0)) {
+  if (HostGroupCount(group) > 0 && SetDuctMarks(context, group, -1, 0)) {
     const int answer = AskLibraryQuestion(ids::kAskAirFlowMarksText);
-    if (answer >= 0) SetDuctMarks(command, group, answer == 1 ? 1 : 0, 1);
+    if (answer >= 0) SetDuctMarks(context, group, answer == 1 ? 1 : 0, 1);
   }
   HostReleaseGroup(group);
   HostReleaseGroup(0);
@@ -147,11 +147,11 @@ bool TakesDesignation(int type, const ElementParams& record) {
   return false;
 }
 
-HostRef DrawDesignation(CDocVent* command, int type, ElementParams record,
+HostRef DrawDesignation(DocContext* context, int type, ElementParams record,
                         int16_t placement, uint8_t cursor) {
   if (!TakesDesignation(type, record)) return 0;
   const double scale =
-      command && command->viewScale > 0 ? command->viewScale : 1.0;
+      context && context->viewScale > 0 ? context->viewScale : 1.0;
   const double length = GlobalVent->LibConfig().leaderLength / scale;
   double ax = record.x4, ay = record.y4, dx = 0, dy = 0;
   if (placement == kOnFloorPlan) {
@@ -204,11 +204,11 @@ HostRef DrawDesignation(CDocVent* command, int type, ElementParams record,
   const HostRef made = HostCreateLeader(&leader);
   // The host copies the texts and points into the leader.
   for (HostRef a : {items, lines, points, branches}) HostArrayDelete(a);
-  if (made && command) command->drawnLeaders.insert(made);
+  if (made && context) context->drawnLeaders.insert(made);
   return made;
 }
 
-bool SetDuctMarks(CDocVent*, HostRef container, int value, int highlight) {
+bool SetDuctMarks(DocContext*, HostRef container, int value, int highlight) {
   bool found = false;
   for (HostRef object : ObjectsOf(HIK_MACROS, container)) {
     const int32_t type = GlobalVent->GetElementType(object);
@@ -228,38 +228,38 @@ bool SetDuctMarks(CDocVent*, HostRef container, int value, int highlight) {
   return found;
 }
 
-void AskSelectionDesignations(CDocVent* command) {
+void AskSelectionDesignations(DocContext* context) {
   if (HostGroupCount(0) <= 0) return;
   HostNameGroup(0, kSelectionName);
   const HostRef group = HostNamedGroup(kSelectionName);
   if (!group) return;
-  if (SetDuctMarks(command, group, -1, 0)) {
+  if (SetDuctMarks(context, group, -1, 0)) {
     const std::string text = DicString(ids::kAskSelectionText);
     const int answer = HostAskYesNoCancel(text.c_str());
-    if (answer >= 0) SetDuctMarks(command, group, answer == 1 ? 1 : 0, 0);
+    if (answer >= 0) SetDuctMarks(context, group, answer == 1 ? 1 : 0, 0);
   }
   HostReleaseGroup(group);
 }
 
-bool MarkFloorPlanView(CDocVent* command) {
-  AskSelectionDesignations(command);
+bool MarkFloorPlanView(DocContext* context) {
+  AskSelectionDesignations(context);
   const HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
   if (!layer) return false;
-  SetDuctMarks(command, layer, -1, 1);
-  return command->MarkAirFlows();
+  SetDuctMarks(context, layer, -1, 1);
+  return MarkAirFlows(context);
 }
 
-bool MarkFloorPlanViews(CDocVent* command, vcl::TStringList* layers) {
-  AskSelectionDesignations(command);
+bool MarkFloorPlanViews(DocContext* context, vcl::TStringList* layers) {
+  AskSelectionDesignations(context);
   for (int i = 0; layers && i < layers->Count(); ++i) {
     const HostRef layer =
         HostLayerByNumber(std::atoi(layers->Strings(i).c_str()));
-    if (layer) SetDuctMarks(command, layer, -1, 1);
+    if (layer) SetDuctMarks(context, layer, -1, 1);
   }
-  return command->MarkAirFlows();
+  return MarkAirFlows(context);
 }
 
-bool CDocVent::MarkAirFlows() {
+bool MarkAirFlows(DocContext* context) {
   const std::string title = DicString(ids::kAirFlowTitle),
                     prompt = DicString(ids::kAirFlowPrompt);
   for (;;) {
@@ -268,31 +268,31 @@ bool CDocVent::MarkAirFlows() {
     info.prompt = prompt.c_str();
     info.menu = kAirFlowMenu;
     info.callback = CallBackSetPacx;
-    info.user = this;
-    markState_ = kMarkIdle;
+    info.user = context;
+    context->markMode = kMarkIdle;
     double x = 0, y = 0;
     HostCursorProcess(&info, &x, &y, nullptr);
-    const int16_t mode = markState_;
-    markState_ = kMarkIdle;
+    const int16_t mode = context->markMode;
+    context->markMode = kMarkIdle;
     if (mode == kMarkBuild) return true;
     if (mode == kMarkFrame) {
-      MarkByFrame(this);
+      MarkByFrame(context);
       continue;
     }
     return AskYesNoId(ids::kBuildPlanQuestion);
   }
 }
 
-int ToggleDuctAirFlowMark(CDocVent* command, int menuCommand, double x,
+int ToggleDuctAirFlowMark(DocContext* context, int menuCommand, double x,
                           double y, RequestInfo*, void*, int dynamic) {
   // A cursor move keeps the request going: the host ends a request on any
   // 0 its callback returns, and the pass would end before the first pick.
   if (dynamic) return 1;
   if (menuCommand == 0) return 0;
   if (menuCommand == 2 || menuCommand == 3 || menuCommand == 4) {
-    command->SetMarkMode(menuCommand == 2   ? kMarkFrame
-                         : menuCommand == 3 ? kMarkBuild
-                                            : kMarkStop);
+    context->markMode = menuCommand == 2   ? kMarkFrame
+                        : menuCommand == 3 ? kMarkBuild
+                                           : kMarkStop;
     return 0;
   }
   if (menuCommand != -1) return 1;
@@ -317,11 +317,11 @@ int ToggleDuctAirFlowMark(CDocVent* command, int menuCommand, double x,
   return 1;
 }
 
-void DeleteLayerLeaders(CDocVent* command, HostRef layer) {
-  if (!command || !layer) return;
+void DeleteLayerLeaders(DocContext* context, HostRef layer) {
+  if (!context || !layer) return;
   for (HostRef o : ObjectsOf(HIK_LEADERS, layer)) {
-    if (!command->drawnLeaders.count(o)) continue;
+    if (!context->drawnLeaders.count(o)) continue;
     DeleteDrawingObject(o);
-    command->drawnLeaders.erase(o);
+    context->drawnLeaders.erase(o);
   }
 }

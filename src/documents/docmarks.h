@@ -9,7 +9,7 @@
 #include "elemparams.h"
 #include "gdraft5.h"
 
-class CDocVent;
+class DocContext;
 
 namespace vcl {
 class TStringList;
@@ -71,24 +71,26 @@ bool TakesDesignation(int type, const ElementParams& record);
 // the type takes none or (cursor set, straight duct) there is no cursor
 // position.  The leader is remembered by the command, which deletes only
 // the leaders it drew.
-HostRef DrawDesignation(CDocVent* command, int type, ElementParams record,
+HostRef DrawDesignation(DocContext* context, int type, ElementParams record,
                         int16_t placement, uint8_t cursor);
 
 // Walks the straight ducts of a layer or group: value 0 or 1 writes the
 // designation flag, -1 writes nothing; highlight nonzero shows the flagged
 // ducts, 0 switches every highlight off.  True when there is a straight
 // duct in the container.
-bool SetDuctMarks(CDocVent* command, HostRef container, int value,
+bool SetDuctMarks(DocContext* context, HostRef container, int value,
                   int highlight);
 // The question about the selected ducts (570) when the selection holds one.
-void AskSelectionDesignations(CDocVent* command);
+void AskSelectionDesignations(DocContext* context);
 // The marking pass on the current layer or on listed layers (numbers as
 // decimal text); true = build the plan.
-bool MarkFloorPlanView(CDocVent* command);
-bool MarkFloorPlanViews(CDocVent* command, vcl::TStringList* layers);
+bool MarkFloorPlanView(DocContext* context);
+bool MarkFloorPlanViews(DocContext* context, vcl::TStringList* layers);
+// The duct-picking request of the marking pass; true = build the plan.
+bool MarkAirFlows(DocContext* context);
 // One pick of the air-flow request.
-int ToggleDuctAirFlowMark(CDocVent* command, int menuCommand, double x,
+int ToggleDuctAirFlowMark(DocContext* context, int menuCommand, double x,
                           double y, RequestInfo* info, void* preview,
                           int dynamic);
 // Deletes the leaders this command drew on the layer; a user's leader stays.
-void DeleteLayerLeaders(CDocVent* command, HostRef layer);
+void DeleteLayerLeaders(DocContext* context, HostRef layer);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "docvent.h"
+#include "doccontext.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "nativepath.h"
@@ -76,18 +76,18 @@ std::vector<CParamMat> ParseMaterials(std::istream& in) {
   return out;
 }
 
-void ReadMaterials(CDocVent* command) {
+void ReadMaterials(DocContext* context) {
   char path[255];
   CopyText(path, kMaterialsFile);
   if (!GlobalVent->LocateFile(path)) return;
   std::ifstream in(NativeFilePath(path), std::ios::binary);
   if (!in) return;
-  command->materials = ParseMaterials(in);
+  context->materials = ParseMaterials(in);
 }
 
-int FindMaterial(const CDocVent* command, int code) {
-  for (size_t i = 0; i < command->materials.size(); ++i) {
-    const int32_t c = command->materials[i].code;
+int FindMaterial(const DocContext* context, int code) {
+  for (size_t i = 0; i < context->materials.size(); ++i) {
+    const int32_t c = context->materials[i].code;
     if (c == code) return static_cast<int>(i);
   }
   return -1;

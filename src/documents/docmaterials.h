@@ -7,12 +7,12 @@
 
 #include "elemparams.h"
 
-class CDocVent;
+class DocContext;
 
-// Fills the command's materials from Brisora.mtr; a file that is not found
+// Fills the context's materials from Brisora.mtr; a file that is not found
 // leaves the list as it was.
-void ReadMaterials(CDocVent* command);
+void ReadMaterials(DocContext* context);
 // The materials of a materials file's text, in file order.
 std::vector<CParamMat> ParseMaterials(std::istream& in);
 // Index of the first material with the code, -1 when none.
-int FindMaterial(const CDocVent* command, int code);
+int FindMaterial(const DocContext* context, int code);

@@ -14,6 +14,7 @@
 #include "convert.h"
 #include "cutrect.h"
 #include "dlg.h"
+#include "doccontext.h"
 #include "doclayers.h"
 #include "docmaterials.h"
 #include "docsheet.h"
@@ -62,7 +63,7 @@ class SpecTable {
  public:
   explicit SpecTable(bool summary) : summary_(summary) {}
 
-  void Add(CDocVent* command, int type, const ElementParams& p,
+  void Add(DocContext* context, int type, const ElementParams& p,
            const std::string& name, const std::string& second) {
     const bool metres = SpecOf(type).metres;
     const double length = p.L;
@@ -71,7 +72,7 @@ class SpecTable {
     if (!row) {
       firstOfName_.try_emplace(NameKey(name), rows_.size());
       rows_.push_back({type, name, second,
-                       DatabaseTitle(command, FieldText(p.database).c_str()),
+                       DatabaseTitle(context, FieldText(p.database).c_str()),
                        metres ? length / 1000.0 : 1.0, mass, area});
       return;
     }
@@ -171,7 +172,7 @@ void WriteRows(const SpecTable& table, bool summary, bool own) {
 
 // The texts of one element of the drawing; false when its block does not
 // read.
-bool ElementTexts(CDocVent* command, int type, HostRef object, bool summary,
+bool ElementTexts(DocContext* context, int type, HostRef object, bool summary,
                   bool own, ElementParams* record, std::string* name,
                   std::string* second) {
   char n[255] = {}, s[255] = {};
@@ -192,7 +193,7 @@ bool ElementTexts(CDocVent* command, int type, HostRef object, bool summary,
     bool read = false;
     GlobalVent->ReadElementParams(type, object, record, true, true, &read);
     if (!read) return false;
-    SpecificationRowText(command, type, *record, n, s, summary);
+    SpecificationRowText(context, type, *record, n, s, summary);
   }
   n[254] = s[254] = 0;
   *name = n;
@@ -215,12 +216,13 @@ std::string SpecificationPath(int kind, int number, bool summary) {
 
 }  // namespace
 
-int MakeSpecification(CDocVent* command, int kind, int number, bool summary) {
-  if (!command->CheckDocumentKind(0, true)) return 0;
-  return BuildSpecification(command, kind, number, summary);
+int MakeSpecification(DocContext* context, int kind, int number, bool summary) {
+  if (!context->command.DocumentKindIs(0, true)) return 0;
+  return BuildSpecification(context, kind, number, summary);
 }
 
-int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
+int BuildSpecification(DocContext* context, int kind, int number,
+                       bool summary) {
   const bool own = GlobalVent->CheckStyleLibrary();
   const HostRef model = HostActiveDocument(1);
   if (!model) {
@@ -239,13 +241,13 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
   WalkSystemElements(kind, number, summary, [&](HostRef, HostRef o, int type) {
     ElementParams record;
     std::string name, second;
-    if (!ElementTexts(command, type, o, summary, own, &record, &name,
+    if (!ElementTexts(context, type, o, summary, own, &record, &name,
                       &second)) {
-      command->NoteUnreadable(type, o);
+      context->NoteUnreadable(type, o);
       return;
     }
     ++elements;
-    table.Add(command, type, record, name, second);
+    table.Add(context, type, record, name, second);
   });
   if (elements == 0) {
     ShowLibraryMessage(ids::kNotBuiltText);
@@ -255,8 +257,8 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
   LibraryConfig& lib = GlobalVent->LibConfig();
   char located[255];
   CopyText(located, lib.styleLibrary);
-  if (!GlobalVent->LocateFile(located) && !command->styleLibraryReported) {
-    command->styleLibraryReported = true;
+  if (!GlobalVent->LocateFile(located) && !context->styleLibraryReported) {
+    context->styleLibraryReported = true;
     std::string file = FieldText(lib.styleLibrary);
     const size_t slash = file.find_last_of("\\/");
     if (slash != std::string::npos) file = file.substr(slash + 1);
@@ -286,7 +288,7 @@ int BuildSpecification(CDocVent* command, int kind, int number, bool summary) {
   return saved ? 1 : 0;
 }
 
-void SpecificationRowText(CDocVent* command, int type, ElementParams p,
+void SpecificationRowText(DocContext* context, int type, ElementParams p,
                           char* nameOut, char* secondOut, bool summary) {
   double A1 = p.end[0].A, B1 = p.end[0].B, A2 = p.end[1].A, B2 = p.end[1].B;
   const double A3 = p.end[2].A, B3 = p.end[2].B;
@@ -418,9 +420,9 @@ void SpecificationRowText(CDocVent* command, int type, ElementParams p,
   const bool noMaterial = SpecOf(type).noMaterial;
   const int32_t code = p.mat.code;
   const int index =
-      summary && !noMaterial && code != 0 ? FindMaterial(command, code) : -1;
+      summary && !noMaterial && code != 0 ? FindMaterial(context, code) : -1;
   if (index >= 0) {
-    const CParamMat& mat = command->materials[static_cast<size_t>(index)];
+    const CParamMat& mat = context->materials[static_cast<size_t>(index)];
     const std::string matName = FieldText(mat.name);
     second = "\r\n";
     if (type == kGrille) {
@@ -455,22 +457,18 @@ std::string ConnectionText(void*, short variant) {
          DicString(2531);
 }
 
-std::string DatabaseTitle(CDocVent* command, const char* database) {
+std::string DatabaseTitle(DocContext* context, const char* database) {
   const vcl::AnsiString name = database ? database : "";
-  if (command->databaseNames) {
-    const int i = command->databaseNames->IndexOf(name);
-    if (i >= 0 && command->databaseTitles &&
-        i < command->databaseTitles->Count())
-      return command->databaseTitles->Strings(i).c_str();
-  }
+  vcl::TStringList& names = context->databaseNames;
+  vcl::TStringList& titles = context->databaseTitles;
+  const int i = names.IndexOf(name);
+  if (i >= 0 && i < titles.Count()) return titles.Strings(i).c_str();
   std::string title = " ";
   char path[255] = {};
   if (GlobalVent->FindDatabase(name.c_str(), path))
     title = ReadDatabaseTitle(std::string(path) + ".pbd");
-  if (command->databaseNames && command->databaseTitles) {
-    command->databaseNames->Add(name);
-    command->databaseTitles->Add(title.c_str());
-  }
+  names.Add(name);
+  titles.Add(title.c_str());
   return title;
 }
 

@@ -6,20 +6,20 @@
 
 #include "elemparams.h"
 
-class CDocVent;
+class DocContext;
 
 // 1 when the document was made; 0 when the active document is no model.
-int MakeSpecification(CDocVent* command, int kind, int number, bool summary);
-int BuildSpecification(CDocVent* command, int kind, int number, bool summary);
+int MakeSpecification(DocContext* context, int kind, int number, bool summary);
+int BuildSpecification(DocContext* context, int kind, int number, bool summary);
 // The name text and, for a summary, the second text of one element (255
 // bytes each).
-void SpecificationRowText(CDocVent* command, int type, ElementParams record,
+void SpecificationRowText(DocContext* context, int type, ElementParams record,
                           char* name, char* second, bool summary);
 // "Заднее присоединение" for 0, "Левое/Правое ..." 1, "Верхнее/Нижнее ..." 2.
 std::string ConnectionText(void* ignored, short variant);
 // The title of a catalogue database, from the first line of its ".pbd"
-// (cached in the command for the whole command); " " when none.
-std::string DatabaseTitle(CDocVent* command, const char* database);
+// (cached in the context for the whole command); " " when none.
+std::string DatabaseTitle(DocContext* context, const char* database);
 // The title in the first line of a ".pbd" file (from its 23rd character);
 // " " when the file does not read or the line is shorter.
 std::string ReadDatabaseTitle(const std::string& pbdPath);

@@ -14,8 +14,8 @@
 #include "convert.h"
 #include "docmaterials.h"
 #include "docspec.h"
-#include "elemname.h"
 #include "flatpatv.h"
+#include "floorplan.h"
 #include "globalvent.h"
 #include "inputdlg.h"
 #include "layerattr.h"
@@ -47,14 +47,12 @@ constexpr const char* kSelectionName = "+";
 CDocVent::CDocVent() {
   LifetimeLog().push_back("+CDocVent");
   connectionsActive_ = 0;
-  databaseNames = new vcl::TStringList();
-  databaseTitles = new vcl::TStringList();
-  document = HostActiveDocument(1);
+  context_.document = HostActiveDocument(1);
   viewScale100 = 1.0;
-  if (document) ReadViewScale(&viewScale100);
+  if (context_.document) ReadViewScale(&viewScale100);
   viewScale100 *= 100.0;
-  viewScale = 1.0;
-  if (document) ReadViewScale(&viewScale);
+  context_.viewScale = 1.0;
+  if (context_.document) ReadViewScale(&context_.viewScale);
 }
 
 CDocVent::~CDocVent() {
@@ -63,30 +61,24 @@ CDocVent::~CDocVent() {
 }
 
 void CDocVent::Finish() {
-  delete databaseNames;
-  databaseNames = nullptr;
-  delete databaseTitles;
-  databaseTitles = nullptr;
+  context_.databaseNames.Clear();
+  context_.databaseTitles.Clear();
 }
 
-void CDocVent::NoteUnreadable(int type, HostRef object) {
-  ++unreadableElements;
-  // A drawing may hold many: the first ones are named, the count says all.
-  constexpr size_t kNamed = 20;
-  if (unreadableNames.size() < kNamed)
-    unreadableNames.push_back(ElementMessageName(type, object));
+bool CDocVent::DocumentKindIs(short kind, bool warn) {
+  return CheckDocumentKind(kind, warn);
 }
 
-void CDocVent::ReportUnreadable() {
-  if (unreadableElements <= 0) return;
-  std::string text = Dic->GetText(ids::kUnreadableElementsText).c_str();
-  text += " " + std::to_string(unreadableElements);
-  for (const std::string& name : unreadableNames) text += "\n" + name;
-  if (unreadableNames.size() < static_cast<size_t>(unreadableElements))
-    text += "\n...";
-  HostErrorMessage(text.c_str());
-  unreadableElements = 0;
-  unreadableNames.clear();
+void CDocVent::KeepProjectConfig() {
+  if (CreateProjectConfigType())
+    AccessProjectConfig(&GlobalVent->ProjConfig(), false);
+}
+
+void CDocVent::MarkFreeEndsNow() {
+  const uint8_t keep = connectionsActive_;
+  connectionsActive_ = 1;
+  MarkFreeEnds();
+  connectionsActive_ = keep;
 }
 
 void CDocVent::MakeUnfold() {
@@ -113,8 +105,8 @@ void CDocVent::MakeUnfold() {
     bool read = false;
     GlobalVent->ReadElementParams(type, object, &record, true, true, &read);
     if (!read) {
-      NoteUnreadable(type, object);
-      ReportUnreadable();
+      context_.NoteUnreadable(type, object);
+      context_.ReportUnreadable();
       continue;
     }
     char path[255] = {};
@@ -190,7 +182,7 @@ int CDocVent::ChangeElevation() {
     bool read = false;
     GlobalVent->ReadElementParams(type, object, &record, true, true, &read);
     if (!read) {
-      NoteUnreadable(type, object);
+      context_.NoteUnreadable(type, object);
       continue;
     }
     record.z = record.z + increment;
@@ -198,7 +190,7 @@ int CDocVent::ChangeElevation() {
     ++changed;
   }
   release();
-  ReportUnreadable();
+  context_.ReportUnreadable();
   if (changed == 0) {
     ShowLibraryMessage(ids::kElevationNotChangedText);
     return 0;
@@ -220,10 +212,18 @@ bool CDocVent::StartDatabaseEditorSplash() {
 }
 
 bool CDocVent::PlaceMarks(int command) {
-  return PlaceSchemeMarks(this, command);
+  return PlaceSchemeMarks(&context_, command);
 }
 
 void CDocVent::OpenDatabaseEditor() { RunDatabaseEditor(); }
+
+bool CDocVent::MakeFloorPlans() {
+  if (!CheckDocumentKind(0, true)) return false;
+  if (!ChooseDocumentSystems(this, 108)) return false;
+  BuildFloorPlans(&context_);
+  context_.ReportUnreadable();
+  return true;
+}
 
 bool CDocVent::MakeDocuments(int command) {
   if (!HostActiveDocument(1)) return false;
@@ -248,17 +248,18 @@ bool CDocVent::MakeDocuments(int command) {
       currentSystem_.number = view.number;
     }
     if (command == 107 || command == 115) {
-      BuildAxonometricDiagram(this, view, command);
+      BuildAxonometricDiagram(&context_, view, command);
     } else if (command == 109) {
-      MakeSpecification(this, currentSystem_.kind, currentSystem_.number,
+      MakeSpecification(&context_, currentSystem_.kind, currentSystem_.number,
                         false);
     } else if (command == 114) {
-      ReadMaterials(this);
-      MakeSpecification(this, currentSystem_.kind, currentSystem_.number, true);
+      ReadMaterials(&context_);
+      MakeSpecification(&context_, currentSystem_.kind, currentSystem_.number,
+                        true);
     }
     if (!lib.allSystems || command == 114) break;
   }
-  ReportUnreadable();
+  context_.ReportUnreadable();
   return true;
 }
 
@@ -341,8 +342,8 @@ bool ChooseDocumentSystems(CDocVent* command, int commandNumber) {
   command->SetCurrent(CListSysVnt{kind, number});
   const std::string path = FieldText(GlobalVent->ProjConfig().database);
   if (commandNumber == 108)
-    return RunFloorPlanDialog(path.c_str(), &command->levels,
-                              &command->systemLayers) != 0;
+    return RunFloorPlanDialog(path.c_str(), &command->Context().levels,
+                              &command->Context().systemLayers) != 0;
   return RunDocumentDialog(path.c_str(), commandNumber);
 }
 

@@ -2,10 +2,9 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
-#include "doclayers.h"
+#include "doccontext.h"
 #include "elemparams.h"
 #include "mainvent.h"
 
@@ -18,10 +17,11 @@ class CMainVent2 : public CMainVent {
   CMainVent2() = default;
 };
 
-// Commands 105, 107, 108, 109, 111, 112, 113, 114, 115 and 117: what they
-// share for one call (materials, database titles, the floor-plan choice,
-// the active document and its view scale).
-class CDocVent : public CMainVent2 {
+// Commands 105, 107, 108, 109, 111, 112, 113, 114, 115 and 117: runs the
+// command slot and makes the document context the builders share for the
+// call (the model document and its view scale, materials, floor-plan
+// choices); the database titles and notes of the command live there too.
+class CDocVent : public CMainVent2, private DocCommand {
  public:
   CDocVent();
   ~CDocVent() override;
@@ -37,44 +37,23 @@ class CDocVent : public CMainVent2 {
   // Command 105: 1 when elements were raised or lowered.
   int ChangeElevation();
 
-  std::vector<CParamMat> materials;
-  vcl::TStringList* databaseNames = nullptr;
-  vcl::TStringList* databaseTitles = nullptr;
-  HostRef document = 0;
-  std::vector<CListLayerLev> levels;
-  std::vector<CListLayerVent> systemLayers;
+  // What the builders of this command share.
+  DocContext& Context() { return context_; }
+  const DocContext& Context() const { return context_; }
+  // The scale of the active document's current view times 100 (100.0 when
+  // it does not read).
   double viewScale100 = 1.0;
-  double viewScale = 1.0;
-
-  // Elements left out because their data block does not read: noted
-  // while the command runs and told once, each named by type and place.
-  int unreadableElements = 0;
-  std::vector<std::string> unreadableNames;
-  void NoteUnreadable(int type, HostRef object);
-  void ReportUnreadable();
-
-  // The leaders this command drew (designations): only these are deleted
-  // again.
-  std::unordered_set<HostRef> drawnLeaders;
-  // The air-flow request of the marking pass before a floor plan: true =
-  // build the plan.
-  bool MarkAirFlows();
-  // Command 108: the plan of one system plan layer; 1 when it was saved.
-  int BuildViewFloorPlan(int layer, HostDocumentRecord record);
-  // Regenerates the elbows, tees and round ducts of a layer; 1 when the
-  // layer holds macro objects.
-  int RegenerateViewDucts(HostRef layer);
-  // Runs the free-end marks of the current layer with the connection
-  // registry active for that step.
-  void MarkFreeEndsNow();
-  // Text 612 (no style library) is told once per command.
-  bool styleLibraryReported = false;
-  // What the air-flow request's menu asked (frame, build, stop).
-  void SetMarkMode(int16_t mode) { markState_ = mode; }
 
   // The systems listed by the document-selection dialog.
   const std::vector<CListSysVnt>& Systems() const { return systems_; }
   void SetCurrent(const CListSysVnt& s) { currentSystem_ = s; }
+
+ private:
+  bool DocumentKindIs(short kind, bool warn) override;
+  void KeepProjectConfig() override;
+  void MarkFreeEndsNow() override;
+
+  DocContext context_{*this};
 };
 
 // Command 106: view planes.  On a plan layer the elements on a section line

@@ -9,6 +9,7 @@
 
 #include "cdic.h"
 #include "convert.h"
+#include "doccontext.h"
 #include "docmarks.h"
 #include "docsheet.h"
 #include "docspec.h"
@@ -98,7 +99,7 @@ HostRef NewPlanDocument(HostDocumentRecord record, uint8_t format,
 
 // Document kind with the shift, the database list, save, then close or
 // redraw; the model becomes active again.  False when it was not saved.
-bool FinishPlanDocument(CDocVent* command, HostRef doc, const SheetShift& s,
+bool FinishPlanDocument(DocContext* context, HostRef doc, const SheetShift& s,
                         const std::string& path) {
   DocKindAttr kind{};
   kind.kind = kFloorPlanKind;
@@ -113,8 +114,8 @@ bool FinishPlanDocument(CDocVent* command, HostRef doc, const SheetShift& s,
     HostCloseDocument(doc);
   else
     HostRedraw(2);
-  if (command->document && HostObjectExists(command->document))
-    HostSetObjParams(command->document, nullptr, 0, 1);
+  if (context->document && HostObjectExists(context->document))
+    HostSetObjParams(context->document, nullptr, 0, 1);
   return saved;
 }
 
@@ -150,9 +151,7 @@ std::string LevelPlanTitle(const std::string& level,
   return level + ". " + DicString(id) + " " + Joined(designations, ", ") + ".";
 }
 
-bool CDocVent::MakeFloorPlans() {
-  if (!CheckDocumentKind(0, true)) return false;
-  if (!ChooseDocumentSystems(this, 108)) return false;
+void BuildFloorPlans(DocContext* context) {
   const int current = HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER));
   const LibraryConfig& lib = GlobalVent->LibConfig();
   std::vector<CLayer> saved;
@@ -170,33 +169,31 @@ bool CDocVent::MakeFloorPlans() {
       HostSetObjParams(layer, &rec, sizeof rec, -1);
     }
   }
-  document = HostActiveDocument(1);
+  context->document = HostActiveDocument(1);
   HostDocumentRecord record{};
-  HostGetObjParams(document, &record, sizeof record, -1);
+  HostGetObjParams(context->document, &record, sizeof record, -1);
+  const std::vector<CListLayerLev>& levels = context->levels;
   HostRef last = 0;
   if (!levels.empty()) {
     for (size_t i = 0; i < levels.size(); ++i)
-      if (levels[i].chosen) last = BuildLevelFloorPlan(this, i, record);
+      if (levels[i].chosen) last = BuildLevelFloorPlan(context, i, record);
   } else if (lib.allSystems) {
     for (int number : planLayers) {
       HostSetCurrentLayer(number);
-      BuildViewFloorPlan(number, record);
+      BuildViewFloorPlan(context, number, record);
     }
   } else {
-    BuildViewFloorPlan(current, record);
-    ReportUnreadable();
-    return true;
+    BuildViewFloorPlan(context, current, record);
+    return;
   }
   for (const CLayer& l : saved)
     SetStateWord(l.number, static_cast<int16_t>(l.state));
   HostSetCurrentLayer(current);
   if (levels.size() == 1 && last && HostObjectExists(last))
     HostSetObjParams(last, nullptr, 0, 1);
-  ReportUnreadable();
-  return true;
 }
 
-int CDocVent::RegenerateViewDucts(HostRef layer) {
+int RegenerateViewDucts(HostRef layer) {
   const std::vector<HostRef> macros = ObjectsOf(HIK_MACROS, layer);
   if (macros.empty()) return 0;
   std::vector<std::pair<HostRef, int32_t>> regenerated;
@@ -215,17 +212,10 @@ int CDocVent::RegenerateViewDucts(HostRef layer) {
   return 1;
 }
 
-void CDocVent::MarkFreeEndsNow() {
-  const uint8_t keep = connectionsActive_;
-  connectionsActive_ = 1;
-  MarkFreeEnds();
-  connectionsActive_ = keep;
-}
-
-bool CopySystemToPlan(CDocVent* command, int number) {
+bool CopySystemToPlan(DocContext* context, int number) {
   HostSetCurrentLayer(number);
   const HostRef layer = HostLayerByNumber(number);
-  command->RegenerateViewDucts(layer);
+  RegenerateViewDucts(layer);
   const std::vector<HostRef> macros = ObjectsOf(HIK_MACROS, layer);
   if (macros.empty()) {
     ShowLibraryMessage(ids::kNotBuiltText);
@@ -238,7 +228,7 @@ bool CopySystemToPlan(CDocVent* command, int number) {
     bool read = false;
     GlobalVent->ReadElementParams(type, o, &record, true, true, &read);
     if (!read) {
-      command->NoteUnreadable(type, o);
+      context->NoteUnreadable(type, o);
       continue;
     }
     // Only a straight duct's flag says whether it is designated: the same
@@ -246,20 +236,20 @@ bool CopySystemToPlan(CDocVent* command, int number) {
     // fan, so the other elements are left to DrawDesignation by type.
     if (IsStraightDuct(type) && !HasDesignation(record)) continue;
     HostHighlight(o, 0);
-    DrawDesignation(command, type, record, kOnFloorPlan, 0);
+    DrawDesignation(context, type, record, kOnFloorPlan, 0);
   }
   return true;
 }
 
-HostRef BuildLevelFloorPlan(CDocVent* command, size_t index,
+HostRef BuildLevelFloorPlan(DocContext* context, size_t index,
                             HostDocumentRecord record) {
-  const CListLayerLev level = command->levels[index];
+  const CListLayerLev level = context->levels[index];
   const int32_t key = level.layer;
   const std::string levelName = FieldText(level.name);
   vcl::TStringList layerList;
   std::vector<int> numbers;
   std::vector<std::string> designations;
-  for (const CListLayerVent& s : command->systemLayers) {
+  for (const CListLayerVent& s : context->systemLayers) {
     const int32_t of = s.level;
     if (of != key || !s.note.ticked) continue;
     const int32_t number = s.note.layer;
@@ -289,12 +279,12 @@ HostRef BuildLevelFloorPlan(CDocVent* command, size_t index,
   }
   const int scratch = NextFreeLayer();
   HostSetCurrentLayer(scratch);
-  const bool build = MarkFloorPlanViews(command, &layerList);
-  for (int n : numbers) SetDuctMarks(command, HostLayerByNumber(n), -1, 0);
+  const bool build = MarkFloorPlanViews(context, &layerList);
+  for (int n : numbers) SetDuctMarks(context, HostLayerByNumber(n), -1, 0);
   HostSetCurrentLayer(key);
   if (HostRef made = HostLayerByNumber(scratch)) DeleteDrawingObject(made);
   if (!build) return 0;
-  for (int n : numbers) CopySystemToPlan(command, n);
+  for (int n : numbers) CopySystemToPlan(context, n);
 
   const HostRef group = HostOpenGroup(0);
   const HostRef line = HostDrawLine(0, 0, 0.01, 0.02, 1);
@@ -303,13 +293,13 @@ HostRef BuildLevelFloorPlan(CDocVent* command, size_t index,
   DeleteDrawingObject(line);
   HostSelectByFrame(group, 2, 0, 0, 0.0001, 0.0001);
   HostGroupToBuffer(group, 1);
-  for (int n : numbers) DeleteLayerLeaders(command, HostLayerByNumber(n));
-  return SetupFloorPlanSheet(command, group, record, path,
+  for (int n : numbers) DeleteLayerLeaders(context, HostLayerByNumber(n));
+  return SetupFloorPlanSheet(context, group, record, path,
                              LevelPlanTitle(levelName, designations),
                              kTitleOther, elevation, &layerList);
 }
 
-HostRef SetupFloorPlanSheet(CDocVent* command, HostRef group,
+HostRef SetupFloorPlanSheet(DocContext* context, HostRef group,
                             HostDocumentRecord record, const std::string& path,
                             const std::string& title, int16_t kind,
                             double elevation, vcl::TStringList* layers) {
@@ -328,14 +318,15 @@ HostRef SetupFloorPlanSheet(CDocVent* command, HostRef group,
   const int before = HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER));
   for (int i = 0; layers && i < layers->Count(); ++i) {
     HostSetCurrentLayer(std::atoi(layers->Strings(i).c_str()));
-    command->MarkFreeEndsNow();
+    context->command.MarkFreeEndsNow();
   }
   HostSetCurrentLayer(before);
-  FinishPlanDocument(command, doc, shift, path);
+  FinishPlanDocument(context, doc, shift, path);
   return doc;
 }
 
-int CDocVent::BuildViewFloorPlan(int number, HostDocumentRecord record) {
+int BuildViewFloorPlan(DocContext* context, int number,
+                       HostDocumentRecord record) {
   if (!HostActiveDocument(1)) {
     ShowLibraryMessage(ids::kNoDocumentText);
     return 0;
@@ -357,8 +348,8 @@ int CDocVent::BuildViewFloorPlan(int number, HostDocumentRecord record) {
   const std::string path =
       FloorPlanFileName(designation, baseElevation, FieldText(baseRow.label));
   const HostRef layer = HostLayerByNumber(number);
-  const bool build = MarkFloorPlanView(this);
-  SetDuctMarks(this, HostGetCurrent(HOST_CURRENT_LAYER), -1, 0);
+  const bool build = MarkFloorPlanView(context);
+  SetDuctMarks(context, HostGetCurrent(HOST_CURRENT_LAYER), -1, 0);
   if (!build) return 0;
   if (DocumentPathTooLong(path)) {
     ShowDocumentNotSaved(path);
@@ -384,14 +375,14 @@ int CDocVent::BuildViewFloorPlan(int number, HostDocumentRecord record) {
     bool read = false;
     GlobalVent->ReadElementParams(type, o, &rec, true, true, &read);
     if (!read) {
-      NoteUnreadable(type, o);
+      context->NoteUnreadable(type, o);
       continue;
     }
     ++counted;
     HostAddToGroup(group, o);
     if (HasDesignation(rec) && IsStraightDuct(type)) {
       HostHighlight(o, 0);
-      if (HostRef leader = DrawDesignation(this, type, rec, kOnFloorPlan, 0))
+      if (HostRef leader = DrawDesignation(context, type, rec, kOnFloorPlan, 0))
         HostAddToGroup(group, leader);
     }
   }
@@ -406,7 +397,7 @@ int CDocVent::BuildViewFloorPlan(int number, HostDocumentRecord record) {
   ChooseSheetFormat(nullptr, group, &format, &landscape, &sx, &sy);
   HostGroupToBuffer(group, 1);
   HostReleaseGroup(group);
-  DeleteLayerLeaders(this, layer);
+  DeleteLayerLeaders(context, layer);
 
   SheetShift shift;
   const HostRef doc =
@@ -418,7 +409,7 @@ int CDocVent::BuildViewFloorPlan(int number, HostDocumentRecord record) {
   }
   HostSetCurrentLayer(number);
   FillTitleBlock(nullptr, designation, kTitleFloorPlan, baseElevation);
-  const bool saved = FinishPlanDocument(this, doc, shift, path);
+  const bool saved = FinishPlanDocument(context, doc, shift, path);
   SetStateWord(base, all ? 2 : 1);
   if (!all && HostObjectExists(doc)) HostSetObjParams(doc, nullptr, 0, 1);
   return saved ? 1 : 0;

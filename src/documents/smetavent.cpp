@@ -112,7 +112,9 @@ std::string ControlDamperDrive(int code) {
 // "Изготовитель=<catalogue title>, ".
 std::string MakerText(CSmetaVent* command, const ElementParams& record) {
   return W("Изготовитель=") +
-         DatabaseTitle(command, FieldText(record.database).c_str()) + ", ";
+         DatabaseTitle(&command->Context(),
+                       FieldText(record.database).c_str()) +
+         ", ";
 }
 
 // The sizes of end 1 as the dampers and silencers give them.
@@ -231,7 +233,7 @@ void CSmetaVent::ExportEstimate() {
   if (!HostActiveDocument(1)) return;
   if (!CheckDocumentKind(0, true)) return;
   if (!ChooseDocumentSystems(this, 116)) return;
-  ReadMaterials(this);
+  ReadMaterials(&Context());
   if (GlobalVent->LibConfig().allSystems) {
     if (systems_.empty()) return;
     currentSystem_ = systems_.front();
@@ -249,7 +251,7 @@ void CSmetaVent::ExportEstimate() {
     currentSystem_.number = view.number;
     WriteEstimateFile(this, view.kind, view.number, false);
   }
-  ReportUnreadable();
+  Context().ReportUnreadable();
 }
 
 std::string EstimateFilePath(int kind, int number, bool all) {
@@ -264,7 +266,7 @@ std::string EstimateFilePath(int kind, int number, bool all) {
 }
 
 void WriteEstimateFile(CSmetaVent* command, int kind, int number, bool all) {
-  if (!command->document) {
+  if (!command->Context().document) {
     ShowLibraryMessage(ids::kNoDocumentText);
     return;
   }
@@ -282,7 +284,7 @@ void WriteEstimateFile(CSmetaVent* command, int kind, int number, bool all) {
                          floorLayer = layer;
                        }
                        if (!AddObjectItems(command, o, type, floor))
-                         command->NoteUnreadable(type, o);
+                         command->Context().NoteUnreadable(type, o);
                      });
   if (elements == 0) {
     ShowLibraryMessage(ids::kNotBuiltText);
@@ -300,7 +302,7 @@ void WriteEstimateFile(CSmetaVent* command, int kind, int number, bool all) {
   if (WriteWholeFile(native, EstimateFileText(command)) != 0)
     HostErrorMessage((DicString(ids::kWriteErrorText) + " " + path).c_str());
   // The skipped elements are told before the file is said to be done.
-  command->ReportUnreadable();
+  command->Context().ReportUnreadable();
   ShowLibraryInfo(ids::kEstimateDoneText);
 }
 
@@ -460,10 +462,10 @@ std::string DuctSizeClassText(CSmetaVent* command, bool round,
   record->area = static_cast<float>(perimeter * length * 0.001);
   text += " " + W("Материал=");
   const int32_t code = record->mat.code;
-  const int index = FindMaterial(command, code);
+  const int index = FindMaterial(&command->Context(), code);
   if (index >= 0) {
-    const std::string name =
-        FieldText(command->materials[static_cast<size_t>(index)].name);
+    const std::string name = FieldText(
+        command->Context().materials[static_cast<size_t>(index)].name);
     const float thickness = record->mat.thickness,
                 density = record->mat.density;
     if (thickness > 0.001f && density > 0.001f)

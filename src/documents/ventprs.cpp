@@ -14,6 +14,7 @@
 #include "akson.h"
 #include "cdic.h"
 #include "dlg.h"
+#include "doccontext.h"
 #include "docmaterials.h"
 #include "docsheet.h"
 #include "docspec.h"
@@ -257,19 +258,19 @@ class NodeKeys {
 
 // Writes the row of a split part on its object, its layer current for the
 // write.
-void WriteSplitRow(CDocVent* command, const CVentPRS& n) {
+void WriteSplitRow(DocContext* context, const CVentPRS& n) {
   const HostRef current = HostGetCurrent(HOST_CURRENT_LAYER);
   const int currentNumber = current ? HostLayerNumber(current) : 0;
   const bool other = currentNumber != n.layer;
   if (other) HostSetCurrentLayer(n.layer);
   const PrsNodeRow row{n.element, n.part, n.type};
-  WritePrsNodeAttr(command, n.object, &row, -1);
+  WritePrsNodeAttr(context, n.object, &row, -1);
   if (other) HostSetCurrentLayer(currentNumber);
 }
 
 // The network being linked: the element list with its indexes.
 struct Network {
-  CDocVent* command;
+  DocContext* context;
   PrsNodeList nodes;
   NodeKeys keys;
   DuctIndex ducts;
@@ -319,7 +320,7 @@ struct Network {
             R.linkPart[point][s] = N.part;
     }
     Append(N);
-    WriteSplitRow(command, N);
+    WriteSplitRow(context, N);
   }
 
   // The tap P joins D's point `e` (0 first, 1 second).
@@ -339,7 +340,7 @@ struct Network {
       remembered.resize(2);
     else
       D.expected[e] = filled + 1;
-    const int dEnd = OtherPrsEnd(command, e + 1);
+    const int dEnd = OtherPrsEnd(context, e + 1);
     for (int s = 0; s < 3; ++s)
       if (p->linkElement[0][s] == 0) {
         SetLink(p, 0, s, {D.element, D.part, dEnd});
@@ -347,14 +348,14 @@ struct Network {
         break;
       }
     for (const Link& l : remembered)
-      AddPrsLink(command, 0, l.element, l.part, l.end, p);
+      AddPrsLink(context, 0, l.element, l.part, l.end, p);
     for (const Link& l : remembered) {
       const long r = keys.Find(l.element, l.part);
       if (r < 0) continue;
       CVentPRS R = nodes[static_cast<size_t>(r)];
       const int w = l.end == 2 ? 0 : 1;
-      AddPrsLink(command, w, D.element, D.part, dEnd, &R);
-      AddPrsLink(command, w, p->element, p->part, 2, &R);
+      AddPrsLink(context, w, D.element, D.part, dEnd, &R);
+      AddPrsLink(context, w, p->element, p->part, 2, &R);
       nodes[static_cast<size_t>(r)] = R;
     }
     nodes[d] = D;
@@ -405,8 +406,8 @@ struct Network {
         if (A.linkElement[ea][0] != 0) continue;
         for (int eb = 0; eb < 2; ++eb) {
           if (!Meet(PointOf(A, ea), PointOf(B, eb))) continue;
-          SetLink(&A, ea, 0, {B.element, B.part, OtherPrsEnd(command, eb + 1)});
-          SetLink(&B, eb, 0, {A.element, A.part, OtherPrsEnd(command, ea + 1)});
+          SetLink(&A, ea, 0, {B.element, B.part, OtherPrsEnd(context, eb + 1)});
+          SetLink(&B, eb, 0, {A.element, A.part, OtherPrsEnd(context, ea + 1)});
           nodes[b] = B;
           nodes[m] = A;
         }
@@ -459,7 +460,7 @@ LIBEXPORT void HOSTCALLBACK DelUserFunc2(void* item) { std::free(item); }
 // Nodes of the elements
 // ---------------------------------------------------------------------------
 
-bool ElementToPrsNode(CDocVent* command, int type, short part, int element,
+bool ElementToPrsNode(DocContext* context, int type, short part, int element,
                       HostRef object, ElementParams record, int layer,
                       PrsNodeList* elements, PrsNodeList* taps, bool draw) {
   if (!HasPart(type, part)) return false;
@@ -472,8 +473,8 @@ bool ElementToPrsNode(CDocVent* command, int type, short part, int element,
     n.expected[1] = 0;
   }
   const int32_t code = record.mat.code;
-  const int material = command ? FindMaterial(command, code) : -1;
-  if (material >= 0) n.material = command->materials[material].value4;
+  const int material = context ? FindMaterial(context, code) : -1;
+  if (material >= 0) n.material = context->materials[material].value4;
   const EndParams section = record.end[SectionOfEnd2(type, part) ? 1 : 0];
   n.a = NodeSize(section.A);
   n.b = NodeSize(section.B);
@@ -511,12 +512,12 @@ bool ElementToPrsNode(CDocVent* command, int type, short part, int element,
   n.x2 = NodeFloat(second.x);
   n.y2 = NodeFloat(second.y);
   n.z2 = NodeFloat(second.z);
-  if (draw) DrawSegment3D(command, n.x1, n.y1, n.z1, n.x2, n.y2, n.z2, 1);
+  if (draw) DrawSegment3D(context, n.x1, n.y1, n.z1, n.x2, n.y2, n.z2, 1);
   n.part = part;
   n.layer = layer;
   (IsTap(type) ? taps : elements)->push_back(n);
   const PrsNodeRow row{element, part, type};
-  WritePrsNodeAttr(command, object, &row, -1);
+  WritePrsNodeAttr(context, object, &row, -1);
   return true;
 }
 
@@ -524,9 +525,9 @@ bool ElementToPrsNode(CDocVent* command, int type, short part, int element,
 // Linking and the hand-over
 // ---------------------------------------------------------------------------
 
-int OtherPrsEnd(CDocVent*, int end) { return end == 1 ? 2 : 1; }
+int OtherPrsEnd(DocContext*, int end) { return end == 1 ? 2 : 1; }
 
-void AddPrsLink(CDocVent*, int end, int element, int part, int linkEnd,
+void AddPrsLink(DocContext*, int end, int element, int part, int linkEnd,
                 CVentPRS* node) {
   if (end != 0 && end != 1) return;
   int slot = 2;
@@ -574,10 +575,10 @@ std::string PrsNodeLine(const CVentPRS& n) {
          "\r\n";
 }
 
-void AppendPrsNode(CDocVent* command, CVentPRS node, std::string* line,
+void AppendPrsNode(DocContext* context, CVentPRS node, std::string* line,
                    HostRef array, bool draw) {
   if (draw)
-    DrawSegment3D(command, node.x1, node.y1, node.z1, node.x2, node.y2, node.z2,
+    DrawSegment3D(context, node.x1, node.y1, node.z1, node.x2, node.y2, node.z2,
                   1);
   if (line) *line = PrsNodeLine(node);
   void* copy = std::malloc(sizeof node);
@@ -602,11 +603,11 @@ std::string PrsItemsMessage(HostRef array) {
   return text;
 }
 
-void CallPrsModule(CDocVent* command, CallPRS* call) {
-  CallPrsModuleFile(command, call, kPrsModule);
+void CallPrsModule(DocContext* context, CallPRS* call) {
+  CallPrsModuleFile(context, call, kPrsModule);
 }
 
-void CallPrsModuleFile(CDocVent*, CallPRS* call, const char* module) {
+void CallPrsModuleFile(DocContext*, CallPRS* call, const char* module) {
   char path[255];
   CopyText(path, module);
   auto refuse = [&](const char* what) {
@@ -638,7 +639,7 @@ void CallPrsModuleFile(CDocVent*, CallPRS* call, const char* module) {
     HostInfoMessage(PrsItemsMessage(nodes).c_str());
 }
 
-bool BuildPrsNetwork(CDocVent* command, CallPRS call, PrsNodeList elements,
+bool BuildPrsNetwork(DocContext* context, CallPRS call, PrsNodeList elements,
                      PrsNodeList taps, bool draw) {
   if (!std::memchr(call.rec.nodeFile, 0, sizeof call.rec.nodeFile)) {
     ShowLongPathMessage(
@@ -649,7 +650,7 @@ bool BuildPrsNetwork(CDocVent* command, CallPRS call, PrsNodeList elements,
   const HostRef array = HostArrayCreate(6, DelUserFunc2);
   call.rec.nodes = array;
 
-  Network net{command, {}, {}, {}, {}};
+  Network net{context, {}, {}, {}, {}};
   net.nodes.reserve(elements.size() + taps.size() * 2);
   for (const CVentPRS& n : elements) net.Append(n);
   elements.clear();
@@ -671,14 +672,14 @@ bool BuildPrsNetwork(CDocVent* command, CallPRS call, PrsNodeList elements,
     if (written[m]) continue;
     net.LinkNode(m, points);
     if (IsPrsNodeComplete(net.nodes[m])) {
-      AppendPrsNode(command, net.nodes[m], &line, array, false);
+      AppendPrsNode(context, net.nodes[m], &line, array, false);
       text += line;
       written[m] = true;
     }
   }
   for (size_t m = 0; m < net.nodes.size(); ++m)
     if (!written[m]) {
-      AppendPrsNode(command, net.nodes[m], &line, array, false);
+      AppendPrsNode(context, net.nodes[m], &line, array, false);
       text += line;
     }
   // The module reads the node file: after a failed write it would read an
@@ -698,10 +699,10 @@ bool BuildPrsNetwork(CDocVent* command, CallPRS call, PrsNodeList elements,
     for (int i = 0; i < count; ++i) {
       CVentPRS n;
       if (HostArrayGet(array, i, &n, sizeof n) == sizeof n)
-        DrawSegment3D(command, n.x1, n.y1, n.z1, n.x2, n.y2, n.z2, 1);
+        DrawSegment3D(context, n.x1, n.y1, n.z1, n.x2, n.y2, n.z2, 1);
     }
   }
-  CallPrsModule(command, &call);
+  CallPrsModule(context, &call);
   return true;
 }
 
@@ -709,7 +710,7 @@ bool BuildPrsNetwork(CDocVent* command, CallPRS call, PrsNodeList elements,
 // The node attribute
 // ---------------------------------------------------------------------------
 
-int FindPrsNodeAttr(CDocVent*, HostRef object, bool remove) {
+int FindPrsNodeAttr(DocContext*, HostRef object, bool remove) {
   const HostRef search = HostFindAttributes(object, kAttrKeys[0], kAttrKeys[1],
                                             kAttrKeys[2], 0, kAttrPrsNodes);
   if (!search) return -2;
@@ -722,7 +723,7 @@ int FindPrsNodeAttr(CDocVent*, HostRef object, bool remove) {
   return attr;
 }
 
-int CreatePrsNodeAttr(CDocVent*, HostRef object) {
+int CreatePrsNodeAttr(DocContext*, HostRef object) {
   char library[255];
   CopyText(library, GlobalVent->LibConfig().attrLibrary);
   if (!GlobalVent->LocateFile(library)) {
@@ -738,11 +739,11 @@ int CreatePrsNodeAttr(CDocVent*, HostRef object) {
   return HostCreateAttribute(object, &d, kAttrPrsNodes, library);
 }
 
-void WritePrsNodeAttr(CDocVent* command, HostRef object, const PrsNodeRow* row,
-                      int count) {
+void WritePrsNodeAttr(DocContext* context, HostRef object,
+                      const PrsNodeRow* row, int count) {
   if (!row) return;
-  int attr = FindPrsNodeAttr(command, object, false);
-  if (attr <= 0) attr = CreatePrsNodeAttr(command, object);
+  int attr = FindPrsNodeAttr(context, object, false);
+  if (attr <= 0) attr = CreatePrsNodeAttr(context, object);
   if (attr <= 0) return;
   const int size = sizeof(PrsNodeRow);
   if (count >= 0) {

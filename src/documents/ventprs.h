@@ -15,7 +15,7 @@
 #include "libexport.h"
 #include "siblings.h"
 
-class CDocVent;
+class DocContext;
 
 // The network as the module receives it (283 bytes).  The record owns its
 // host array of nodes: the array goes with the record, once, however the
@@ -54,43 +54,43 @@ constexpr double kAttrPrsNodes = 156881913793.0;
 // The node of one part of an element (record in model coordinates), added
 // to the tap list or the element list and to the element's attribute;
 // false, and nothing done, when the type has no such part.
-bool ElementToPrsNode(CDocVent* command, int type, short part, int element,
+bool ElementToPrsNode(DocContext* context, int type, short part, int element,
                       HostRef object, ElementParams record, int layer,
                       PrsNodeList* elements, PrsNodeList* taps, bool draw);
 // Links the nodes, writes the node file named in `call` and hands the
 // network to the module; false when the network holds no radial fan
 // (message 1843, nothing handed over).  The array goes with `call`.
-bool BuildPrsNetwork(CDocVent* command, CallPRS call, PrsNodeList elements,
+bool BuildPrsNetwork(DocContext* context, CallPRS call, PrsNodeList elements,
                      PrsNodeList taps, bool draw);
 // The node's line of the node file into `line`; a copy of the node
 // appended to the host array, which owns it.
-void AppendPrsNode(CDocVent* command, CVentPRS node, std::string* line,
+void AppendPrsNode(DocContext* context, CVentPRS node, std::string* line,
                    HostRef array, bool draw);
 // Loads Vent_PRS.dll for one call of its export "PRS" and shows what the
 // array holds afterwards.
-void CallPrsModule(CDocVent* command, CallPRS* call);
+void CallPrsModule(DocContext* context, CallPRS* call);
 // The same with the module named.
-void CallPrsModuleFile(CDocVent* command, CallPRS* call, const char* module);
+void CallPrsModuleFile(DocContext* context, CallPRS* call, const char* module);
 // A link (element, part, end of the linked node) at a node's first (end 0)
 // or second (end 1) point.
-void AddPrsLink(CDocVent* command, int end, int element, int part, int linkEnd,
-                CVentPRS* node);
+void AddPrsLink(DocContext* context, int end, int element, int part,
+                int linkEnd, CVentPRS* node);
 // 2 for 1, 1 for any other value.
-int OtherPrsEnd(CDocVent* command, int end);
+int OtherPrsEnd(DocContext* context, int end);
 // Every link the two expected counts ask for is there.
 bool IsPrsNodeComplete(CVentPRS node);
 
 // The node attribute of an object: -2 when the search fails, -1 when the
 // object has none, 0 when it was deleted (`remove`), else the attribute.
-int FindPrsNodeAttr(CDocVent* command, HostRef object, bool remove);
+int FindPrsNodeAttr(DocContext* context, HostRef object, bool remove);
 // A new node attribute on the object (its zero row first); 0 when the
 // attribute library is not found ("Библиотека атрибутов не определена !").
-int CreatePrsNodeAttr(CDocVent* command, HostRef object);
+int CreatePrsNodeAttr(DocContext* context, HostRef object);
 // With count -1 the row joins the object's node attribute (made when
 // missing): in place of its zero row, else at the end.  With a row index
 // it replaces that row.
-void WritePrsNodeAttr(CDocVent* command, HostRef object, const PrsNodeRow* row,
-                      int count);
+void WritePrsNodeAttr(DocContext* context, HostRef object,
+                      const PrsNodeRow* row, int count);
 
 // The node file's line of a node (CR LF at its end).
 std::string PrsNodeLine(const CVentPRS& node);

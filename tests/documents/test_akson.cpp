@@ -23,7 +23,7 @@ class Akson : public ShellTest {
     ShellTest::SetUp();
     hostdrv::NewDocument(HOST_DOC_MODEL);
     command = std::make_unique<CDocVent>();
-    command->viewScale = 1.0;
+    command->Context().viewScale = 1.0;
   }
   void TearDown() override {
     command.reset();
@@ -43,7 +43,7 @@ class Akson : public ShellTest {
     p->z4 = z;
   }
   bool Draw(int type, ElementParams* p, int kind = 1, short style = 1) {
-    return DrawElementAxonometry(command.get(), type, p, kind, style);
+    return DrawElementAxonometry(&command->Context(), type, p, kind, style);
   }
   // Arcs drawn: centre, radius.
   static std::vector<std::array<double, 3>> Arcs() {

@@ -61,8 +61,8 @@ class AksonDoc : public BuildTest {
     ParamView view;
     view.kind = kind;
     view.number = number;
-    const int made = BuildAxonometricDiagram(&docs, view, 107);
-    unreadable = docs.unreadableElements;
+    const int made = BuildAxonometricDiagram(&docs.Context(), view, 107);
+    unreadable = docs.Context().unreadableElements;
     return made;
   }
   // The records the active document's macro objects keep.
@@ -214,8 +214,8 @@ TEST_F(AksonDoc, DesignationsByTypeAndMark) {
   };
   for (const auto& c : cases) {
     const size_t before = drawcheck::Count(HOK_LEADER);
-    EXPECT_EQ(DesignateDiagramElement(&docs, c.type, record(c.mark, c.flagged),
-                                      &marks),
+    EXPECT_EQ(DesignateDiagramElement(&docs.Context(), c.type,
+                                      record(c.mark, c.flagged), &marks),
               c.drawn)
         << c.type << " " << c.mark;
     EXPECT_EQ(drawcheck::Count(HOK_LEADER), before + (c.drawn ? 1 : 0));

@@ -52,7 +52,7 @@ class AksonMarks : public DrawingTest {
   HostRef Place(int type, ElementParams p) {
     CDocVent docs;
     HostBeginMacro(1);
-    DrawElementAxonometry(&docs, type, &p, 1, 1);
+    DrawElementAxonometry(&docs.Context(), type, &p, 1, 1);
     const HostRef m = HostEndCompound();
     const std::string title = Dic->GetText(3038).c_str();
     HostWriteMacroData(m, &p, sizeof p, "Brisora\\Brisora.rtw", title.c_str(),

@@ -44,7 +44,7 @@ class DocBasics : public ShellTest {
   std::pair<std::string, std::string> Texts(int type, const ElementParams& p,
                                             bool summary) {
     char name[255] = {}, second[255] = {};
-    SpecificationRowText(command.get(), type, p, name, second, summary);
+    SpecificationRowText(&command->Context(), type, p, name, second, summary);
     return {name, second};
   }
   std::unique_ptr<CDocVent> command;
@@ -126,7 +126,7 @@ TEST_F(DocBasics, SummaryAddsTheMaterialLineOnlyForKnownMaterials) {
   std::istringstream file(
       W("//:----- a\n1\nСталь\nГОСТ 14918\n0.1\n7.85\n0.5\n"
         "//:----- b\n7\nМеталлопласт\nТУ\n0.05\n7.6\n0.5\n"));
-  command->materials = ParseMaterials(file);
+  command->Context().materials = ParseMaterials(file);
   ElementParams p = Record(500, 400);
   p.mat.code = 1;
   p.mat.thickness = 0.7f;
@@ -195,9 +195,9 @@ TEST(DocMaterials, RecordsStartAtHeaderLines) {
 
 TEST_F(DocBasics, FindMaterialTakesTheFirstOfACode) {
   std::istringstream file("//:----- a\n4\nA\n//:----- b\n4\nB\n");
-  command->materials = ParseMaterials(file);
-  EXPECT_EQ(FindMaterial(command.get(), 4), 0);
-  EXPECT_EQ(FindMaterial(command.get(), 5), -1);
+  command->Context().materials = ParseMaterials(file);
+  EXPECT_EQ(FindMaterial(&command->Context(), 4), 0);
+  EXPECT_EQ(FindMaterial(&command->Context(), 5), -1);
 }
 
 TEST(DocConvert, GroupedNumbers) {

@@ -81,7 +81,7 @@ TEST_F(Designations, TextsAndTypesThatTakeOne) {
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.type);
     const HostRef made =
-        DrawDesignation(command.get(), c.type, c.record, kOnFloorPlan, 0);
+        DrawDesignation(&command->Context(), c.type, c.record, kOnFloorPlan, 0);
     if (!c.first) {
       EXPECT_EQ(made, 0);
       continue;
@@ -103,9 +103,9 @@ TEST_F(Designations, TextsAndTypesThatTakeOne) {
 }
 
 TEST_F(Designations, TextPointLiesOneLeaderLengthAwayScaledByTheView) {
-  command->viewScale = 0.01;  // 1:100
+  command->Context().viewScale = 0.01;  // 1:100
   const HostRef plan =
-      DrawDesignation(command.get(), 1, Duct(500, 400, 0, true), 0, 0);
+      DrawDesignation(&command->Context(), 1, Duct(500, 400, 0, true), 0, 0);
   ASSERT_NE(plan, 0);
   const host::Object& o = Leader(plan);
   ASSERT_EQ(o.branches.size(), 1u);
@@ -113,18 +113,18 @@ TEST_F(Designations, TextPointLiesOneLeaderLengthAwayScaledByTheView) {
   EXPECT_DOUBLE_EQ(o.branches[0][1], 2000);
   EXPECT_NEAR(o.g[0], 1000 + 600 * std::cos(M_PI / 4), 1e-6);
   EXPECT_NEAR(o.g[1], 2000 + 600 * std::sin(M_PI / 4), 1e-6);
-  EXPECT_TRUE(command->drawnLeaders.count(plan));
+  EXPECT_TRUE(command->Context().drawnLeaders.count(plan));
 
   // On a scheme: the oblique projection of the fourth point, text at 75°.
   const HostRef scheme =
-      DrawDesignation(command.get(), 11, Marked("RK"), kOnAxonometric, 0);
+      DrawDesignation(&command->Context(), 11, Marked("RK"), kOnAxonometric, 0);
   ASSERT_NE(scheme, 0);
   const host::Object& s = Leader(scheme);
   EXPECT_NEAR(s.g[0], 600 * std::cos(75 * M_PI / 180), 1e-6);
   EXPECT_NEAR(s.g[1], 600 * std::sin(75 * M_PI / 180), 1e-6);
   ElementParams duct = Duct(500, 400, 0, true);
   const HostRef projected =
-      DrawDesignation(command.get(), 1, duct, kOnAxonometric, 0);
+      DrawDesignation(&command->Context(), 1, duct, kOnAxonometric, 0);
   const host::Object& p = Leader(projected);
   EXPECT_NEAR(p.branches[0][0], 1000 + 2000 * std::sqrt(0.5), 1e-6);
   EXPECT_NEAR(p.branches[0][1], 3000 + 2000 * std::sqrt(0.5), 1e-6);
@@ -133,15 +133,15 @@ TEST_F(Designations, TextPointLiesOneLeaderLengthAwayScaledByTheView) {
 TEST_F(Designations, OnlyTheLeadersOfTheCommandAreDeleted) {
   const HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
   const HostRef ours =
-      DrawDesignation(command.get(), 1, Duct(500, 400, 0, true), 0, 0);
+      DrawDesignation(&command->Context(), 1, Duct(500, 400, 0, true), 0, 0);
   // A leader of the user's on the same layer.
   CDocVent other;
   const HostRef users =
-      DrawDesignation(&other, 11, Marked("RK"), kOnFloorPlan, 0);
-  DeleteLayerLeaders(command.get(), layer);
+      DrawDesignation(&other.Context(), 11, Marked("RK"), kOnFloorPlan, 0);
+  DeleteLayerLeaders(&command->Context(), layer);
   EXPECT_FALSE(HostObjectExists(ours));
   EXPECT_TRUE(HostObjectExists(users));
-  EXPECT_TRUE(command->drawnLeaders.empty());
+  EXPECT_TRUE(command->Context().drawnLeaders.empty());
 }
 
 }  // namespace

@@ -24,11 +24,11 @@ class Estimate : public ShellTest {
     std::istringstream file(
         W("//:----- a\n1\nСталь\nГОСТ 14918\n0.1\n7.85\n0.5\n"
           "//:----- b\n7\nМеталлопласт\nТУ\n0.05\n7.6\n0.5\n"));
-    command->materials = ParseMaterials(file);
+    command->Context().materials = ParseMaterials(file);
     // The catalogue title of the records' database, as if read from its
     // file.
-    command->databaseNames->Add("vent");
-    command->databaseTitles->Add(W("Завод").c_str());
+    command->Context().databaseNames.Add("vent");
+    command->Context().databaseTitles.Add(W("Завод").c_str());
   }
   void TearDown() override {
     command.reset();
@@ -123,7 +123,7 @@ TEST_F(Estimate, DuctPiecesTheirClassesAndAreas) {
   };
   for (const Case& c : cases) {
     command = std::make_unique<CSmetaVent>();
-    command->materials = {};
+    command->Context().materials = {};
     AddDuctItems(command.get(), c.type, c.record, 0);
     std::string names, quantities;
     for (int cat = 3; cat <= 10; ++cat) {

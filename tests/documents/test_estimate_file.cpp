@@ -119,8 +119,8 @@ TEST_F(EstimateFile, StoredCodesOutsideTheirListsReadAsUnknown) {
 // of another id.
 TEST_F(EstimateFile, DriveAndConnectionCodesOutsideTheirLists) {
   CSmetaVent command;
-  command.databaseNames->Add("");
-  command.databaseTitles->Add("T");
+  command.Context().databaseNames.Add("");
+  command.Context().databaseTitles.Add("T");
   for (int16_t variant : {int16_t{5}, int16_t{-3}, int16_t{32767}}) {
     ElementParams p;
     p.end[0].A = 500;

@@ -84,7 +84,8 @@ TEST_F(FloorPlans, LevelPlanHoldsTheFloorTheSystemAndItsDesignations) {
   CDocVent other;
   ElementParams damper;
   CopyText(damper.mat.name, "RK");
-  const HostRef users = DrawDesignation(&other, 11, damper, kOnFloorPlan, 0);
+  const HostRef users =
+      DrawDesignation(&other.Context(), 11, damper, kOnFloorPlan, 0);
   ASSERT_NE(users, 0);
   SetLayerState(HostLayerByNumber(0), 1);
   SetLayerState(HostLayerByNumber(1), 3);

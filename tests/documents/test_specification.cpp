@@ -52,8 +52,8 @@ TEST_F(Summary, SameNameOtherSecondTextOpensARowEachTime) {
   std::istringstream file(
       W("//:----- a\n1\nСталь\nГОСТ А\n0.1\n7.85\n0.5\n"
         "//:----- b\n2\nСталь\nГОСТ Б\n0.1\n7.85\n0.5\n"));
-  command.materials = ParseMaterials(file);
-  ASSERT_EQ(BuildSpecification(&command, 1, 1, true), 1);
+  command.Context().materials = ParseMaterials(file);
+  ASSERT_EQ(BuildSpecification(&command.Context(), 1, 1, true), 1);
   const host::Document* spec = host::FindDocument(HostActiveDocument(1));
   ASSERT_NE(spec, nullptr);
   ASSERT_EQ(spec->specRows.size(), 3u);

@@ -104,7 +104,7 @@ class PrsNetwork : public BuildTest {
     ++number;
     int made = 0;
     for (short part = 1; part <= 3; ++part)
-      made += ElementToPrsNode(docs.get(), type, part, number, o, p, 2,
+      made += ElementToPrsNode(&docs->Context(), type, part, number, o, p, 2,
                                &elements, &taps, false);
     count += made;
     return made;
@@ -116,7 +116,7 @@ class PrsNetwork : public BuildTest {
     return call;
   }
   bool Build() {
-    return BuildPrsNetwork(docs.get(), Call(), elements, taps, false);
+    return BuildPrsNetwork(&docs->Context(), Call(), elements, taps, false);
   }
   // The node file read back, a node a line.
   std::vector<CVentPRS> FileNodes() const {
@@ -158,7 +158,7 @@ class PrsNetwork : public BuildTest {
   // The rows of an object's node attribute as "element/part/type".
   std::vector<std::string> AttrRows(HostRef object) {
     std::vector<std::string> out;
-    const int attr = FindPrsNodeAttr(docs.get(), object, false);
+    const int attr = FindPrsNodeAttr(&docs->Context(), object, false);
     if (attr <= 0) return out;
     int rows = 0, columns = 0;
     HostAttrRowCount(attr, &rows, &columns);
@@ -222,7 +222,7 @@ TEST_F(PrsNetwork, PartsOfEachType) {
     int parts = 0;
     for (short part = 1; part <= 4; ++part)
       parts +=
-          ElementToPrsNode(docs.get(), type, part, type, Object(),
+          ElementToPrsNode(&docs->Context(), type, part, type, Object(),
                            Record({0, 0, 0}, {100, 0, 0}), 2, &e, &t, false);
     int want = 1;
     if (type == kRectTee || type == kRoundTee) want = 3;
@@ -234,9 +234,9 @@ TEST_F(PrsNetwork, PartsOfEachType) {
 }
 
 TEST_F(PrsNetwork, DuctGrilleElbowTeeTapAndTransition) {
-  docs->materials.resize(1);
-  docs->materials[0].code = 7;
-  docs->materials[0].value4 = 0.15f;
+  docs->Context().materials.resize(1);
+  docs->Context().materials[0].code = 7;
+  docs->Context().materials[0].value4 = 0.15f;
   ElementParams duct = Record({0, 0, 2700}, {3000, 0, 2700});
   duct.mat.code = 7;
   ASSERT_EQ(Element(kRectDuct, duct), 1);
@@ -324,9 +324,9 @@ TEST_F(PrsNetwork, DuctGrilleElbowTeeTapAndTransition) {
 // ---------------------------------------------------------------------------
 
 TEST_F(PrsNetwork, NodeFileByteForByteCompleteNodesFirst) {
-  docs->materials.resize(1);
-  docs->materials[0].code = 5;
-  docs->materials[0].value4 = 0.1f;
+  docs->Context().materials.resize(1);
+  docs->Context().materials[0].code = 5;
+  docs->Context().materials[0].value4 = 0.1f;
   Fan();
   ElementParams duct = Record({-500, 500, 1000}, {-500, 2500, 1000}, 250, 0);
   Element(kRoundDuct, duct);
@@ -550,14 +550,14 @@ TEST_F(PrsNetwork, RecordMovesAndFreesItsArrayOnce) {
     first = a.rec.nodes = HostArrayCreate(6, DelUserFunc2);
     for (int i = 0; i < 2; ++i) {
       CVentPRS n;
-      AppendPrsNode(docs.get(), n, nullptr, first, false);
+      AppendPrsNode(&docs->Context(), n, nullptr, first, false);
     }
     CallPRS b(std::move(a));
     const HostRef left = a.rec.nodes;
     EXPECT_EQ(left, 0);
     CallPRS c;
     second = c.rec.nodes = HostArrayCreate(6, DelUserFunc2);
-    AppendPrsNode(docs.get(), CVentPRS(), nullptr, second, false);
+    AppendPrsNode(&docs->Context(), CVentPRS(), nullptr, second, false);
     c = std::move(b);  // c's own array goes now
     EXPECT_FALSE(HostObjectExists(second));
     EXPECT_EQ(hostdrv::ReleasedArrayItems(), 1);
@@ -571,7 +571,7 @@ TEST_F(PrsNetwork, ModulesAreFoundOutsideTheCurrentFolderAndLetGo) {
   CallPRS call;
   call.rec.nodes = HostArrayCreate(6, DelUserFunc2);
   // Not found anywhere: the message names it.
-  CallPrsModuleFile(docs.get(), &call, "Vent_PRS_missing.dll");
+  CallPrsModuleFile(&docs->Context(), &call, "Vent_PRS_missing.dll");
   EXPECT_NE(Messages("error").find(
                 "Ошибка подключения библиотеки Vent_PRS_missing.dll"),
             std::string::npos);
@@ -581,7 +581,7 @@ TEST_F(PrsNetwork, ModulesAreFoundOutsideTheCurrentFolderAndLetGo) {
   fs::copy_file(VENT_PRS_PATH, root / "cwd" / "Prs_here.dll");
   fs::current_path(root / "cwd");
   hostdrv::ClearJournal();
-  CallPrsModuleFile(docs.get(), &call, "Prs_here.dll");
+  CallPrsModuleFile(&docs->Context(), &call, "Prs_here.dll");
   fs::current_path(here);
   EXPECT_NE(Messages("error").find("Prs_here.dll"), std::string::npos);
   EXPECT_EQ(Messages("info"), "");
@@ -589,7 +589,7 @@ TEST_F(PrsNetwork, ModulesAreFoundOutsideTheCurrentFolderAndLetGo) {
   // refused and let go.
   fs::copy_file(DVIGRA_PATH, root / "Libs" / "NoPrs.dll");
   hostdrv::ClearJournal();
-  CallPrsModuleFile(docs.get(), &call, "NoPrs.dll");
+  CallPrsModuleFile(&docs->Context(), &call, "NoPrs.dll");
   EXPECT_NE(Messages("error").find("Ошибка подключения библиотеки"),
             std::string::npos);
   EXPECT_EQ(
@@ -597,7 +597,7 @@ TEST_F(PrsNetwork, ModulesAreFoundOutsideTheCurrentFolderAndLetGo) {
       nullptr);
   // The real one is called once and let go.
   hostdrv::ClearJournal();
-  CallPrsModule(docs.get(), &call);
+  CallPrsModule(&docs->Context(), &call);
   EXPECT_NE(Messages("error").find("Vent_PRS: принята сеть из 0 узлов"),
             std::string::npos)
       << Messages("error");
@@ -628,7 +628,7 @@ class PrsCommand : public PrsNetwork {
     ParamView view;
     view.kind = 1;
     view.number = 1;
-    return BuildAxonometricDiagram(docs.get(), view, 115);
+    return BuildAxonometricDiagram(&docs->Context(), view, 115);
   }
 };
 
