@@ -1,10 +1,13 @@
 // The dialog kit: texts, the size lists of the catalogue cascade.
 #include "dlgkit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "basedlg.h"
 #include "cdic.h"
+#include "convert.h"
 #include "lifetime.h"
 
 using vcl::AnsiString;
@@ -55,4 +58,31 @@ void HideControls(std::initializer_list<vcl::TControl*> controls) {
     c->SetEnabled(false);
     c->SetVisible(false);
   }
+}
+
+AnsiString SizeItemText(const AnsiString& text) {
+  return vcl::IntToStr(TextToInt(text));
+}
+
+double ShowSizeItems(vcl::TComboBox* box, const std::vector<AnsiString>& texts,
+                     SizeOrder order, const AnsiString& wanted,
+                     double fallback) {
+  std::vector<int> sizes;
+  for (const AnsiString& t : texts) {
+    const int v = TextToInt(t);
+    if (std::find(sizes.begin(), sizes.end(), v) == sizes.end())
+      sizes.push_back(v);
+  }
+  if (order == SizeOrder::kLargestFirst)
+    std::sort(sizes.begin(), sizes.end(), std::greater<int>());
+  else
+    std::sort(sizes.begin(), sizes.end());
+  box->SetSorted(false);
+  box->Items()->Clear();
+  for (int v : sizes) box->Items()->Add(vcl::IntToStr(v));
+  if (sizes.empty()) return fallback;
+  int i = box->Items()->IndexOf(wanted);
+  if (i < 0) i = 0;
+  box->SetItemIndex(i);
+  return sizes[static_cast<size_t>(i)];
 }

@@ -6,7 +6,8 @@
 //   rows of a table: the distinct first sizes, the rows of the chosen size,
 //   their distinct second sizes, the size a box ends on (ChooseSize), the
 //   rows listed once each (DistinctRows), and
-//   the one filler that shows a size list in a box (FillSizeCombo);
+//   the one filler that shows a size list in a box (FillSizeCombo), and
+//   SizeBox, a box bound to a size column of the rows;
 // - RunElementDialog, the runner every element dialog's Run... function is
 //   made of.
 #pragma once
@@ -124,12 +125,80 @@ std::vector<Row> RowsOfChosenSize(const std::vector<Row>& rows, First first,
 // Shows a size list in a box: its distinct texts, largest first, the box
 // on ChooseSize(sizes, *value), which *value takes.  An empty list leaves
 // the box empty and *value as it was.
+void FillSizeCombo(vcl::TComboBox* box, const std::vector<double>& sizes,
+                   double* value);
+
 // Disables and hides the controls of a shared form that this dialog does
 // not use.
 void HideControls(std::initializer_list<vcl::TControl*> controls);
 
-void FillSizeCombo(vcl::TComboBox* box, const std::vector<double>& sizes,
-                   double* value);
+// ---------------------------------------------------------------------------
+// The size box
+// ---------------------------------------------------------------------------
+
+// The order a size box lists its sizes in.
+enum class SizeOrder { kLargestFirst, kSmallestFirst };
+
+// The whole number a size's text stands for, as a size box's item text.
+vcl::AnsiString SizeItemText(const vcl::AnsiString& text);
+
+// Lists the sizes of the texts (each read as a whole number, listed once)
+// in a box in the order given, the box's own sorting off, and ends on the
+// item `wanted`, else on the first.  The size shown; no texts: the box
+// empty and `fallback`.
+double ShowSizeItems(vcl::TComboBox* box,
+                     const std::vector<vcl::AnsiString>& texts, SizeOrder order,
+                     const vcl::AnsiString& wanted, double fallback);
+
+// A combo box bound to a size column of a catalogue's rows, as a unit
+// binder binds a control to a value: it lists the distinct sizes of the
+// rows it is given and ends on the size wanted (Show), narrows rows to a
+// size for the next box of a cascade (Narrow) and finds the row of the size
+// it shows (RowShown).  A size shows as its box text: IntText (truncated)
+// unless the dialog rounds it.
+template <class Row>
+class SizeBox {
+ public:
+  using Column = double (*)(const Row&);
+  using Text = vcl::AnsiString (*)(double);
+
+  SizeBox(vcl::TComboBox* box, Column column,
+          SizeOrder order = SizeOrder::kLargestFirst, Text text = IntText)
+      : box_(box), column_(column), order_(order), text_(text) {}
+
+  // Lists the distinct sizes of the rows and ends on the size `wanted`,
+  // else on the first item (largest first: ChooseSize).  The size shown;
+  // `wanted` when there are no rows, the box then empty.
+  double Show(const std::vector<Row>& rows, double wanted) const {
+    std::vector<vcl::AnsiString> texts;
+    texts.reserve(rows.size());
+    for (const Row& r : rows) texts.push_back(text_(column_(r)));
+    return ShowSizeItems(box_, texts, order_, Item(wanted), wanted);
+  }
+
+  // The rows whose size is `value` (within SameSize), in row order.
+  std::vector<Row> Narrow(const std::vector<Row>& rows, double value) const {
+    return RowsOfSize(rows, column_, value);
+  }
+
+  // The first of the rows whose size the box shows; null when it shows
+  // none or no row has it.
+  const Row* RowShown(const std::vector<Row>& rows) const {
+    if (box_->ItemIndex() < 0) return nullptr;
+    const vcl::AnsiString shown = box_->Text();
+    for (const Row& r : rows)
+      if (Item(column_(r)) == shown) return &r;
+    return nullptr;
+  }
+
+ private:
+  vcl::AnsiString Item(double size) const { return SizeItemText(text_(size)); }
+
+  vcl::TComboBox* box_;
+  Column column_;
+  SizeOrder order_;
+  Text text_;
+};
 
 // ---------------------------------------------------------------------------
 // The element behind a dialog

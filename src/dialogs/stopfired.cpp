@@ -1,5 +1,6 @@
 #include "stopfired.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,29 @@ AnsiString Whole(double v) {
 
 // Flows beyond this read as 0.
 constexpr double kFlowLimit = 1e9;
+
+double SideA(const CRecordSFX& r) { return r.size1; }
+double SideB(const CRecordSFX& r) { return r.size2; }
+
+// A box of section sides: smallest first, each side rounded to a whole
+// number.
+SizeBox<CRecordSFX> SideBox(vcl::TComboBox* box,
+                            double (*side)(const CRecordSFX&)) {
+  return SizeBox<CRecordSFX>(box, side, SizeOrder::kSmallestFirst, Whole);
+}
+
+// The first row whose side A is `A` among the rows that first list a side.
+const CRecordSFX* FirstListedOfSide(const std::vector<CRecordSFX>& rows,
+                                    float A) {
+  std::vector<AnsiString> listed;
+  for (const CRecordSFX& r : rows) {
+    const AnsiString text = Whole(r.size1);
+    if (std::find(listed.begin(), listed.end(), text) != listed.end()) continue;
+    listed.push_back(text);
+    if (Near(r.size1, A)) return &r;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -306,21 +330,15 @@ void TStopFireDlg2::ReadSectionSizes() {
 
 void TStopFireDlg2::FillSizeLists(bool rebuild) {
   pButtonCalc->SetEnabled(true);
-  if (rebuild) pComboBoxS1->Items()->Clear();
   Candidates.clear();
+  std::vector<CRecordSFX> sized;
   const float purpose = Current.nIsp, size = Current.size1;
   for (const CRecordSFX& r : Rows) {
-    const bool ofPurpose = Near(r.nIsp, purpose);
-    if (ofPurpose && Near(r.size1, size) && r.MK_STOP[0])
-      Candidates.push_back(r);
-    if (rebuild && ofPurpose && r.size1 > 0.1f)
-      AddAbsent(pComboBoxS1->Items(), Whole(r.size1));
+    if (!Near(r.nIsp, purpose)) continue;
+    if (Near(r.size1, size) && r.MK_STOP[0]) Candidates.push_back(r);
+    if (r.size1 > 0.1f) sized.push_back(r);
   }
-  if (!rebuild) return;
-  SortComboNumbers(pComboBoxS1);
-  if (SelectComboItemStr(pComboBoxS1, Whole(size)) < 0 &&
-      pComboBoxS1->Items()->Count() > 0)
-    pComboBoxS1->SetItemIndex(0);
+  if (rebuild) SideBox(pComboBoxS1, SideA).Show(sized, size);
 }
 
 void TStopFireDlg2::FillOptionLists() {
@@ -591,45 +609,38 @@ void TStopFireDlg::ReadSectionSizes() {
 void TStopFireDlg::FillSizeLists(bool rebuild) {
   pButtonCalc->SetEnabled(true);
   bool sameUsed = false, firstUsed = false;
-  // A section no row has settles on the first row of its side A, or on
-  // the first row of the purpose: at most three passes.
+  std::vector<CRecordSFX> sides, heights;
+  // A section no row has settles on the first row listed with its side A,
+  // or on the first row listed: at most three passes.
   for (int pass = 0; pass < 3; ++pass) {
-    if (rebuild) {
-      pComboBoxS1->Items()->Clear();
-      pComboBoxH1->Items()->Clear();
-    }
     Candidates.clear();
-    const CRecordSFX* same = nullptr;
-    const CRecordSFX* first = nullptr;
+    sides.clear();
+    heights.clear();
     const float purpose = Current.nIsp, A = Current.size1, B = Current.size2;
     for (const CRecordSFX& r : Rows) {
       if (!Near(r.nIsp, purpose)) continue;
       const float rA = r.size1, rB = r.size2;
-      if (Near(rA, A) && Near(rB, B) && r.MK_STOP[0]) Candidates.push_back(r);
-      if (!rebuild) continue;
-      if (rA > 0.1f && AddAbsent(pComboBoxS1->Items(), Whole(rA))) {
-        if (!first) first = &r;
-        if (!same && Near(rA, A)) same = &r;
-      }
-      if (Near(rA, A) && r.MK_STOP[0] && rA + 0.1f > rB && rB > 0.1f)
-        AddAbsent(pComboBoxH1->Items(), Whole(rB));
+      const bool ofA = Near(rA, A);
+      if (ofA && Near(rB, B) && r.MK_STOP[0]) Candidates.push_back(r);
+      if (rA > 0.1f) sides.push_back(r);
+      if (ofA && r.MK_STOP[0] && rA + 0.1f > rB && rB > 0.1f)
+        heights.push_back(r);
     }
-    if (!Candidates.empty()) break;
+    if (!Candidates.empty() || !rebuild) break;
+    const CRecordSFX* same = FirstListedOfSide(sides, A);
     if (same && !sameUsed) {
       sameUsed = true;
       Current = *same;
-    } else if (first && !firstUsed) {
+    } else if (!sides.empty() && !firstUsed) {
       firstUsed = true;
-      Current = *first;
+      Current = sides.front();
     } else {
       break;
     }
   }
   if (!rebuild) return;
-  SortComboNumbers(pComboBoxS1);
-  SortComboNumbers(pComboBoxH1);
-  SelectComboItemStr(pComboBoxS1, Whole(Current.size1));
-  SelectComboItemStr(pComboBoxH1, Whole(Current.size2));
+  SideBox(pComboBoxS1, SideA).Show(sides, Current.size1);
+  SideBox(pComboBoxH1, SideB).Show(heights, Current.size2);
 }
 
 void TStopFireDlg::pComboBoxS1Change() {

@@ -1,6 +1,5 @@
 #include "threecird.h"
 
-#include <map>
 #include <memory>
 
 #include "catalogue.h"
@@ -18,6 +17,9 @@ namespace {
 constexpr int kTeeTopic = 2022;
 constexpr int kRotorSteps = 4;
 constexpr int16_t kBranchRunMode = 33;
+
+double MainDiameter(const CSHThreeCir& r) { return r.D; }
+double BranchDiameter(const CSHThreeCir& r) { return r.d; }
 
 }  // namespace
 
@@ -213,35 +215,26 @@ void TThreeCirDlg::SelectFromCatalogue(int reason) {
   if (!ReadCatalogue(kRoundTee, &tableRows)) return;
   const bool mainFirst = MainFirst(Params);
   double D = Params.end[0].A, d = Params.end[1].A;
-  vcl::TStringList dMain, dBranch;
-  // The first row of each text of the secondary list, that is the first
-  // row in file order holding the chosen size with it.
-  std::map<std::string, CSHThreeCir> rowFor;
+  // A new tee opens on the first row with a size.
   for (const CSHThreeCir& r : tableRows) {
-    if (D < 0.1) {
-      D = r.D;
-      d = r.d;
-      Params.end[0].B = Params.end[1].B = 0;
-    }
-    if (mainFirst) {
-      AddAbsent(&dMain, IntText(r.D));
-      if (SameSize(r.D, D) && AddAbsent(&dBranch, IntText(r.d)))
-        rowFor[IntText(r.d).c_str()] = r;
-    } else {
-      AddAbsent(&dBranch, IntText(r.d));
-      if (SameSize(r.d, d) && AddAbsent(&dMain, IntText(r.D)))
-        rowFor[IntText(r.D).c_str()] = r;
-    }
+    if (D >= 0.1) break;
+    D = r.D;
+    d = r.d;
+    Params.end[0].B = Params.end[1].B = 0;
   }
-  FillSortedCombo(&dMain, pComboBoxS1, &D);
-  FillSortedCombo(&dBranch, pComboBoxS2, &d);
-  vcl::TComboBox* secondary = mainFirst ? pComboBoxS2 : pComboBoxS1;
-  auto it = rowFor.find(secondary->Text().c_str());
-  if (secondary->ItemIndex() >= 0 && it != rowFor.end()) {
-    const CSHThreeCir& r = it->second;
-    Params.L = r.L;
-    Params.R = r.S;
-    SetCatalogueData(&Params, r.Mk, r.t, r.m, r.p);
+  // The box of the run chosen first lists every size; the other one the
+  // sizes of the rows of the size wanted there.
+  const SizeBox<CSHThreeCir> mainBox(pComboBoxS1, MainDiameter);
+  const SizeBox<CSHThreeCir> branchBox(pComboBoxS2, BranchDiameter);
+  const std::vector<CSHThreeCir> narrowed =
+      mainFirst ? mainBox.Narrow(tableRows, D) : branchBox.Narrow(tableRows, d);
+  D = mainBox.Show(mainFirst ? tableRows : narrowed, D);
+  d = branchBox.Show(mainFirst ? narrowed : tableRows, d);
+  const CSHThreeCir* r = (mainFirst ? branchBox : mainBox).RowShown(narrowed);
+  if (r) {
+    Params.L = r->L;
+    Params.R = r->S;
+    SetCatalogueData(&Params, r->Mk, r->t, r->m, r->p);
   }
   Params.end[0].A = D;
   Params.end[1].A = d;
