@@ -25,8 +25,6 @@ constexpr double kTol = 0.1;
 
 AnsiString MarkaOf(const CSHCam& e) { return RowText(e.Marka); }
 
-bool Chosen(const CSHCam& e) { return e.Marka[0] != 0; }
-
 }  // namespace
 
 int16_t ConnectionKindOf(double inletB, double outletB) {
@@ -233,17 +231,7 @@ void TCameraDlg::SelectFromCatalogue(int) {
     if (ConnectionKindOf(e.h1, e.h2) != ConnectionKind || e.code != P.variant)
       continue;
     matched = true;
-    if (flow + kTol > e.Qmin && e.Qmax + kTol > flow) {
-      Candidates.push_back(e);
-      const AnsiString marka = MarkaOf(e);
-      if (pComboBoxObozn->Items()->IndexOf(marka) < 0)
-        pComboBoxObozn->Items()->Add(marka);
-      if (ModelName.IsEmpty()) ModelName = marka;
-      if (marka == ModelName) {
-        Selected = e;
-        ShowCalculation();
-      }
-    }
+    if (flow + kTol > e.Qmin && e.Qmax + kTol > flow) Candidates.push_back(e);
     if (!haveBest) {
       best = std::fabs(flow - e.Qmin) + 10;
       haveBest = true;
@@ -257,20 +245,13 @@ void TCameraDlg::SelectFromCatalogue(int) {
       Nearest = e;
     }
   }
-  if (pComboBoxObozn->Items()->Count() > 0) {
-    int i = pComboBoxObozn->Items()->IndexOf(ModelName);
-    if (i < 0) {
-      i = 0;
-      ModelName = pComboBoxObozn->Items()->Strings(0);
-    }
-    pComboBoxObozn->SetItemIndex(i);
-    if (!Chosen(Selected))
-      for (const CSHCam& c : Candidates)
-        if (MarkaOf(c) == ModelName) {
-          Selected = c;
-          ShowCalculation();
-        }
-    DisableTerminalBox();
+  if (!Candidates.empty()) {
+    // A new chamber takes the first designation that holds the flow.
+    for (const CSHCam& c : Candidates)
+      if (ModelName.IsEmpty()) ModelName = MarkaOf(c);
+    ModelName =
+        ChoiceBox<CSHCam>(pComboBoxObozn, MarkaOf).Show(Candidates, ModelName);
+    SelectCandidateByName();
     SetChamberSections(&P, SectionsOf(Selected));
     pButtonHar->SetEnabled(true);
   } else {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 
-#include "basedlg.h"
 #include "cdic.h"
 #include "convert.h"
 #include "lifetime.h"
@@ -48,9 +47,11 @@ double ChooseSize(const std::vector<double>& sizes, double wanted) {
 void FillSizeCombo(vcl::TComboBox* box, const std::vector<double>& sizes,
                    double* value) {
   if (!box) return;
-  box->Items()->Clear();
-  for (double s : sizes) TBaseDlg::AddComboItemStr(box, IntText(s));
-  TBaseDlg::SelectComboNumber(box, value);
+  std::vector<AnsiString> texts;
+  texts.reserve(sizes.size());
+  for (double s : sizes) texts.push_back(IntText(s));
+  *value = ShowSizeItems(box, texts, SizeOrder::kLargestFirst, IntText(*value),
+                         *value);
 }
 
 void HideControls(std::initializer_list<vcl::TControl*> controls) {
@@ -85,4 +86,16 @@ double ShowSizeItems(vcl::TComboBox* box, const std::vector<AnsiString>& texts,
   if (i < 0) i = 0;
   box->SetItemIndex(i);
   return sizes[static_cast<size_t>(i)];
+}
+
+AnsiString ShowChoiceItems(vcl::TComboBox* box,
+                           const std::vector<AnsiString>& texts,
+                           const AnsiString& wanted) {
+  box->Items()->Clear();
+  for (const AnsiString& t : texts) AddAbsent(box->Items(), t);
+  if (box->Items()->Count() == 0) return AnsiString();
+  int i = box->Items()->IndexOf(wanted);
+  if (i < 0) i = 0;
+  box->SetItemIndex(i);
+  return box->Items()->Strings(i);
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -198,6 +199,38 @@ class SizeBox {
   Column column_;
   SizeOrder order_;
   Text text_;
+};
+
+// Lists the texts in a box, each once, and ends on the text `wanted`, else
+// on the first item.  The text shown; empty when there are none.
+vcl::AnsiString ShowChoiceItems(vcl::TComboBox* box,
+                                const std::vector<vcl::AnsiString>& texts,
+                                const vcl::AnsiString& wanted);
+
+// The same binder for a text column of the rows (designations, marks,
+// designs): the distinct texts in row order (or the box's own sorting),
+// the box on the text wanted, else on its first item.
+template <class Row>
+class ChoiceBox {
+ public:
+  using Column = std::function<vcl::AnsiString(const Row&)>;
+
+  ChoiceBox(vcl::TComboBox* box, Column column)
+      : box_(box), column_(std::move(column)) {}
+
+  // Lists the texts of the rows and ends on `wanted`, else on the first;
+  // the text shown, empty when there are no rows (the box then empty).
+  vcl::AnsiString Show(const std::vector<Row>& rows,
+                       const vcl::AnsiString& wanted) const {
+    std::vector<vcl::AnsiString> texts;
+    texts.reserve(rows.size());
+    for (const Row& r : rows) texts.push_back(column_(r));
+    return ShowChoiceItems(box_, texts, wanted);
+  }
+
+ private:
+  vcl::TComboBox* box_;
+  Column column_;
 };
 
 // ---------------------------------------------------------------------------

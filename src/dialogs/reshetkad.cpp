@@ -283,12 +283,6 @@ void TReshetkaDlg::ClearSelection() {
   pButtonHar->SetEnabled(false);
 }
 
-void TReshetkaDlg::FillDesignations(
-    const std::vector<std::string>& designations) {
-  for (const std::string& d : designations)
-    pComboBoxObozn->Items()->Add(AnsiString(d.c_str()));
-}
-
 void TReshetkaDlg::SelectFromCatalogue(int) {
   ElementParams& P = Params;
   if ((Rows.empty() || pComboBoxSet->Items()->Count() == 0) && !FillLists())
@@ -325,8 +319,9 @@ void TReshetkaDlg::SelectFromCatalogue(int) {
   Nearest = s.nearest;
   if (!s.designations.empty()) {
     Designation = AnsiString(designation.c_str());
-    FillDesignations(s.designations);
-    pComboBoxObozn->SetItemIndex(pComboBoxObozn->Items()->IndexOf(Designation));
+    ChoiceBox<std::string>(pComboBoxObozn, [](const std::string& d) {
+      return AnsiString(d.c_str());
+    }).Show(s.designations, Designation);
     ChooseChamberRow();
     CheckTapAvailable(Ready != 0);
   } else {

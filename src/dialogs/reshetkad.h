@@ -101,7 +101,6 @@ class TReshetkaDlg : public TBaseDlg, public TerminalFlowRow {
   // Whether table 22 holds the model (looked up once per name).
   bool ChamberExists(const vcl::AnsiString& model);
   bool Editing() const;
-  void FillDesignations(const std::vector<std::string>& designations);
 
   void pEditChange();
   bool pEditWorkExit();

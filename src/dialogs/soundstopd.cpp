@@ -275,16 +275,27 @@ void TSoundStopDlg::FillDesignList() {
   if (pComboBoxIspKonstr->Items()->Count() == 0 && Current.IspKon >= 0 &&
       Current.IspKon < DesignNames->Count())
     keep = DesignNames->Strings(Current.IspKon);
-  pComboBoxIspKonstr->Items()->Clear();
   ClearExecutions();
   Current.IspNaz = SelectedPurposeCode();
+  std::vector<CSHSoundStopCom> ofPurpose;
   for (const CSHSoundStopCom& r : AllRows) {
     if (r.IspNaz != Current.IspNaz) continue;
-    if (r.IspKon >= 0 && r.IspKon < DesignNames->Count())
-      AddAbsent(pComboBoxIspKonstr->Items(), DesignNames->Strings(r.IspKon));
+    ofPurpose.push_back(r);
     MarkExecution(r.Isp, true);
   }
-  SelectComboItemStr(pComboBoxIspKonstr, keep);
+  ShowDesigns(ofPurpose, keep);
+}
+
+void TSoundStopDlg::ShowDesigns(const std::vector<CSHSoundStopCom>& rows,
+                                const AnsiString& keep) {
+  std::vector<CSHSoundStopCom> designed;
+  for (const CSHSoundStopCom& r : rows)
+    if (r.IspKon >= 0 && r.IspKon < DesignNames->Count()) designed.push_back(r);
+  const vcl::TStringList* names = DesignNames.get();
+  ChoiceBox<CSHSoundStopCom>(pComboBoxIspKonstr, [names](
+                                                     const CSHSoundStopCom& r) {
+    return names->Strings(r.IspKon);
+  }).Show(designed, keep);
   Current.IspKon = SelectedDesign();
 }
 
@@ -627,15 +638,11 @@ void TSoundStopDlg2::pSpeedButtonMouseUp(int variant) {
   Coaxial = Offset = SavedCoaxial = SavedOffset = false;
   Current.Isp = variant;
   // The designs of the purpose that have the execution.
-  AnsiString keep = SelectedItem(pComboBoxIspKonstr);
-  pComboBoxIspKonstr->Items()->Clear();
   const int purpose = SelectedPurposeCode();
+  std::vector<CSHSoundStopCom> accepted;
   for (const CSHSoundStopCom& r : AllRows)
-    if (r.IspNaz == purpose && AcceptsExecution(r.Isp) && r.IspKon >= 0 &&
-        r.IspKon < DesignNames->Count())
-      AddAbsent(pComboBoxIspKonstr->Items(), DesignNames->Strings(r.IspKon));
-  SelectComboItemStr(pComboBoxIspKonstr, keep);
-  Current.IspKon = SelectedDesign();
+    if (r.IspNaz == purpose && AcceptsExecution(r.Isp)) accepted.push_back(r);
+  ShowDesigns(accepted, SelectedItem(pComboBoxIspKonstr));
   SelectSilencer(true, false, false);
   if (Current.Isp == 2 && old < 20) Current.Isp = old + 20;
   RefreshOptions();

@@ -53,6 +53,10 @@ class TSoundStopDlg : public TCommonDlg2 {
   bool EmptyTableReported = false;
   void SelectSilencer(bool reset, bool takeRow, bool showMessage);
   void FillDesignList();
+  // Lists the designs of the rows (those the design list names) and ends on
+  // `keep`, else on the first; the record takes the design shown.
+  void ShowDesigns(const std::vector<CSHSoundStopCom>& rows,
+                   const vcl::AnsiString& keep);
   virtual void MarkExecution(int, bool) {}
   virtual void ClearExecutions() {}
   virtual void SetExecutionButtons(int) {}

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "dlgkit.h"
@@ -168,6 +169,41 @@ TEST(SizeCascade, IntegerTextsOfSizes) {
                {2e9, "0"},
                {std::numeric_limits<double>::quiet_NaN(), "0"}};
   for (const Case& c : cases) EXPECT_EQ(IntText(c.v), c.text) << c.v;
+}
+
+// A size box lists the distinct sizes of the rows in its order and ends on
+// the size wanted, else on its first item; no rows leave it empty and the
+// size wanted as it was; the row shown is the first of the size the box
+// shows.
+TEST(SizeBox, ListsChoosesAndFindsTheRowShown) {
+  vcl::TComboBox box(nullptr);
+  auto texts = [&box] {
+    std::vector<std::string> out;
+    for (int i = 0; i < box.Items()->Count(); ++i)
+      out.push_back(box.Items()->Strings(i).str());
+    return out;
+  };
+  const SizeBox<Row> largest(&box, First);
+  EXPECT_EQ(largest.Show(kRows, 400.3), 400);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"800", "500", "400", "250"}));
+  EXPECT_EQ(box.Text(), "400");
+  ASSERT_NE(largest.RowShown(kRows), nullptr);
+  EXPECT_EQ(largest.RowShown(kRows)->mark, 2);
+  EXPECT_EQ(largest.Show(kRows, 600), 800) << "absent: the largest";
+  EXPECT_EQ(largest.Show({}, 600), 600);
+  EXPECT_EQ(box.Items()->Count(), 0);
+  EXPECT_EQ(largest.RowShown(kRows), nullptr);
+
+  const SizeBox<Row> smallest(&box, First, SizeOrder::kSmallestFirst);
+  EXPECT_EQ(smallest.Show(kRows, 600), 250) << "absent: the smallest";
+  EXPECT_EQ(texts(), (std::vector<std::string>{"250", "400", "500", "800"}));
+
+  // The next box of a cascade: the second sizes of the rows of 500.
+  const SizeBox<Row> second(&box, Second);
+  const std::vector<Row> of500 = largest.Narrow(kRows, 500);
+  EXPECT_EQ(second.Show(of500, 300), 300);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"300", "250"}));
+  EXPECT_EQ(second.RowShown(of500)->mark, 1);
 }
 
 }  // namespace
