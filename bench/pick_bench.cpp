@@ -6,19 +6,26 @@
 //   build-rel/bin/pick_bench --benchmark_counters_tabular=true
 //   build-rel/bin/pick_bench --build 10000     (builds, prints its time)
 //
-// A benchmark iteration is one command session (104) making `kPicks` picks
-// of its kind: "per_pick" is its time over kPicks; "start_s" is what a
-// session with no pick costs (the registry read once over the layer, the
-// menu shown and closed), shared by the kPicks picks.
+// A benchmark iteration is one command session (104; 117 for the routes)
+// making `kPicks` picks of its kind.  "per_pick" is the CPU time of the
+// picks (from the first element menu to the one that closes the session;
+// from the first pick of the routes to the cancel), per pick; "start_s" the
+// rest of the session: the registry read once over the layer at its start,
+// its end marks cleared and the command object deleted at its end (once per
+// command, linear in the drawing).
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -40,6 +47,24 @@ namespace {
 using K = hostdrv::ScriptItem;
 
 constexpr int kPicks = 20;  // picks of one kind per timed session
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// CPU times within a session: each element menu shown (a placing session
+// shows one before each element and one more that closes it) and each
+// cursor event the host takes.
+struct Marks {
+  std::vector<double> menus;
+  std::vector<std::pair<K::Kind, double>> inputs;
+};
+Marks& TheMarks() {
+  static Marks marks;
+  return marks;
+}
 
 void Push(K::Kind kind, double x = 0, double y = 0) {
   K i;
@@ -70,6 +95,7 @@ int& AnswerErrors() {
 }
 
 void AnswerForm(hostdrv::FormAccess& f) {
+  if (f.FormName() == "MenuDlg") TheMarks().menus.push_back(CpuSeconds());
   auto& queue = Answers();
   if (queue.empty() || queue.front().form != f.FormName()) {
     std::fprintf(stderr, "form %s shown, %s expected\n%s\n",
@@ -108,22 +134,31 @@ void Menu(const std::string& path) {
 
 void CloseMenu() { Dialog("MenuDlg", {"key pTreeViewMenu Esc"}); }
 
-// The drawing is one long run of rectangular ducts 500 x 400, 4 m each,
-// along x (a straight duct starts on the free end of the last one once the
-// drawing has ducts), made of blocks of 8 m: two ducts, a fire damper
-// inserted into the first, a grille on a tap cut into the second, and every
-// fifth block a radial fan with its two flexible inserts beside the run.
-// About seven elements a block.
+// The drawing is one long run of rectangular ducts 400 x 300 (a section
+// the tee catalogue holds: command 117 builds nothing for a section without
+// a tee row), 4 m each, along x (a straight duct starts on the free end of
+// the last one once the drawing has ducts), made of blocks of 8 m: two
+// ducts, a fire damper inserted into the first, a grille on a tap cut into
+// the second, a tee routed by command 117 into the first behind the damper
+// with its branch duct to a point 2 m aside, and every fifth block a radial
+// fan with its two flexible inserts on the other side of the run.  About
+// ten elements a block.
 constexpr double kBlock = 8000;
-constexpr double kElementsPerBlock = 7;
+constexpr double kElementsPerBlock = 10;
+constexpr double kHalfWidth = 200;  // the run's side: y = kHalfWidth
+constexpr double kBranchY = -2000;  // where the routes' branches end
 
 double BlockX(int b) { return 4000 + b * kBlock; }
 
+void DuctDialog() {
+  Menu("Воздуховод прямоугольного сечения/Прямой воздуховод");
+  Dialog("ConRectDlg", {"select pComboBoxS1 400", "select pComboBoxH1 300",
+                        "set pEditL 4000", "click pButtonOk"});
+}
+
 // Two ducts on the free end at (x, 0).
 void DuctRun(double x) {
-  Menu("Воздуховод прямоугольного сечения/Прямой воздуховод");
-  Dialog("ConRectDlg", {"select pComboBoxS1 500", "select pComboBoxH1 400",
-                        "set pEditL 4000", "click pButtonOk"});
+  DuctDialog();
   Pick(x + 2, 1);
   Pick(x + 4002, 1);
   Push(K::Cancel);
@@ -133,7 +168,7 @@ void FireDamper(double x, double y) {
   Menu("Kлапан/Клапан огнезадерживающий прямоугольного сечения");
   Dialog("StopFireDlg",
          {"set pEditWork 140", "set pEditWork 2000", "click pButtonCalc",
-          "select pComboBoxS1 500", "check pCheckBoxCut 1", "click pButtonOk"});
+          "select pComboBoxS1 400", "check pCheckBoxCut 1", "click pButtonOk"});
   Pick(x, y);
   Push(K::Cancel);
 }
@@ -164,6 +199,22 @@ void PlacingSession(Picks&& picks) {
   picks();
   CloseMenu();
   LIBRARYENTRY(104);
+}
+
+// A route of command 117: a pick on a duct of the run at x, then a free
+// point beside it: a tee cut into the duct there and a branch duct from the
+// tee to the point.
+void Route(double x) {
+  Pick(x, 0);
+  Pick(x, kBranchY);
+}
+
+// One command 117 session: what `routes` pushes, then the command ended.
+template <class Routes>
+void RoutingSession(Routes&& routes) {
+  routes();
+  Push(K::Cancel);
+  LIBRARYENTRY(117);
 }
 
 int Macros() {
@@ -199,6 +250,9 @@ struct Session {
     hostdrv::SetFolder(HOST_FOLDER_PROGRAM, (root / "Bin").string());
     hostdrv::SetLibraryModule(dlopen(nullptr, RTLD_NOW));
     hostdrv::SetDialogDriver(AnswerForm);
+    hostdrv::SetInputListener([](const K& item) {
+      TheMarks().inputs.push_back({item.kind, CpuSeconds()});
+    });
     ProcessAttach();
     doc = hostdrv::NewDocument(HOST_DOC_MODEL);
     Dialog("ProjektCfgDlg", {"click pButtonBD", "click pButtonOk"});
@@ -213,9 +267,7 @@ struct Session {
     Dialog("NewLayerDlg", {"set pEditMarka Этаж 1", "set pEditHeight 0",
                            "set pEditHeightVent 2.5", "click pButtonOK2"});
     // The run's first duct, by two picks.
-    Menu("Воздуховод прямоугольного сечения/Прямой воздуховод");
-    Dialog("ConRectDlg", {"select pComboBoxS1 500", "select pComboBoxH1 400",
-                          "set pEditL 4000", "click pButtonOk"});
+    DuctDialog();
     Pick(0, 0);
     Pick(1000, 0);
     Push(K::Cancel);
@@ -241,9 +293,12 @@ struct Session {
           double x = BlockX(b);
           DuctRun(x);
           FireDamper(x + 2000, 0);
-          Grille(x + 6000, 250);
+          Grille(x + 6000, kHalfWidth);
           if (b % 5 == 0) RadialFan(x, 4000);
         }
+      });
+      RoutingSession([&] {
+        for (int b = first; b < first + count; ++b) Route(BlockX(b) + 1000);
       });
       blocks += count;
       Check();
@@ -270,57 +325,119 @@ struct Session {
   double extended = 0;  // ducts added on the run's end by DuctOnEnd
 };
 
-// What a session costs with no pick: the registry read over the layer once
-// and the menu shown and closed.
-double StartSeconds(Session& s) {
-  auto t0 = std::chrono::steady_clock::now();
-  PlacingSession([] {});
-  auto t1 = std::chrono::steady_clock::now();
-  s.Check();
-  return std::chrono::duration<double>(t1 - t0).count();
+// Profiling the timed sessions alone: with PICK_BENCH_PERF_CTL and
+// PICK_BENCH_PERF_ACK naming the fifos of `perf record -D -1 --control
+// fifo:CTL,ACK`, perf samples only while a timed session runs.
+void PerfControl(const char* command) {
+  static FILE* ctl = nullptr;
+  static FILE* ack = nullptr;
+  static bool opened = false;
+  if (!opened) {
+    opened = true;
+    const char* c = std::getenv("PICK_BENCH_PERF_CTL");
+    const char* a = std::getenv("PICK_BENCH_PERF_ACK");
+    if (c && a) {
+      ctl = std::fopen(c, "w");
+      ack = std::fopen(a, "r");
+    }
+  }
+  if (!ctl || !ack) return;
+  std::fprintf(ctl, "%s\n", command);
+  std::fflush(ctl);
+  char line[64];
+  if (!std::fgets(line, sizeof line, ack)) ctl = nullptr;
 }
 
-void PerPick(benchmark::State& state, double start) {
-  state.counters["per_pick"] =
-      benchmark::Counter(kPicks, benchmark::Counter::kIsIterationInvariantRate |
-                                     benchmark::Counter::kInvert);
-  state.counters["start_s"] = start;
+// CPU time of the picks of a placing session: from the first element menu
+// to the one that closes the session (each pick is a menu answered, the
+// element's dialog, the picks, the commit).
+double PlacingPicks(const Marks& m) {
+  return m.menus.size() < 2 ? 0 : m.menus.back() - m.menus.front();
 }
+
+// CPU time of the routes of a routing session: from its first pick to the
+// cancel that ends the command (the last route built before the cancel is
+// taken).
+double RoutingPicks(const Marks& m) {
+  double first = -1, cancel = -1;
+  for (const auto& [kind, at] : m.inputs) {
+    if (kind == K::Pick && first < 0) first = at;
+    if (kind == K::Cancel) cancel = at;
+  }
+  return first < 0 || cancel < first ? 0 : cancel - first;
+}
+
+// CPU times of a benchmark's sessions.  A session starts with a full read
+// of the layer (the registry, once per command: linear in the drawing as a
+// whole, not per pick) and ends with the end marks cleared and the command
+// object deleted.  "per_pick" is the CPU time between the marks that enclose
+// the picks, per pick; "start_s" the rest of the session.
+class SessionTimer {
+ public:
+  SessionTimer(benchmark::State& state, double (*picksOf)(const Marks&),
+               int picks = kPicks)
+      : state_(state), picksOf_(picksOf), picks_(picks) {}
+  template <class Run>
+  void Time(Run&& session) {
+    TheMarks() = Marks();
+    PerfControl("enable");
+    const double c0 = CpuSeconds();
+    session();
+    const double whole = CpuSeconds() - c0;
+    PerfControl("disable");
+    const double picks = picksOf_(TheMarks());
+    picks_s_ += picks;
+    rest_ += whole - picks;
+    ++count_;
+  }
+  ~SessionTimer() {
+    if (count_ == 0) return;
+    state_.counters["per_pick"] = picks_s_ / count_ / picks_;
+    state_.counters["start_s"] = rest_ / count_;
+  }
+
+ private:
+  benchmark::State& state_;
+  double (*picksOf_)(const Marks&);
+  int picks_;
+  double picks_s_ = 0, rest_ = 0;
+  int count_ = 0;
+};
 
 // A free pick: a radial fan placed away from the run (two picks: place and
 // direction), committed with its flexible inserts, the registry brought up
 // to date.
 void FanCommit(benchmark::State& state) {
   Session s(static_cast<int>(state.range(0)));
-  double start = StartSeconds(s);
   double y = -8000;
+  SessionTimer timer(state, PlacingPicks);
   for (auto _ : state) {
-    PlacingSession([&] {
-      for (int i = 0; i < kPicks; ++i) RadialFan(3000.0 * i, y);
+    timer.Time([&] {
+      PlacingSession([&] {
+        for (int i = 0; i < kPicks; ++i) RadialFan(3000.0 * i, y);
+      });
     });
     y -= 3000;
     s.Check();
   }
-  PerPick(state, start);
 }
 
 // A pick on a free end: the duct dialog once, then ducts one after the
 // other on the run's end, each by one pick.
 void DuctOnEnd(benchmark::State& state) {
   Session s(static_cast<int>(state.range(0)));
-  double start = StartSeconds(s);
+  SessionTimer timer(state, PlacingPicks);
   for (auto _ : state) {
-    PlacingSession([&] {
-      Menu("Воздуховод прямоугольного сечения/Прямой воздуховод");
-      Dialog("ConRectDlg", {"select pComboBoxS1 500", "select pComboBoxH1 400",
-                            "set pEditL 4000", "click pButtonOk"});
-      for (int i = 0; i < kPicks; ++i) Pick(s.End() + 4000.0 * i + 2, 1);
-      Push(K::Cancel);
+    timer.Time([&] {
+      PlacingSession([&] {
+        DuctDialog();
+        for (int i = 0; i < kPicks; ++i) Pick(s.End() + 4000.0 * i + 2, 1);
+        Push(K::Cancel);
+      });
     });
     s.extended += 4000.0 * kPicks;
     s.Check();
   }
-  PerPick(state, start);
 }
 
 // The i-th free place along the second duct of the blocks: a block after
@@ -333,40 +450,86 @@ double Along(const Session& s, int i, double from, double step) {
 // broken around it, the registry brought up to date).
 void DamperIntoDuct(benchmark::State& state) {
   Session s(static_cast<int>(state.range(0)));
-  double start = StartSeconds(s);
+  SessionTimer timer(state, PlacingPicks);
   int n = 0;
   for (auto _ : state) {
-    PlacingSession([&] {
-      for (int i = 0; i < kPicks; ++i, ++n)
-        FireDamper(Along(s, n, 4500, 500), 0);
+    timer.Time([&] {
+      PlacingSession([&] {
+        for (int i = 0; i < kPicks; ++i, ++n)
+          FireDamper(Along(s, n, 4500, 500), 0);
+      });
     });
     s.Check();
   }
-  PerPick(state, start);
 }
 
 // A grille on a tap cut into a duct of the run.
 void GrilleOnTap(benchmark::State& state) {
   Session s(static_cast<int>(state.range(0)));
-  double start = StartSeconds(s);
+  SessionTimer timer(state, PlacingPicks);
   int n = 0;
   for (auto _ : state) {
-    PlacingSession([&] {
-      for (int i = 0; i < kPicks; ++i, ++n) Grille(Along(s, n, 6800, 400), 250);
+    timer.Time([&] {
+      PlacingSession([&] {
+        for (int i = 0; i < kPicks; ++i, ++n)
+          Grille(Along(s, n, 6800, 400), kHalfWidth);
+      });
     });
     s.Check();
   }
-  PerPick(state, start);
+}
+
+// Command 117: a tee routed into a duct of the run, its branch duct to a
+// point 2 m aside.  A "pick" here is a whole route: the pick on the duct,
+// the pick on the point, the tee and the ducts built, the registry brought
+// up to date at the next route.  The session's start is the command's
+// first look at the drawing (the full read of the layer at its first
+// cursor event).
+void TeeByRoute(benchmark::State& state) {
+  Session s(static_cast<int>(state.range(0)));
+  SessionTimer timer(state, RoutingPicks);
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int before = Macros();
+    state.ResumeTiming();
+    timer.Time([&] {
+      RoutingSession([&] {
+        // The command reads the layer at its first cursor event.
+        Push(K::Move, 0, kBranchY);
+        for (int i = 0; i < kPicks; ++i, ++n) Route(Along(s, n, 5000, 2000));
+      });
+    });
+    state.PauseTiming();
+    s.Check();
+    // Each route replaces its duct by the part kept, the tee, the branch
+    // and the rest of the old duct: a route that built nothing would time
+    // nothing (command 117 says nothing when it cannot build).
+    if (Macros() != before + 3 * kPicks) {
+      std::fprintf(stderr, "routes built %d elements, %d expected\n",
+                   Macros() - before, 3 * kPicks);
+      std::abort();
+    }
+    state.ResumeTiming();
+  }
+}
+
+// Sessions timed per benchmark: 5, or PICK_BENCH_ITERATIONS (for profiles).
+int Iterations() {
+  const char* n = std::getenv("PICK_BENCH_ITERATIONS");
+  return n && std::atoi(n) > 0 ? std::atoi(n) : 5;
 }
 
 int BuildMode(int elements) {
   auto t0 = std::chrono::steady_clock::now();
+  const double c0 = CpuSeconds();
   Session s(elements);
+  const double cpu = CpuSeconds() - c0;
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0)
           .count();
-  std::printf("%d elements (%d blocks) built in %.1f s\n", Macros(), s.blocks,
-              seconds);
+  std::printf("%d elements (%d blocks) built in %.1f s (%.1f s CPU)\n",
+              Macros(), s.blocks, seconds, cpu);
   std::map<int, int> types;
   HostRef it = HostCreateIterator(HIK_MACROS, 0);
   for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
@@ -400,12 +563,12 @@ int main(int argc, char** argv) {
   for (const Named& b :
        {Named{"FanCommit", FanCommit}, Named{"DuctOnEnd", DuctOnEnd},
         Named{"DamperIntoDuct", DamperIntoDuct},
-        Named{"GrilleOnTap", GrilleOnTap}})
+        Named{"GrilleOnTap", GrilleOnTap}, Named{"TeeByRoute", TeeByRoute}})
     benchmark::RegisterBenchmark(b.name, b.fn)
         ->Arg(1000)
         ->Arg(10000)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(Iterations());
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

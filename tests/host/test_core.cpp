@@ -594,7 +594,7 @@ TEST_F(HostCore, FramesAndPicksFollowEveryChange) {
     for (int change = 0; change < 5; ++change) {
       HostRef m = macros[static_cast<size_t>(rnd(macros.size()))];
       if (!HostObjectExists(m)) continue;
-      switch (static_cast<int>(rnd(5))) {
+      switch (static_cast<int>(rnd(6))) {
         case 0:
           HostMoveObject(m, rnd(4000) - 2000, rnd(4000) - 2000);
           break;
@@ -617,6 +617,14 @@ TEST_F(HostCore, FramesAndPicksFollowEveryChange) {
           HostSetCurrentLayer(static_cast<int>(rnd(4)));
           drawMacro();
           break;
+        case 4: {  // drawn and erased between two looks, as a read draws
+          HostRef t =
+              HostDrawLine(rnd(20000), rnd(20000), rnd(20000), rnd(20000), 1);
+          drawMacro();
+          HostDeleteObject(t);
+          HostDeleteObject(macros.back());
+          break;
+        }
         default:
           HostPlaceMacro(m, rnd(20000), rnd(20000), rnd(360), 0);
       }

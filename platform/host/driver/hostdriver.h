@@ -75,6 +75,11 @@ void SetActingLine(int line);
 // asked, for the error recorded when `required`.
 bool TakeInput(ScriptItem::Kind kind, ScriptItem& out, const std::string& what,
                bool required);
+// Called with each item as it is taken from the input (kept over Reset,
+// as the other listeners are): a bench times what the host and the
+// library do between two items.
+using InputListener = std::function<void(const ScriptItem&)>;
+void SetInputListener(InputListener listener);
 
 // ---------------------------------------------------------------------------
 // Modal forms.  The class-library stand-in hands each modal form to the

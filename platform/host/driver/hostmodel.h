@@ -448,6 +448,9 @@ class RefMap {
     value_type* v = Slot(ref);
     return v ? &v->second : nullptr;
   }
+  // The first thing at `ref` or after it, in reference order.
+  iterator lower_bound(HostRef ref) { return {this, Next(ref)}; }
+  const_iterator lower_bound(HostRef ref) const { return {this, Next(ref)}; }
   iterator find(HostRef ref) { return {this, Slot(ref) ? ref : kEnd}; }
   const_iterator find(HostRef ref) const {
     return {this, Slot(ref) ? ref : kEnd};
@@ -715,6 +718,11 @@ struct Model {
   // grown too long): then it files everything again.
   std::vector<HostRef> redrawn;
   bool redrawnAll = true;
+  // The first reference made since the index last looked: objects made
+  // since are not listed in `redrawn` (the index walks them by reference),
+  // so that what is drawn and erased again in between (a full read of the
+  // layer draws every element once) costs it nothing.
+  HostRef redrawnFrom = 0;
   // Grows with every change to what the drawing keeps but does not show
   // as geometry: data blocks, highlights, attributes.
   uint64_t edited = 0;

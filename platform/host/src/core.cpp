@@ -349,6 +349,7 @@ void Redrawn(HostRef ref) {
   for (const Object* o = FindObject(ref); o && o->parent;
        o = FindObject(o->parent))
     ref = o->parent;
+  if (ref >= m.redrawnFrom) return;  // made since the index last looked
   // A list longer than the index would take to build again is not kept.
   if (m.redrawn.size() >= 4096 + m.objects.size() / 4) return RedrawnAll();
   m.redrawn.push_back(ref);

@@ -140,9 +140,14 @@ class HitIndex {
       std::sort(touched.begin(), touched.end());
       touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
       for (HostRef r : touched) Refile(r);
+      // Made since the last look: filed when still top-level objects.
+      for (auto it = m.objects.lower_bound(m.redrawnFrom);
+           it != m.objects.end(); ++it)
+        if (!it->second.parent) Refile(it->first);
     }
     m.redrawn.clear();
     m.redrawnAll = false;
+    m.redrawnFrom = m.nextRef;
     drawn_ = m.drawn;
   }
   // Every object whose extent may meet the box, each once, in the view's

@@ -24,6 +24,7 @@ struct DriverState {
   std::vector<std::string> errors;
   std::vector<std::string> notes;
   hostdrv::ScriptListener scriptListener;
+  hostdrv::InputListener inputListener;
   int actingLine = 0;
   std::vector<hostdrv::JournalEntry> journal;
   hostdrv::DialogDriver dialogDriver;
@@ -208,7 +209,12 @@ bool TakeInput(ScriptItem::Kind kind, ScriptItem& out, const std::string& what,
   }
   out = in.front();
   in.erase(in.begin());
+  if (D().inputListener) D().inputListener(out);
   return true;
+}
+
+void SetInputListener(InputListener listener) {
+  D().inputListener = std::move(listener);
 }
 
 // ---------------------------------------------------------------------------
