@@ -172,7 +172,9 @@ int HostCursorProcess(RequestInfo* request, double* x, double* y,
       break;
     }
     K item;
-    hostdrv::TakeInput(pending.front().kind, item, Describe(info), false);
+    // The kind was checked: nothing is reported, and the request is not
+    // described (a conversion of its prompt per event).
+    hostdrv::TakeInput(pending.front().kind, item, std::string(), false);
     if (item.kind == K::Cancel) {
       result = 0;
       break;
