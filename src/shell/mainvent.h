@@ -107,7 +107,6 @@ class CMainVent {
  protected:
   uint8_t kindWarningGiven_ = 0;
   HostRef keptBufferGroup_ = 0;
-  int16_t markState_ = 0;
   CListSysVnt currentSystem_;
   std::vector<CListSysVnt> systems_;
   std::unique_ptr<ConnectionRegistry> registry_ = NewConnectionRegistry();
