@@ -446,37 +446,34 @@ double Along(const Session& s, int i, double from, double step) {
   return BlockX(i % s.blocks) + from + step * (i / s.blocks);
 }
 
-// Into a duct: a fire damper inserted into a duct of the run (the duct
-// broken around it, the registry brought up to date).
-void DamperIntoDuct(benchmark::State& state) {
-  Session s(static_cast<int>(state.range(0)));
+// One placing session an iteration, each of its picks placed by
+// `place(n)`, n counting the picks of every session so far.
+template <class Place>
+void PlaceEach(benchmark::State& state, Session& s, Place place) {
   SessionTimer timer(state, PlacingPicks);
   int n = 0;
   for (auto _ : state) {
     timer.Time([&] {
       PlacingSession([&] {
-        for (int i = 0; i < kPicks; ++i, ++n)
-          FireDamper(Along(s, n, 4500, 500), 0);
+        for (int i = 0; i < kPicks; ++i, ++n) place(n);
       });
     });
     s.Check();
   }
 }
 
+// Into a duct: a fire damper inserted into a duct of the run (the duct
+// broken around it, the registry brought up to date).
+void DamperIntoDuct(benchmark::State& state) {
+  Session s(static_cast<int>(state.range(0)));
+  PlaceEach(state, s, [&](int n) { FireDamper(Along(s, n, 4500, 500), 0); });
+}
+
 // A grille on a tap cut into a duct of the run.
 void GrilleOnTap(benchmark::State& state) {
   Session s(static_cast<int>(state.range(0)));
-  SessionTimer timer(state, PlacingPicks);
-  int n = 0;
-  for (auto _ : state) {
-    timer.Time([&] {
-      PlacingSession([&] {
-        for (int i = 0; i < kPicks; ++i, ++n)
-          Grille(Along(s, n, 6800, 400), kHalfWidth);
-      });
-    });
-    s.Check();
-  }
+  PlaceEach(state, s,
+            [&](int n) { Grille(Along(s, n, 6800, 400), kHalfWidth); });
 }
 
 // Command 117: a tee routed into a duct of the run, its branch duct to a

@@ -22,6 +22,15 @@ bool Print(AnsiString* out, const char* format, A... args) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Where a number may start: past the blanks the C library's readers skip.
+size_t SkipBlanks(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' ||
+                          s[i] == '\n' || s[i] == '\f' || s[i] == '\v'))
+    ++i;
+  return i;
+}
+
 }  // namespace
 
 void IntToText(AnsiString* out, int value) {
@@ -41,10 +50,7 @@ void DoubleToText(AnsiString* out, double value) {
 
 double TextToDouble(const AnsiString& text) {
   const std::string& s = text.str();
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' ||
-                          s[i] == '\n' || s[i] == '\f' || s[i] == '\v'))
-    ++i;
+  size_t i = SkipBlanks(s);
   size_t start = i;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   size_t digits = 0;
@@ -79,10 +85,7 @@ double TextToDouble(const AnsiString& text) {
 
 int TextToWhole(const AnsiString& text) {
   const std::string& s = text.str();
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' ||
-                          s[i] == '\n' || s[i] == '\f' || s[i] == '\v'))
-    ++i;
+  size_t i = SkipBlanks(s);
   const size_t start = i;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   const size_t first = i;
