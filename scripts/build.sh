@@ -1,5 +1,8 @@
 #!/bin/sh
 # Configures and builds into build/: everything, or only the targets named.
+# Several targets are built one after another, each with its own [ N%]
+# count; a run of the host program builds the one target host_run (what
+# scripts/run.sh and the demo need), counted once.
 #   sh scripts/build.sh [TARGET...]
 set -e
 cd "$(dirname "$0")/.."

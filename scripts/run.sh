@@ -13,8 +13,8 @@ fi
 SCRIPT="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 shift
 cd "$(dirname "$0")/.."
-sh scripts/build.sh Brisora sketra sibling_flatpat sibling_dvigra \
-  sibling_vent_prs sibling_editor
+# One target: the build's [ N%] counts once from 0 to 100.
+sh scripts/build.sh host_run
 ROOT="$(pwd)"
 OUT="$ROOT/out"
 rm -rf "$OUT"
