@@ -15,5 +15,5 @@ far the build is ("[ 42%]").  Then sketra runs tests/scenarios/demo.sks
 (some ten seconds), printing each step, and the drawings and documents
 land in out/.
 TEXT
-sh scripts/run.sh tests/scenarios/demo.sks
+sh scripts/run.sh --folder out tests/scenarios/demo.sks
 echo "Demo done: see $(pwd)/out"
