@@ -1,5 +1,6 @@
-// The demo's pictures as a person sees them: each SVG is drawn by
-// rsvg-convert into a PNG, and what is checked is where ink lands on it.
+// The demo's pictures (and the README example's plan) as a person sees
+// them: each SVG is drawn by rsvg-convert into a PNG, and what is checked
+// is where ink lands on it.
 // One thing at a time is looked at by drawing the picture with a style
 // sheet that hides everything but that thing (the classes and ids the
 // host's rendering gives: "frame", "layer", "leader-text", "stamp-text").
@@ -194,16 +195,20 @@ TEST_F(PictureTest, EveryDemoPictureIsDrawn) {
   }
 }
 
+// Whether a picture is a sheet (a plan or a diagram with its frame).
+bool IsSheet(const std::string& svg) {
+  return svg.find("class=\"s7 frame\"") != std::string::npos;
+}
+
 // Plans and diagrams lie on their sheets: the frame holds the drawing, the
 // designations stand inside it at their sheet height, and the title
 // block's texts sit in the frame's lower-right corner.
-TEST_F(PictureTest, SheetsShowTheirDrawingInsideTheFrame) {
-  int sheets = 0;
-  for (const fs::path& p : DemoPictures()) {
-    const std::string svg = ReadWhole(p);
-    if (svg.find("class=\"s7 frame\"") == std::string::npos) continue;
+class SheetTest : public PictureTest {
+ protected:
+  void CheckSheet(const fs::path& p) {
     SCOPED_TRACE(p.filename().string());
-    ++sheets;
+    const std::string svg = ReadWhole(p);
+    ASSERT_TRUE(IsSheet(svg)) << "no frame";
     const Ink frame = InkOf(p, ".frame");
     const Ink drawing = InkOf(p, ".layer, .layer *");
     ASSERT_TRUE(frame.any);
@@ -253,8 +258,25 @@ TEST_F(PictureTest, SheetsShowTheirDrawingInsideTheFrame) {
     ASSERT_TRUE(lines.any);
     EXPECT_TRUE(Inside(lines, stamp)) << Show(lines) << " in " << Show(stamp);
   }
+};
+
+TEST_F(SheetTest, SheetsShowTheirDrawingInsideTheFrame) {
+  int sheets = 0;
+  for (const fs::path& p : DemoPictures()) {
+    if (!IsSheet(ReadWhole(p))) continue;
+    ++sheets;
+    CheckSheet(p);
+  }
   // П1's and В1's plans and axonometric diagrams.
   EXPECT_GE(sheets, 4);
+}
+
+// The README's example (scenario readme.sks) draws its floor plan at 1:100
+// as the demo does: a newcomer who copies it gets a sheet to read.
+TEST_F(SheetTest, TheReadmeExamplePlanIsASheetToRead) {
+  const fs::path plan = fs::path(README_OUT) / "plan.svg";
+  ASSERT_TRUE(fs::exists(plan)) << "no plan in " << README_OUT;
+  CheckSheet(plan);
 }
 
 // Where a designation's text lies on its sheet, as its place, its size
@@ -291,13 +313,15 @@ std::vector<TextBox> DesignationBoxes(const std::string& svg) {
   return out;
 }
 
-// A person reads every designation of a plan or a diagram: no two texts
-// lie on top of each other.
+// A person reads every designation of a plan or a diagram, the README
+// example's plan among them: no two texts lie on top of each other.
 TEST_F(PictureTest, DesignationsDoNotLieOnEachOther) {
   int sheets = 0;
-  for (const fs::path& p : DemoPictures()) {
+  std::vector<fs::path> pictures = DemoPictures();
+  pictures.push_back(fs::path(README_OUT) / "plan.svg");
+  for (const fs::path& p : pictures) {
     const std::string svg = ReadWhole(p);
-    if (svg.find("class=\"s7 frame\"") == std::string::npos) continue;
+    if (!IsSheet(svg)) continue;
     SCOPED_TRACE(p.filename().string());
     ++sheets;
     const auto boxes = DesignationBoxes(svg);
@@ -311,7 +335,7 @@ TEST_F(PictureTest, DesignationsDoNotLieOnEachOther) {
             << "\"" << a.text << "\" and \"" << b.text << "\" overlap";
       }
   }
-  EXPECT_GE(sheets, 4);
+  EXPECT_GE(sheets, 5);
 }
 
 }  // namespace
