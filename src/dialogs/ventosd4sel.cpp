@@ -323,8 +323,8 @@ void TVentOsDlg4::pComboBoxMarkaChange() {
 
 AnsiString TVentOsDlg4::NoModelMessage(double W, double P) const {
   auto text = [](int id) { return DicText(id); };
-  // The message box starts with its text, not with a blank.
-  AnsiString s = text(1824) + "\n " + text(1863) + "\n";
+  // Every line of the message starts with a blank, the first one too.
+  AnsiString s = " " + text(1824) + "\n " + text(1863) + "\n";
   // Without a row of the design and purpose there are no ranges to offer.
   if (!NearestFound) return s;
   const CDtaComVent &F = NearestFlow, &Q = NearestPressure;

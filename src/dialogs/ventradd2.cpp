@@ -400,8 +400,8 @@ void TVentRadDlg2::SelectFans() {
 }
 
 AnsiString TVentRadDlg2::NoFanMessage(double Q, double P) const {
-  // The message box starts with its text, not with a blank.
-  AnsiString s = DicText(1824) + "\n " + DicText(1863) + "\n";
+  // Every line of the message starts with a blank, the first one too.
+  AnsiString s = " " + DicText(1824) + "\n " + DicText(1863) + "\n";
   // Without a row of the design and purpose there are no ranges to offer.
   if (!NearestFound) return s;
   const CRecordVentRad &A = NearestFlow, &B = NearestPressure;

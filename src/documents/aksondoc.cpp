@@ -298,11 +298,18 @@ int BuildAxonometricDiagram(DocContext* context, ParamView view,
     std::memcpy(call.rec.words, words, sizeof words);
     CopyText(call.rec.nodeFile, nodeFile.c_str());
     call.rec.nodeCount = nodes;
-    handedOver =
-        BuildPrsNetwork(context, std::move(call), elements, taps, true);
+    bool nodesWritten = true;
+    handedOver = BuildPrsNetwork(context, std::move(call), elements, taps, true,
+                                 &nodesWritten);
     HostCloseGroup();
     HostReleaseGroup(group);
     group = networkGroup;
+    // The diagram on disk goes with the node file beside it: without a new
+    // node file the old diagram stays as well.
+    if (!nodesWritten) {
+      HostReleaseGroup(group);
+      return 0;
+    }
   }
   HostGroupToBuffer(group, 0);
   HostReleaseGroup(group);

@@ -5,22 +5,20 @@
 #include "lifetime.h"
 #include "strids.h"
 
-void DocContext::NoteUnreadable(int type, HostRef object) {
-  ++unreadableElements;
+void UnreadableNotes::Note(int type, HostRef object) {
+  ++count;
   // A drawing may hold many: the first ones are named, the count says all.
   constexpr size_t kNamed = 20;
-  if (unreadableNames.size() < kNamed)
-    unreadableNames.push_back(ElementMessageName(type, object));
+  if (names.size() < kNamed) names.push_back(ElementMessageName(type, object));
 }
 
-void DocContext::ReportUnreadable() {
-  if (unreadableElements <= 0) return;
+void UnreadableNotes::Report() {
+  if (count <= 0) return;
   std::string text = Dic->GetText(ids::kUnreadableElementsText).c_str();
-  text += " " + std::to_string(unreadableElements);
-  for (const std::string& name : unreadableNames) text += "\n" + name;
-  if (unreadableNames.size() < static_cast<size_t>(unreadableElements))
-    text += "\n...";
+  text += " " + std::to_string(count);
+  for (const std::string& name : names) text += "\n" + name;
+  if (names.size() < static_cast<size_t>(count)) text += "\n...";
   HostErrorMessage(text.c_str());
-  unreadableElements = 0;
-  unreadableNames.clear();
+  count = 0;
+  names.clear();
 }

@@ -33,6 +33,17 @@ class DocCommand {
   ~DocCommand() = default;
 };
 
+// Elements left out because their data block does not read: noted while
+// a command runs and told once (one error message), each named by type and
+// place.
+class UnreadableNotes {
+ public:
+  void Note(int type, HostRef object);
+  void Report();
+  int count = 0;
+  std::vector<std::string> names;
+};
+
 class DocContext {
  public:
   explicit DocContext(DocCommand& command) : command(command) {}
@@ -63,10 +74,10 @@ class DocContext {
   // Text 612 (no style library) is told once per command.
   bool styleLibraryReported = false;
 
-  // Elements left out because their data block does not read: noted while
-  // the command runs and told once, each named by type and place.
-  int unreadableElements = 0;
-  std::vector<std::string> unreadableNames;
-  void NoteUnreadable(int type, HostRef object);
-  void ReportUnreadable();
+  // Elements left out because their data block does not read.
+  UnreadableNotes unreadable;
+  void NoteUnreadable(int type, HostRef object) {
+    unreadable.Note(type, object);
+  }
+  void ReportUnreadable() { unreadable.Report(); }
 };

@@ -93,6 +93,7 @@ class CPlanVent : public CMainVent {
   double arrowZoom_ = 1.0;
   double scale_ = 1.0;  // scale of the current view
   std::vector<HostRef> arrowGroups_;
+  UnreadableNotes unreadable_;
 };
 
 bool IsPointOnSectionLine(double x0, double y0, double angle, double x,

@@ -153,11 +153,15 @@ int CPlanVent::SectionView() {
   if (c > 0 && HostLineAngle(0, 0, fx, fy) >= 179.99999) c = -c;
 
   const std::vector<HostRef> layers = DocumentLayers();
-  bool chooseTarget = true, complete = true;
+  bool chooseTarget = true, complete = true, madeTarget = false, moved = false;
   int target = -1, result = -1;
+  std::vector<std::pair<HostRef, int>> shownBefore;
   for (HostRef layer : layers) {
     const int state = LayerState(layer);
-    if (state == 1 || state == 2) SetLayerState(layer, 0);
+    if (state == 1 || state == 2) {
+      shownBefore.emplace_back(layer, state);
+      SetLayerState(layer, 0);
+    }
     const int number = HostLayerNumber(layer);
     int linked = number;
     short isPlan = 0;
@@ -176,7 +180,8 @@ int CPlanVent::SectionView() {
           break;
         }
       }
-      if (target < 0) target = NextFreeLayer();
+      madeTarget = target < 0;
+      if (madeTarget) target = NextFreeLayer();
       chooseTarget = false;
     }
     HostSetCurrentLayer(target);
@@ -202,22 +207,32 @@ int CPlanVent::SectionView() {
       CommitDrawingGroup(group);
       MakeSectionAttr(target, number, a, c, fx, fy, side);
       chooseTarget = true;
+      moved = true;
       if (number == start) result = target;
     }
     HostReleaseGroup(group);
   }
-  // Without elements from the start layer the start layer serves; a layer
-  // made for a section that received nothing is not kept.
-  if (!chooseTarget && target >= 0) {
-    ParamView row;
-    if (!PeekLayerRow(target, &row)) {
-      HostRef made = HostLayerByNumber(target);
-      if (made && ObjectsOf(HIK_LAYER_OBJECTS, made).empty()) {
-        HostSetCurrentLayer(start);
-        DeleteDrawingObject(made);
-      }
+  // A layer made for a section that received nothing is not kept.
+  if (!chooseTarget && madeTarget) {
+    HostRef made = HostLayerByNumber(target);
+    if (made && ObjectsOf(HIK_LAYER_OBJECTS, made).empty()) {
+      HostSetCurrentLayer(start);
+      DeleteDrawingObject(made);
     }
   }
+  // Nothing moved (say the elements on the line do not read): no section,
+  // the layers shown as they were, what did not read named.
+  if (!moved) {
+    for (const auto& [layer, state] : shownBefore)
+      if (HostObjectExists(layer))
+        SetLayerState(layer, static_cast<short>(state));
+    HostSetCurrentLayer(start);
+    unreadable_.Report();
+    if (!complete) ShowLibraryMessage(ids::kViewNotCompleteText);
+    HostRedraw(2);
+    return 0;
+  }
+  // Without elements from the start layer the start layer serves.
   if (result < 0) result = start;
   HostSetCurrentLayer(result);
   ParamView current;
@@ -236,6 +251,7 @@ int CPlanVent::SectionView() {
   }
   HostSetCurrentLayer(result);
   MarkFreeEnds();
+  unreadable_.Report();
   if (!complete) ShowLibraryMessage(ids::kViewNotCompleteText);
   const std::vector<HostRef> shown =
       ObjectsOf(HIK_MACROS, HostLayerByNumber(result));
@@ -286,6 +302,7 @@ int CPlanVent::ReturnToPlan() {
       bool read = false;
       GlobalVent->ReadElementParams(type, o, &record, true, true, &read);
       HostSetCurrentLayer(planOf);
+      if (!read) unreadable_.Note(type, o);
       if (read && MoveElementToPlan(a, o, type, record, true, -1))
         moved_.push_back(o);
       else
@@ -316,6 +333,7 @@ int CPlanVent::ReturnToPlan() {
   HostSetCurrentLayer(plan);
   HostRedraw(2);
   GlobalVent->FindDatabase(database, GlobalVent->ProjConfig().database);
+  unreadable_.Report();
   if (!complete) ShowLibraryMessage(ids::kViewNotCompleteText);
   return 1;
 }
@@ -327,7 +345,12 @@ bool CPlanVent::MoveElementToSection(
   if (type <= 0) return true;
   bool read = false;
   GlobalVent->ReadElementParams(type, object, record, true, true, &read);
-  if (!read) return true;  // a block that does not read is never rewritten
+  // A block that does not read is never rewritten; it is named once, in
+  // the first pass over its layer.
+  if (!read) {
+    if (collect) unreadable_.Note(type, object);
+    return true;
+  }
   RecordPoint pt[5];
   GetPoints(*record, pt);
   const bool end1 = IsPointOnSectionLine(x0, y0, a, pt[1].x, pt[1].y);

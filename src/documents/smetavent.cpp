@@ -297,13 +297,14 @@ void WriteEstimateFile(CSmetaVent* command, int kind, int number, bool all) {
                                  DicString(ids::kOverwriteQuestion);
     if (!AskYesNo(question.c_str())) return;
   }
-  // The file is replaced whole: a failed write keeps the old one and is
-  // told before the closing message, which ends the export either way.
-  if (WriteWholeFile(native, EstimateFileText(command)) != 0)
+  // The file is replaced whole: a failed write keeps the old one, names
+  // the path and ends the export without saying it is done.
+  const bool written = WriteWholeFile(native, EstimateFileText(command)) == 0;
+  if (!written)
     HostErrorMessage((DicString(ids::kWriteErrorText) + " " + path).c_str());
   // The skipped elements are told before the file is said to be done.
   command->Context().ReportUnreadable();
-  ShowLibraryInfo(ids::kEstimateDoneText);
+  if (written) ShowLibraryInfo(ids::kEstimateDoneText);
 }
 
 std::string EstimateFileText(const CSmetaVent* command) {

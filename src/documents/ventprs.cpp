@@ -636,11 +636,12 @@ void CallPrsModuleFile(DocContext*, CallPRS* call, const char* module) {
   FreeLibrary(library);
   const HostRef nodes = call->rec.nodes;
   if (HostArrayCount(nodes) > 0)
-    HostInfoMessage(PrsItemsMessage(nodes).c_str());
+    HostErrorMessage(PrsItemsMessage(nodes).c_str());
 }
 
 bool BuildPrsNetwork(DocContext* context, CallPRS call, PrsNodeList elements,
-                     PrsNodeList taps, bool draw) {
+                     PrsNodeList taps, bool draw, bool* fileWritten) {
+  if (fileWritten) *fileWritten = true;
   if (!std::memchr(call.rec.nodeFile, 0, sizeof call.rec.nodeFile)) {
     ShowLongPathMessage(
         std::string(call.rec.nodeFile, sizeof call.rec.nodeFile).c_str());
@@ -687,6 +688,7 @@ bool BuildPrsNetwork(DocContext* context, CallPRS call, PrsNodeList elements,
   if (WriteWholeFile(NativeFilePath(nodeFile), text) != 0) {
     HostErrorMessage(
         (DicString(ids::kWriteErrorText) + " " + nodeFile).c_str());
+    if (fileWritten) *fileWritten = false;
     return false;
   }
 

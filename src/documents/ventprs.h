@@ -59,9 +59,11 @@ bool ElementToPrsNode(DocContext* context, int type, short part, int element,
                       PrsNodeList* elements, PrsNodeList* taps, bool draw);
 // Links the nodes, writes the node file named in `call` and hands the
 // network to the module; false when the network holds no radial fan
-// (message 1843, nothing handed over).  The array goes with `call`.
+// (message 1843, nothing handed over) or when the node file could not be
+// written (the path named, nothing handed over, `*fileWritten` cleared
+// when given).  The array goes with `call`.
 bool BuildPrsNetwork(DocContext* context, CallPRS call, PrsNodeList elements,
-                     PrsNodeList taps, bool draw);
+                     PrsNodeList taps, bool draw, bool* fileWritten = nullptr);
 // The node's line of the node file into `line`; a copy of the node
 // appended to the host array, which owns it.
 void AppendPrsNode(DocContext* context, CVentPRS node, std::string* line,

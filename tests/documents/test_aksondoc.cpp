@@ -62,7 +62,7 @@ class AksonDoc : public BuildTest {
     view.kind = kind;
     view.number = number;
     const int made = BuildAxonometricDiagram(&docs.Context(), view, 107);
-    unreadable = docs.Context().unreadableElements;
+    unreadable = docs.Context().unreadable.count;
     return made;
   }
   // The records the active document's macro objects keep.

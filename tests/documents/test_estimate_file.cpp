@@ -11,6 +11,7 @@
 #include "hostdriver.h"
 #include "smetavent.h"
 #include "ventos.h"
+#include "wholefile.h"
 
 namespace {
 
@@ -46,17 +47,14 @@ TEST_F(EstimateFile, NothingToWriteOrNowhereToWriteIt) {
   Write();
   EXPECT_EQ(CountJournal("error", 607), 1);
   Duct();
-  // A folder that is not there: the path named, then 3058 all the same;
-  // nothing left.
+  // A folder that is not there: the full path named, and the file is not
+  // said to be done; nothing left.
   hostdrv::ClearJournal();
   Write();
-  ASSERT_EQ(CountJournal("error", -1), 1);
-  ASSERT_EQ(CountJournal("info", 3058), 1);
-  const auto& told = hostdrv::Journal();
-  ASSERT_EQ(told.size(), 2u);
-  EXPECT_NE(told[0].text.find("Не удалось записать файл"), std::string::npos);
-  EXPECT_NE(told[0].text.find("Смета_П1.txt"), std::string::npos);
-  EXPECT_EQ(told[1].id, 3058);
+  ASSERT_EQ(hostdrv::Journal().size(), 1u);
+  EXPECT_EQ(hostdrv::Journal()[0].kind, "error");
+  EXPECT_EQ(hostdrv::Journal()[0].text,
+            "Не удалось записать файл " + file.string());
   EXPECT_FALSE(fs::exists(root / "Projects"));
   // There: written, 3058.
   fs::create_directories(root / "Projects");
@@ -64,6 +62,27 @@ TEST_F(EstimateFile, NothingToWriteOrNowhereToWriteIt) {
   Write();
   EXPECT_EQ(CountJournal("info", 3058), 1);
   EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::directory_iterator(root / "Projects")->path(), file)
+      << "no temporary file left";
+  // A full disk under the old file: the old file stays as it was, the
+  // path named, no 3058.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "old\r\n";
+  hostdrv::ClearJournal();
+  hostdrv::ScriptItem yes;
+  yes.kind = hostdrv::ScriptItem::Answer;
+  yes.text = "yes";
+  hostdrv::PushInput(yes);  // to "replace it?"
+  WholeFileWriteFault = [](const std::string&) { return ENOSPC; };
+  Write();
+  WholeFileWriteFault = nullptr;
+  EXPECT_EQ(CountJournal("info", 3058), 0);
+  ASSERT_EQ(CountJournal("error", -1), 1);
+  EXPECT_NE(hostdrv::Journal().back().text.find("Не удалось записать файл " +
+                                                file.string()),
+            std::string::npos)
+      << hostdrv::Journal().back().text;
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
   EXPECT_EQ(fs::directory_iterator(root / "Projects")->path(), file)
       << "no temporary file left";
   // A command object made without an active document: 604.

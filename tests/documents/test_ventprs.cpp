@@ -371,7 +371,7 @@ TEST_F(PrsNetwork, NodeFileByteForByteCompleteNodesFirst) {
   // What came back is told once, every item in the one message.
   int told = 0;
   for (const auto& e : hostdrv::Journal())
-    if (e.kind == "info" &&
+    if (e.kind == "error" &&
         e.text.find("Brisora.rtw Принял из дин. массива от Vent_PRS.dll :") ==
             0) {
       ++told;
@@ -464,7 +464,10 @@ TEST_F(PrsNetwork, TwoTapsOnOneDuctLinkBothWays) {
   EXPECT_NE(got.find("отделено от воздуховодов: 2, не вошло в сеть: 0"),
             std::string::npos)
       << got;
-  EXPECT_EQ(Messages("error"), "");
+  // The only error box is the one that lists what the module handed back.
+  EXPECT_EQ(CountJournal("error", -1), 1);
+  EXPECT_EQ(Messages("error").rfind("Brisora.rtw Принял из дин. массива", 0),
+            0u);
 }
 
 TEST_F(PrsNetwork, PointsMeetWithinFiveMillimetres) {
@@ -647,6 +650,42 @@ TEST_F(PrsCommand, NodesOfTheSystemRenewedEachRun) {
     EXPECT_EQ(FileNodes().size(), 3u);
     EXPECT_EQ(AttrRows(d1).size(), 1u) << "run " << run;
   }
+}
+
+// The diagram and the node file beside it go together: when the node file
+// cannot be written (a full disk) the old diagram is not saved over.
+TEST_F(PrsCommand, NodeFileThatCannotBeWrittenKeepsTheOldDiagram) {
+  Duct(0, 1000);
+  const fs::path diagram = root / "Projects" / "Cхема_системы_для_PRS_П1.cdw";
+  ASSERT_EQ(Run(), 1);
+  ASSERT_TRUE(fs::exists(diagram));
+  // Marked, to tell the old diagram from any new one.
+  const std::string oldDiagram = "old diagram\r\n";
+  std::ofstream(diagram, std::ios::binary | std::ios::trunc) << oldDiagram;
+  const std::string oldNodes = ReadFile(nodeFile);
+  Duct(1000, 2000);
+  const size_t documents = host::TheModel().documents.size();
+  const HostRef model = host::TheModel().activeDoc;
+  hostdrv::ClearJournal();
+  WholeFileWriteFault = [](const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".txt") == 0
+               ? ENOSPC
+               : 0;
+  };
+  const int built = Run();
+  WholeFileWriteFault = nullptr;
+  EXPECT_EQ(built, 0);
+  EXPECT_EQ(Messages("error"), "Не удалось записать файл " + nodeFile + "\n");
+  EXPECT_EQ(Messages("info"), "");
+  EXPECT_EQ(ReadFile(diagram), oldDiagram) << "the diagram was saved over";
+  EXPECT_EQ(ReadFile(nodeFile), oldNodes);
+  EXPECT_EQ(host::TheModel().documents.size(), documents);
+  EXPECT_EQ(host::TheModel().activeDoc, model);
+  EXPECT_FALSE(fs::exists(report)) << "the module was called";
+  // The disk has room again: both are written anew.
+  EXPECT_EQ(Run(), 1);
+  EXPECT_NE(ReadFile(diagram), oldDiagram);
+  EXPECT_EQ(FileNodes().size(), 2u);
 }
 
 TEST_F(PrsCommand, NodeFilePathTooLongHandsNothingOver) {

@@ -1,7 +1,9 @@
-// Command 106's view-direction arrow: it keeps its length on the screen
-// when the window zooms while the side is asked for.
+// Command 106: the view-direction arrow keeps its length on the screen
+// when the window zooms while the side is asked for; an element goes into
+// a section and back; ducts whose blocks do not read are named.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "buildfixture.h"
 #include "constduct.h"
@@ -149,3 +151,67 @@ TEST_F(ViewPlaneRoundTrip, AnElementComesBackWhereItWas) {
 }
 
 }  // namespace
+
+// Command 106 over ducts whose blocks do not read: the ducts are named, no
+// section layer is made and nothing is left in the drawing; the blocks are
+// not rewritten.  The duct picked gives the line all the same (its place
+// is the macro's own).
+TEST_F(ViewPlaneRoundTrip, UnreadableDuctsAreNamedAndMakeNoSection) {
+  std::vector<HostRef> ducts;
+  for (double x : {0.0, 1000.0}) {
+    ElementParams p;
+    p.end[0].A = 500;
+    p.end[0].B = 400;
+    p.L = 1000;
+    p.x = x;
+    p.z = 2700;
+    p.bindPoint = 1;
+    CConstRect duct;
+    ASSERT_NE(CreateDuctObject(&duct, p, 0), 0);
+    ElementParams placed;
+    ducts.push_back(Newest(&placed));
+    ASSERT_NE(ducts.back(), 0);
+  }
+  // The first cut short, the second all 0xFF.
+  host::FindObject(ducts[0])->data.resize(50);
+  std::vector<uint8_t>& second = host::FindObject(ducts[1])->data;
+  std::fill(second.begin(), second.end(), uint8_t{0xFF});
+  const HostRef doc = host::TheModel().activeDoc;
+  auto snapshot = [&] {
+    std::map<HostRef, std::vector<uint8_t>> out;
+    for (const auto& [ref, o] : host::TheModel().objects)
+      if (o.doc == doc) out[ref] = o.data;
+    return out;
+  };
+  auto layers = [&] {
+    size_t n = 0;
+    for (const auto& [ref, l] : host::TheModel().layers) n += l.doc == doc;
+    return n;
+  };
+  const auto before = snapshot();
+  const size_t layersBefore = layers();
+  const int current = HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER));
+
+  hostdrv::ClearJournal();
+  Pick(500, 0);    // the duct: the line y = 0
+  Pick(500, 700);  // the side
+  CPlanVent command;
+  EXPECT_FALSE(command.MakeSectionView());
+  EXPECT_TRUE(hostdrv::PendingInput().empty());
+  ASSERT_EQ(CountJournal("error", -1), 1);
+  std::string told;
+  for (const auto& e : hostdrv::Journal())
+    if (e.kind == "error") told = e.text;
+  EXPECT_EQ(told.rfind("Элементы, данные которых не читаются, пропущены: 2", 0),
+            0u)
+      << told;
+  char name[255] = {};
+  CMainVent::GetTypeName(kRectDuct, name);
+  for (const char* at : {"(0; 0)", "(1000; 0)"})
+    EXPECT_NE(told.find("\n" + hostdrv::ToUtf8(name) + " " + at),
+              std::string::npos)
+        << told;
+  EXPECT_EQ(layers(), layersBefore) << "a section layer was made";
+  EXPECT_EQ(snapshot(), before) << "something was drawn or rewritten";
+  EXPECT_EQ(HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER)), current);
+}

@@ -195,7 +195,7 @@ TEST_F(AxialDialog, NoRowOfTheDesignGivesTheShortMessage) {
            "click pButtonCancel"});
   });
   EXPECT_EQ(LastMessage("error"),
-            "Не найдены вентиляторы с заданными параметрами!\n Изменить "
+            " Не найдены вентиляторы с заданными параметрами!\n Изменить "
             "условия выбора!\n");
 }
 

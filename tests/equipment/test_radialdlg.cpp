@@ -136,7 +136,7 @@ TEST_F(RadialDialog, NoRowOfTheDesignGivesTheShortMessage) {
            "click pButtonCancel"});
   });
   EXPECT_EQ(LastMessage("error"),
-            "Не найдены вентиляторы с заданными параметрами!\n Изменить "
+            " Не найдены вентиляторы с заданными параметрами!\n Изменить "
             "условия выбора!\n");
 }
 
