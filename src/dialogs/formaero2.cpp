@@ -10,6 +10,7 @@
 
 #include "cdic.h"
 #include "dlgkit.h"
+#include "elemtypes.h"
 #include "gdraft5.h"
 #include "globalvent.h"
 #include "inputdlg.h"
@@ -24,22 +25,9 @@ using vcl::AnsiString;
 namespace {
 constexpr int kFanHelpTopic = 2043;
 
-// The kind of fan, by element type.
+// The kind of fan: a fan type's display name.
 int KindText(int type) {
-  switch (type) {
-    case 15:
-      return ids::kRadialFanText;
-    case 23:
-      return ids::kAxialFanText;
-    case 24:
-      return ids::kRoofFanText;
-    case 25:
-      return ids::kRectDuctFanText;
-    case 26:
-      return ids::kRoundDuctFanText;
-    default:
-      return 0;
-  }
+  return IsFanType(type) ? ElemTypeFacts(type).nameId : 0;
 }
 
 bool IsBlank(const AnsiString& text) {

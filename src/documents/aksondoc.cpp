@@ -97,7 +97,7 @@ void WalkSystemLayers(DocContext* context, int kind, int number,
         n == number) {
       for (HostRef object : Walk(HIK_MACROS, layer)) {
         const int32_t type = GlobalVent->GetElementType(object);
-        if (type < kFirstType || type > kLastType) continue;
+        if (!IsElementType(type)) continue;
         ElementParams record;
         bool read = false;
         const bool insulated = GlobalVent->ReadElementParams(

@@ -85,34 +85,20 @@ std::string ElevationMarkText(double e) {
 
 bool SchemeTypeTakes(int type, const ElementParams& p, int mode) {
   const bool elevation = mode == kSchemeElevationMark;
-  switch (type) {
-    case kRectDuct:
-    case kRoundDuct:
-    case kRectDamper:
-    case kRoundDamper:
-    case kRectFireDamper:
-    case kRoundFireDamper:
-    case kRectSilencer:
-    case kRoundSilencer:
+  switch (ElemTypeFacts(type).schemeMarks) {
+    case SchemeMarks::kRun:
       return !elevation || std::fabs(p.end[0].z - p.end[1].z) <= 0.1;
-    case kRectElbow90:
-    case kRoundElbow90:
-    case kRectElbow45:
-    case kRoundElbow45:
+    case SchemeMarks::kElbow:
       return elevation;
-    case kCeilingDiffuser:
-    case kGrille:
+    case SchemeMarks::kTerminal:
       return true;
-    case kRadialFan:
-    case kPlenumChamber:
-    case kAxialFan:
-    case kRoofFan:
-    case kRectDuctFan:
-    case kRoundDuctFan:
+    case SchemeMarks::kEquipment:
       return !elevation;
-    default:
+    case SchemeMarks::kUnset:
+    case SchemeMarks::kNone:
       return false;
   }
+  return false;
 }
 
 HostRef DrawElevationMark(DocContext* context, int type, ElementParams p) {
@@ -124,15 +110,8 @@ HostRef DrawElevationMark(DocContext* context, int type, ElementParams p) {
   const double angle = shift.angle, distance = shift.length;
   Pt m;
   double shelf = h, e = 0;
-  switch (type) {
-    case kRectDuct:
-    case kRoundDuct:
-    case kRectDamper:
-    case kRoundDamper:
-    case kRectFireDamper:
-    case kRoundFireDamper:
-    case kRectSilencer:
-    case kRoundSilencer:
+  switch (ElemTypeFacts(type).schemeMarks) {
+    case SchemeMarks::kRun:
       if (!RunMarkPoint(p, angle, distance, h, &m, &shelf)) return 0;
       // The diagram keeps the runs' elevations lowered to their bottom
       // already; only the silencers keep their axis.
@@ -140,21 +119,19 @@ HostRef DrawElevationMark(DocContext* context, int type, ElementParams p) {
       if (type == kRectSilencer || type == kRoundSilencer)
         e -= 0.5 * p.end[0].B;
       break;
-    case kRectElbow90:
-    case kRoundElbow90:
-    case kRectElbow45:
-    case kRoundElbow45:
+    case SchemeMarks::kElbow:
       ElbowMarkPoint(p, h, &m, &shelf, &e);
       break;
-    case kGrille:
-      e = std::fabs(p.end[0].z - p.end[1].z) < 0.1 ? p.end[0].z : p.end[1].z;
+    case SchemeMarks::kTerminal:
+      if (type == kGrille)
+        e = std::fabs(p.end[0].z - p.end[1].z) < 0.1 ? p.end[0].z : p.end[1].z;
+      else
+        e = p.end[1].z;
       m = TerminalMarkPoint(p);
       break;
-    case kCeilingDiffuser:
-      e = p.end[1].z;
-      m = TerminalMarkPoint(p);
-      break;
-    default:
+    case SchemeMarks::kUnset:
+    case SchemeMarks::kNone:
+    case SchemeMarks::kEquipment:
       return 0;
   }
   Pt end{m.x + shelf, m.y};

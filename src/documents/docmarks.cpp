@@ -117,19 +117,18 @@ std::string DesignationText(int type, const ElementParams& record) {
 }
 
 std::string DesignationAirFlowText(int type, const ElementParams& record) {
-  switch (type) {
-    case kRectDuct:
-    case kRoundDuct:
-    case kCeilingDiffuser:
-    case kGrille:
+  switch (ElemTypeFacts(type).airFlow) {
+    case AirFlowText::kEndFlow:
       return Format(" L %.0f ", record.end[2].A);
-    case kPlenumChamber: {
+    case AirFlowText::kChamberFlow: {
       const float flow = record.mat.thickness;
       return Format(" L %.0f ", flow);
     }
-    default:
+    case AirFlowText::kUnset:
+    case AirFlowText::kNone:
       return "";
   }
+  return "";
 }
 
 bool TakesDesignation(int type, const ElementParams& record) {

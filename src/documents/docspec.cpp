@@ -89,10 +89,9 @@ class SpecTable {
   // Rows by type code, within a type in table order.
   std::vector<const SpecRow*> ByType() const {
     std::vector<const SpecRow*> out;
-    std::vector<std::vector<const SpecRow*>> byType(31);
+    std::vector<std::vector<const SpecRow*>> byType(kLastTypeCode + 1);
     for (const SpecRow& r : rows_)
-      if (r.type >= kFirstType && r.type <= kLastType)
-        byType[r.type].push_back(&r);
+      if (IsElementType(r.type)) byType[r.type].push_back(&r);
     for (auto& list : byType) out.insert(out.end(), list.begin(), list.end());
     return out;
   }

@@ -226,30 +226,31 @@ void UnfoldElement(char* path, int type, ElementParams record) {
   const float radius = static_cast<float>(record.R);
   const float thickness = record.mat.thickness;
   const int code = record.variant;
-  switch (static_cast<ElemType>(type)) {
-    case kRectRoundTransition:
+  switch (ElemTypeFacts(type).unfold) {
+    case UnfoldKind::kRectToRound:
       UnfoldRectToRoundTransition(path, std::max(a1, b1), std::min(a1, b1), a2,
                                   length, code, thickness);
       break;
-    case kRoundDuct:
+    case UnfoldKind::kRoundDuct:
       UnfoldRoundDuct(path, a1, length, thickness);
       break;
-    case kRoundElbow90:
-    case kRoundElbow45:
+    case UnfoldKind::kRoundElbow:
       UnfoldRoundElbow(path, a1, a1 * 0.5f + radius, static_cast<float>(code),
                        thickness);
       break;
-    case kRoundTee:
+    case UnfoldKind::kRoundTee:
       UnfoldRoundTee(path, a1, a2, length, radius, thickness);
       break;
-    case kRoundTransition:
+    case UnfoldKind::kRoundTransition:
       if (code == 3)
         UnfoldConicTransition(path, a1, a2, length, thickness);
       else
         UnfoldSkewConicTransition(path, a1, a2, length, thickness);
       break;
-    default:
+    case UnfoldKind::kUnset:
+    case UnfoldKind::kNone:
       ShowLibraryMessage(ids::kNoUnfoldText);
+      break;
   }
 }
 

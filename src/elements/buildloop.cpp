@@ -83,7 +83,9 @@ bool BuildSystem(CMainVent& command, int mode) {
   if (GlobalVent->connectionsPresent == 1) command.RescanAllConnections();
   RegisterProjectDatabase();
   for (;;) {
-    if (GlobalVent->lastElementType > kLastType)
+    // The remembered choice comes from the settings file.
+    if (GlobalVent->lastElementType > 0 &&
+        !StoredElemType(GlobalVent->lastElementType))
       GlobalVent->lastElementType = 1;
     unsigned type = GlobalVent->lastElementType > 0
                         ? static_cast<unsigned>(GlobalVent->lastElementType)

@@ -10,10 +10,10 @@ ElementDataHeader::ElementDataHeader() {
 
 int ElementBlockSize(int type) {
   const ElemTypeRow* row = ElemTypeInfo(type);
-  return row && type <= kLastType ? row->blockSize : 0;
+  return row && IsElementType(type) ? row->blockSize : 0;
 }
 
 int ElementShortBlockSize(int type) {
   const ElemTypeRow* row = ElemTypeInfo(type);
-  return row && type <= kLastType ? row->shortBlockSize : 0;
+  return row && IsElementType(type) ? row->shortBlockSize : 0;
 }

@@ -124,40 +124,13 @@ void CElement::SetEndDirections() {
 }
 
 bool CElement::IsPlacedByPoint(int type) {
-  switch (static_cast<ElemType>(type)) {
-    case kCeilingDiffuser:
-    case kRadialFan:
-    case kGrille:
-    case kAxialFan:
-    case kRoofFan:
+  switch (ElemTypeFacts(type).placing) {
+    case Placing::kByPoint:
       return true;
-    case kRectDuctFan:
-    case kRoundDuctFan:
-    case kRectSilencer:
-    case kRoundSilencer:
+    case Placing::kByPointOffDuct:
       return !params_.inDuct;
-    case kRectDuct:
-    case kRectElbow90:
-    case kRectTee:
-    case kRectTransition:
-    case kRectRoundTransition:
-    case kRoundDuct:
-    case kRoundElbow90:
-    case kRoundTee:
-    case kRoundTransition:
-    case kRectDamper:
-    case kRoundDamper:
-    case kRectElbow45:
-    case kRoundElbow45:
-    case kRectInsert:
-    case kRoundInsert:
-    case kRectTap:
-    case kRoundTap:
-    case kRectSOffset:
-    case kPlenumChamber:
-    case kRectFireDamper:
-    case kRoundFireDamper:
-    case kDuctRun:
+    case Placing::kUnset:
+    case Placing::kByEnds:
       return false;
   }
   return false;
@@ -419,44 +392,19 @@ bool CElement::IsSegmentOnLine(double x1, double y1, double x2, double y2,
 
 bool CElement::CanRotate(int type, ElementParams r) {
   auto differs = [](const EndParams& e) { return std::fabs(e.A - e.B) >= 0.1; };
-  switch (static_cast<ElemType>(type)) {
-    case kRoundTee:
+  switch (ElemTypeFacts(type).turning) {
+    case Turning::kAlways:
       return true;
-    case kRectTransition:
-      if (differs(r.end[0]) || differs(r.end[1])) return true;
-      return r.variant != 3;
-    case kRectRoundTransition:
+    case Turning::kUnlessSymmetricEnds12:
+      if (differs(r.end[1])) return true;
+      [[fallthrough]];
+    case Turning::kUnlessSymmetricEnd1:
       if (differs(r.end[0])) return true;
+      [[fallthrough]];
+    case Turning::kUnlessSymmetric:
       return r.variant != 3;
-    case kRoundTransition:
-      return r.variant != 3;
-    case kRectDuct:
-    case kRectElbow90:
-    case kRectTee:
-    case kRoundDuct:
-    case kRoundElbow90:
-    case kCeilingDiffuser:
-    case kRectDamper:
-    case kRoundDamper:
-    case kRectElbow45:
-    case kRoundElbow45:
-    case kRadialFan:
-    case kRectInsert:
-    case kRoundInsert:
-    case kRectTap:
-    case kRoundTap:
-    case kRectSOffset:
-    case kGrille:
-    case kPlenumChamber:
-    case kAxialFan:
-    case kRoofFan:
-    case kRectDuctFan:
-    case kRoundDuctFan:
-    case kRectFireDamper:
-    case kRoundFireDamper:
-    case kRectSilencer:
-    case kRoundSilencer:
-    case kDuctRun:
+    case Turning::kUnset:
+    case Turning::kNever:
       return false;
   }
   return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "catalogue.h"
 #include "cdic.h"
@@ -23,50 +24,35 @@ using vcl::AnsiString;
 namespace {
 
 constexpr int kHelpTopic = 2005;
-constexpr unsigned kGroupNode = 31;
+// A group node's data: the run marker's code, which names no element.
+constexpr unsigned kGroupNode = kDuctRun;
 
-struct MenuEntry {
+// The groups, in the order shown, with their texts; each type's row names
+// its group, its place in it and its entry's text.
+struct MenuGroupText {
+  MenuGroup group;
   int text;
-  unsigned type;
 };
-struct MenuGroup {
-  int text;
-  std::initializer_list<MenuEntry> entries;
+constexpr MenuGroupText kMenu[] = {
+    {MenuGroup::kFans, 506},       {MenuGroup::kInserts, 507},
+    {MenuGroup::kRectDucts, 502},  {MenuGroup::kRoundDucts, 503},
+    {MenuGroup::kDampers, 504},    {MenuGroup::kTerminals, 3008},
+    {MenuGroup::kSilencers, 2652},
 };
 
-// The groups and their element types, in the order shown.
-const MenuGroup kMenu[] = {
-    {506,
-     {{1801, kRadialFan},
-      {1951, kAxialFan},
-      {2001, kRoofFan},
-      {2551, kRectDuctFan},
-      {2576, kRoundDuctFan}}},
-    {507, {{2151, kRectInsert}, {2201, kRoundInsert}}},
-    {502,
-     {{1001, kRectDuct},
-      {1701, kRectElbow45},
-      {1051, kRectElbow90},
-      {2451, kRectSOffset},
-      {2351, kRectTap},
-      {1101, kRectTee},
-      {1251, kRectTransition},
-      {1301, kRectRoundTransition}}},
-    {503,
-     {{1351, kRoundDuct},
-      {1751, kRoundElbow45},
-      {1401, kRoundElbow90},
-      {2401, kRoundTap},
-      {1451, kRoundTee},
-      {1501, kRoundTransition}}},
-    {504,
-     {{1600, kRectDamper},
-      {1650, kRoundDamper},
-      {2600, kRectFireDamper},
-      {2625, kRoundFireDamper}}},
-    {3008, {{505, kCeilingDiffuser}, {2475, kGrille}, {2525, kPlenumChamber}}},
-    {2652, {{2651, kRectSilencer}, {2676, kRoundSilencer}}},
-};
+// The rows of a group's types, by their place in it.
+std::vector<const ElemTypeRow*> GroupRows(MenuGroup group) {
+  std::vector<const ElemTypeRow*> rows;
+  for (int t = kFirstType; t <= kLastTypeCode; ++t) {
+    const ElemTypeRow* row = ElemTypeInfo(t);
+    if (row && IsElementType(t) && row->menu.group == group)
+      rows.push_back(row);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](auto* x, auto* y) {
+    return x->menu.place < y->menu.place;
+  });
+  return rows;
+}
 
 void* NodeData(unsigned number) {
   return reinterpret_cast<void*>(static_cast<uintptr_t>(number));
@@ -76,11 +62,9 @@ unsigned NodeNumber(const vcl::TTreeNode* node) {
               : 0;
 }
 
-bool TypeOffered(unsigned type) {
-  if (!CatalogueFileExists(static_cast<int>(type))) return false;
-  if (type == kRectTap || type == kRoundTap) return StraightDuctsPresent();
-  const ElemTypeRow* row = ElemTypeInfo(static_cast<int>(type));
-  return !row || !row->offered || row->offered();
+bool TypeOffered(const ElemTypeRow& row) {
+  if (!CatalogueFileExists(static_cast<int>(row.code))) return false;
+  return !row.offered || row.offered();
 }
 
 // The library's picture of an element type in the host's libraries folder;
@@ -167,7 +151,7 @@ void TMenuDlg::BuildForm() {
   };
   pTreeViewMenu->OnDblClick = [this](vcl::TObject*) {
     const unsigned t = Chosen();
-    if (t >= 1 && t <= kLastType && !TreeEmpty()) pButtonOk->Click();
+    if (IsElementType(static_cast<int>(t)) && !TreeEmpty()) pButtonOk->Click();
   };
   pComboBoxBD->OnChange = [this](vcl::TObject*) { DatabaseChanged(); };
 }
@@ -202,12 +186,13 @@ void TMenuDlg::PlaceWindow() {
 void TMenuDlg::BuildTree() {
   vcl::TTreeNodes* nodes = pTreeViewMenu->Items();
   nodes->Clear();  // no selection left, and no change event
-  for (const MenuGroup& group : kMenu) {
+  for (const MenuGroupText& group : kMenu) {
     vcl::TTreeNode* g = nodes->AddObject(nullptr, Dic->GetText(group.text),
                                          NodeData(kGroupNode));
-    for (const MenuEntry& e : group.entries)
-      if (TypeOffered(e.type))
-        nodes->AddChildObject(g, Dic->GetText(e.text), NodeData(e.type));
+    for (const ElemTypeRow* row : GroupRows(group.group))
+      if (TypeOffered(*row))
+        nodes->AddChildObject(g, Dic->GetText(row->menu.text),
+                              NodeData(static_cast<unsigned>(row->code)));
     if (!g->HasChildren()) nodes->Delete(g);
   }
 }
@@ -235,8 +220,9 @@ void TMenuDlg::SelectionChanged() {
   vcl::TTreeNode* node = pTreeViewMenu->Selected();
   if (node) {
     const unsigned number = NodeNumber(node);
-    SetChosen(number > kLastType ? 0 : number);
-    pButtonOk->SetEnabled(number <= kLastType && number >= 1);
+    const bool element = IsElementType(static_cast<int>(number));
+    SetChosen(element ? number : 0);
+    pButtonOk->SetEnabled(element);
   } else {
     SetChosen(0);
     pButtonOk->SetEnabled(false);
@@ -246,7 +232,7 @@ void TMenuDlg::SelectionChanged() {
 
 void TMenuDlg::DrawPreview() {
   unsigned shown = Chosen();
-  if (shown > kLastType || TreeEmpty()) shown = 0;
+  if (!IsElementType(static_cast<int>(shown)) || TreeEmpty()) shown = 0;
   char path[255] = {};
   pImage->Canvas->ClearOps();
   if (!PicturePath(shown, path, sizeof path) &&
@@ -267,7 +253,8 @@ void TMenuDlg::HandleMenuKey(uint16_t& key) {
     case vcl::VK_SPACE: {
       // A group node confirms nothing: the menu stays open.
       const unsigned t = Chosen();
-      if (t >= 1 && t <= kLastType && !TreeEmpty()) pButtonOk->Click();
+      if (IsElementType(static_cast<int>(t)) && !TreeEmpty())
+        pButtonOk->Click();
       key = 0;
       break;
     }

@@ -264,41 +264,7 @@ int CAutoDraw::OnCallBackC333(int command, double x, double y,
 
 bool CAutoDraw::PickElement(int elementType, HostRef elementObject,
                             AutoDrawPick* pick) {
-  switch (static_cast<ElemType>(elementType)) {
-    case kRectDuct:
-    case kRectElbow90:
-    case kRectTee:
-    case kRoundDuct:
-    case kRoundElbow90:
-    case kRoundTee:
-    case kRectElbow45:
-    case kRoundElbow45:
-      break;
-    case kRectTransition:
-    case kRectRoundTransition:
-    case kRoundTransition:
-    case kCeilingDiffuser:
-    case kRectDamper:
-    case kRoundDamper:
-    case kRadialFan:
-    case kRectInsert:
-    case kRoundInsert:
-    case kRectTap:
-    case kRoundTap:
-    case kRectSOffset:
-    case kGrille:
-    case kPlenumChamber:
-    case kAxialFan:
-    case kRoofFan:
-    case kRectDuctFan:
-    case kRoundDuctFan:
-    case kRectFireDamper:
-    case kRoundFireDamper:
-    case kRectSilencer:
-    case kRoundSilencer:
-    case kDuctRun:
-      return false;
-  }
+  if (!ElemTypeHas(elementType, kRouteStartType)) return false;
   if (!pick || !GlobalVent || !elementObject) return false;
   bool read = false;
   GlobalVent->ReadElementParams(elementType, elementObject, &pick->record, true,

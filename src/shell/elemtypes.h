@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 class CElement;
 
@@ -44,9 +45,12 @@ enum ElemType : int {
   kRoundSilencer = 30,
   // The run marker of the routing tool: a data block, no element.
   kDuctRun = 31,
+  // A new family takes the next code and becomes kLastTypeCode.
 };
 constexpr int kFirstType = kRectDuct;
-constexpr int kLastType = kRoundSilencer;
+// The highest code of the type table.  The codes are not all elements (the
+// run marker is none): IsElementType says which are.
+constexpr int kLastTypeCode = kDuctRun;
 
 // What a type is, as flags of its row.
 enum ElemTypeFlag : uint32_t {
@@ -67,6 +71,8 @@ enum ElemTypeFlag : uint32_t {
   // A piece of the sheet-metal duct run: it can be insulated, and the
   // estimate counts it as duct of its sizes.
   kDuctworkType = 1u << 11,
+  // The routing tool starts a route from an end of an element of the type.
+  kRouteStartType = 1u << 12,
 };
 constexpr uint32_t kTakesAllB = kTakesB1 | kTakesB2 | kTakesB3;
 
@@ -134,6 +140,72 @@ enum class DesignationRule : uint8_t {
   kByMark,     // once per mark
 };
 
+// The few-valued facts below start with kUnset, which no row may keep: the
+// type table's test holds every row to state each of them.
+
+// How a new element of the type is placed: by its ends (joined to what is
+// there), or by a point of its own; a duct fan or silencer by a point only
+// when it is not set into a duct.
+enum class Placing : uint8_t { kUnset, kByEnds, kByPoint, kByPointOffDuct };
+
+// Whether the placing menu turns the element about its axis: never, always,
+// or a transition unless it is concentric (variant 3) with square
+// rectangular ends (none, the first, or both of its two ends).
+enum class Turning : uint8_t {
+  kUnset,
+  kNever,
+  kAlways,
+  kUnlessSymmetric,
+  kUnlessSymmetricEnd1,
+  kUnlessSymmetricEnds12,
+};
+
+// Which marks the axonometric diagram sets on the element by the mark
+// commands: an elevation mark and a designation on a run piece (the mark
+// only when it is level), an elevation mark only on an elbow, both on an air
+// terminal, a designation only on equipment.
+enum class SchemeMarks : uint8_t {
+  kUnset,
+  kNone,
+  kRun,
+  kElbow,
+  kTerminal,
+  kEquipment,
+};
+
+// The air-flow text a plan designation adds: none, the flow noted on the
+// third end (ducts, diffusers, grilles), or a chamber's own flow.
+enum class AirFlowText : uint8_t { kUnset, kNone, kEndFlow, kChamberFlow };
+
+// How the unfold command draws the element's pattern, or that it has none.
+enum class UnfoldKind : uint8_t {
+  kUnset,
+  kNone,
+  kRoundDuct,
+  kRoundElbow,
+  kRoundTee,
+  kRoundTransition,
+  kRectToRound,
+};
+
+// The group of the element menu that offers the type, in the menu's order.
+enum class MenuGroup : uint8_t {
+  kUnset,
+  kNone,  // not offered in the menu
+  kFans,
+  kInserts,
+  kRectDucts,
+  kRoundDucts,
+  kDampers,
+  kTerminals,
+  kSilencers,
+};
+struct ElemMenuFacts {
+  MenuGroup group = MenuGroup::kUnset;
+  int place = 0;  // its place in the group, from 1
+  int text = 0;   // string id of its menu entry
+};
+
 struct ElemTypeRow {
   ElemType code;
   int blockSize;        // whole data-block size
@@ -147,15 +219,36 @@ struct ElemTypeRow {
   AxonDrawer axonometry;
   NetworkNode node;
   DesignationRule designation;
+  Placing placing;
+  Turning turning;
+  SchemeMarks schemeMarks;
+  AirFlowText airFlow;
+  UnfoldKind unfold;
+  ElemMenuFacts menu;
   // Whether the element menu offers the type beside its table file being
   // there; null: always.
   bool (*offered)() = nullptr;
 };
 
-// The row of a type code (1..31); null for any other number.  The rows are
+// The row of a type code (kFirstType..kLastTypeCode); null for any other
+// number.  The rows are
 // the element families' (families.cpp), given to the shell with the element
 // framework (factory.h).
 const ElemTypeRow* ElemTypeInfo(int type);
+
+// Whether a number is the code of an element type: a row that is not the
+// run marker.  Tests of a type number use this, never a range of codes.
+inline bool IsElementType(int type) {
+  return type != kDuctRun && ElemTypeInfo(type) != nullptr;
+}
+
+// The element type a stored number names (a block's owner number, a
+// remembered choice, a menu's data), or none: every number read from outside
+// becomes an ElemType here.
+inline std::optional<ElemType> StoredElemType(int number) {
+  if (!IsElementType(number)) return std::nullopt;
+  return static_cast<ElemType>(number);
+}
 
 inline bool ElemTypeHas(int type, uint32_t flag) {
   const ElemTypeRow* row = ElemTypeInfo(type);

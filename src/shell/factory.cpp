@@ -49,8 +49,9 @@ int OwnMacroObjectType(HostRef object) {
   // An object whose owner cannot be read is nobody's element.
   int number = 0;
   if (!ReadOwner(object, &number)) return 0;
-  // Other numbers (the duct-run marker 31) are no elements.
-  return (number >= kFirstType && number <= kLastType) ? number : 0;
+  // Other numbers (the duct-run marker) are no elements.
+  const std::optional<ElemType> type = StoredElemType(number);
+  return type ? *type : 0;
 }
 
 bool IsOwnMacroObject(HostRef object, int type) {
@@ -59,11 +60,13 @@ bool IsOwnMacroObject(HostRef object, int type) {
 }
 
 CElement* CGlobalVent::CreateElement(uint32_t type) {
-  if (gMaker && type >= kFirstType && type <= kLastType)
+  const bool element =
+      type <= kLastTypeCode && IsElementType(static_cast<int>(type));
+  if (gMaker && element)
     if (CElement* e = gMaker(type)) return e;
   const ElemTypeRow* row = ElemTypeInfo(static_cast<int>(type));
-  // Classes still to come give no object, as codes outside 1..30 do.
-  if (!row || type > kLastType || !row->make) return nullptr;
+  // Classes still to come give no object, as other codes do.
+  if (!element || !row->make) return nullptr;
   return row->make();
 }
 

@@ -18,23 +18,23 @@
 
 // The module's own file name, as the host reports a macro object's owner.
 constexpr char kLibraryFile[] = "Brisora.rtw";
-// The type code (1..30) of a macro object of this library, else 0.
+// The element type code of a macro object of this library, else 0.
 int OwnMacroObjectType(HostRef object);
 bool IsOwnMacroObject(HostRef object, int type);
 
 class CElement;
 struct ElemTypeRow;
 
-// A maker asked before the factory's own list for codes 1..30: it gives an
-// element (a class the list does not hold yet, or one whose parameter
-// dialog a test answers) or null to leave the code to the list.  nullptr
-// removes it.
+// A maker asked before the factory's own list for element type codes: it
+// gives an element (a class the list does not hold yet, or one whose
+// parameter dialog a test answers) or null to leave the code to the list.
+// nullptr removes it.
 using ElementMaker = CElement* (*)(uint32_t type);
 void SetElementMaker(ElementMaker maker);
 
 // What the shell asks of the element framework.
 struct ElementFramework {
-  // The rows of the type table, codes 1..31 in order.
+  // The rows of the type table, codes kFirstType..kLastTypeCode in order.
   const ElemTypeRow* rows = nullptr;
   int rowCount = 0;
   // CGlobalVent::ReadElementParams and WriteElementParams (see there).

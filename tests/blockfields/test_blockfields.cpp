@@ -345,7 +345,8 @@ std::string Describe(const Places& places) {
 }
 
 TEST(BlockFields, EveryTypesTableIsTheLibrarysBlock) {
-  for (int code = kFirstType; code <= kLastType; ++code) {
+  for (int code = kFirstType; code <= kLastTypeCode; ++code) {
+    if (!IsElementType(code)) continue;
     const auto type = static_cast<ElemType>(code);
     SCOPED_TRACE("type " + std::to_string(code));
     const Places host = sketra::BlockFieldPlaces(code);

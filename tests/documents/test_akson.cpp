@@ -357,7 +357,8 @@ TEST_F(Akson, NonFinitePointsDrawNothing) {
   ElementParams p;
   SetEnd(&p, 0, NAN, 0, 0, 100, 0);
   SetEnd(&p, 1, 100, INFINITY, 0, 100, 0);
-  for (int type = kFirstType; type <= kLastType; ++type) {
+  for (int type = kFirstType; type <= kLastTypeCode; ++type) {
+    if (!IsElementType(type)) continue;
     ElementParams q = p;
     EXPECT_TRUE(Draw(type, &q)) << type;
   }

@@ -217,7 +217,8 @@ class PrsNetwork : public BuildTest {
 TEST_F(PrsNetwork, PartsOfEachType) {
   // Elbows, transitions and the radial fan have two parts, tees three,
   // every other type one.
-  for (int type = kFirstType; type <= kLastType; ++type) {
+  for (int type = kFirstType; type <= kLastTypeCode; ++type) {
+    if (!IsElementType(type)) continue;
     PrsNodeList e, t;
     int parts = 0;
     for (short part = 1; part <= 4; ++part)

@@ -369,9 +369,9 @@ TEST_F(FollowedChanges, RegistryEqualsAFullRescanAfterEachChange) {
   v.angle = 15;
   ASSERT_TRUE(HostSetObjParams(view, &v, sizeof v, -1));
   std::vector<int> types;
-  for (int t = kFirstType; t <= kLastType; ++t)
-    if (std::unique_ptr<CElement>(
-            GlobalVent->CreateElement(static_cast<uint32_t>(t))))
+  for (int t = kFirstType; t <= kLastTypeCode; ++t)
+    if (IsElementType(t) && std::unique_ptr<CElement>(GlobalVent->CreateElement(
+                                static_cast<uint32_t>(t))))
       types.push_back(t);
   ASSERT_EQ(types.size(), 30u);
   std::vector<int> drawn;

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "commandfixture.h"
 #include "constduct.h"
@@ -69,7 +73,7 @@ TEST_F(Elements, TypeTableRowsMatchTheirClasses) {
     EXPECT_GT(row->blockSize, 0) << t;
     std::unique_ptr<CElement> e(
         GlobalVent->CreateElement(static_cast<uint32_t>(t)));
-    EXPECT_EQ(e != nullptr, row->make != nullptr && t <= kLastType) << t;
+    EXPECT_EQ(e != nullptr, row->make != nullptr && IsElementType(t)) << t;
     if (!e) continue;
     ++built;
     EXPECT_EQ(e->Type(), static_cast<uint32_t>(t));
@@ -89,7 +93,8 @@ TEST_F(Elements, TypeTableRowsMatchTheirClasses) {
 // the diagram, and the estimate counts it one way only (as duct, as a fan
 // of a named kind, or by its own line); the duct-run marker is in none.
 TEST_F(Elements, EveryFamilyRowTellsTheDocumentsHowToTakeIt) {
-  for (int t = kFirstType; t <= kLastType; ++t) {
+  for (int t = kFirstType; t <= kLastTypeCode; ++t) {
+    if (!IsElementType(t)) continue;
     const ElemTypeRow& row = ElemTypeFacts(t);
     EXPECT_NE(row.axonometry, AxonDrawer::kNone) << t;
     const bool duct = ElemTypeHas(t, kDuctworkType);
@@ -103,6 +108,47 @@ TEST_F(Elements, EveryFamilyRowTellsTheDocumentsHowToTakeIt) {
   EXPECT_EQ(marker.axonometry, AxonDrawer::kNone);
   EXPECT_EQ(marker.estimate.line, EstimateLine::kNone);
   EXPECT_EQ(ElemTypeFacts(0).designation, DesignationRule::kNone);
+}
+
+// Every row states every fact of its type.  The rows are written in order,
+// so a row that names its menu group has written every field before it; the
+// few-valued facts have no value a row could leave by omission (kUnset).
+// Element types also have a class, a dialog, a name and a place of their own
+// in the element menu; the run marker is in no menu and is no element.
+TEST_F(Elements, EveryTypeRowStatesEveryFact) {
+  std::set<std::pair<MenuGroup, int>> places;
+  for (int t = kFirstType; t <= kLastTypeCode; ++t) {
+    SCOPED_TRACE("type " + std::to_string(t));
+    const ElemTypeRow* row = ElemTypeInfo(t);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->code, t);
+    EXPECT_GT(row->blockSize, 0);
+    EXPECT_NE(row->placing, Placing::kUnset);
+    EXPECT_NE(row->turning, Turning::kUnset);
+    EXPECT_NE(row->schemeMarks, SchemeMarks::kUnset);
+    EXPECT_NE(row->airFlow, AirFlowText::kUnset);
+    EXPECT_NE(row->unfold, UnfoldKind::kUnset);
+    EXPECT_NE(row->menu.group, MenuGroup::kUnset);
+    EXPECT_EQ(StoredElemType(t).has_value(), IsElementType(t));
+    if (!IsElementType(t)) {
+      EXPECT_EQ(row->menu.group, MenuGroup::kNone);
+      continue;
+    }
+    EXPECT_EQ(StoredElemType(t), std::optional<ElemType>(row->code));
+    EXPECT_NE(row->make, nullptr);
+    EXPECT_NE(row->dialog, nullptr);
+    EXPECT_NE(row->nameId, 0);
+    EXPECT_NE(row->menu.group, MenuGroup::kNone);
+    EXPECT_GE(row->menu.place, 1);
+    EXPECT_NE(row->menu.text, 0);
+    EXPECT_TRUE(places.insert({row->menu.group, row->menu.place}).second);
+  }
+  // The run marker and the numbers around the table are no element types.
+  for (int number : {-1, 0, int{kDuctRun}, kLastTypeCode + 1, 1000}) {
+    EXPECT_FALSE(IsElementType(number)) << number;
+    EXPECT_FALSE(StoredElemType(number)) << number;
+  }
+  EXPECT_EQ(ElemTypeFacts(kLastTypeCode + 1).placing, Placing::kUnset);
 }
 
 // The bare cursor process: a two-point pick commits at the second point.
