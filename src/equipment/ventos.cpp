@@ -263,14 +263,10 @@ void CVentOs::LeaveEnd() {
 // of the insert's diameter, not another fan's; `length` is the insert's.
 bool CVentOs::InsertReaches(const ParamTest& end, double* length) {
   const ElementParams& p = params_;
-  if (p.mounting || end.dirCode != 0 || end.B > 0.1 ||
-      std::fabs(end.A - p.end[0].A) > 0.1 || IsFanType(end.ownerType))
+  if (end.dirCode != 0 || end.B > 0.1 || std::fabs(end.A - p.end[0].A) > 0.1 ||
+      IsFanType(end.ownerType))
     return false;
-  ElementParams copy = p;
-  copy.bindPoint = 1;
-  CInsertCir insert;
-  if (!insert.AttachToEnd(kRoundInsert, copy, false, false)) return false;
-  *length = insert.Params().L;
+  *length = FanInletInsertLength(p);
   return *length > 0.1;
 }
 

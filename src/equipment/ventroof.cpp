@@ -187,15 +187,20 @@ bool CVentRoof::SnapToEnd(double x, double y, bool fit) {
   return snapped;
 }
 
+// On an end facing up the fan stands over the end's point, raised by the
+// length of the flexible insert it places at its inlet, so that the insert
+// runs from the end up to the fan (up the elevation on a plan, up the
+// drawing in a section); a fan without an insert sits on the end itself.
 bool CVentRoof::CommitPlacement(CursorPreview* preview) {
   ElementParams& p = params_;
   const double y = p.y, z = p.z;
   ParamTest end;
   if (CurrentCommand && CurrentCommand->SnapToConnection(&end, x_, y_) &&
       AcceptsEnd(end)) {
+    const double rise = FanInletInsertLength(p);
     x_ = end.x;
-    y_ = end.y;
-    p.z = end.z;
+    y_ = end.y + (p.binding == 0 ? rise : 0);
+    p.z = end.z + (p.binding == 0 ? 0 : rise);
   } else if (layer_.section == 1) {
     y_ = p.y;
   }

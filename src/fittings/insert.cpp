@@ -231,6 +231,15 @@ bool CInsertCir::AttachTo(int, ElementParams record) {
   return AttachToEnd(static_cast<int>(type_), record, true, true);
 }
 
+double FanInletInsertLength(const ElementParams& fan) {
+  if (fan.mounting) return 0;
+  ElementParams copy = fan;
+  copy.bindPoint = 1;
+  CInsertCir insert;
+  if (!insert.AttachToEnd(kRoundInsert, copy, false, false)) return 0;
+  return insert.Params().L;
+}
+
 HostRef CInsertCir::BuildPreview(ElementParams record) {
   params_ = record;
   if (params_.binding != 0) params_.binding = 1;

@@ -93,6 +93,12 @@ class CInsertCir : public CConstCir {
   InsertBlock insert_;
 };
 
+// The length of the round flexible insert that a fan attaches at its end 1,
+// found as the fan's record would place it there; 0 when the record
+// declines inserts or no insert fits.  A fan that joins an end through that
+// insert stands this far from the end.
+double FanInletInsertLength(const ElementParams& fan);
+
 // The fan number x 100 of a catalogue text ("3.15" and "3,15" give 315);
 // empty when the text holds no number or its value does not fit 16 bits.
 // Reads at most `width` bytes.
