@@ -408,7 +408,7 @@ size_t PeakMemory() {
 TEST_F(PersistTest, DeepNestingIsRefusedAsDamageWhileReading) {
   BuildRichDocument();
   const std::string before = Census();
-  const size_t depth = 50000;
+  const size_t depth = 200000;
   const std::string deep = "{\"x\": " + std::string(depth, '[') +
                            std::string(depth, ']') +
                            ", \"format\": \"sketra-document\", "
