@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string line;
   AeroRecord r;
-  if (!ReadCharacteristicLine(g_aero, &line) ||
-      !ParseCharacteristicLine(line, &r))
-    return 0;
+  const bool read = ReadCharacteristicLine(g_aero, &line);
+  // The file is the reader's input only: no run leaves it behind.
+  std::remove(g_aero.c_str());
+  if (!read || !ParseCharacteristicLine(line, &r)) return 0;
   FUZZ_CHECK(line.find('\n') == std::string::npos);
   FUZZ_CHECK(std::isfinite(r.q1) && std::isfinite(r.p1));
   FUZZ_CHECK(std::isfinite(r.q2) && std::isfinite(r.p2));

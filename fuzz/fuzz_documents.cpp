@@ -22,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ProjectsFolder() { return fuzz::Root() / "Projects"; }
-
 // A model with one floor and, on layer 1, the plan of supply system 1,
 // which is current.
 void SystemLayer() {
@@ -50,14 +48,6 @@ std::vector<uint8_t> BlockOf(HostRef object) {
   return bytes;
 }
 
-// The documents of the last input go, so no question about an existing
-// file is asked and every writer runs in full.
-void EmptyProjects() {
-  std::error_code ec;
-  fs::remove_all(ProjectsFolder(), ec);
-  fs::create_directories(ProjectsFolder(), ec);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -71,19 +61,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   fuzz::FreshHost();
-  EmptyProjects();
+  fuzz::EmptyProjects();
   HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
   FUZZ_CHECK(doc);
   SystemLayer();
   HostRef m = fuzz::ElementObjectFromInput(data, size);
   const std::vector<uint8_t> stored = BlockOf(m);
-
-  ProjectConfig& project = GlobalVent->ProjConfig();
-  CopyText(project.folder, ProjectsFolder().string().c_str());
-  CopyText(project.database, fuzz::DatabasePath().c_str());
-  LibraryConfig& library = GlobalVent->LibConfig();
-  library.allSystems = 0;
-  library.visibleDocs = 0;
 
   {
     CDocVent command;

@@ -17,6 +17,7 @@
 #include "brisora.h"
 #include "check.h"
 #include "gdraft5.h"
+#include "globalvent.h"
 #include "hostdriver.h"
 #include "lifetime.h"
 #include "listallbd.h"
@@ -100,6 +101,25 @@ inline void ExpandDatabaseToken(char* field, size_t size) {
   if (field[0] != '@') return;
   std::string rest(field + 1, strnlen(field + 1, size - 1));
   CopyText(field, size, (DatabasePath() + rest).c_str());
+}
+
+// Where the documents the library makes are saved.
+inline fs::path ProjectsFolder() { return Root() / "Projects"; }
+
+// The documents of the last input go, so no question about an existing
+// file is asked and every writer runs in full; the project's folder and
+// database are the fuzzers', and documents are made for the current
+// system only and not shown.
+inline void EmptyProjects() {
+  std::error_code ec;
+  fs::remove_all(ProjectsFolder(), ec);
+  fs::create_directories(ProjectsFolder(), ec);
+  ProjectConfig& project = GlobalVent->ProjConfig();
+  CopyText(project.folder, ProjectsFolder().string().c_str());
+  CopyText(project.database, DatabasePath().c_str());
+  LibraryConfig& library = GlobalVent->LibConfig();
+  library.allSystems = 0;
+  library.visibleDocs = 0;
 }
 
 // The first attribute of the active document with these keys and type.

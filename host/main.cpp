@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -61,6 +62,8 @@ struct Runner {
   // The run's log (the step "log"): everything shown goes there whole; the
   // console then keeps what a person follows (see Show).
   std::ofstream log;
+  std::string logPath;
+  int line = 0;  // the line of the running step
   // When the run began: the step "written" lists the files written since.
   fs::file_time_type started = fs::file_time_type::clock::now();
 
@@ -404,7 +407,7 @@ struct Runner {
     std::string text = e.text;
     const std::string tail =
         e.answer.empty() ? std::string() : " -> " + e.answer;
-    if (log.is_open()) log << line.str() << text << tail << "\n" << std::flush;
+    ToLog(line.str() + text + tail + "\n");
     if (quiet) return;
     if (log.is_open()) {
       if (e.kind == "module" || IsWindowEntry(e)) return;
@@ -420,11 +423,24 @@ struct Runner {
     std::cout << line.str() << text << tail << "\n";
   }
 
+  // Writes to the log, if there is one.  A log that cannot be written is a
+  // failure of the run, told once; nothing more goes to it.
+  void ToLog(const std::string& text) {
+    if (!log.is_open()) return;
+    errno = 0;
+    log << text << std::flush;
+    if (log) return;
+    const int err = errno;
+    log.close();
+    Fail(line, "cannot write the log " + logPath +
+                   (err ? std::string(": ") + std::strerror(err) : ""));
+  }
+
   // A note or an error of the host about the script, where it happens.
   void ShowScript(const std::string& kind, const std::string& text) {
     const std::string line =
         (kind == "note" ? "  [note] " : "  [script error] ") + text;
-    if (log.is_open()) log << line << "\n" << std::flush;
+    ToLog(line + "\n");
     if (kind == "note" || !quiet) std::cout << line << "\n";
   }
 
@@ -583,8 +599,12 @@ struct Runner {
       fs::path folder = fs::path(a[0]).parent_path();
       if (!folder.empty()) fs::create_directories(folder, ec);
       log.close();
+      logPath = a[0];
       log.open(a[0], std::ios::trunc);
-      if (!log) return Fail(s.line, "cannot write the log " + a[0]);
+      if (!log) {
+        log.close();
+        return Fail(s.line, "cannot write the log " + a[0]);
+      }
       if (!quiet) std::cout << "  (the whole journal goes to " << a[0] << ")\n";
     } else if (s.verb == "written") {
       if (need(1)) ListWritten(s, a[0]);
@@ -596,6 +616,9 @@ struct Runner {
       if (!ParseScale(a[0], &k))
         return Fail(s.line,
                     "scale needs A:B of two numbers above zero, not " + a[0]);
+      // Only a scale a saved drawing can have: the drawing reopens.
+      const std::string fault = hostdrv::ViewScaleFault(k);
+      if (!fault.empty()) return Fail(s.line, "scale " + a[0] + ": " + fault);
       HostViewRecord view{};
       HostRef v = HostGetCurrent(HOST_CURRENT_VIEW);
       if (!v || !HostGetObjParams(v, &view, sizeof view, -1))
@@ -718,19 +741,17 @@ int main(int argc, char** argv) {
     run.Unload();
     return 0;
   }
-  std::ifstream in(script, std::ios::binary);
-  if (!in) {
-    std::cerr << "sketra: cannot read " << script << "\n";
+  std::string text, why;
+  if (!sketra::ReadScript(script, text, why)) {
+    std::cerr << "sketra: " << why << "\n";
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   vars.emplace_back("SCRIPT", fs::absolute(script).parent_path().string());
   for (const auto& [name, value] : vars)
     if (name == "WORK") run.work = value;
   sketra::Script parsed;
   std::string error;
-  if (!sketra::ParseScript(text.str(), vars, parsed, error,
+  if (!sketra::ParseScript(text, vars, parsed, error,
                            fs::absolute(script).parent_path().string())) {
     std::cerr << "sketra: " << script << ": " << error << "\n";
     return 1;
@@ -739,8 +760,10 @@ int main(int argc, char** argv) {
     std::string shown = "> " + s.verb;
     for (const auto& a : s.args) shown += ' ' + a;
     if (!run.quiet) std::cout << shown << "\n";
-    if (run.log.is_open()) run.log << shown << "\n";
     run.file = s.file;
+    run.line = s.line;
+    run.ToLog(shown + "\n");
+    if (!run.failures.empty()) break;
     run.Step(s);
     if (!run.failures.empty()) break;
   }

@@ -30,6 +30,54 @@ const std::set<std::string> kDialogVerbs = {
 // How deep included files may include others (a file that includes itself
 // stops here).
 constexpr int kIncludeDepth = 8;
+// How many lines a script may run to with its includes, each included file
+// counted as often as it is included: a few files that include each other
+// many times over would otherwise take minutes and gigabytes to read.
+constexpr long kMaxLines = 200000;
+
+// A script's word as a message shows it: printable text and whole UTF-8
+// characters as they are, every other byte as \xNN, and no more than 40
+// characters of it.
+std::string Shown(const std::string& word) {
+  static const char* const kDigits = "0123456789abcdef";
+  std::string out;
+  size_t chars = 0, i = 0;
+  for (; i < word.size() && chars < 40; ++chars) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    size_t len = c >= 0x20 && c < 0x7f ? 1
+                 : (c >> 5) == 6       ? 2
+                 : (c >> 4) == 14      ? 3
+                 : (c >> 3) == 30      ? 4
+                                       : 0;
+    for (size_t k = 1; k < len; ++k)
+      if (i + k >= word.size() ||
+          (static_cast<unsigned char>(word[i + k]) & 0xC0) != 0x80)
+        len = 0;
+    if (len == 0) {
+      out += "\\x";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+      ++i;
+    } else {
+      out.append(word, i, len);
+      i += len;
+    }
+  }
+  if (i < word.size()) out += "...";
+  return out;
+}
+
+// Whether every quoted word of the line is closed.
+bool QuotesClosed(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\' && quoted && i + 1 < line.size())
+      ++i;
+    else if (line[i] == '"')
+      quoted = !quoted;
+  }
+  return !quoted;
+}
 
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r");
@@ -91,6 +139,25 @@ std::string WithoutComment(const std::string& line) {
 }
 
 }  // namespace
+
+bool ReadScript(const std::string& path, std::string& text,
+                std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    error = path + " is a folder, not a script";
+    return false;
+  }
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream body;
+  if (f) body << f.rdbuf();
+  if (!f || f.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  text = body.str();
+  return true;
+}
 
 bool ParseNumber(const std::string& s, double& v) {
   // Decimal digits with an optional sign, point and exponent; nothing else
@@ -156,9 +223,11 @@ namespace {
 bool ParseInto(const std::string& text,
                const std::vector<std::pair<std::string, std::string>>& vars,
                Script& out, std::string& error, const std::string& folder,
-               const std::string& file, int depth) {
+               const std::string& file, int depth, long& lines) {
   using K = hostdrv::ScriptItem;
-  std::istringstream in(text);
+  // A byte-order mark some editors put before UTF-8 text is no word.
+  const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
+  std::istringstream in(bom ? text.substr(3) : text);
   std::string raw;
   int n = 0;
   // Steps of this file start here: answers never go to an included step.
@@ -170,11 +239,15 @@ bool ParseInto(const std::string& text,
   };
   while (std::getline(in, raw)) {
     ++n;
+    if (++lines > kMaxLines)
+      return fail("the script runs to more than " + std::to_string(kMaxLines) +
+                  " lines with its includes");
     std::string line = Trim(WithoutComment(raw));
     if (line.empty()) continue;
     std::string substituted, unknown;
     if (!Substitute(line, vars, substituted, unknown))
       return fail("the variable " + unknown + " is not set");
+    if (!QuotesClosed(substituted)) return fail("a quote is not closed");
     std::vector<std::string> w = SplitWords(substituted);
     if (w.empty()) continue;
     const std::string& verb = w[0];
@@ -187,13 +260,10 @@ bool ParseInto(const std::string& text,
       namespace fs = std::filesystem;
       fs::path path = args[0];
       if (path.is_relative()) path = fs::path(folder) / path;
-      std::ifstream f(path, std::ios::binary);
-      if (!f) return fail("cannot read " + path.string());
-      std::stringstream body;
-      body << f.rdbuf();
-      std::string why;
-      if (!ParseInto(body.str(), vars, out, why, path.parent_path().string(),
-                     args[0], depth + 1))
+      std::string body, why;
+      if (!ReadScript(path.string(), body, why)) return fail(why);
+      if (!ParseInto(body, vars, out, why, path.parent_path().string(), args[0],
+                     depth + 1, lines))
         return fail(args[0] + ": " + why);
       afterInclude = true;
       continue;
@@ -210,7 +280,7 @@ bool ParseInto(const std::string& text,
       continue;
     }
     if (out.steps.size() == first || afterInclude)
-      return fail("'" + verb + "' answers nothing: put it after a step");
+      return fail("'" + Shown(verb) + "' answers nothing: put it after a step");
     auto& answers = out.steps.back().answers;
     K item;
     item.line = n;
@@ -262,7 +332,7 @@ bool ParseInto(const std::string& text,
       answers.back().actions.push_back(a);
       continue;
     } else {
-      return fail("unknown word '" + verb + "'");
+      return fail("unknown word '" + Shown(verb) + "'");
     }
     answers.push_back(item);
   }
@@ -274,7 +344,8 @@ bool ParseInto(const std::string& text,
 bool ParseScript(const std::string& text,
                  const std::vector<std::pair<std::string, std::string>>& vars,
                  Script& out, std::string& error, const std::string& folder) {
-  return ParseInto(text, vars, out, error, folder, "", 0);
+  long lines = 0;
+  return ParseInto(text, vars, out, error, folder, "", 0, lines);
 }
 
 }  // namespace sketra

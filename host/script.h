@@ -35,6 +35,10 @@ bool ParseScript(const std::string& text,
                  Script& out, std::string& error,
                  const std::string& folder = ".");
 
+// Reads a script or an included file whole; false with why in `error` when
+// it cannot be read or is a folder.
+bool ReadScript(const std::string& path, std::string& text, std::string& error);
+
 // The largest coordinate or distance a script may give, in drawing units.
 constexpr double kMaxCoordinate = 1e9;
 

@@ -38,18 +38,22 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 FAILED=""
 for name in fuzz_config fuzz_dic fuzz_layer fuzz_projconfig fuzz_dblist \
   fuzz_dockind fuzz_datablock fuzz_catrow fuzz_aer fuzz_drawing \
-  fuzz_materials fuzz_scheme fuzz_prs fuzz_documents; do
+  fuzz_drawingdocs fuzz_materials fuzz_scheme fuzz_prs fuzz_documents; do
   # New inputs go to a work corpus; the checked-in seeds (and the inputs
   # that once crashed a reader) are run first.
   work="build-fuzz/corpus/$name"
   # The document writers start from the blocks the block reader does.
   seeds="fuzz/corpus/$name"
   [ "$name" = fuzz_documents ] && seeds="$seeds fuzz/corpus/fuzz_datablock"
+  # Drawings are longer than the other inputs, and a drawing nested deep
+  # enough to matter is longer still.
+  len=16384
+  case "$name" in fuzz_drawing*) len=131072 ;; esac
   art="build-fuzz/artifacts/$name"
   mkdir -p "$work" "$art"
   echo "== $name: ${TIME}s"
   if ! "build-fuzz/bin/$name" -max_total_time="$TIME" -rss_limit_mb=2048 \
-    -timeout=10 -max_len=16384 -print_final_stats=1 \
+    -timeout=10 -max_len="$len" -print_final_stats=1 \
     -artifact_prefix="$art/" "$work" $seeds \
     >"build-fuzz/$name.log" 2>&1; then
     tail -n 60 "build-fuzz/$name.log"

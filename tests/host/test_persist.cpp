@@ -1,9 +1,11 @@
 // Saving documents to JSON and opening them again.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -392,6 +394,83 @@ TEST_F(PersistTest, FailedSaveLeavesNoFileBehind) {
   EXPECT_FALSE(fs::exists(dir_ / "x.cdw"));
 }
 
+// The peak memory of the process so far, in bytes.
+size_t PeakMemory() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<size_t>(u.ru_maxrss) * 1024;
+}
+
+// Values nested past what a drawing holds are refused while the file is
+// read: a deep value before more keys (which the reader would otherwise
+// copy, recursively, as its key list grows) ends nothing, and a file of
+// unclosed "[" costs about its own size.
+TEST_F(PersistTest, DeepNestingIsRefusedAsDamageWhileReading) {
+  BuildRichDocument();
+  const std::string before = Census();
+  const size_t depth = 200000;
+  const std::string deep = "{\"x\": " + std::string(depth, '[') +
+                           std::string(depth, ']') +
+                           ", \"format\": \"sketra-document\", "
+                           "\"version\": 1}";
+  std::string error;
+  EXPECT_EQ(hostdrv::OpenDocumentText(deep, "deep.cdw", &error), 0);
+  EXPECT_NE(error.find("cannot open deep.cdw: the file is damaged: values "
+                       "nested deeper than 16 levels"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(Census(), before);
+
+  const size_t size = 16u << 20;
+  {
+    std::ofstream f(Path("unclosed.cdw"), std::ios::binary);
+    f << std::string(size, '[');
+  }
+  const size_t peak = PeakMemory();
+  EXPECT_EQ(hostdrv::OpenDocument(Path("unclosed.cdw"), &error), 0);
+  EXPECT_NE(error.find("nested deeper than 16 levels"), std::string::npos)
+      << error;
+  // The file's text is held once while it is read.
+  EXPECT_LT(PeakMemory() - std::min(peak, PeakMemory()), 3 * size);
+  EXPECT_EQ(Census(), before);
+}
+
+// The scales a view can have are the same to the writer and the reader: a
+// drawing saved at the largest and the smallest reopens at it, one outside
+// them is not written (and the file it would replace is kept).
+TEST_F(PersistTest, ViewScalesSaveAndReopenWithinTheRangeOnly) {
+  for (double scale : {1e6, 1e-6, 1.0 / 3}) {
+    hostdrv::Reset();
+    HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    FindView(FindDocument(doc)->views[0])->rec.scale = scale;
+    std::string error;
+    ASSERT_TRUE(hostdrv::SaveDocument(doc, Path("a.cdw"), &error)) << error;
+    HostRef again = hostdrv::OpenDocument(Path("a.cdw"), &error);
+    ASSERT_NE(again, 0) << error;
+    const double reopened = FindView(FindDocument(again)->views[0])->rec.scale;
+    EXPECT_EQ(reopened, scale);
+  }
+  struct Outside {
+    double scale;
+    const char* message;
+  };
+  for (const Outside& o :
+       {Outside{1e7,
+                "view 0: the view's scale 10000000:1 is outside the scales "
+                "a view can have, 1:1000000 to 1000000:1"},
+        Outside{1e-7, "view 0: the view's scale 1:10000000 is outside"},
+        Outside{std::nan(""), "view 0: the view's scale is not a positive"},
+        Outside{-1, "view 0: the view's scale is not a positive"}}) {
+    hostdrv::Reset();
+    HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    FindView(FindDocument(doc)->views[0])->rec.scale = o.scale;
+    std::string error;
+    EXPECT_FALSE(hostdrv::SaveDocument(doc, Path("a.cdw"), &error));
+    EXPECT_NE(error.find(o.message), std::string::npos) << error;
+    EXPECT_NE(hostdrv::OpenDocument(Path("a.cdw"), &error), 0) << error;
+  }
+}
+
 TEST_F(PersistTest, ValidFixtureOpens) {
   std::string error;
   HostRef doc =
@@ -450,7 +529,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "currentView: expected a whole number"},
         DamagedCase{"current_view_out_of_range.cdw", "no such view index"},
         DamagedCase{"negative_scale.cdw",
-                    "views[0].record: the view's scale is not a positive"},
+                    "views[0].record: the view's scale is not a positive "
+                    "number (a view's scale is 1:1000000 to 1000000:1)"},
         DamagedCase{"type_mismatch.spw", "type: does not match"},
         DamagedCase{"missing_part.frw", "object id 99 does not exist"},
         DamagedCase{"unknown_object.cdw", "object id 5 does not exist"},

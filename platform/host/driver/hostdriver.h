@@ -75,6 +75,11 @@ void SetActingLine(int line);
 // asked, for the error recorded when `required`.
 bool TakeInput(ScriptItem::Kind kind, ScriptItem& out, const std::string& what,
                bool required);
+// Takes the answer to a question whose buttons are `takes`; an answer the
+// question cannot take is an error at its line, and the question is closed
+// unanswered (false).
+bool TakeAnswer(ScriptItem& out, const std::string& what,
+                const std::vector<std::string>& takes);
 // Called with each item as it is taken from the input (kept over Reset,
 // as the other listeners are): a bench times what the host and the
 // library do between two items.
@@ -166,7 +171,17 @@ HostRef OpenDocument(const std::string& path, std::string* error);
 // The same from the file's bytes; `path` becomes the document's path.
 HostRef OpenDocumentText(const std::string& text, const std::string& path,
                          std::string* error);
+// Saves a document; a document the reader would refuse (a view drawn
+// nowhere on the sheet) is not written.
 bool SaveDocument(HostRef doc, const std::string& path, std::string* error);
+// The scales a view can have, 1:1000000 to 1000000:1 (0 is a view whose
+// scale was never set: it draws at 1:1).  The step that sets a scale, the
+// writer and the reader go by them.
+constexpr double kMinViewScale = 1e-6;
+constexpr double kMaxViewScale = 1e6;
+// "" when a view can have `scale`; otherwise why not, naming the scale and
+// the range (UTF-8).
+std::string ViewScaleFault(double scale);
 bool RenderSvg(HostRef doc, const std::string& path, std::string* error);
 bool CloseDocument(HostRef doc);
 void SetEditedMacro(HostRef macro);  // what HostEditedMacro() returns

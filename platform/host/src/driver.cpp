@@ -3,10 +3,12 @@
 #include <dlfcn.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "arrays.h"
 #include "attributes.h"
@@ -213,6 +215,19 @@ bool TakeInput(ScriptItem::Kind kind, ScriptItem& out, const std::string& what,
   return true;
 }
 
+bool TakeAnswer(ScriptItem& out, const std::string& what,
+                const std::vector<std::string>& takes) {
+  if (!TakeInput(ScriptItem::Answer, out, what, true)) return false;
+  if (std::find(takes.begin(), takes.end(), out.text) != takes.end())
+    return true;
+  std::string list;
+  for (size_t i = 0; i < takes.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == takes.size() ? " or " : ", ") + takes[i];
+  AddScriptError("line " + std::to_string(out.line) + ": " + what + " takes " +
+                 list + ", not '" + out.text + "'; it was closed unanswered");
+  return false;
+}
+
 void SetInputListener(InputListener listener) {
   D().inputListener = std::move(listener);
 }
@@ -315,7 +330,11 @@ std::string AskMessageBox(const std::string& caption1251,
   }
   ScriptItem item;
   std::string answer = "no";
-  if (TakeInput(ScriptItem::Answer, item, "question \"" + e.text + "\"", true))
+  const std::vector<std::string> takes =
+      buttons == "yesno"      ? std::vector<std::string>{"yes", "no"}
+      : buttons == "okcancel" ? std::vector<std::string>{"ok", "cancel"}
+                              : std::vector<std::string>{"yes", "no", "cancel"};
+  if (TakeAnswer(item, "question \"" + e.text + "\"", takes))
     answer = item.text;
   e.answer = answer;
   Record(e);
@@ -388,8 +407,8 @@ int HostAskYesNoCancel(const char* text) {
   hostdrv::JournalEntry e = Entry("question", "", text ? text : "");
   hostdrv::ScriptItem item;
   int result = -1;
-  if (hostdrv::TakeInput(hostdrv::ScriptItem::Answer, item,
-                         "question \"" + e.text + "\"", true)) {
+  if (hostdrv::TakeAnswer(item, "question \"" + e.text + "\"",
+                          {"yes", "no", "cancel"})) {
     if (item.text == "yes")
       result = 1;
     else if (item.text == "no")

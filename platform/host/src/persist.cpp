@@ -35,12 +35,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,30 @@ constexpr const char* kFormat = "sketra-document";
 constexpr int kVersion = 1;
 constexpr std::uintmax_t kMaxFileSize = 256u << 20;
 constexpr int kMaxNesting = 64;
+// How deep the file's JSON values may nest.  A document nests six deep
+// (the document, its views, a view, its layers, a layer, its objects); the
+// reader stops at the first value past this, before it holds more of it.
+constexpr int kMaxJsonDepth = 16;
+
+// A scale as a person writes it: "1:100", "50:1".
+std::string ScaleText(double k) {
+  char b[64];
+  if (k >= 1)
+    std::snprintf(b, sizeof b, "%.10g:1", k);
+  else
+    std::snprintf(b, sizeof b, "1:%.10g", 1 / k);
+  return b;
+}
+
+// Why a view record cannot be a view of a drawing, or "" when it can: its
+// drawing would lie nowhere on the sheet.  The writer and the reader go by
+// the same rule, so that a file the host writes opens again.
+std::string ViewRecordFault(const HostViewRecord& rec) {
+  const double ox = rec.x, oy = rec.y, turn = rec.angle;
+  if (!std::isfinite(ox) || !std::isfinite(oy) || !std::isfinite(turn))
+    return "the view's origin or angle is not a number";
+  return ViewScaleFault(rec.scale);
+}
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -222,6 +248,11 @@ Json DocumentJson(const Document& d) {
   for (HostRef vr : d.views) {
     const View* v = host::FindView(vr);
     if (!v) continue;
+    // A file the reader would refuse is not written.
+    const std::string fault = ViewRecordFault(v->rec);
+    if (!fault.empty())
+      throw std::runtime_error("view " + std::to_string(v->number) + ": " +
+                               fault);
     if (vr == d.currentView) currentView = static_cast<int>(views.size());
     Json jv;
     jv["number"] = v->number;
@@ -620,13 +651,8 @@ Scratch ReadDocument(const Json& root) {
     sv.view.rec = jv["record"].Record<HostViewRecord>("view");
     // Where the view lies on the sheet and at what scale: a damaged record
     // would put its drawing nowhere.
-    const HostViewRecord& vr = sv.view.rec;
-    const double scale = vr.scale, ox = vr.x, oy = vr.y, turn = vr.angle;
-    if (!std::isfinite(ox) || !std::isfinite(oy) || !std::isfinite(turn))
-      jv["record"].Fail("the view's origin or angle is not a number");
-    // 0 is a view whose scale was never set: it draws at 1:1.
-    if (!std::isfinite(scale) || scale < 0 || scale > 1e6)
-      jv["record"].Fail("the view's scale is not a positive number");
+    const std::string fault = ViewRecordFault(sv.view.rec);
+    if (!fault.empty()) jv["record"].Fail(fault);
     In layers = jv["layers"];
     std::set<int> layerNumbers;
     for (size_t li = 0; li < layers.Size(); ++li) {
@@ -728,6 +754,55 @@ Scratch ReadDocument(const Json& root) {
   return s;
 }
 
+// Builds the JSON value of a file and refuses, at once, values nested
+// deeper than kMaxJsonDepth: a file of nothing but "[" costs no more than
+// its bytes, and no deep value reaches code that walks it recursively.
+class DepthBoundReader {
+ public:
+  explicit DepthBoundReader(Json& root) : dom_(root) {}
+  bool TooDeep() const { return tooDeep_; }
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) {
+    return dom_.number_integer(v);
+  }
+  bool number_unsigned(Json::number_unsigned_t v) {
+    return dom_.number_unsigned(v);
+  }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) {
+    return dom_.number_float(v, s);
+  }
+  bool string(Json::string_t& v) { return dom_.string(v); }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) { return Enter() && dom_.start_object(n); }
+  bool key(Json::string_t& v) { return dom_.key(v); }
+  bool end_object() {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return Enter() && dom_.start_array(n); }
+  bool end_array() {
+    --depth_;
+    return dom_.end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t at, const std::string& token,
+                   const Exception& e) {
+    return dom_.parse_error(at, token, e);  // throws it
+  }
+
+ private:
+  bool Enter() {
+    if (++depth_ <= kMaxJsonDepth) return true;
+    tooDeep_ = true;
+    return false;
+  }
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  int depth_ = 0;
+  bool tooDeep_ = false;
+};
+
 // Moves a checked scratch document into the model with fresh references.
 HostRef Insert(Scratch& s, const std::string& path) {
   host::Model& m = host::TheModel();
@@ -799,6 +874,19 @@ HostRef Insert(Scratch& s, const std::string& path) {
 
 }  // namespace
 
+std::string ViewScaleFault(double scale) {
+  // 0 is a view whose scale was never set: it draws at 1:1.
+  if (scale == 0 || (scale >= kMinViewScale && scale <= kMaxViewScale))
+    return "";
+  const std::string range =
+      ScaleText(kMinViewScale) + " to " + ScaleText(kMaxViewScale);
+  if (!std::isfinite(scale) || scale < 0)
+    return "the view's scale is not a positive number (a view's scale is " +
+           range + ")";
+  return "the view's scale " + ScaleText(scale) +
+         " is outside the scales a view can have, " + range;
+}
+
 bool SaveDocument(HostRef doc, const std::string& path, std::string* error) {
   Document* d = host::FindDocument(doc);
   if (!d || d->closed) {
@@ -846,7 +934,12 @@ HostRef OpenDocumentText(const std::string& text, const std::string& path,
   // once the whole document has been read.
   Json root;
   try {
-    root = Json::parse(text);
+    DepthBoundReader reader(root);
+    if (!Json::sax_parse(text, &reader))
+      return fail(reader.TooDeep()
+                      ? "the file is damaged: values nested deeper than " +
+                            std::to_string(kMaxJsonDepth) + " levels"
+                      : std::string("the file is damaged: not valid JSON"));
   } catch (const Json::exception& e) {
     return fail("the file is damaged: not valid JSON (" +
                 std::string(e.what()) + ")");
