@@ -600,6 +600,41 @@ void TeeByRoute(benchmark::State& state) {
   }
 }
 
+// Command 115 over the whole drawing: the diagram's walk, the nodes and
+// links of the aerodynamic network written for the calculation module.
+// "per_element" is the CPU time of one run of the command, per element of
+// the drawing.
+void Network(benchmark::State& state) {
+  Session s(static_cast<int>(state.range(0)));
+  const int elements = Macros();
+  double cpu = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    Dialog("NBuilDlg", {"click pButtonOk"});
+    PerfControl("enable");
+    const double c0 = CpuSeconds();
+    LIBRARYENTRY(115);
+    cpu += CpuSeconds() - c0;
+    PerfControl("disable");
+    ++runs;
+    state.PauseTiming();
+    // The diagram the command leaves open is closed, the drawing active
+    // again.
+    for (HostRef d = HostActiveDocument(1); d && d != s.doc;
+         d = HostActiveDocument(1))
+      if (!hostdrv::CloseDocument(d)) break;
+    HostSetObjParams(s.doc, nullptr, 0, 1);
+    s.Check();
+    if (Macros() != elements) {
+      std::fprintf(stderr, "command 115 left %d elements of %d\n", Macros(),
+                   elements);
+      std::abort();
+    }
+    state.ResumeTiming();
+  }
+  if (runs) state.counters["per_element"] = cpu / runs / elements;
+}
+
 // Sessions timed per benchmark: 5, or PICK_BENCH_ITERATIONS (for profiles).
 int Iterations() {
   const char* n = std::getenv("PICK_BENCH_ITERATIONS");
@@ -654,7 +689,8 @@ int main(int argc, char** argv) {
   for (const Named& b :
        {Named{"FanCommit", FanCommit}, Named{"DuctOnEnd", DuctOnEnd},
         Named{"DamperIntoDuct", DamperIntoDuct},
-        Named{"GrilleOnTap", GrilleOnTap}, Named{"TeeByRoute", TeeByRoute}})
+        Named{"GrilleOnTap", GrilleOnTap}, Named{"TeeByRoute", TeeByRoute},
+        Named{"Network", Network}})
     benchmark::RegisterBenchmark(b.name, b.fn)
         ->Arg(1000)
         ->Arg(10000)
