@@ -603,18 +603,21 @@ void TeeByRoute(benchmark::State& state) {
 // Command 115 over the whole drawing: the diagram's walk, the nodes and
 // links of the aerodynamic network written for the calculation module.
 // "per_element" is the CPU time of one run of the command, per element of
-// the drawing.
+// the drawing; "fastest" that of the fastest run (the least disturbed on a
+// shared machine).
 void Network(benchmark::State& state) {
   Session s(static_cast<int>(state.range(0)));
   const int elements = Macros();
-  double cpu = 0;
+  double cpu = 0, fastest = 0;
   int runs = 0;
   for (auto _ : state) {
     Dialog("NBuilDlg", {"click pButtonOk"});
     PerfControl("enable");
     const double c0 = CpuSeconds();
     LIBRARYENTRY(115);
-    cpu += CpuSeconds() - c0;
+    const double run = CpuSeconds() - c0;
+    cpu += run;
+    if (runs == 0 || run < fastest) fastest = run;
     PerfControl("disable");
     ++runs;
     state.PauseTiming();
@@ -632,7 +635,9 @@ void Network(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  if (runs) state.counters["per_element"] = cpu / runs / elements;
+  if (runs == 0) return;
+  state.counters["per_element"] = cpu / runs / elements;
+  state.counters["fastest"] = fastest / elements;
 }
 
 // Sessions timed per benchmark: 5, or PICK_BENCH_ITERATIONS (for profiles).
