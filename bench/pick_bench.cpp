@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,9 +30,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "brisora.h"
+#include "elemparams.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "hostdriver.h"
 #include "lifetime.h"
@@ -123,6 +127,25 @@ void AnswerForm(hostdrv::FormAccess& f) {
   }
 }
 
+// Where the elements a session places must stand: each element picked onto
+// a place (its type and point), checked after the session (Session::Check).
+// An element stands at its own point; a tee routed into a duct at the
+// middle of its run (ends 1 and 3).
+struct Placing {
+  int type;
+  double x, y;
+  bool At(double px, double py) const {
+    return std::fabs(x - px) < 0.5 && std::fabs(y - py) < 0.5;
+  }
+};
+std::vector<Placing>& Expected() {
+  static std::vector<Placing> expected;
+  return expected;
+}
+void Expect(int type, double x, double y) {
+  Expected().push_back({type, x, y});
+}
+
 void Dialog(const std::string& name, const std::vector<std::string>& lines) {
   Answers().push_back({name, lines});
 }
@@ -146,6 +169,10 @@ void CloseMenu() { Dialog("MenuDlg", {"key pTreeViewMenu Esc"}); }
 constexpr double kBlock = 8000;
 constexpr double kElementsPerBlock = 10;
 constexpr double kHalfWidth = 200;  // the run's side: y = kHalfWidth
+// Where a designer picks a grille on a tap: inside the run's outline, near
+// its side (the tap goes on that side, the grille on the tap's outlet).
+constexpr double kGrillePick = kHalfWidth - 50;
+constexpr double kTapLength = 100;  // the tap's outlet beyond the side
 constexpr double kBranchY = -2000;  // where the routes' branches end
 
 double BlockX(int b) { return 4000 + b * kBlock; }
@@ -162,6 +189,8 @@ void DuctRun(double x) {
   Pick(x + 2, 1);
   Pick(x + 4002, 1);
   Push(K::Cancel);
+  Expect(kRectDuct, x, 0);
+  Expect(kRectDuct, x + 4000, 0);
 }
 
 void FireDamper(double x, double y) {
@@ -171,6 +200,7 @@ void FireDamper(double x, double y) {
           "select pComboBoxS1 400", "check pCheckBoxCut 1", "click pButtonOk"});
   Pick(x, y);
   Push(K::Cancel);
+  Expect(kRectFireDamper, x, 0);
 }
 
 void Grille(double x, double y) {
@@ -181,6 +211,9 @@ void Grille(double x, double y) {
           "click pButtonOk"});
   Pick(x, y);
   Push(K::Cancel);
+  const double side = y < 0 ? -kHalfWidth : kHalfWidth;
+  Expect(kRectTap, x, side);
+  Expect(kGrille, x, side + (y < 0 ? -kTapLength : kTapLength));
 }
 
 void RadialFan(double x, double y) {
@@ -189,6 +222,7 @@ void RadialFan(double x, double y) {
   Pick(x, y);
   Pick(x + 1000, y);
   Push(K::Cancel);
+  Expect(kRadialFan, x, y);
 }
 
 // One command 104 session: the system of the drawing and its layer chosen,
@@ -207,6 +241,7 @@ void PlacingSession(Picks&& picks) {
 void Route(double x) {
   Pick(x, 0);
   Pick(x, kBranchY);
+  Expect(kRectTee, x, 0);
 }
 
 // One command 117 session: what `routes` pushes, then the command ended.
@@ -271,6 +306,7 @@ struct Session {
     Pick(0, 0);
     Pick(1000, 0);
     Push(K::Cancel);
+    Expect(kRectDuct, 0, 0);
     CloseMenu();
     LIBRARYENTRY(103);
     Check();
@@ -293,10 +329,11 @@ struct Session {
           double x = BlockX(b);
           DuctRun(x);
           FireDamper(x + 2000, 0);
-          Grille(x + 6000, kHalfWidth);
+          Grille(x + 6000, kGrillePick);
           if (b % 5 == 0) RadialFan(x, 4000);
         }
       });
+      Check();
       RoutingSession([&] {
         for (int b = first; b < first + count; ++b) Route(BlockX(b) + 1000);
       });
@@ -304,8 +341,9 @@ struct Session {
       Check();
     }
   }
-  // Input the session left unread, or errors in answering: the benchmark
-  // would time something else than it says.
+  // Input the session left unread, errors in answering, or an element
+  // that does not stand where it was picked: the benchmark would time
+  // something else than it says.
   void Check() {
     if (!hostdrv::PendingInput().empty() || !hostdrv::ScriptErrors().empty() ||
         !Answers().empty() || AnswerErrors() != 0) {
@@ -315,6 +353,52 @@ struct Session {
                    hostdrv::PendingInput().size());
       std::abort();
     }
+    CheckPlaces();
+  }
+  // Each element expected since the last check stands among the elements
+  // placed since then, at its point.
+  void CheckPlaces() {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
+    std::vector<Placing> placed;
+    std::unordered_set<HostRef> now;
+    HostRef it = HostCreateIterator(HIK_MACROS, 0);
+    for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
+         m = HostIteratorNext(it, 'N')) {
+      now.insert(m);
+      if (known.count(m)) continue;
+      const int type = GlobalVent->GetElementType(m);
+      ElementParams p;
+      bool read = false;
+      GlobalVent->ReadElementParams(type, m, &p, true, false, &read);
+      if (!read) continue;
+      if (type == kRectTee)
+        placed.push_back({type, (p.end[0].x + p.end[2].x) / 2,
+                          (p.end[0].y + p.end[2].y) / 2});
+      else
+        placed.push_back({type, p.x, p.y});
+    }
+    HostDeleteIterator(it);
+    known = std::move(now);
+    for (const Placing& e : Expected()) {
+      const bool found = std::any_of(
+          placed.begin(), placed.end(),
+          [&](const Placing& q) { return q.type == e.type && q.At(e.x, e.y); });
+      if (!found) {
+        std::fprintf(stderr,
+                     "no element of type %d stands at (%.1f, %.1f) where it "
+                     "was picked; placed since the last check:\n",
+                     e.type, e.x, e.y);
+        for (const Placing& q : placed)
+          std::fprintf(stderr, "  type %d at (%.1f, %.1f)\n", q.type, q.x, q.y);
+        std::abort();
+      }
+    }
+    Expected().clear();
+    checkWall +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0)
+            .count();
+    checkCpu += CpuSeconds() - c0;
   }
   // The free end of the run.
   double End() const { return BlockX(blocks) + extended; }
@@ -323,6 +407,8 @@ struct Session {
   HostRef doc = 0;
   int blocks = 0;
   double extended = 0;  // ducts added on the run's end by DuctOnEnd
+  std::unordered_set<HostRef> known;   // the elements at the last check
+  double checkWall = 0, checkCpu = 0;  // the time CheckPlaces took
 };
 
 // Profiling the timed sessions alone: with PICK_BENCH_PERF_CTL and
@@ -431,7 +517,10 @@ void DuctOnEnd(benchmark::State& state) {
     timer.Time([&] {
       PlacingSession([&] {
         DuctDialog();
-        for (int i = 0; i < kPicks; ++i) Pick(s.End() + 4000.0 * i + 2, 1);
+        for (int i = 0; i < kPicks; ++i) {
+          Pick(s.End() + 4000.0 * i + 2, 1);
+          Expect(kRectDuct, s.End() + 4000.0 * i, 0);
+        }
         Push(K::Cancel);
       });
     });
@@ -473,7 +562,7 @@ void DamperIntoDuct(benchmark::State& state) {
 void GrilleOnTap(benchmark::State& state) {
   Session s(static_cast<int>(state.range(0)));
   PlaceEach(state, s,
-            [&](int n) { Grille(Along(s, n, 6800, 400), kHalfWidth); });
+            [&](int n) { Grille(Along(s, n, 6800, 400), kGrillePick); });
 }
 
 // Command 117: a tee routed into a duct of the run, its branch duct to a
@@ -511,6 +600,46 @@ void TeeByRoute(benchmark::State& state) {
   }
 }
 
+// Command 115 over the whole drawing: the diagram's walk, the nodes and
+// links of the aerodynamic network written for the calculation module.
+// "per_element" is the CPU time of one run of the command, per element of
+// the drawing; "fastest" that of the fastest run (the least disturbed on a
+// shared machine).
+void Network(benchmark::State& state) {
+  Session s(static_cast<int>(state.range(0)));
+  const int elements = Macros();
+  double cpu = 0, fastest = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    Dialog("NBuilDlg", {"click pButtonOk"});
+    PerfControl("enable");
+    const double c0 = CpuSeconds();
+    LIBRARYENTRY(115);
+    const double run = CpuSeconds() - c0;
+    cpu += run;
+    if (runs == 0 || run < fastest) fastest = run;
+    PerfControl("disable");
+    ++runs;
+    state.PauseTiming();
+    // The diagram the command leaves open is closed, the drawing active
+    // again.
+    for (HostRef d = HostActiveDocument(1); d && d != s.doc;
+         d = HostActiveDocument(1))
+      if (!hostdrv::CloseDocument(d)) break;
+    HostSetObjParams(s.doc, nullptr, 0, 1);
+    s.Check();
+    if (Macros() != elements) {
+      std::fprintf(stderr, "command 115 left %d elements of %d\n", Macros(),
+                   elements);
+      std::abort();
+    }
+    state.ResumeTiming();
+  }
+  if (runs == 0) return;
+  state.counters["per_element"] = cpu / runs / elements;
+  state.counters["fastest"] = fastest / elements;
+}
+
 // Sessions timed per benchmark: 5, or PICK_BENCH_ITERATIONS (for profiles).
 int Iterations() {
   const char* n = std::getenv("PICK_BENCH_ITERATIONS");
@@ -521,12 +650,17 @@ int BuildMode(int elements) {
   auto t0 = std::chrono::steady_clock::now();
   const double c0 = CpuSeconds();
   Session s(elements);
-  const double cpu = CpuSeconds() - c0;
+  // The checks that each element stands where it was picked are not the
+  // building's: their time is left out.
+  const double cpu = CpuSeconds() - c0 - s.checkCpu;
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0)
-          .count();
-  std::printf("%d elements (%d blocks) built in %.1f s (%.1f s CPU)\n",
-              Macros(), s.blocks, seconds, cpu);
+          .count() -
+      s.checkWall;
+  std::printf(
+      "%d elements (%d blocks) built in %.1f s (%.1f s CPU); every element "
+      "stands where it was picked (checked in %.1f s, not counted)\n",
+      Macros(), s.blocks, seconds, cpu, s.checkWall);
   std::map<int, int> types;
   HostRef it = HostCreateIterator(HIK_MACROS, 0);
   for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
@@ -560,7 +694,8 @@ int main(int argc, char** argv) {
   for (const Named& b :
        {Named{"FanCommit", FanCommit}, Named{"DuctOnEnd", DuctOnEnd},
         Named{"DamperIntoDuct", DamperIntoDuct},
-        Named{"GrilleOnTap", GrilleOnTap}, Named{"TeeByRoute", TeeByRoute}})
+        Named{"GrilleOnTap", GrilleOnTap}, Named{"TeeByRoute", TeeByRoute},
+        Named{"Network", Network}})
     benchmark::RegisterBenchmark(b.name, b.fn)
         ->Arg(1000)
         ->Arg(10000)

@@ -125,6 +125,11 @@ class CElement : public CCursor {
   void ShowSnapMark(double x, double y);
   void DeleteSnapMark();
   HostRef FindDuctAt(double x, double y, bool anyStraightDuct = false);
+  // Looks for the element's place on the duct under (x, y) (SnapToDuct)
+  // and keeps whether it found one: an element cut into a duct is
+  // committed only at a place so found.
+  bool TakePlaceOnDuct(double x, double y);
+  bool PlaceOnDuctFound() const { return placeOnDuct_ != 0; }
   void SetTypeName();
   void SetParams(ElementParams record);
   void StoreParamsInObject(ElementParams record, HostRef object);
@@ -255,6 +260,8 @@ class CElement : public CCursor {
   double ductZ2_ = 0.1;
   double ductA_ = 0, ductB_ = 0;
   HostRef ductObject_ = 0;
+  // Whether the last look for a place on the duct found one.
+  uint8_t placeOnDuct_ = 0;
   HostRef ductAtSnapshot_ = -2;
   HostRef snapMark_ = 0;
   // The free end the last snap could not fit from the catalogue.
@@ -298,6 +305,16 @@ ElementParams* ReadElementFromObject(ElementParams* out, CElement* element,
                                      bool keepFlag);
 // The global state's ReadElementParams and WriteElementParams: each makes
 // a temporary element of `type` and deletes it before it returns.
+// A pick takes a straight duct when its foot on the duct's axis lies
+// between the duct's ends and it is no farther from the axis than half the
+// duct's width (its diameter) and this band: a pick on the outline's edge,
+// or just outside it, is on the duct.
+constexpr double kDuctPickBand = 3.0;
+// Whether (x, y) picks the straight duct of `width` from (x1, y1) to
+// (x2, y2) in plan; *fx, *fy: the pick's foot on the axis.
+bool PicksDuct(double x, double y, double x1, double y1, double x2, double y2,
+               double width, double* fx, double* fy);
+
 bool ReadElementRecord(int type, HostRef object, ElementParams* out,
                        bool useObjectPoint, bool keepReadingFlag, bool* read);
 void WriteElementRecord(int type, HostRef object, ElementParams record,

@@ -55,6 +55,7 @@ std::string NamedText(const std::string& name, int id) {
 // ---------------------------------------------------------------------------
 int CElement::PlaceNew() {
   pointsGiven_ = 0;
+  placeOnDuct_ = 0;
   CursorPreview preview{};
   preview.kind = 6;
   int mode = 1;
@@ -179,6 +180,7 @@ int CElement::OnCursorCallback(int command, double x, double y,
       committing_ = 1;
       CommitPlacement(preview);
       committing_ = 0;
+      placeOnDuct_ = 0;
     }
     return 1;
   }
@@ -306,7 +308,8 @@ bool CElement::CheckPlacementPoint() {
     return true;
   }
   if (IsPlacedByPoint(static_cast<int>(type_))) return true;
-  if (params_.inDuct && (!ductObject_ || !CanInsertIntoDuct())) return false;
+  if (params_.inDuct && (!placeOnDuct_ || !ductObject_ || !CanInsertIntoDuct()))
+    return false;
   bool ok = BreakDuctAt(x_, y_);
   if (Connections() != 0 && !params_.inDuct &&
       !IsAirTerminal(static_cast<int>(type_)) && !HostEditedMacro()) {
@@ -608,7 +611,7 @@ void CElement::Rotate() {
 bool CElement::SnapToEnd(double x, double y, bool fit) {
   if (Connections() == 0) return false;
   snapshot_ = params_;
-  if (params_.inDuct) return committing_ ? true : SnapToDuct(x, y);
+  if (params_.inDuct) return committing_ ? true : TakePlaceOnDuct(x, y);
   ParamTest end;
   endRefused_ = false;
   if (!CurrentCommand || !CurrentCommand->SnapToConnection(&end, x, y)) {
@@ -651,7 +654,7 @@ bool CElement::SnapToEnd(double x, double y, bool fit) {
 }
 
 int CElement::AutoConnect(double x, double y) {
-  if (params_.inDuct) return SnapToDuct(x, y) ? 1 : 0;
+  if (params_.inDuct) return TakePlaceOnDuct(x, y) ? 1 : 0;
   if (Connections() == 0) return 1;
   ParamTest end;
   if (!CurrentCommand || !CurrentCommand->SnapToConnection(&end, x, y)) {
@@ -763,9 +766,8 @@ bool CElement::SnapToDuct(double x, double y) {
   }
   UpdateSnapState(true);
   double fx, fy;
-  if (!HostIntersectLines(duct.x, duct.y, duct.angle, x, y, duct.angle + 90,
-                          &fx, &fy) ||
-      HostDistance(x, y, fx, fy) > 0.55 * duct.end[0].A) {
+  if (!PicksDuct(x, y, ductX1_, ductY1_, ductX2_, ductY2_, duct.end[0].A, &fx,
+                 &fy)) {
     UpdateSnapState(false);
     return false;
   }
@@ -805,20 +807,29 @@ bool CElement::SnapToDuct(double x, double y) {
 // ---------------------------------------------------------------------------
 // The straight duct under the cursor
 // ---------------------------------------------------------------------------
+bool PicksDuct(double x, double y, double x1, double y1, double x2, double y2,
+               double width, double* fx, double* fy) {
+  const double length = HostDistance(x1, y1, x2, y2);
+  if (length < 0.1 || width < 0.05) return false;
+  const double a = HostLineAngle(x1, y1, x2, y2);
+  return HostIntersectLines(x1, y1, a, x, y, a + 90, fx, fy) &&
+         HostDistance(x, y, *fx, *fy) <= width / 2 + kDuctPickBand &&
+         HostDistance(*fx, *fy, x1, y1) <= length + 0.1 &&
+         HostDistance(*fx, *fy, x2, y2) <= length + 0.1;
+}
+
+bool CElement::TakePlaceOnDuct(double x, double y) {
+  placeOnDuct_ = SnapToDuct(x, y) ? 1 : 0;
+  return placeOnDuct_ != 0;
+}
+
 HostRef CElement::FindDuctAt(double x, double y, bool any) {
   int wanted = params_.end[0].B >= 0.1 ? 1 : 6;
-  if (ductObject_) {
-    double a = HostLineAngle(ductX1_, ductY1_, ductX2_, ductY2_);
-    double lk = HostDistance(ductX1_, ductY1_, ductX2_, ductY2_) + 0.1;
-    double fx, fy;
-    if (HostIntersectLines(ductX1_, ductY1_, a, x, y, a + 90, &fx, &fy) &&
-        lk > 0.05 && ductA_ > 0.05 &&
-        HostDistance(x, y, fx, fy) <= ductA_ / 2 + 3.1 &&
-        HostDistance(fx, fy, ductX1_, ductY1_) <= lk &&
-        HostDistance(fx, fy, ductX2_, ductY2_) <= lk &&
-        HostDistance(fx, fy, x, y) <= lk && HostObjectExists(ductObject_))
-      return ductObject_;
-  }
+  double fx, fy;
+  if (ductObject_ &&
+      PicksDuct(x, y, ductX1_, ductY1_, ductX2_, ductY2_, ductA_, &fx, &fy) &&
+      HostObjectExists(ductObject_))
+    return ductObject_;
   materialTaken_ = 0;
   ductX1_ = ductY1_ = 0;
   ductZ_ = 0;
@@ -837,14 +848,8 @@ HostRef CElement::FindDuctAt(double x, double y, bool any) {
       GlobalVent->ReadElementParams(t, d, &R, false, false, &read);
       GlobalVent->databaseSwitching = 1;
       const EndParams &e1 = R.end[0], &e2 = R.end[1];
-      double fx, fy;
-      if (read && HostDistance(e1.x, e1.y, e2.x, e2.y) >= 0.1 &&
-          HostIntersectLines(e1.x, e1.y, R.angle, x, y, R.angle + 90, &fx,
-                             &fy) &&
-          std::fabs(e1.z - e2.z) <= 0.1 &&
-          HostDistance(x, y, fx, fy) <= R.end[0].A / 2 + 3.1 &&
-          HostDistance(fx, fy, e1.x, e1.y) <= R.L &&
-          HostDistance(fx, fy, e2.x, e2.y) <= R.L) {
+      if (read && std::fabs(e1.z - e2.z) <= 0.1 &&
+          PicksDuct(x, y, e1.x, e1.y, e2.x, e2.y, R.end[0].A, &fx, &fy)) {
         ductA_ = R.end[0].A;
         ductB_ = R.end[0].B;
         ductX1_ = e1.x;

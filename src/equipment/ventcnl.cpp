@@ -229,7 +229,7 @@ bool CVentCnlX::AcceptsEnd(ParamTest end) {
 
 bool CVentCnlX::SnapToEnd(double x, double y, bool fit) {
   if (!CurrentCommand || CurrentCommand->ConnectionCount() == 0) return false;
-  if (params_.inDuct) return SnapToDuct(x, y);
+  if (params_.inDuct) return TakePlaceOnDuct(x, y);
   ParamTest end;
   if (!CurrentCommand->SnapToConnection(&end, x, y)) {
     UpdateSnapState(true);

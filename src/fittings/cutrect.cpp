@@ -276,9 +276,8 @@ bool CCutRect::LocateOnDuct(double x, double y) {
   int t = OwnMacroObjectType(ductObject_);
   if (t != (partC_ == 0 ? 6 : 1)) return false;
   double fx = 0, fy = 0;
-  if (!HostIntersectLines(ductX1_, ductY1_, dir, x, y, dir + 90, &fx, &fy))
+  if (!PicksDuct(x, y, ductX1_, ductY1_, ductX2_, ductY2_, ductA_, &fx, &fy))
     return false;
-  if (HostDistance(x, y, fx, fy) > ductA_ / 2 + 2.0) return false;
   double angle = dir + 90;  // a packed field is not passed by address
   NormalizeAngle(&angle);
   p.angle = angle;
@@ -311,12 +310,16 @@ bool CCutRect::PlaceOnDuct(double x, double y) {
     else
       p.side = savedSide_;
   };
-  if (d > t1 && d < A / 2) {
+  // Every pick on the duct (its outline and the band outside it, see
+  // PicksDuct) gives the tap a mount: on top near the axis, on the side
+  // from t1 out (the side's edge and the band included), 45 degrees up
+  // between on a round duct.
+  if (d >= t1) {
     p.binding = 0;
     p.rotation = partB_ == 1 ? 1 : 0;
     if (turned) p.side = p.side == 1 ? 0 : 1;
     MovePointPolar(fx, fy, a, A / 2, &mountX_, &mountY_);
-  } else if (round && d > t2 && d < t1) {
+  } else if (round && d >= t2) {
     p.binding = 0;
     if (partB_ == 1 && p.rotation == 1) p.rotation = 0;
     if (partB_ == 0 && p.rotation == 0) p.rotation = 1;
@@ -328,7 +331,7 @@ bool CCutRect::PlaceOnDuct(double x, double y) {
     }
     keepSide();
     MovePointPolar(fx, fy, a, A / 2 * kSin45, &mountX_, &mountY_);
-  } else if (d < t2) {
+  } else {
     // On top, a pick right on the axis included: the tap sits at the pick.
     p.binding = 1;
     p.rotation = partB_ == 1 ? 0 : 1;

@@ -748,7 +748,9 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
   const double keptAngle = p.angle;
   const bool editing = HostEditedMacro() != 0;
   const bool onTap = GrilleOnTap(p), onChamber = GrilleOnChamber(p);
-  if (onTap && !tap_.DuctObject() && !editing) return false;
+  // A tap goes only where the pick found its place on the duct.
+  if (onTap && !editing && (!tap_.DuctObject() || !PlaceOnDuctFound()))
+    return false;
   // A grille is placed by its point, so the in-duct check of the pick
   // passes it by: the tap's neck must fit the duct side it sits on.
   if (onTap && !editing && !tap_.CanInsertIntoDuct()) return false;

@@ -18,16 +18,10 @@ FormScript::Step AnswerDuct() {
                 "set pEditL 1000", "click pButtonOk"});
 }
 
-class BuildLoop : public BuildTest {
+class BuildLoop : public HostCommandTest {
  protected:
   void SetUp() override {
-    BuildTest::SetUp();
-    // Each command makes its own command object.
-    delete command;
-    command = nullptr;
-    CurrentCommand = nullptr;
-    CMainVent setup;
-    ASSERT_TRUE(setup.CreateProjectConfigType());
+    HostCommandTest::SetUp();
     InstallSamples({1});
   }
   void Push(hostdrv::ScriptItem::Kind k, double x = 0, double y = 0) {

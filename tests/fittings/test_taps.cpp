@@ -125,11 +125,8 @@ TEST_F(Taps, ZonesOnARoundDuctFollowTheCursorDistance) {
     double d;
     bool found;
     int binding;
-  } cases[] = {{30, true, 1},
-               {100, true, 0},
-               {150, true, 0},
-               {201, true, 3},
-               {205, false, 0}};
+  } cases[] = {{30, true, 1},  {100, true, 0}, {150, true, 0},
+               {201, true, 0}, {203, true, 0}, {204, false, 0}};
   for (const Case& k : cases) {
     CCutRect t;
     Neck(t, 200, 100, 0, 0, 0);
@@ -140,7 +137,7 @@ TEST_F(Taps, ZonesOnARoundDuctFollowTheCursorDistance) {
     EXPECT_EQ(t.DuctObject() == duct, k.found) << k.d;
     if (!k.found) continue;
     EXPECT_EQ(t.Params().binding, k.binding) << k.d;
-    if (k.d == 150) {
+    if (k.d >= 150) {
       EXPECT_NEAR(t.MountY(), 200, 1e-6) << "on the duct wall";
       EXPECT_NEAR(t.Params().angle, 90, 1e-6);
       EXPECT_NEAR(t.Params().z, 0, 1e-6);

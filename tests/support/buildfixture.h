@@ -74,3 +74,17 @@ class BuildTest : public DrawingTest {
     return false;
   }
 };
+
+// Commands as the host runs them: each makes its own command object, in a
+// drawing with the project's configuration.
+class HostCommandTest : public BuildTest {
+ protected:
+  void SetUp() override {
+    BuildTest::SetUp();
+    delete command;
+    command = nullptr;
+    CurrentCommand = nullptr;
+    CMainVent setup;
+    ASSERT_TRUE(setup.CreateProjectConfigType());
+  }
+};
