@@ -398,6 +398,15 @@ TEST_F(MoveAgainstWholeDrawing, TheSameDrawingAfterEachMove) {
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    // The view shows the drawing at 1:100, shifted and turned on the sheet.
+    HostRef view = HostGetCurrent(HOST_CURRENT_VIEW);
+    HostViewRecord v{};
+    ASSERT_TRUE(HostGetObjParams(view, &v, sizeof v, -1));
+    v.x = 120;
+    v.y = 80;
+    v.scale = 0.01;
+    v.angle = 15;
+    ASSERT_TRUE(HostSetObjParams(view, &v, sizeof v, -1));
     for (int t : types)
       for (int k = 0; k < 2; ++k)
         PlaceElement(t, Spot(), Spot(), anyAngle(), anyLength());
@@ -414,6 +423,31 @@ TEST_F(MoveAgainstWholeDrawing, TheSameDrawingAfterEachMove) {
       PlaceElement(i % 3 ? kRectDuct : types[random() % types.size()], Spot(),
                    Spot(), anyAngle(), anyLength());
     HostSetCurrentLayer(0);
+    // What the local follow-up rests on: every end of an element lies
+    // within kEndReach of what the element draws.
+    for (HostRef m : Macros()) {
+      int type = GlobalVent->GetElementType(m);
+      ElementParams r;
+      bool read = false;
+      GlobalVent->ReadElementParams(type, m, &r, true, true, &read);
+      double x0, y0, x1, y1;  // no frame finds what draws nothing
+      if (!read || !HostGetBoundingBox(m, &x0, &y0, &x1, &y1)) continue;
+      for (int j = 0; j < r.endCount && j < 3; ++j) {
+        HostRef found = HostOpenGroup(0);
+        HostCloseGroup();
+        DrawingBox at;
+        at.Add(r.end[j].x, r.end[j].y);
+        at.Grown(kEndReach).SelectMeeting(found);
+        bool owner = false;
+        HostRef it = HostCreateIterator(HIK_MACROS, found);
+        for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
+             o = HostIteratorNext(it, 'N'))
+          owner = owner || o == m;
+        HostDeleteIterator(it);
+        HostReleaseGroup(found);
+        EXPECT_TRUE(owner) << "type " << type << " end " << j + 1;
+      }
+    }
     // Elements the host deletes without the library knowing.
     std::vector<HostRef> all = Macros();
     for (int k = 0; k < 5; ++k) HostDeleteObject(all[random() % all.size()]);
