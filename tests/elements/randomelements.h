@@ -63,3 +63,16 @@ inline std::vector<HostRef> DrawingMacros() {
   HostDeleteIterator(it);
   return out;
 }
+
+// Makes the current view show the drawing at 1:100, shifted and turned on
+// the sheet, so that the drawing's coordinates and the sheet's differ.
+inline bool TurnAndScaleView() {
+  HostRef view = HostGetCurrent(HOST_CURRENT_VIEW);
+  HostViewRecord v{};
+  if (!HostGetObjParams(view, &v, sizeof v, -1)) return false;
+  v.x = 120;
+  v.y = 80;
+  v.scale = 0.01;
+  v.angle = 15;
+  return HostSetObjParams(view, &v, sizeof v, -1);
+}

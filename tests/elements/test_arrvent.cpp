@@ -338,15 +338,7 @@ class FollowedChanges : public MovedElement {
 };
 
 TEST_F(FollowedChanges, RegistryEqualsAFullRescanAfterEachChange) {
-  // The view shows the drawing at 1:100, shifted and turned on the sheet.
-  HostRef view = HostGetCurrent(HOST_CURRENT_VIEW);
-  HostViewRecord v{};
-  ASSERT_TRUE(HostGetObjParams(view, &v, sizeof v, -1));
-  v.x = 120;
-  v.y = 80;
-  v.scale = 0.01;
-  v.angle = 15;
-  ASSERT_TRUE(HostSetObjParams(view, &v, sizeof v, -1));
+  ASSERT_TRUE(TurnAndScaleView());
   std::vector<int> types = ElementTypes();
   ASSERT_EQ(types.size(), 30u);
   std::vector<int> drawn;

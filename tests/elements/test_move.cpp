@@ -398,15 +398,7 @@ TEST_F(MoveAgainstWholeDrawing, TheSameDrawingAfterEachMove) {
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
-    // The view shows the drawing at 1:100, shifted and turned on the sheet.
-    HostRef view = HostGetCurrent(HOST_CURRENT_VIEW);
-    HostViewRecord v{};
-    ASSERT_TRUE(HostGetObjParams(view, &v, sizeof v, -1));
-    v.x = 120;
-    v.y = 80;
-    v.scale = 0.01;
-    v.angle = 15;
-    ASSERT_TRUE(HostSetObjParams(view, &v, sizeof v, -1));
+    ASSERT_TRUE(TurnAndScaleView());
     for (int t : types)
       for (int k = 0; k < 2; ++k)
         PlaceElement(t, Spot(), Spot(), anyAngle(), anyLength());
