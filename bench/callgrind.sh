@@ -1,8 +1,8 @@
 #!/bin/sh
 # What each operation of element_bench executes per element (per call for
-# the operations on one point), at 1000 and 10000 elements, counted by
-# callgrind with its cache simulation: instructions, and reads and writes
-# missing the first-level and the last-level data cache.  Unlike times,
+# the operations on one point or one element), at 1000 and 10000 elements,
+# counted by callgrind with its cache simulation: instructions, and reads and
+# writes missing the first-level and the last-level data cache.  Unlike times,
 # these counts do not depend on what else the machine runs: instructions
 # flat from 1000 to 10000 elements mean the operation is linear, and a time
 # ratio above the instructions' ratio comes from memory.
@@ -31,7 +31,8 @@ trap 'rm -rf "$out"' EXIT
 # ("diff": the first save or open of a process carries a cost of its own).
 operation() {
   case "$1" in
-  GroupMoveAll | MoveOneElement) echo "hostdrv::MoveObjects(*" ;;
+  GroupMoveAll) echo "hostdrv::MoveObjects(*" ;;
+  MoveOneElement) echo "hostdrv::MoveObjects(* call" ;;
   RescanRegistry) echo "CMainVent::RescanAllConnections(*" ;;
   RegisterOnePlacement) echo "CArrVent::AddElement(* call" ;;
   SnapLookup) echo "CMainVent::SnapToConnection(* call" ;;

@@ -239,6 +239,9 @@ void MoveOneElement(benchmark::State& state) {
   // The first duct of a pair in the middle of the drawing slides along its
   // run, back and forth; its partner is refitted each time.
   HostRef moved = d.macros[(d.n / 2) & ~1];
+  // The follow-up looks around the moved element through the host's index
+  // of places, which a host keeps; the first look of a process builds it.
+  HostFindObjectAt(DuctX(0), DuctY(0), 1);
   std::string err;
   double dx = 100;
   for (auto _ : state) {

@@ -372,7 +372,7 @@ void CArrVent::DropFiled() {
 }
 
 bool CArrVent::ReadOwner(HostRef o, bool useObjectPoint, bool skipEdited,
-                         std::vector<ParamTest>& ends) {
+                         std::vector<ParamTest>& ends, ElementParams* out) {
   int type = GlobalVent->GetElementType(o);
   if (type == 0 || (skipEdited && o == HostEditedMacro())) return false;
   // A type whose class is not in this build is no element here either.
@@ -384,6 +384,7 @@ bool CArrVent::ReadOwner(HostRef o, bool useObjectPoint, bool skipEdited,
   GlobalVent->ReadElementParams(type, o, &record, useObjectPoint, true, &read);
   if (!read) return false;  // no ends known
   CollectEnds(type, o, record, ends);
+  if (out) *out = record;
   return true;
 }
 
@@ -412,7 +413,7 @@ void CArrVent::UnfileOwner(HostRef object) {
 }
 
 bool CArrVent::ScanGroup(HostRef container, bool useObjectPoint,
-                         bool skipEdited) {
+                         bool skipEdited, const ElementSeen& seen) {
   NoDatabaseSwitching guard;
   HostRef it = HostCreateIterator(HIK_MACROS, container);
   if (!it) return false;
@@ -422,21 +423,25 @@ bool CArrVent::ScanGroup(HostRef container, bool useObjectPoint,
   entries_.reserve(2 * expected);
   grid_.Build({});
   std::vector<ParamTest> ends;
+  ElementParams record;
   for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
        o = HostIteratorNext(it, 'N')) {
     uint64_t rank = nextRank_++;
     ends.clear();
-    if (!ReadOwner(o, useObjectPoint, skipEdited, ends)) continue;
+    if (!ReadOwner(o, useObjectPoint, skipEdited, ends,
+                   seen ? &record : nullptr))
+      continue;
     FileOwner(o, rank, GlobalVent->GetElementType(o), ends);
+    if (seen) seen(o, record);
   }
   HostDeleteIterator(it);
   return !entries_.empty();
 }
 
 void CArrVent::ScanGroupForMove(HostRef container, bool useObjectPoint,
-                                bool skipEdited) {
+                                bool skipEdited, const ElementSeen& seen) {
   tapRule_ = 1;
-  ScanGroup(container, useObjectPoint, skipEdited);
+  ScanGroup(container, useObjectPoint, skipEdited, seen);
   tapRule_ = 0;
 }
 

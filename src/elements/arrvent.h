@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -89,9 +90,12 @@ class CArrVent : public ConnectionRegistry {
   bool FindConnectionPoint(double x, double y, double tolerance,
                            ParamTest* out) const override;
   void AddElement(int type, HostRef object, ElementParams record) override;
-  bool ScanGroup(HostRef container, bool useObjectPoint, bool skipEdited);
-  void ScanGroupForMove(HostRef container, bool useObjectPoint,
-                        bool skipEdited);
+  // Told each element a scan reads, with its record.
+  using ElementSeen = std::function<void(HostRef, const ElementParams&)>;
+  bool ScanGroup(HostRef container, bool useObjectPoint, bool skipEdited,
+                 const ElementSeen& seen = {});
+  void ScanGroupForMove(HostRef container, bool useObjectPoint, bool skipEdited,
+                        const ElementSeen& seen = {});
   void Update() override;
   void Refresh() override;
   bool Rebuild() override;
@@ -145,7 +149,7 @@ class CArrVent : public ConnectionRegistry {
   // Reads the ends of one object as a scan does; false when it has none
   // known (not an element of this build, or its block unreadable).
   bool ReadOwner(HostRef object, bool useObjectPoint, bool skipEdited,
-                 std::vector<ParamTest>& ends);
+                 std::vector<ParamTest>& ends, ElementParams* record = nullptr);
   void FileOwner(HostRef object, uint64_t rank, int type,
                  const std::vector<ParamTest>& ends);
   void UnfileOwner(HostRef object);

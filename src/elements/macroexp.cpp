@@ -1,8 +1,10 @@
 #include "macroexp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "arrvent.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr double kMoveTolerance = 10.0;
 constexpr float kHorizontalEnds = 0.5f;
+// A group of more elements than this has the ends of the whole drawing read.
+constexpr int32_t kSmallGroup = 64;
 
 // The same search as the registry's, over a plain list of ends filed in
 // `grid`.
@@ -30,10 +34,58 @@ bool FindInList(const std::vector<ParamTest>& list, const EndGrid& grid,
   return true;
 }
 
+// Where the moved elements' ends were, and how far the follow-up can look
+// from there: a moved element shifts along its line by no more than twice
+// what the host moved it (the group is pulled back onto the line of its
+// connection first), and a joined end lies that shift, and the tolerance of
+// the joined-end test, away from the end it was joined to.
+struct MovedReach {
+  DrawingBox ends;
+  double shift = 0;
+  bool turned = false;  // an element turned: its ends are not just shifted
+  void Add(HostRef object, const ElementParams& was) {
+    int sides = IsTee(GlobalVent->GetElementType(object)) ? 3 : 2;
+    int slots = std::min(3, std::max<int>(was.endCount, sides));
+    for (int j = 0; j < slots; ++j) ends.Add(was.end[j].x, was.end[j].y);
+    double x = 0, y = 0, angle = 0;
+    if (!HostGetMacroPlacement(object, &x, &y, &angle) ||
+        DirectionGap(angle, was.angle) > 1e-9) {
+      turned = true;
+      return;
+    }
+    shift = std::max(shift, HostDistance(was.x, was.y, x, y));
+  }
+  DrawingBox Box() const { return ends.Grown(4 * shift + kMoveTolerance + 1); }
+};
+
+// Whether end `p` of a stationary element is free, no other end of the
+// elements that stay lying on it: those found around it are read.
+bool FreeAmongStationary(const ParamTest& p, HostRef moved) {
+  HostRef around = HostOpenGroup(0);
+  HostCloseGroup();
+  DrawingBox at;
+  at.Add(p.x, p.y);
+  at.Grown(1 + kEndReach).SelectMeeting(around);
+  RemoveGroupMacros(around, moved);
+  CArrVent ends(kHorizontalEnds);
+  ends.ScanGroup(around, true, true);
+  HostReleaseGroup(around);
+  for (const ParamTest& q : ends.Ends())
+    if (q.owner == p.owner && q.end == p.end) return true;
+  return false;
+}
+
 // The first notification of a group: counts the group's elements, finds
 // the connection the group had with the objects that stay, and stamps the
 // moved objects and their stationary neighbours.  False when the follow-up
 // does not apply (setting off, not a model, no iterator).
+//
+// The stationary ends are read around the moved elements only, through the
+// host's index of places, as far as the follow-up of the group can reach
+// (MovedReach): an end's freedom depends on the ends within 1 of it, and an
+// end lies within kEndReach of what its element draws.  The neighbour stamp
+// goes to the elements with a free end that have an end in that reach; one
+// farther off could never pass the joined-end test.
 bool StartGroup(CMoveVent& tracker, HostRef moved, bool* connected) {
   *connected = false;
   if (!GlobalVent->LibConfig().rebuildOnMove || !GlobalVent->IsModelDocument())
@@ -53,10 +105,14 @@ bool StartGroup(CMoveVent& tracker, HostRef moved, bool* connected) {
 
   // Where the group's free ends were before the move.
   CArrVent movedEnds(kHorizontalEnds);
+  MovedReach movedReach;
+  CArrVent::ElementSeen keep = [&](HostRef o, const ElementParams& r) {
+    movedReach.Add(o, r);
+  };
   if (tap)
-    movedEnds.ScanGroupForMove(moved, false, false);
+    movedEnds.ScanGroupForMove(moved, false, false, keep);
   else
-    movedEnds.ScanGroup(moved, false, false);
+    movedEnds.ScanGroup(moved, false, false, keep);
   std::vector<ParamTest> taps;
   for (ParamTest p : movedEnds.Ends())
     if (IsTap(p.ownerType) && p.end == 1) {
@@ -64,13 +120,25 @@ bool StartGroup(CMoveVent& tracker, HostRef moved, bool* connected) {
       taps.push_back(p);
     }
 
-  // The free ends of everything else in the drawing.
+  // The free ends of everything else in the drawing: around a small group
+  // (a large one reaches over much of the drawing anyway).
+  const bool whole = tracker.scanWholeDrawing || movedReach.turned ||
+                     tracker.groupCount > kSmallGroup;
+  const DrawingBox reach = movedReach.Box();
   HostRef others = HostOpenGroup(0);
   HostCloseGroup();
-  HostSelectByFrame(others, 2, 0.0, 0.0, 0.0001, 0.0001);
+  if (whole)
+    HostSelectByFrame(others, 2, 0.0, 0.0, 0.0001, 0.0001);
+  else
+    reach.Grown(1 + kEndReach).SelectMeeting(others);
   RemoveGroupMacros(others, moved);
   CArrVent stationary(kHorizontalEnds);
-  stationary.ScanGroup(others, true, true);
+  std::unordered_set<HostRef> inReach;
+  stationary.ScanGroup(others, true, true,
+                       [&](HostRef o, const ElementParams& r) {
+                         for (const EndParams& e : r.end)
+                           if (reach.Contains(e.x, e.y)) inReach.insert(o);
+                       });
   HostReleaseGroup(others);
   // Moved taps count among the ends that stay; without them the
   // stationary list serves as it is.
@@ -107,6 +175,7 @@ bool StartGroup(CMoveVent& tracker, HostRef moved, bool* connected) {
   tracker.neighbourStamp = DateTimeNumber() + 5.0;
   ReserveDateTimeNumbers(tracker.neighbourStamp);
   const size_t stayingEnds = stationary.Ends().size();
+  std::unordered_set<HostRef> stamped;
   for (size_t i = 0; i < still.size(); ++i) {
     const ParamTest& p = still[i];
     if (tracker.HandledCount() == 0) tracker.AddHandled(p);
@@ -114,6 +183,13 @@ bool StartGroup(CMoveVent& tracker, HostRef moved, bool* connected) {
     // it is known by its place in the list, not by an identifier that an
     // element of an older drawing may share.
     if (i >= stayingEnds) continue;
+    if (!whole) {
+      if (!inReach.count(p.owner) || stamped.count(p.owner)) continue;
+      // Only the ends within the reach were read with every end that can
+      // lie on them.
+      if (!reach.Contains(p.x, p.y) && !FreeAmongStationary(p, moved)) continue;
+      stamped.insert(p.owner);
+    }
     id.WriteId(p.owner, tracker.neighbourStamp);
   }
   return true;

@@ -1,13 +1,16 @@
 #include "movevent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "constduct.h"
 #include "drawjournal.h"
 #include "elemtypes.h"
 #include "globalvent.h"
+#include "layerattr.h"
 #include "lifetime.h"
 #include "servisv.h"
 #include "strids.h"
@@ -32,6 +35,45 @@ std::vector<HostRef> CurrentLayerMacros() {
     out.push_back(o);
   HostDeleteIterator(it);
   return out;
+}
+
+// The macro objects of the current layer whose extent meets `box`, in the
+// layer's order, through the host's index of places: the other shown layers
+// are hidden while the frame looks, and shown again.  False when the
+// current layer is hidden itself, so that no frame sees its objects.
+bool CurrentLayerMacrosMeeting(const DrawingBox& box,
+                               std::vector<HostRef>& out) {
+  HostRef current = HostGetCurrent(HOST_CURRENT_LAYER);
+  HostLayerRecord rec{};
+  if (!current || !HostGetObjParams(current, &rec, sizeof rec, -1) ||
+      rec.state == 2)
+    return false;
+  std::vector<std::pair<HostRef, int16_t>> hidden;
+  if (HostRef it = HostCreateIterator(HIK_LAYERS, 0)) {
+    for (HostRef l = HostIteratorNext(it, 'F'); HostObjectExists(l);
+         l = HostIteratorNext(it, 'N')) {
+      HostLayerRecord other{};
+      if (l == current || !HostGetObjParams(l, &other, sizeof other, -1) ||
+          other.state == 2)
+        continue;
+      int16_t state = other.state;
+      hidden.emplace_back(l, state);
+      SetLayerState(l, 2);
+    }
+    HostDeleteIterator(it);
+  }
+  HostRef group = HostOpenGroup(0);
+  HostCloseGroup();
+  box.SelectMeeting(group);
+  for (auto [l, state] : hidden) SetLayerState(l, state);
+  if (HostRef it = HostCreateIterator(HIK_MACROS, group)) {
+    for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
+         o = HostIteratorNext(it, 'N'))
+      out.push_back(o);
+    HostDeleteIterator(it);
+  }
+  HostReleaseGroup(group);
+  return true;
 }
 
 // Replaces the drawing of a placed macro object by what the element draws
@@ -63,6 +105,29 @@ void RedrawInPlace(CElement* element, HostRef object) {
 }
 
 }  // namespace
+
+void DrawingBox::Add(double x, double y) {
+  x0 = empty ? x : std::min(x0, x);
+  x1 = empty ? x : std::max(x1, x);
+  y0 = empty ? y : std::min(y0, y);
+  y1 = empty ? y : std::max(y1, y);
+  empty = false;
+}
+
+DrawingBox DrawingBox::Grown(double d) const {
+  DrawingBox b = *this;
+  if (!empty) {
+    b.x0 -= d;
+    b.y0 -= d;
+    b.x1 += d;
+    b.y1 += d;
+  }
+  return b;
+}
+
+void DrawingBox::SelectMeeting(HostRef group) const {
+  if (!empty) HostSelectByFrame(group, 3, x0, y0, x1, y1);
+}
 
 double DirectionGap(double a, double b) {
   double d = std::fmod(std::fabs(a - b), 360.0);
@@ -167,6 +232,12 @@ bool CMoveVent::FollowMove(double angle, int32_t handled, bool moved) {
   return true;
 }
 
+std::vector<HostRef> CMoveVent::Neighbours(const DrawingBox& box) const {
+  std::vector<HostRef> out;
+  if (!scanWholeDrawing && CurrentLayerMacrosMeeting(box, out)) return out;
+  return CurrentLayerMacros();
+}
+
 void CMoveVent::FollowMovedDuct(HostRef object, ElementParams R, double s,
                                 double a) {
   CPointXY e1 = EndPoint(R.end[0]), e2 = EndPoint(R.end[1]);
@@ -184,7 +255,12 @@ void CMoveVent::FollowMovedDuct(HostRef object, ElementParams R, double s,
   } side[2][2];
   int first = -1, firstWay = 0;  // the first joined end the walk met
   auto both = [&](int way) { return side[way][0].end && side[way][1].end; };
-  for (HostRef q : CurrentLayerMacros()) {
+  // A joined end lies the shift (and the tolerance) away from an end of the
+  // duct.
+  DrawingBox reach;
+  reach.Add(e1.x, e1.y);
+  reach.Add(e2.x, e2.y);
+  for (HostRef q : Neighbours(reach.Grown(s + kJoinTolerance + kEndReach))) {
     if (q == object || std::fabs(id_.ReadId(q) - neighbourStamp) > 0.1)
       continue;
     int type = GlobalVent->GetElementType(q);
@@ -236,7 +312,11 @@ bool CMoveVent::FollowMovedElement(int type, HostRef object, ElementParams R,
   HostRef duct[3] = {0, 0, 0};
   ElementParams record[3];
   int counted = 0;
-  for (HostRef q : CurrentLayerMacros()) {
+  // A joined duct's end lies the shift (and the tolerance) away from a side.
+  DrawingBox reach;
+  for (int j = 0; j < sides; ++j)
+    if (R.end[j].dirCode == 0) reach.Add(R.end[j].x, R.end[j].y);
+  for (HostRef q : Neighbours(reach.Grown(s + kJoinTolerance + kEndReach))) {
     if (std::fabs(id_.ReadId(q) - neighbourStamp) > 0.1) continue;
     int qtype = GlobalVent->GetElementType(q);
     if (!IsStraightDuct(qtype)) continue;

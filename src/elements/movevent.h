@@ -21,6 +21,25 @@ double LineGap(double a, double b);
 // A straight duct refitted to an element end: shorter than this it is
 // removed.
 constexpr double kShortestDuct = 2.1;
+// How far the follow-up looks around an element end for the elements it may
+// meet: an end lies on what its element draws, or at most this far off it.
+constexpr double kEndReach = 100.0;
+
+// A box of the drawing (the drawing's own coordinates), empty until a point
+// is added.
+struct DrawingBox {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty = true;
+  void Add(double x, double y);
+  // The box grown by `d` on every side.
+  DrawingBox Grown(double d) const;
+  bool Contains(double x, double y) const {
+    return !empty && x >= x0 && x <= x1 && y >= y0 && y <= y1;
+  }
+  // Adds to `group` every object whose extent meets the box (none when it
+  // is empty), in the view's order.
+  void SelectMeeting(HostRef group) const;
+};
 
 class CMoveVent {
  public:
@@ -66,8 +85,16 @@ class CMoveVent {
   int32_t groupCount = 0;          // library objects in the moved group
   int32_t handledCount = 0;        // notifications of the group handled
   double referenceAngle = -366.0;  // direction of the connection, -366 none
+  // The follow-up reads every element of the drawing to find the ends the
+  // moved ones met, as it did before it looked only around them (tests
+  // compare the two).
+  bool scanWholeDrawing = false;
 
  private:
+  // The macro objects of the current layer, in its order, whose extent
+  // meets `box`: those that can have an end in it (every one of the layer
+  // when the host's frames cannot tell).
+  std::vector<HostRef> Neighbours(const DrawingBox& box) const;
   // Places the duct object with the record, or deletes it when the record
   // is kShortestDuct long or shorter.
   void RewriteDuct(HostRef duct, ElementParams record);

@@ -17,6 +17,7 @@
 #include "globalvent.h"
 #include "hostmodel.h"
 #include "mainvent.h"
+#include "randomelements.h"
 #include "shellfixture.h"
 
 namespace {
@@ -262,37 +263,15 @@ TEST_F(MovedElement, ItsEndsAreFoundAtTheNewPlaceNotTheOld) {
 // in the same order, and reading the elements draws nothing.
 class FollowedChanges : public MovedElement {
  protected:
-  // A point of a coarse grid, so that many ends meet.
-  double Spot() {
-    return 500.0 * std::uniform_int_distribution<int>(-4, 4)(random);
-  }
+  double Spot() { return RandomSpot(random); }
   HostRef Place(int type, double x, double y, double angle, double L) {
-    std::unique_ptr<CElement> e(
-        GlobalVent->CreateElement(static_cast<uint32_t>(type)));
-    if (!e) return 0;
-    ElementParams p;
-    p.end[0].A = 500;
-    p.end[0].B = type % 2 == 0 ? 0 : 300;
-    p.end[1].A = p.end[0].A;
-    p.end[1].B = p.end[0].B;
-    p.L = L;
-    p.L3 = 200;
-    p.R = 250;
-    p.bindPoint = 1;
-    p.x = x;
-    p.y = y;
-    p.angle = angle;
-    e->SetParams(p);
-    return e->CreateObject(0, x, y, angle);
+    return PlaceElement(type, x, y, angle, L);
   }
   // The library's elements of the layer, in its order.
   std::vector<HostRef> Elements() {
     std::vector<HostRef> out;
-    HostRef it = HostCreateIterator(HIK_MACROS, 0);
-    for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
-         m = HostIteratorNext(it, 'N'))
+    for (HostRef m : DrawingMacros())
       if (GlobalVent->GetElementType(m) != 0) out.push_back(m);
-    HostDeleteIterator(it);
     return out;
   }
   HostRef AnyOf(const std::vector<HostRef>& list) {
@@ -359,20 +338,8 @@ class FollowedChanges : public MovedElement {
 };
 
 TEST_F(FollowedChanges, RegistryEqualsAFullRescanAfterEachChange) {
-  // The view shows the drawing at 1:100, shifted and turned on the sheet.
-  HostRef view = HostGetCurrent(HOST_CURRENT_VIEW);
-  HostViewRecord v{};
-  ASSERT_TRUE(HostGetObjParams(view, &v, sizeof v, -1));
-  v.x = 120;
-  v.y = 80;
-  v.scale = 0.01;
-  v.angle = 15;
-  ASSERT_TRUE(HostSetObjParams(view, &v, sizeof v, -1));
-  std::vector<int> types;
-  for (int t = kFirstType; t <= kLastTypeCode; ++t)
-    if (IsElementType(t) && std::unique_ptr<CElement>(GlobalVent->CreateElement(
-                                static_cast<uint32_t>(t))))
-      types.push_back(t);
+  ASSERT_TRUE(TurnAndScaleView());
+  std::vector<int> types = ElementTypes();
   ASSERT_EQ(types.size(), 30u);
   std::vector<int> drawn;
   auto anyType = [&] { return drawn[random() % drawn.size()]; };

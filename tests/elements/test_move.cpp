@@ -2,16 +2,23 @@
 // element slides along its duct line only, and the straight ducts joined to
 // it are refitted to reach it again, or removed when too short.
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "cattr.h"
 #include "constduct.h"
+#include "elemtypes.h"
 #include "factory.h"
 #include "globalvent.h"
 #include "hostmodel.h"
+#include "layerattr.h"
 #include "macroexp.h"
 #include "mainvent.h"
 #include "movevent.h"
+#include "randomelements.h"
 #include "shellfixture.h"
 
 namespace {
@@ -276,6 +283,211 @@ TEST_F(Move, RefitAcrossZeroDegreesGivesTheExactLength) {
         ExpectSpan(d, n, 2300);
         hostdrv::CloseDocument(doc);
       }
+}
+
+// Drawings of every family at random, elements moved one or a few at a
+// time along a connection: the follow-up that reads only around the moved
+// elements leaves the drawing as the one that reads every element does
+// (the same data blocks, places and objects; the moved elements and the
+// neighbours it stamps as stamped by reading everything), after the
+// drawing was saved and opened again, after the host deleted elements
+// the library never heard of, and after an earlier move.
+class MoveAgainstWholeDrawing : public ShellTest {
+ protected:
+  double Spot() { return RandomSpot(random); }
+  static std::vector<HostRef> Macros() { return DrawingMacros(); }
+  // Every macro object: its data block, place and stamp ("moved",
+  // "neighbour" or the identifier it kept).
+  struct Seen {
+    std::vector<uint8_t> data;
+    double x, y, angle;
+    std::string stamp;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> Look(const std::vector<std::pair<double, double>>& stamps) {
+    std::vector<Seen> out;
+    for (HostRef m : Macros()) {
+      const host::Object* o = host::FindObject(m);
+      Seen s{o->data, o->px, o->py, o->pangle, ""};
+      double id = CAttr().ReadId(m);
+      s.stamp = std::to_string(id);
+      for (size_t k = 0; k < stamps.size(); ++k) {
+        if (std::fabs(id - stamps[k].first) < 0.1)
+          s.stamp = "moved " + std::to_string(k);
+        if (std::fabs(id - stamps[k].second) < 0.1)
+          s.stamp = "neighbour " + std::to_string(k);
+      }
+      out.push_back(s);
+    }
+    return out;
+  }
+  // The drag whose stamp an object carries, -1 for none.
+  static int StampedBy(const std::string& stamp) {
+    for (const char* what : {"moved ", "neighbour "})
+      if (stamp.rfind(what, 0) == 0)
+        return std::stoi(stamp.substr(std::strlen(what)));
+    return -1;
+  }
+  // A neighbour stamp that reading the whole drawing gave an element away
+  // from the moved ones, which kept what it had before.
+  static bool FarOffNeighbour(const std::string& whole,
+                              const std::string& local) {
+    return whole.rfind("neighbour ", 0) == 0 &&
+           StampedBy(local) < StampedBy(whole);
+  }
+  // A drag of the objects at `picked` (places among Macros()) by a
+  // multiple of 100 along the direction of the first one's first end, and
+  // now and then across it.
+  struct Drag {
+    std::vector<size_t> picked;
+    double along, across;
+  };
+  Drag AnyDrag(const std::vector<HostRef>& macros) {
+    Drag d;
+    size_t n = 1 + random() % 3;
+    size_t first = random() % macros.size();
+    for (size_t k = 0; k < n && first + k < macros.size(); ++k)
+      d.picked.push_back(first + k);
+    const double steps[] = {-998, -600, -300, -100, 100, 300, 600, 998};
+    d.along = steps[random() % 8];
+    d.across = random() % 4 == 0 ? 150 : 0;
+    return d;
+  }
+  // Runs the drags on the drawing saved at `path`, reading the whole
+  // drawing or not; what the drawing looks like after each.
+  std::vector<std::vector<Seen>> Run(const std::string& path,
+                                     const std::vector<Drag>& drags, bool whole,
+                                     int* connected) {
+    std::string err;
+    HostRef doc = hostdrv::OpenDocument(path, &err);
+    EXPECT_NE(doc, 0) << err;
+    MoveVent->scanWholeDrawing = whole;
+    std::vector<std::pair<double, double>> stamps;  // of each drag
+    std::vector<std::vector<Seen>> out{Look(stamps)};
+    for (const Drag& d : drags) {
+      std::vector<HostRef> macros = Macros(), objects;
+      for (size_t i : d.picked)
+        if (i < macros.size()) objects.push_back(macros[i]);
+      ElementParams r;
+      GlobalVent->ReadElementParams(GlobalVent->GetElementType(objects[0]),
+                                    objects[0], &r, true, true);
+      double a = r.end[0].angle * M_PI / 180;
+      EXPECT_TRUE(hostdrv::MoveObjects(
+          objects, d.along * std::cos(a) - d.across * std::sin(a),
+          d.along * std::sin(a) + d.across * std::cos(a), &err))
+          << err;
+      if (MoveVent->HandledCount() > 0) ++*connected;
+      stamps.emplace_back(MoveVent->groupStamp, MoveVent->neighbourStamp);
+      out.push_back(Look(stamps));
+    }
+    MoveVent->scanWholeDrawing = false;
+    hostdrv::CloseDocument(doc);
+    return out;
+  }
+
+  std::mt19937 random{45};
+};
+
+TEST_F(MoveAgainstWholeDrawing, TheSameDrawingAfterEachMove) {
+  std::vector<int> types = ElementTypes();
+  ASSERT_EQ(types.size(), 30u);
+  auto anyAngle = [&] { return 90.0 * (random() % 4); };
+  auto anyLength = [&] { return 500.0 * (1 + random() % 2); };
+  std::string path = (root / "moves.cdw").string(), err;
+  int connected = 0, refitted = 0, rounds = 24;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    ASSERT_TRUE(TurnAndScaleView());
+    for (int t : types)
+      for (int k = 0; k < 2; ++k)
+        PlaceElement(t, Spot(), Spot(), anyAngle(), anyLength());
+    for (int i = 0; i < 40; ++i)
+      PlaceElement(i % 2 ? kRectDuct : kRoundDuct, Spot(), Spot(), anyAngle(),
+                   anyLength());
+    // Another system's layer shown over the same places: its elements are
+    // no neighbours of the working layer's.
+    HostSetCurrentLayer(1);
+    ParamView system;
+    system.number = 7;
+    ASSERT_EQ(WriteLayerAttr(1, 1, system, 0), 1);
+    for (int i = 0; i < 30; ++i)
+      PlaceElement(i % 3 ? kRectDuct : types[random() % types.size()], Spot(),
+                   Spot(), anyAngle(), anyLength());
+    HostSetCurrentLayer(0);
+    // What the local follow-up rests on: every end of an element lies
+    // within kEndReach of what the element draws.
+    for (HostRef m : Macros()) {
+      int type = GlobalVent->GetElementType(m);
+      ElementParams r;
+      bool read = false;
+      GlobalVent->ReadElementParams(type, m, &r, true, true, &read);
+      double x0, y0, x1, y1;  // no frame finds what draws nothing
+      if (!read || !HostGetBoundingBox(m, &x0, &y0, &x1, &y1)) continue;
+      for (int j = 0; j < r.endCount && j < 3; ++j) {
+        HostRef found = HostOpenGroup(0);
+        HostCloseGroup();
+        DrawingBox at;
+        at.Add(r.end[j].x, r.end[j].y);
+        at.Grown(kEndReach).SelectMeeting(found);
+        bool owner = false;
+        HostRef it = HostCreateIterator(HIK_MACROS, found);
+        for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
+             o = HostIteratorNext(it, 'N'))
+          owner = owner || o == m;
+        HostDeleteIterator(it);
+        HostReleaseGroup(found);
+        EXPECT_TRUE(owner) << "type " << type << " end " << j + 1;
+      }
+    }
+    // Elements the host deletes without the library knowing.
+    std::vector<HostRef> all = Macros();
+    for (int k = 0; k < 5; ++k) HostDeleteObject(all[random() % all.size()]);
+    ASSERT_TRUE(hostdrv::SaveDocument(doc, path, &err)) << err;
+    hostdrv::CloseDocument(doc);
+
+    std::vector<Drag> drags;
+    {
+      HostRef again = hostdrv::OpenDocument(path, &err);
+      std::vector<HostRef> macros = Macros();
+      for (int k = 0; k < 6; ++k) drags.push_back(AnyDrag(macros));
+      hostdrv::CloseDocument(again);
+    }
+    int wholeConnected = 0, localConnected = 0;
+    auto whole = Run(path, drags, true, &wholeConnected);
+    auto local = Run(path, drags, false, &localConnected);
+    EXPECT_EQ(wholeConnected, localConnected);
+    connected += localConnected;
+    ASSERT_EQ(whole.size(), local.size());
+    for (size_t k = 0; k < whole.size(); ++k) {
+      SCOPED_TRACE("drag " + std::to_string(k));
+      ASSERT_EQ(whole[k].size(), local[k].size()) << "objects removed";
+      for (size_t i = 0; i < whole[k].size(); ++i) {
+        const Seen &w = whole[k][i], &l = local[k][i];
+        EXPECT_EQ(w.data, l.data) << "object " << i;
+        EXPECT_EQ(w.x, l.x) << "object " << i;
+        EXPECT_EQ(w.y, l.y) << "object " << i;
+        EXPECT_EQ(w.angle, l.angle) << "object " << i;
+        // Reading everything stamps every element with a free end; the
+        // local follow-up only those it may refit, the others keep what
+        // they had before that drag.
+        if (!FarOffNeighbour(w.stamp, l.stamp)) {
+          EXPECT_EQ(w.stamp, l.stamp) << "object " << i;
+        }
+      }
+      // Others than the moved elements changed: ducts refitted.
+      size_t changed = 0;
+      if (k > 0 && whole[k].size() == whole[k - 1].size())
+        for (size_t i = 0; i < whole[k].size(); ++i)
+          changed += whole[k][i].data != whole[k - 1][i].data;
+      if (k > 0 && (whole[k].size() != whole[k - 1].size() ||
+                    changed > drags[k - 1].picked.size()))
+        ++refitted;
+    }
+  }
+  // The drags met connections and refitted ducts.
+  EXPECT_GE(connected, rounds);
+  EXPECT_GE(refitted, rounds / 2) << connected;
 }
 
 }  // namespace
