@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kSectionLineMenu = 823;
-constexpr int kPickDuct = 1;
 constexpr int kPickPoints = 2;
 constexpr double kPickRadius = 100.0;
 constexpr double kOnLine = 1.2;
@@ -135,7 +134,7 @@ int CPlanVent::SectionView() {
       if (!PickAuxLine(&pick, &lx, &ly, &la)) continue;
       x = lx, y = ly, a = la;
     } else {
-      continue;  // kPickDuct and anything else: ask again
+      continue;  // the menu's "pick a duct" (1) and anything else: ask again
     }
     a = NormalSectionAngle(a);
     side = AskSectionSide(x, y, a);

@@ -84,7 +84,7 @@ int CRubConst::CallBackC31(int command, double* x, double* y, RequestInfo* info,
 // ---------------------------------------------------------------------------
 // Construction and the element operations
 // ---------------------------------------------------------------------------
-CRubConst::CRubConst(int ductType) : ductType_(ductType) {
+CRubConst::CRubConst(int ductType) {
   type_ = static_cast<ElemType>(ductType);
   SetTypeName();
   run_.Clear();

@@ -142,7 +142,6 @@ class CRubConst : public CElement {
   CDuctTemplate<CConstRect> rect_;
   CDuctTemplate<CConstCir> cir_;
   CTurnSRect sOffset_;
-  int32_t ductType_;
   ElementParams run_;
   double point_[2] = {0, 0};
   std::vector<CParamElem> elements_;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kSin45 = 0.70710678118654752;
-
 bool Is45(int16_t code) { return code == kElbow45 || code == kElbow45Mirrored; }
 bool Is90(int16_t code) { return code == kElbow90 || code == kElbow90Mirrored; }
 bool IsRound(const EndParams& e) { return e.B < 0.1; }
