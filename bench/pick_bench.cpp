@@ -131,15 +131,15 @@ void AnswerForm(hostdrv::FormAccess& f) {
 // a place (its type and point), checked after the session (Session::Check).
 // An element stands at its own point; a tee routed into a duct at the
 // middle of its run (ends 1 and 3).
-struct Placing {
+struct PickedPlace {
   int type;
   double x, y;
   bool At(double px, double py) const {
     return std::fabs(x - px) < 0.5 && std::fabs(y - py) < 0.5;
   }
 };
-std::vector<Placing>& Expected() {
-  static std::vector<Placing> expected;
+std::vector<PickedPlace>& Expected() {
+  static std::vector<PickedPlace> expected;
   return expected;
 }
 void Expect(int type, double x, double y) {
@@ -360,7 +360,7 @@ struct Session {
   void CheckPlaces() {
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = CpuSeconds();
-    std::vector<Placing> placed;
+    std::vector<PickedPlace> placed;
     std::unordered_set<HostRef> now;
     HostRef it = HostCreateIterator(HIK_MACROS, 0);
     for (HostRef m = HostIteratorNext(it, 'F'); HostObjectExists(m);
@@ -380,16 +380,17 @@ struct Session {
     }
     HostDeleteIterator(it);
     known = std::move(now);
-    for (const Placing& e : Expected()) {
-      const bool found = std::any_of(
-          placed.begin(), placed.end(),
-          [&](const Placing& q) { return q.type == e.type && q.At(e.x, e.y); });
+    for (const PickedPlace& e : Expected()) {
+      const bool found =
+          std::any_of(placed.begin(), placed.end(), [&](const PickedPlace& q) {
+            return q.type == e.type && q.At(e.x, e.y);
+          });
       if (!found) {
         std::fprintf(stderr,
                      "no element of type %d stands at (%.1f, %.1f) where it "
                      "was picked; placed since the last check:\n",
                      e.type, e.x, e.y);
-        for (const Placing& q : placed)
+        for (const PickedPlace& q : placed)
           std::fprintf(stderr, "  type %d at (%.1f, %.1f)\n", q.type, q.x, q.y);
         std::abort();
       }

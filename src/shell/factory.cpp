@@ -60,8 +60,7 @@ bool IsOwnMacroObject(HostRef object, int type) {
 }
 
 CElement* CGlobalVent::CreateElement(uint32_t type) {
-  const bool element =
-      type <= kLastTypeCode && IsElementType(static_cast<int>(type));
+  const bool element = IsElementType(static_cast<int>(type));
   if (gMaker && element)
     if (CElement* e = gMaker(type)) return e;
   const ElemTypeRow* row = ElemTypeInfo(static_cast<int>(type));
