@@ -298,13 +298,16 @@ void WriteEstimateFile(CSmetaVent* command, int kind, int number, bool all) {
     if (!AskYesNo(question.c_str())) return;
   }
   // The file is replaced whole: a failed write keeps the old one, names
-  // the path and ends the export without saying it is done.
-  const bool written = WriteWholeFile(native, EstimateFileText(command)) == 0;
-  if (!written)
-    HostErrorMessage((DicString(ids::kWriteErrorText) + " " + path).c_str());
+  // the path and the system's reason and ends the export without saying
+  // it is done.
+  const int failed = WriteWholeFile(native, EstimateFileText(command));
+  if (failed)
+    HostErrorMessage((DicString(ids::kWriteErrorText) + " " + path + ": " +
+                      SystemErrorText(failed))
+                         .c_str());
   // The skipped elements are told before the file is said to be done.
   command->Context().ReportUnreadable();
-  if (written) ShowLibraryInfo(ids::kEstimateDoneText);
+  if (!failed) ShowLibraryInfo(ids::kEstimateDoneText);
 }
 
 std::string EstimateFileText(const CSmetaVent* command) {

@@ -7,3 +7,6 @@
 #include <string>
 
 std::string NativeFilePath(const std::string& path);
+// The system's reason for a failed file call (an errno value) as a library
+// text, for messages that name what went wrong.
+std::string SystemErrorText(int err);

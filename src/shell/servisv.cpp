@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -81,6 +82,10 @@ std::string NativeFilePath(const std::string& path) {
   std::string p = plain ? path : vcl::Cp1251ToUtf8(path);
   std::replace(p.begin(), p.end(), '\\', '/');
   return p;
+}
+
+std::string SystemErrorText(int err) {
+  return vcl::Utf8ToCp1251(std::strerror(err));
 }
 
 bool FileIsPresent(const char* path) { return path && Exists(path); }

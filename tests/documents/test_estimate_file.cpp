@@ -1,5 +1,6 @@
 // The estimate file of command 116 on a drawing: written whole or not at
 // all, and the messages of a command that has nothing to write.
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -47,14 +48,15 @@ TEST_F(EstimateFile, NothingToWriteOrNowhereToWriteIt) {
   Write();
   EXPECT_EQ(CountJournal("error", 607), 1);
   Duct();
-  // A folder that is not there: the full path named, and the file is not
-  // said to be done; nothing left.
+  // A folder that is not there: the full path named with the system's
+  // reason, and the file is not said to be done; nothing left.
   hostdrv::ClearJournal();
   Write();
   ASSERT_EQ(hostdrv::Journal().size(), 1u);
   EXPECT_EQ(hostdrv::Journal()[0].kind, "error");
-  EXPECT_EQ(hostdrv::Journal()[0].text,
-            "Не удалось записать файл " + file.string());
+  EXPECT_EQ(hostdrv::Journal()[0].text, "Не удалось записать файл " +
+                                            file.string() + ": " +
+                                            std::strerror(ENOENT));
   EXPECT_FALSE(fs::exists(root / "Projects"));
   // There: written, 3058.
   fs::create_directories(root / "Projects");
@@ -77,10 +79,9 @@ TEST_F(EstimateFile, NothingToWriteOrNowhereToWriteIt) {
   WholeFileWriteFault = nullptr;
   EXPECT_EQ(CountJournal("info", 3058), 0);
   ASSERT_EQ(CountJournal("error", -1), 1);
-  EXPECT_NE(hostdrv::Journal().back().text.find("Не удалось записать файл " +
-                                                file.string()),
-            std::string::npos)
-      << hostdrv::Journal().back().text;
+  EXPECT_EQ(hostdrv::Journal().back().text, "Не удалось записать файл " +
+                                                file.string() + ": " +
+                                                std::strerror(ENOSPC));
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
   EXPECT_EQ(fs::directory_iterator(root / "Projects")->path(), file)

@@ -215,3 +215,33 @@ TEST_F(ViewPlaneRoundTrip, UnreadableDuctsAreNamedAndMakeNoSection) {
   EXPECT_EQ(snapshot(), before) << "something was drawn or rewritten";
   EXPECT_EQ(HostLayerNumber(HostGetCurrent(HOST_CURRENT_LAYER)), current);
 }
+
+// Command 106 on a line with nothing on it, picked by two points: no
+// section, and the layers it hid while it looked are shown as they were --
+// one hidden before stays hidden, one shown beside the working layer stays
+// shown.
+TEST_F(ViewPlaneRoundTrip, NothingMovedPutsTheLayersStatesBack) {
+  MakeSystemLayer(2, 1, 2, 0, 2500);
+  HostSetCurrentLayer(1);
+  SetLayerState(HostLayerByNumber(0), 1);
+  SetLayerState(HostLayerByNumber(2), 2);
+  auto states = [] {
+    std::map<int, int> out;
+    for (int n : {0, 1, 2}) out[n] = LayerRecord(n).state;
+    return out;
+  };
+  const std::map<int, int> before = states();
+  ASSERT_EQ(before, (std::map<int, int>{{0, 1}, {1, 0}, {2, 2}}));
+  const size_t layers = host::TheModel().layers.size();
+
+  Command(2);        // the line by two points
+  Pick(0, 5000);     // through (0; 5000)
+  Pick(1000, 5000);  // and (1000; 5000)
+  Pick(500, 5700);   // the side
+  CPlanVent command;
+  EXPECT_FALSE(command.MakeSectionView());
+  EXPECT_TRUE(hostdrv::PendingInput().empty());
+  EXPECT_EQ(states(), before);
+  EXPECT_EQ(CurrentLayer(), 1);
+  EXPECT_EQ(host::TheModel().layers.size(), layers) << "a section layer kept";
+}

@@ -1,7 +1,12 @@
 // Saving documents to JSON and opening them again.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -18,6 +23,7 @@
 
 #include "hostdriver.h"
 #include "hostmodel.h"
+#include "wholefile.h"
 
 namespace fs = std::filesystem;
 using namespace host;
@@ -394,6 +400,69 @@ TEST_F(PersistTest, FailedSaveLeavesNoFileBehind) {
   EXPECT_FALSE(fs::exists(dir_ / "x.cdw"));
 }
 
+// A save killed half-way leaves its temporary file beside the drawing; the
+// next save of that drawing removes it, and one an older save left, and
+// leaves every other file: another drawing's temporary file, names that
+// only look alike, a folder and a link of the pattern, and the temporary
+// file of a save of the same drawing still being written.
+TEST_F(PersistTest, NextSaveRemovesTheTemporaryFilesKilledSavesLeft) {
+  HostRef doc = BuildRichDocument();
+  std::string error;
+  ASSERT_TRUE(hostdrv::SaveDocument(doc, Path("a.cdw"), &error)) << error;
+  const std::string saved = ReadFile(Path("a.cdw"));
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    WholeFileWriteFault = [](const std::string&) {
+      raise(SIGKILL);
+      return 0;
+    };
+    hostdrv::SaveDocument(doc, Path("a.cdw"), nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::vector<fs::path> killed;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename().string().rfind("a.cdw.tmp-", 0) == 0)
+      killed.push_back(e.path());
+  ASSERT_EQ(killed.size(), 1u) << "the killed save left no temporary file";
+  EXPECT_EQ(ReadFile(Path("a.cdw")), saved);
+
+  const std::vector<std::string> others = {
+      "b.cdw.tmp-Q1w2e3",  "xa.cdw.tmp-Q1w2e3", "a.cdw.tmp-Q1w2",
+      "a.cdw.tmp-Q1w2e3x", "a.cdw.tmp-Q1w.e3",  "a.cdw.tmp-Q1w2e3.bak",
+      "a.cdw.bak",         "a.cdw.tmp-",        "a.cdw.TMP-Q1w2e3"};
+  // One an older save left, without a lock on it.
+  std::ofstream(Path("a.cdw.tmp-Old012")) << "{\"format\": ";
+  for (const std::string& name : others) std::ofstream(Path(name)) << "x";
+  fs::create_directory(Path("a.cdw.tmp-Folder"));
+  std::ofstream(Path("elsewhere")) << "kept";
+  fs::create_symlink(Path("elsewhere"), Path("a.cdw.tmp-Link01"));
+  // A save of the same drawing by another program, not yet renamed.
+  const int busy = open(Path("a.cdw.tmp-Busy01").c_str(),
+                        O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(flock(busy, LOCK_EX), 0);
+
+  ASSERT_TRUE(hostdrv::SaveDocument(doc, Path("a.cdw"), &error)) << error;
+  EXPECT_FALSE(fs::exists(killed[0]));
+  EXPECT_FALSE(fs::exists(Path("a.cdw.tmp-Old012")));
+  EXPECT_EQ(ReadFile(Path("a.cdw")), saved);
+  for (const std::string& name : others)
+    EXPECT_TRUE(fs::exists(Path(name))) << name;
+  EXPECT_TRUE(fs::is_directory(Path("a.cdw.tmp-Folder")));
+  EXPECT_TRUE(fs::is_symlink(Path("a.cdw.tmp-Link01")));
+  EXPECT_EQ(ReadFile(Path("elsewhere")), "kept");
+  EXPECT_TRUE(fs::exists(Path("a.cdw.tmp-Busy01")));
+  close(busy);
+  // Once its writer is gone, the next save takes it too.
+  ASSERT_TRUE(hostdrv::SaveDocument(doc, Path("a.cdw"), &error)) << error;
+  EXPECT_FALSE(fs::exists(Path("a.cdw.tmp-Busy01")));
+}
+
 // The peak memory of the process so far, in bytes.
 size_t PeakMemory() {
   rusage u{};
@@ -459,6 +528,16 @@ TEST_F(PersistTest, ViewScalesSaveAndReopenWithinTheRangeOnly) {
                 "view 0: the view's scale 10000000:1 is outside the scales "
                 "a view can have, 1:1000000 to 1000000:1"},
         Outside{1e-7, "view 0: the view's scale 1:10000000 is outside"},
+        // Just beyond an end: shown as it is, not as the end it rounds to.
+        Outside{1 / 1000000.0001,
+                "view 0: the view's scale 1:1000000.0001 is outside"},
+        Outside{1 / 1000001.0, "view 0: the view's scale 1:1000001 is outside"},
+        Outside{1000000.00001,
+                "view 0: the view's scale 1000000.00001:1 is outside"},
+        Outside{std::nextafter(1e-6, 0.0),
+                "view 0: the view's scale 1:1000000.0000000002 is outside"},
+        Outside{std::nextafter(1e6, 2e6),
+                "view 0: the view's scale 1000000.0000000001:1 is outside"},
         Outside{std::nan(""), "view 0: the view's scale is not a positive"},
         Outside{-1, "view 0: the view's scale is not a positive"}}) {
     hostdrv::Reset();

@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -90,14 +91,25 @@ constexpr int kMaxNesting = 64;
 // reader stops at the first value past this, before it holds more of it.
 constexpr int kMaxJsonDepth = 16;
 
-// A scale as a person writes it: "1:100", "50:1".
-std::string ScaleText(double k) {
+// A scale as a person writes it: "1:100", "50:1", with `digits`
+// significant digits.
+std::string ScaleText(double k, int digits = 10) {
   char b[64];
   if (k >= 1)
-    std::snprintf(b, sizeof b, "%.10g:1", k);
+    std::snprintf(b, sizeof b, "%.*g:1", digits, k);
   else
-    std::snprintf(b, sizeof b, "1:%.10g", 1 / k);
+    std::snprintf(b, sizeof b, "1:%.*g", digits, 1 / k);
   return b;
+}
+
+// A scale outside the range with as many digits as it takes not to read
+// as the end of the range it lies beyond (1:1000000.0001, not 1:1000000).
+std::string OutsideScaleText(double k) {
+  const std::string end =
+      ScaleText(k < kMinViewScale ? kMinViewScale : kMaxViewScale);
+  for (int digits = 10; digits < 17; ++digits)
+    if (ScaleText(k, digits) != end) return ScaleText(k, digits);
+  return ScaleText(k, 17);
 }
 
 // Why a view record cannot be a view of a drawing, or "" when it can: its
@@ -883,7 +895,7 @@ std::string ViewScaleFault(double scale) {
   if (!std::isfinite(scale) || scale < 0)
     return "the view's scale is not a positive number (a view's scale is " +
            range + ")";
-  return "the view's scale " + ScaleText(scale) +
+  return "the view's scale " + OutsideScaleText(scale) +
          " is outside the scales a view can have, " + range;
 }
 
@@ -910,6 +922,9 @@ HostRef OpenDocument(const std::string& path, std::string* error) {
     if (error) *error = "cannot open " + path + ": " + why;
     return 0;
   };
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    return fail("it is a folder, not a document");
   std::ifstream f(path, std::ios::binary);
   if (!f) return fail(std::strerror(errno));
   f.seekg(0, std::ios::end);
