@@ -13,6 +13,7 @@
 #include "lifetime.h"
 #include "point3d.h"
 #include "servisv.h"
+#include "strids.h"
 #include "textbuf.h"
 
 namespace {
@@ -79,6 +80,16 @@ bool CElement::InsertIntoDuct(double x, double y, int16_t e, int16_t k,
   return false;
 }
 
+void CElement::ReportNoPlaceOnDuct(double x, double y) {
+  const HostRef d = FindDuctAt(x, y, true);
+  if (!d) return;
+  // A duct of the other section kind, or one shorter than the element.
+  const int wanted = params_.end[0].B > 0.1 ? kRectDuct : kRoundDuct;
+  if (OwnMacroObjectType(d) != wanted ||
+      HostDistance(ductX1_, ductY1_, ductX2_, ductY2_) < params_.L)
+    RefuseWith(d, 712);
+}
+
 bool CElement::InsertBreakingDuct(int e, int k, double L, double w, double u) {
   (void)e;
   snapshot_ = params_;
@@ -95,6 +106,11 @@ bool CElement::InsertBreakingDuct(int e, int k, double L, double w, double u) {
     if (!FindCatalogueRecord(1)) {
       e1.A = snapshot_.end[0].A;
       e1.B = snapshot_.end[0].B;
+      // The element would take the duct's section, which its table lacks.
+      if (adoptDuctSection_)
+        HostErrorMessage((NamedText(name_, ids::kNoRowForSectionText) +
+                          SectionText(ductA_, ductB_))
+                             .c_str());
       return false;
     }
   }
@@ -223,6 +239,11 @@ bool CElement::SplitHostDuct(int k, double L) {
     if (!FindCatalogueRecord(1)) {
       e1.A = snapshot_.end[0].A;
       e1.B = snapshot_.end[0].B;
+      // The element would take the duct's section, which its table lacks.
+      if (adoptDuctSection_)
+        HostErrorMessage((NamedText(name_, ids::kNoRowForSectionText) +
+                          SectionText(ductA_, ductB_))
+                             .c_str());
       return false;
     }
   }

@@ -50,6 +50,9 @@ class CElement : public CCursor {
   virtual double GetEnd2Size(ElementParams* record);
   virtual bool FindOrientation(ElementParams target);
   virtual bool BreakDuctAt(double x, double y);
+  // A pick on a straight duct that gave the element no place on it tells
+  // the user why; a pick beside every duct is left to the host's note.
+  virtual void ReportNoPlaceOnDuct(double x, double y);
   virtual void PlaceAccessories();
   virtual bool CanJoinEnd(ParamTest* end);
   virtual int FindCatalogueRecord(int flag) = 0;
@@ -314,6 +317,11 @@ constexpr double kDuctPickBand = 3.0;
 // (x2, y2) in plan; *fx, *fy: the pick's foot on the axis.
 bool PicksDuct(double x, double y, double x1, double y1, double x2, double y2,
                double width, double* fx, double* fy);
+
+// " 500x300" or " D400": the section of an end, as the messages name it.
+std::string SectionText(double A, double B);
+// "<element name>: <text id's text>".
+std::string NamedText(const std::string& name, int id);
 
 bool ReadElementRecord(int type, HostRef object, ElementParams* out,
                        bool useObjectPoint, bool keepReadingFlag, bool* read);

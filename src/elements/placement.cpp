@@ -33,7 +33,8 @@ double RoundToStep(double a, double step) {
   return std::round(a / step) * step;
 }
 
-// " 500x300" or " D400": the section of an end, as the messages name it.
+}  // namespace
+
 std::string SectionText(double A, double B) {
   char text[48];
   if (B > 0.1)
@@ -43,12 +44,9 @@ std::string SectionText(double A, double B) {
   return text;
 }
 
-// "<element name>: <text id's text>".
 std::string NamedText(const std::string& name, int id) {
   return (name.empty() ? name : name + ": ") + DicString(id);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Placement
@@ -308,8 +306,11 @@ bool CElement::CheckPlacementPoint() {
     return true;
   }
   if (IsPlacedByPoint(static_cast<int>(type_))) return true;
-  if (params_.inDuct && (!placeOnDuct_ || !ductObject_ || !CanInsertIntoDuct()))
+  if (params_.inDuct &&
+      (!placeOnDuct_ || !ductObject_ || !CanInsertIntoDuct())) {
+    ReportNoPlaceOnDuct(x_, y_);
     return false;
+  }
   bool ok = BreakDuctAt(x_, y_);
   if (Connections() != 0 && !params_.inDuct &&
       !IsAirTerminal(static_cast<int>(type_)) && !HostEditedMacro()) {

@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "cattr.h"
+#include "cdic.h"
 #include "elemtypes.h"
 #include "globalvent.h"
 #include "lifetime.h"
 #include "mainvent.h"
 #include "servisv.h"
+#include "strids.h"
 
 namespace {
 
@@ -148,12 +151,69 @@ bool CCutRect::CanInsertIntoDuct() {
   x_ = mountX_;
   y_ = mountY_;
   if (PartsUnset()) UnpackExecution();
+  // The tap stands on the duct whole: its neck and radius side along it.
+  if (DuctTooShort()) return false;
   if (partC_ == 0) return true;
   OrderEnd2Sides(&params_);
   const EndParams& e2 = params_.end[1];
   if (params_.binding == 1) return !(e2.A > ductA_ + 1.0);
   double n = e2.B < 1.0 ? e2.A : e2.B;
   return !(n > ductB_ + 1.0);
+}
+
+double CCutRect::LengthAlongDuct() {
+  // End 3, where the radius side meets the duct, lies the neck's half and
+  // the radius from end 1; the neck's other half lies the other way.
+  ComputeEndAngles();
+  const EndParams &e1 = params_.end[0], &e3 = params_.end[2];
+  const double dx = e3.x - e1.x, dy = e3.y - e1.y, dz = e3.z - e1.z;
+  return 2 * std::sqrt(dx * dx + dy * dy + dz * dz) - params_.R;
+}
+
+bool CCutRect::DuctTooShort() {
+  return HostDistance(ductX1_, ductY1_, ductX2_, ductY2_) + 0.1 <
+         LengthAlongDuct();
+}
+
+bool CCutRect::HasRowForDuct(int ductType) const {
+  if (ductType != kRectDuct && ductType != kRoundDuct) return false;
+  const bool round = ductType == kRoundDuct;
+  if (anyDuct_ ? !(round ? roundValid_ : rectValid_)
+               : partC_ != (round ? 0 : 1))
+    return false;
+  if (!round || std::fabs(ductA_ - params_.end[2].A) <= 0.1) return true;
+  return std::any_of(sizes_.begin(), sizes_.end(), [&](const Cs3dL& s) {
+    return std::fabs(s.D - ductA_) <= 0.1;
+  });
+}
+
+std::string CCutRect::MisfitText(double x, double y) {
+  const HostRef d = FindDuctAt(x, y, true);
+  if (!d) return "";
+  const int t = OwnMacroObjectType(d);
+  const EndParams& e2 = params_.end[1];
+  std::string text = DicString(ids::kTapNeckText) +
+                     SectionText(std::max(e2.A, e2.B), std::min(e2.A, e2.B)) +
+                     " " + DicString(ids::kTapDoesNotFitText) +
+                     SectionText(ductA_, t == kRoundDuct ? 0 : ductB_);
+  if (!HasRowForDuct(t)) return text + ", " + DicString(ids::kNoTapRowText);
+  if (DuctTooShort()) {
+    char length[32];
+    std::snprintf(length, sizeof length, " %.0f",
+                  HostDistance(ductX1_, ductY1_, ductX2_, ductY2_));
+    return text + ", " + DicString(ids::kDuctLengthText) + length;
+  }
+  return CanInsertIntoDuct() ? "" : text;
+}
+
+void CCutRect::ReportMisfit(const std::string& owner, double x, double y) {
+  const std::string why = MisfitText(x, y);
+  if (!why.empty())
+    HostErrorMessage(((owner.empty() ? owner : owner + ": ") + why).c_str());
+}
+
+void CCutRect::ReportNoPlaceOnDuct(double x, double y) {
+  ReportMisfit(name_, x, y);
 }
 
 bool CCutRect::BreakDuctAt(double, double) {
@@ -288,54 +348,42 @@ bool CCutRect::LocateOnDuct(double x, double y) {
 bool CCutRect::PlaceOnDuct(double x, double y) {
   if (committing_ >= 2) return true;
   ElementParams& p = params_;
+  // Each pick mounts the tap afresh from the side the user chose: the side,
+  // turn and mount an earlier pick found do not reach this one.
+  // (A side not taken yet is the side the tap is drawn on: 0.)
+  if (savedSide_ == -1) savedSide_ = p.side == 1 ? 1 : 0;
+  p.side = savedSide_;
   double fx = 0, fy = 0;
   HostPerpendicularFoot(x, y, ductX1_, ductY1_, ductX2_, ductY2_, &fx, &fy);
-  double a = HostLineAngle(fx, fy, x, y);
-  double d = HostDistance(fx, fy, x, y);
-  ComputeEndAngles();
-  double x1 = p.end[0].x, y1 = p.end[0].y, x2 = p.end[1].x, y2 = p.end[1].y;
-  HostBeginLocalFrame(x, y, p.angle, 1.0);
-  HostPointFromLocal(&x1, &y1);
-  HostPointFromLocal(&x2, &y2);
-  HostEndLocalFrame();
-  double e = HostLineAngle(x1, y1, x2, y2);
-  bool round = partC_ == 0;
-  double A = ductA_;
-  double t1 = (round ? 0.3 : 0.2) * A;
-  double t2 = (round ? 0.1 : 0.2) * A;
-  bool turned = AngleGap(a, e) > 1.0;
-  auto keepSide = [&]() {
-    if (savedSide_ == -1)
-      savedSide_ = p.side;
-    else
-      p.side = savedSide_;
-  };
+  const double a = HostLineAngle(fx, fy, x, y);
+  const double d = HostDistance(fx, fy, x, y);
+  const bool round = partC_ == 0;
+  const double A = ductA_;
+  const double t1 = (round ? 0.3 : 0.2) * A;
+  const double t2 = (round ? 0.1 : 0.2) * A;
   // Every pick on the duct (its outline and the band outside it, see
-  // PicksDuct) gives the tap a mount: on top near the axis, on the side
-  // from t1 out (the side's edge and the band included), 45 degrees up
-  // between on a round duct.
-  if (d >= t1) {
-    p.binding = 0;
+  // PicksDuct) gives the tap a mount: on the side from t1 out (the side's
+  // edge and the band included), 45 degrees up between on a round duct,
+  // on top near the axis (a pick right on it included).
+  const bool onSide = d >= t1, tilted = !onSide && round && d >= t2;
+  p.binding = onSide || tilted ? 0 : 1;
+  if (onSide)
     p.rotation = partB_ == 1 ? 1 : 0;
-    if (turned) p.side = p.side == 1 ? 0 : 1;
+  else
+    p.rotation = partB_ == 1 ? 0 : 1;
+  // The tap faces the side picked: turned round when, so mounted, it
+  // would leave the duct the other way.
+  if (p.binding == 0 && AngleGap(a, OutletAngle(x, y)) > 1.0) {
+    if (onSide)
+      p.side = p.side == 1 ? 0 : 1;
+    else
+      p.rotation = partB_ == 1 ? 2 : 3;
+  }
+  if (onSide) {
     MovePointPolar(fx, fy, a, A / 2, &mountX_, &mountY_);
-  } else if (round && d >= t2) {
-    p.binding = 0;
-    if (partB_ == 1 && p.rotation == 1) p.rotation = 0;
-    if (partB_ == 0 && p.rotation == 0) p.rotation = 1;
-    if (turned) {
-      if (partB_ == 1)
-        p.rotation = p.rotation == 2 ? 0 : 2;
-      else
-        p.rotation = p.rotation == 1 ? 3 : 1;
-    }
-    keepSide();
+  } else if (tilted) {
     MovePointPolar(fx, fy, a, A / 2 * kSin45, &mountX_, &mountY_);
   } else {
-    // On top, a pick right on the axis included: the tap sits at the pick.
-    p.binding = 1;
-    p.rotation = partB_ == 1 ? 0 : 1;
-    keepSide();
     mountX_ = fx;
     mountY_ = fy;
     double dir = HostLineAngle(ductX1_, ductY1_, ductX2_, ductY2_);
@@ -347,6 +395,7 @@ bool CCutRect::PlaceOnDuct(double x, double y) {
     if (!round && layer_.section != 0 && horizontal && p.end[1].B > 0.1)
       mountY_ -= ductA_ / 2 - p.end[1].A / 2;
   }
+  ComputeEndAngles();
   if (!round) {
     bool swap = (partB_ == 1 && (p.rotation == 0 || p.rotation == 2)) ||
                 (partB_ == 0 && (p.rotation == 1 || p.rotation == 3));
@@ -354,6 +403,19 @@ bool CCutRect::PlaceOnDuct(double x, double y) {
     p.end[2].B = swap ? ductA_ : ductB_;
   }
   return CanInsertIntoDuct();
+}
+
+// The plan direction in which the tap, as now mounted at (x, y), leaves
+// the duct: from its end 1 to its end 2.
+double CCutRect::OutletAngle(double x, double y) {
+  ComputeEndAngles();
+  const ElementParams& p = params_;
+  double x1 = p.end[0].x, y1 = p.end[0].y, x2 = p.end[1].x, y2 = p.end[1].y;
+  HostBeginLocalFrame(x, y, p.angle, 1.0);
+  HostPointFromLocal(&x1, &y1);
+  HostPointFromLocal(&x2, &y2);
+  HostEndLocalFrame();
+  return HostLineAngle(x1, y1, x2, y2);
 }
 
 void CCutRect::PrepareRequest() {

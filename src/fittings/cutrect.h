@@ -63,6 +63,7 @@ class CCutRect : public CElement {
   bool CanInsertIntoDuct() override;
   bool FindOrientation(ElementParams target) override;
   bool BreakDuctAt(double x, double y) override;
+  void ReportNoPlaceOnDuct(double x, double y) override;
   int FindCatalogueRecord(int flag) override;
   int OnOrientationChanged(int command) override;
   void SetEndDirections() override;
@@ -95,6 +96,21 @@ class CCutRect : public CElement {
   void ComputeEndAngles();
   bool LocateOnDuct(double x, double y);
   bool PlaceOnDuct(double x, double y);
+  double OutletAngle(double x, double y);
+  // The tap's extent along the duct (its neck and radius side) and whether
+  // the duct under it is shorter.
+  double LengthAlongDuct();
+  bool DuctTooShort();
+  // Whether the tap table holds this tap for a duct of that type (and, on a
+  // round duct, of that diameter).
+  bool HasRowForDuct(int ductType) const;
+  // Why the tap does not go on the duct at (x, y) ("врезка 300x150 не
+  // помещается на воздуховод 200x100", with the duct's length or the
+  // missing row when they are why); empty when it goes or no duct is
+  // there.
+  std::string MisfitText(double x, double y);
+  // Tells the user that, as `owner`'s (the tap's or its grille's) name.
+  void ReportMisfit(const std::string& owner, double x, double y);
   void BuildEnds(double h, double tilt);
   // How far a level tap on the side of a rectangular duct sits below the
   // duct's axis (its top flush with the duct's top); 0 for other taps.

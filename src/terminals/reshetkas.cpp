@@ -748,12 +748,17 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
   const double keptAngle = p.angle;
   const bool editing = HostEditedMacro() != 0;
   const bool onTap = GrilleOnTap(p), onChamber = GrilleOnChamber(p);
-  // A tap goes only where the pick found its place on the duct.
-  if (onTap && !editing && (!tap_.DuctObject() || !PlaceOnDuctFound()))
+  // A tap goes only where the pick found its place on the duct, and (the
+  // grille is placed by its point, so the in-duct check of the pick passes
+  // it by) where its neck fits the duct: else the user is told why.
+  if (onTap && !editing &&
+      (!tap_.DuctObject() || !PlaceOnDuctFound() ||
+       !tap_.CanInsertIntoDuct())) {
+    std::string owner = name_;
+    if (p.mat.name[0]) owner += std::string(" ") + p.mat.name;
+    tap_.ReportMisfit(owner, x_, y_);
     return false;
-  // A grille is placed by its point, so the in-duct check of the pick
-  // passes it by: the tap's neck must fit the duct side it sits on.
-  if (onTap && !editing && !tap_.CanInsertIntoDuct()) return false;
+  }
   HostRef stray = 0;
   if ((onTap || onChamber) && !editing) {
     if (phantomGroup_ && HostObjectExists(phantomGroup_) &&
@@ -770,6 +775,11 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
   if (onTap) {
     tap_.DeleteSnapMark();
     TakeTapMass();
+    // The tap's record stands where this pick mounted it, not where the
+    // last tap of the session was filed (a point on a drawing axis, 0,
+    // would take the record's).
+    tap_.Params().x = tap_.X();
+    tap_.Params().y = tap_.Y();
     tap_.CreateAtCurrentPoint();
     tap_.ComputeEnds(-1);
     const ElementParams& t = tap_.Params();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,8 +148,9 @@ class DuctPicks : public HostCommandTest,
   static FormScript::Step Menu(const std::string& path) {
     return Lines({"select pTreeViewMenu " + path, "key pTreeViewMenu Enter"});
   }
-  // A new system on a new floor and its first duct, from (0, 0) along x.
-  void MakeDuct(const Family& f, double length) {
+  // A new system on a new floor and its first duct, from (0, 0) along x
+  // (or y).
+  void MakeDuct(const Family& f, double length, bool alongY = false) {
     std::vector<std::string> duct =
         f.roundDuct
             ? std::vector<std::string>{"select pComboBoxS1 " + Number(f.width),
@@ -170,12 +172,43 @@ class DuctPicks : public HostCommandTest,
         Lines({"key pTreeViewMenu Esc"}),
     });
     Pick(0, 0);
-    Pick(length, 0);
+    if (alongY)
+      Pick(0, length);
+    else
+      Pick(length, 0);
     Push(K::Cancel);
     LIBRARYENTRY(103);
     ASSERT_TRUE(hostdrv::PendingInput().empty());
     ASSERT_TRUE(hostdrv::ScriptErrors().empty());
     ASSERT_EQ(OfType(f.roundDuct ? kRoundDuct : kRectDuct).size(), 1u);
+  }
+  // One element session of the family (command 104): its dialog, the
+  // picks `pick` pushes, then the end of the session.
+  void RunSession(const Family& f, const std::function<void()>& pick) {
+    std::vector<FormScript::Step> steps = {
+        Lines({"select pListLayer 0", "click pButtonOk"}), Menu(f.menu),
+        Lines(f.dialog), Lines({"key pTreeViewMenu Esc"})};
+    pick();
+    Push(K::Cancel);
+    FormScript script(steps);
+    hostdrv::ClearJournal();
+    LIBRARYENTRY(104);
+    EXPECT_TRUE(hostdrv::PendingInput().empty());
+    EXPECT_TRUE(hostdrv::ScriptErrors().empty());
+  }
+  static void Answer(const char* text) {
+    K item;
+    item.kind = K::Answer;
+    item.text = text;
+    hostdrv::PushInput(item);
+  }
+  // What the user was shown, for a failure's report.
+  static std::string Shown() {
+    std::string all;
+    for (const auto& e : hostdrv::Journal())
+      all += e.kind + ": " + e.text + "\n";
+    for (const auto& n : hostdrv::ScriptNotes()) all += n + "\n";
+    return all;
   }
   static std::string Number(double v) {
     char text[32];
@@ -192,20 +225,10 @@ TEST_P(DuctPicks, EachPickStandsWhereItWasPickedOrTakesNothing) {
   MakeDuct(f, length);
   // One element session: each pick either places an element (and the
   // session goes on with the next) or takes nothing.
-  std::vector<FormScript::Step> steps = {
-      Lines({"select pListLayer 0", "click pButtonOk"}), Menu(f.menu),
-      Lines(f.dialog)};
-  for (size_t i = 0; i < std::size(kAcross); ++i) {
-    const Across& a = kAcross[i];
-    Pick(kStep * (i + 1), f.width / 2 + a.fromSide);
-  }
-  Push(K::Cancel);
-  steps.push_back(Lines({"key pTreeViewMenu Esc"}));
-  FormScript script(steps);
-  hostdrv::ClearJournal();
-  LIBRARYENTRY(104);
-  EXPECT_TRUE(hostdrv::PendingInput().empty());
-  EXPECT_TRUE(hostdrv::ScriptErrors().empty());
+  RunSession(f, [&] {
+    for (size_t i = 0; i < std::size(kAcross); ++i)
+      Pick(kStep * (i + 1), f.width / 2 + kAcross[i].fromSide);
+  });
   // The element (and the tap under a grille) of each pick taken stands at
   // the pick's foot on the duct's axis, across the duct where its family
   // stands; a pick not taken is noted and places nothing.
@@ -246,5 +269,247 @@ TEST_P(DuctPicks, EachPickStandsWhereItWasPickedOrTakesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Families, DuctPicks,
                          ::testing::Range<size_t>(0, Families().size()));
+
+// A duct an element does not fit: shorter than the element, or of a
+// section (or kind) it cannot go on.  The pick on the duct is refused with
+// what the user is told, and the drawing stays as it was.
+struct Misfit {
+  const char* family;  // Families()' name
+  const char* why;
+  double width, height, length;          // the duct
+  const char* kind;                      // the journal's kind of what is shown
+  std::vector<std::string> told;         // parts of its text
+  const char* answer = nullptr;          // to a question
+  std::vector<std::string> dialog = {};  // when not the family's
+};
+
+const char* const kCannotBreak = "Элемент не разорвать!";
+const char* const kNoRow = "нет строки каталога для сечения";
+const char* const kSectionQuestion =
+    "Геометрия поперечного сечения разрываемого воздуховода";
+
+// Refused with message 712, the duct highlighted.
+Misfit Short(const char* family, double width, double height) {
+  return {family, "a short duct", width, height, 100, "error", {kCannotBreak}};
+}
+// Of another section: the element asks whether to go in all the same
+// (answered no).
+Misfit Asked(const char* family, double width, double height) {
+  return {family,     "a small duct",     width, height, 4000,
+          "question", {kSectionQuestion}, "no"};
+}
+// Of a section for which the element's table has no row.
+Misfit NoRow(const char* family, double width, double height,
+             const char* section) {
+  return {family,  "a small duct",   width, height, 4000,
+          "error", {kNoRow, section}};
+}
+
+std::vector<Misfit> Misfits() {
+  std::vector<Misfit> all = {
+      {"grille on a tap",
+       "a short duct",
+       400,
+       300,
+       100,
+       "error",
+       {"врезка 300x150 не помещается на воздуховод 400x300",
+        "длина воздуховода, мм: 100"}},
+      {"grille on a tap",
+       "a small duct",
+       100,
+       100,
+       4000,
+       "error",
+       {"врезка 300x150 не помещается на воздуховод 100x100"}},
+      {"grille on a tap, round duct",
+       "a short duct",
+       400,
+       0,
+       100,
+       "error",
+       {"врезка 300x150 не помещается на воздуховод D400",
+        "длина воздуховода, мм: 100"}},
+      {"grille on a tap, round duct",
+       "a duct with no tap row",
+       200,
+       0,
+       4000,
+       "error",
+       {"врезка 300x150 не помещается на воздуховод D200",
+        "в каталоге врезок нет строки для этого воздуховода"}},
+      {"tap",
+       "a short duct",
+       400,
+       300,
+       100,
+       "error",
+       {"не помещается на воздуховод 400x300", "длина воздуховода, мм: 100"}},
+      {"tap",
+       "a small duct",
+       150,
+       100,
+       4000,
+       "error",
+       {"врезка 400x200 не помещается на воздуховод 150x100"},
+       nullptr,
+       {"select pComboBoxS1 400", "select pComboBoxH1 200", "click pButtonOk"}},
+      Short("control damper", 400, 300),
+      NoRow("control damper", 150, 100, " 150x100"),
+      Short("round control damper", 250, 0),
+      NoRow("round control damper", 140, 0, " D140"),
+  };
+  // The families that ask before going into a duct of another section: the
+  // section of their own duct, and a smaller one.
+  struct Sections {
+    const char* family;
+    double width, height, smallWidth, smallHeight;
+  };
+  for (const Sections& q : {Sections{"fire damper", 400, 300, 300, 150},
+                            Sections{"round fire damper", 250, 0, 200, 0},
+                            Sections{"duct fan", 400, 200, 300, 150},
+                            Sections{"round duct fan", 250, 0, 200, 0},
+                            Sections{"silencer", 1000, 500, 500, 300},
+                            Sections{"round silencer", 200, 0, 160, 0}}) {
+    all.push_back(Short(q.family, q.width, q.height));
+    all.push_back(Asked(q.family, q.smallWidth, q.smallHeight));
+  }
+  return all;
+}
+
+class DuctMisfits : public DuctPicks {};
+
+TEST_P(DuctMisfits, APickOnADuctTheElementDoesNotFitSaysWhy) {
+  const Misfit m = Misfits()[GetParam()];
+  const std::vector<Family> all = Families();
+  const auto found = std::find_if(all.begin(), all.end(), [&](const Family& f) {
+    return std::string(f.name) == m.family;
+  });
+  ASSERT_NE(found, all.end()) << m.family;
+  Family f = *found;
+  SCOPED_TRACE(std::string(f.name) + " on " + m.why);
+  f.width = m.width;
+  f.height = m.height;
+  if (!m.dialog.empty()) f.dialog = m.dialog;
+  MakeDuct(f, m.length);
+  const int ductType = f.roundDuct ? kRoundDuct : kRectDuct;
+  const std::vector<Placed> before = OfType(ductType);
+  ASSERT_EQ(before.size(), 1u);
+  // On the axis in the duct's middle, then on its side.
+  RunSession(f, [&] {
+    for (double y : {0.0, m.width / 2}) {
+      Pick(m.length / 2, y);
+      if (m.answer) Answer(m.answer);
+    }
+  });
+  // Both picks told why (none taking nothing in silence) ...
+  int told = 0;
+  for (const auto& e : hostdrv::Journal()) {
+    if (e.kind != m.kind) continue;
+    bool all = true;
+    for (const std::string& part : m.told)
+      all = all && e.text.find(part) != std::string::npos;
+    if (all) ++told;
+  }
+  EXPECT_EQ(told, 2) << Shown();
+  for (const auto& n : hostdrv::ScriptNotes())
+    EXPECT_EQ(n.find("took nothing"), std::string::npos) << n;
+  // ... and the drawing is as it was: the duct whole, nothing placed.
+  const std::vector<Placed> after = OfType(ductType);
+  ASSERT_EQ(after.size(), 1u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(after[0].p.end[i].x, before[0].p.end[i].x, 1e-6);
+    EXPECT_NEAR(after[0].p.end[i].y, before[0].p.end[i].y, 1e-6);
+  }
+  EXPECT_EQ(Elements().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Misfits, DuctMisfits,
+                         ::testing::Range<size_t>(0, Misfits().size()));
+
+// One element session of grilles on taps: whatever the pick before it, each
+// pick puts its tap on the duct where it was picked and its grille on that
+// tap's outlet (on top for a pick on the axis, beside the side picked).
+struct PickRun {
+  const char* what;
+  std::vector<double> across;  // each pick's offset from the axis
+};
+
+const double kSideBand = 2.9;  // a pick this far outside the side
+
+std::vector<PickRun> PickRuns(double width) {
+  const double side = width / 2 + kSideBand;
+  return {
+      {"side then axis", {-side, 0}},
+      {"axis then side", {0, -side}},
+      {"one side then the other", {-side, side}},
+      {"the other side then the first, then the axis", {side, -side, 0}},
+  };
+}
+
+class GrilleRuns : public DuctPicks {};
+
+TEST_P(GrilleRuns, EachGrilleStandsOnItsOwnTap) {
+  // Rectangular and round ducts, along x and along y; each run of picks.
+  const size_t ductCase = GetParam() / 4;
+  const bool alongY = ductCase % 2 == 1;
+  const char* family =
+      ductCase < 2 ? "grille on a tap" : "grille on a tap, round duct";
+  const std::vector<Family> all = Families();
+  const Family f = *std::find_if(all.begin(), all.end(), [&](const Family& x) {
+    return std::string(x.name) == family;
+  });
+  const PickRun run = PickRuns(f.width)[GetParam() % 4];
+  SCOPED_TRACE(std::string(f.name) + (alongY ? " along y, " : " along x, ") +
+               run.what);
+  // The tap's length out of the duct's side, from where the grille stands
+  // beside a duct (its family's place across).
+  const double tapLength = f.standsAtY - f.width / 2;
+  constexpr double kStep = 3000;
+  MakeDuct(f, kStep * (run.across.size() + 1), alongY);
+  // (along, across) in the drawing, the duct running along x or y.
+  auto at = [&](double along, double across, double* x, double* y) {
+    *x = alongY ? across : along;
+    *y = alongY ? along : across;
+  };
+  RunSession(f, [&] {
+    for (size_t i = 0; i < run.across.size(); ++i) {
+      double x, y;
+      at(kStep * (i + 1), run.across[i], &x, &y);
+      Pick(x, y);
+    }
+  });
+  const auto taps = OfType(kRectTap), grilles = OfType(kGrille);
+  EXPECT_EQ(taps.size(), run.across.size());
+  EXPECT_EQ(grilles.size(), run.across.size());
+  auto standingAt = [](const std::vector<Placed>& of, double x, double y) {
+    std::vector<Placed> out;
+    for (const Placed& e : of)
+      if (std::fabs(e.p.x - x) < 0.5 && std::fabs(e.p.y - y) < 0.5)
+        out.push_back(e);
+    return out;
+  };
+  for (size_t i = 0; i < run.across.size(); ++i) {
+    SCOPED_TRACE("pick " + std::to_string(i));
+    const double across = run.across[i];
+    const double sign = across < 0 ? -1 : 1;
+    const bool onTop = across == 0;
+    double tx, ty, gx, gy;
+    at(kStep * (i + 1), onTop ? 0 : sign * f.width / 2, &tx, &ty);
+    at(kStep * (i + 1), onTop ? 0 : sign * (f.width / 2 + tapLength), &gx, &gy);
+    const auto tap = standingAt(taps, tx, ty);
+    const auto grille = standingAt(grilles, gx, gy);
+    ASSERT_EQ(tap.size(), 1u);
+    ASSERT_EQ(grille.size(), 1u);
+    // On top the grille faces up from its tap; beside the duct it is level
+    // with it.
+    if (onTop)
+      EXPECT_GT(grille[0].p.z, tap[0].p.z + 1);
+    else
+      EXPECT_NEAR(grille[0].p.z, tap[0].p.z, 0.5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ducts, GrilleRuns, ::testing::Range<size_t>(0, 16));
 
 }  // namespace
