@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cameras.h"
 #include "catalogue.h"
 #include "cattables.h"
 #include "cirrect.h"
@@ -591,6 +592,7 @@ const std::vector<Declared>& LibraryRows() {
       Declare<CSHCut2>({19}),
       Declare<CSHturnS>({20}),
       Declare<CSHResh>({21}),
+      Declare<CSHCamRow>({22}),
       Declare<CSHPlaph>({10}),
       Declare<CRecordVentRad>({15}),
       Declare<CDtaOsVent>({23}),
@@ -605,11 +607,16 @@ const std::vector<Declared>& LibraryRows() {
   return rows;
 }
 
-// Each row record of the library declares the fields, widths, columns and
-// size that the table files are checked against above, and its reader
-// takes every row of the sample table as usable: a declaration and the
-// sample data cannot drift apart.
+// Every type the menu offers has a row record here.  Each row record of the
+// library declares the fields, widths, columns and size that the table files
+// are checked against above, and its reader takes every row of the sample
+// table as usable: a declaration and the sample data cannot drift apart.
 TEST(CatalogueDeclarations, LibraryRowRecordsMatchTheTables) {
+  std::set<int> declared;
+  for (const Declared& d : LibraryRows())
+    declared.insert(d.types.begin(), d.types.end());
+  for (int type : MenuTypes())
+    EXPECT_TRUE(declared.count(type)) << "no row record of type " << type;
   for (const Declared& d : LibraryRows())
     for (int type : d.types) {
       SCOPED_TRACE("table " + std::to_string(type));
