@@ -10,6 +10,7 @@
 #include "cameras.h"
 #include "catalogue.h"
 #include "constduct.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "harness.h"
 #include "mainvent.h"
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string base = (fuzz::Root() / "Fuzz").string();
   std::ofstream(base + ".pbd") << "fuzz\n";
   // The same rows stand as every element type's table.
-  for (int t = 1; t <= 30; ++t) {
+  for (int t = kFirstType; t <= kLastTypeCode; ++t) {
+    if (!IsElementType(t)) continue;
     char ext[8];
     std::snprintf(ext, sizeof ext, t < 10 ? ".l0%i" : ".l%i", t);
     std::ofstream out(base + ext, std::ios::binary | std::ios::trunc);
@@ -178,8 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   round.Params().end[0].A = 200;
   round.FindCatalogueRecord(1);
   // Every element class looks its row up in the same rows.
-  for (uint32_t t = 1; t <= 30; ++t) {
-    CElement* e = GlobalVent->CreateElement(t);
+  for (int t = kFirstType; t <= kLastTypeCode; ++t) {
+    CElement* e = GlobalVent->CreateElement(static_cast<uint32_t>(t));
     if (!e) continue;
     for (int16_t rotation : {0, 1}) {
       ElementParams& p = e->Params();

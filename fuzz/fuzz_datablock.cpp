@@ -6,6 +6,7 @@
 #include "constduct.h"
 #include "element.h"
 #include "elementinput.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "harness.h"
 #include "mainvent.h"
@@ -24,13 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMainVent cmd;
   CurrentCommand = &cmd;
   int type = GlobalVent->GetElementType(m);
-  FUZZ_CHECK(type >= 0 && type <= 30);
+  FUZZ_CHECK(type == 0 || IsElementType(type));
   ElementParams record;
   GlobalVent->ReadElementParams(type, m, &record, true, false);
   FUZZ_CHECK(memchr(record.database, 0, sizeof record.database));
   // Every element class reads the block as its own.
-  for (uint32_t t = 1; t <= 30; ++t) {
-    CElement* e = GlobalVent->CreateElement(t);
+  for (int t = kFirstType; t <= kLastTypeCode; ++t) {
+    CElement* e = GlobalVent->CreateElement(static_cast<uint32_t>(t));
     if (!e) continue;
     if (e->LoadFromObject(m)) e->ComputeEnds(-1);
     delete e;

@@ -5,6 +5,7 @@
 
 #include "configrec.h"
 #include "elemparams.h"
+#include "elemtypes.h"
 #include "globalvent.h"
 #include "harness.h"
 #include "mainvent.h"
@@ -46,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       char path[255];
       GlobalVent->FindDatabase(name, path);
     }
-    for (int type = 1; type <= 30; ++type) {
+    for (int type = kFirstType; type <= kLastTypeCode; ++type) {
       char path[255];
       if (cmd.GetCatalogueFile(type, path))
         FUZZ_CHECK(memchr(path, 0, sizeof path));
     }
-    for (int type = 1; type <= 31; type += 5) {
+    for (int type = kFirstType; type <= kLastTypeCode; type += 5) {
       ElementParams p;
       GlobalVent->StoreTypeDefaults(type, p);
       GlobalVent->LoadTypeDefaults(type, &p);

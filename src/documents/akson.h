@@ -37,9 +37,9 @@ void LowerElevationsByHalfHeight(ElementParams* record);
 // Two elevations at most 0.5 apart are both lowered by h/2 (h at least
 // 0.1).
 void LowerLevelPairByHalfHeight(double* pz, double* qz, double h);
-// Draws one element by its type; true for the types 1..30 (the record is
+// Draws one element by its type; true for an element type (the record is
 // changed as it is drawn: elevations lowered, end 3 or the fourth point
-// moved), false for any other type, which draws nothing.  `systemKind` 0
+// moved), false for any other number, which draws nothing.  `systemKind` 0
 // exhaust, 1 supply; `style` the element's line style.
 bool DrawElementAxonometry(const DocContext* context, int type,
                            ElementParams* record, int systemKind, short style);

@@ -75,9 +75,9 @@ using SystemElementVisit =
     std::function<void(HostRef object, int type, ElementParams* record,
                        int layer, bool insulated)>;
 
-// Walks the elements (types 1..30) of the system's layers, hidden layers
-// opened for the walk; an element whose block does not read is counted in
-// the context and passed over.
+// Walks the elements of the system's layers, hidden layers opened for the
+// walk; an element whose block does not read is counted in the context and
+// passed over.
 void WalkSystemLayers(DocContext* context, int kind, int number,
                       const SystemElementVisit& visit) {
   for (HostRef layer : Walk(HIK_LAYERS, 0)) {

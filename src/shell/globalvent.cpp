@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cdic.h"
+#include "elemtypes.h"
 #include "gdraft5.h"
 #include "lifetime.h"
 #include "listallbd.h"
@@ -20,8 +21,10 @@ namespace {
 
 constexpr char kConfigName[] = "Brisora\\Brisora.cfg";
 constexpr char kEditor[] = "Brisora.exe";
+// The remembered parameters: a record per code of the type table; the file
+// stores those of the first 30 codes, its layout since it was first written.
 constexpr int kStoredRecords = 30;
-constexpr int kRecords = 31;
+constexpr int kRecords = kLastTypeCode;
 
 // ---------------------------------------------------------------------------
 // Binary writer and bounded reader of the file's fields

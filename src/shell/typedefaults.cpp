@@ -26,7 +26,7 @@ bool StartsInDuct(int type) { return ElemTypeHas(type, kStartsInDuct); }
 }  // namespace
 
 void CGlobalVent::StoreTypeDefaults(int type, ElementParams params) {
-  if (type < kFirstType || type > kDuctRun) return;
+  if (!ElemTypeInfo(type)) return;
   ElementParams& p = params;
   float thickness = p.mat.thickness;
   if (IsFireDamper(type))
@@ -60,7 +60,7 @@ void CGlobalVent::StoreTypeDefaults(int type, ElementParams params) {
 }
 
 void CGlobalVent::LoadTypeDefaults(int type, ElementParams* record) {
-  if (!record || type < kFirstType || type > kDuctRun) return;
+  if (!record || !ElemTypeInfo(type)) return;
   ElementParams& r = *record;
   if (r.end[0].A > 0.1) return;  // an edited element keeps its own values
   if (r.bindPoint == 0) r.bindPoint = 1;

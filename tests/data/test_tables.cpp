@@ -17,11 +17,13 @@
 #include <tuple>
 #include <vector>
 
+#include "cameras.h"
 #include "catalogue.h"
 #include "cattables.h"
 #include "cirrect.h"
 #include "cutcir.h"
 #include "cutrect.h"
+#include "elemtypes.h"
 #include "gdraft5.h"
 #include "hostdriver.h"
 #include "insert.h"
@@ -31,6 +33,7 @@
 #include "shift.h"
 #include "soundstop.h"
 #include "stopfire.h"
+#include "strtable.h"
 #include "threecir.h"
 #include "threerect.h"
 #include "turn.h"
@@ -278,6 +281,16 @@ const Table& TableOf(int type) {
 
 fs::path TableFile(int type) { return cattables::Sample(type); }
 
+// The types the element menu offers, by the type table: each has a sample
+// table (the menu offers no type without one) and its menu picture.
+std::vector<int> MenuTypes() {
+  std::vector<int> out;
+  for (int t = kFirstType; t <= kLastTypeCode; ++t)
+    if (IsElementType(t) && ElemTypeFacts(t).menu.group != MenuGroup::kNone)
+      out.push_back(t);
+  return out;
+}
+
 // The file column of every declared field.
 std::vector<int> ColumnsOf(const Table& t) {
   std::vector<int> out;
@@ -451,8 +464,9 @@ TEST(CatalogueDeclarations, RowRecordsAddUpAndEveryTypeHasOneTable) {
     for (int c : cols) EXPECT_GE(c, 1) << "table " << t.types[0];
     for (int type : t.types) ++seen[type];
   }
-  for (int type = 1; type <= 30; ++type)
-    EXPECT_EQ(seen[type], 1) << "type " << type;
+  for (int type : MenuTypes()) EXPECT_EQ(seen[type], 1) << "type " << type;
+  for (auto [type, tables] : seen)
+    EXPECT_TRUE(IsElementType(type)) << "a table of type " << type;
 }
 
 // ---------------------------------------------------------------------------
@@ -578,6 +592,7 @@ const std::vector<Declared>& LibraryRows() {
       Declare<CSHCut2>({19}),
       Declare<CSHturnS>({20}),
       Declare<CSHResh>({21}),
+      Declare<CSHCamRow>({22}),
       Declare<CSHPlaph>({10}),
       Declare<CRecordVentRad>({15}),
       Declare<CDtaOsVent>({23}),
@@ -592,11 +607,16 @@ const std::vector<Declared>& LibraryRows() {
   return rows;
 }
 
-// Each row record of the library declares the fields, widths, columns and
-// size that the table files are checked against above, and its reader
-// takes every row of the sample table as usable: a declaration and the
-// sample data cannot drift apart.
+// Every type the menu offers has a row record here.  Each row record of the
+// library declares the fields, widths, columns and size that the table files
+// are checked against above, and its reader takes every row of the sample
+// table as usable: a declaration and the sample data cannot drift apart.
 TEST(CatalogueDeclarations, LibraryRowRecordsMatchTheTables) {
+  std::set<int> declared;
+  for (const Declared& d : LibraryRows())
+    declared.insert(d.types.begin(), d.types.end());
+  for (int type : MenuTypes())
+    EXPECT_TRUE(declared.count(type)) << "no row record of type " << type;
   for (const Declared& d : LibraryRows())
     for (int type : d.types) {
       SCOPED_TRACE("table " + std::to_string(type));
@@ -618,7 +638,8 @@ TEST(CatalogueDeclarations, LibraryRowRecordsMatchTheTables) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, CatalogueTable, ::testing::Range(1, 31),
+INSTANTIATE_TEST_SUITE_P(Types, CatalogueTable,
+                         ::testing::ValuesIn(MenuTypes()),
                          [](const ::testing::TestParamInfo<int>& info) {
                            char name[16];
                            std::snprintf(name, sizeof name, "Type%02d",
@@ -822,15 +843,40 @@ TEST(SampleData, CharacteristicsNamedByRowsExistWithTheirCurveFiles) {
   EXPECT_TRUE(faults.empty()) << Report(faults);
 }
 
-TEST(SampleData, ElementPicturesExistForEveryTypeAndTheFallback) {
-  for (int type = 0; type <= 30; ++type) {
-    fs::path p = kData / ("Picture_" + std::to_string(type) + ".jpg");
-    std::ifstream in(p, std::ios::binary);
-    char head[2] = {};
-    in.read(head, 2);
-    EXPECT_TRUE(in && head[0] == '\xff' && head[1] == '\xd8')
-        << p << " missing or not a JPEG";
+bool IsJpeg(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  char head[2] = {};
+  in.read(head, 2);
+  return in && head[0] == '\xff' && head[1] == '\xd8';
+}
+
+bool Blank(int id) {
+  const char* text = StringTableText(id);
+  return text[std::strspn(text, " \t")] == 0;
+}
+
+// Every row of the type table has the texts it names; every type the menu
+// offers has its entry's text, its sample table and its picture, and the
+// menu has its picture for a type without one (Picture_0.jpg).
+TEST(SampleData, EveryTypeRowHasItsTextsTableAndPicture) {
+  for (int type = kFirstType; type <= kLastTypeCode; ++type) {
+    if (!IsElementType(type)) continue;
+    SCOPED_TRACE("type " + std::to_string(type));
+    const ElemTypeRow& row = ElemTypeFacts(type);
+    EXPECT_FALSE(Blank(row.nameId)) << "no name, text " << row.nameId;
+    if (row.spec.kindText) {
+      EXPECT_FALSE(Blank(row.spec.kindText))
+          << "no kind in the bill of materials, text " << row.spec.kindText;
+    }
+    if (row.menu.group == MenuGroup::kNone) continue;
+    EXPECT_FALSE(Blank(row.menu.text))
+        << "no menu entry, text " << row.menu.text;
+    EXPECT_TRUE(fs::is_regular_file(TableFile(type)))
+        << TableFile(type) << " missing";
+    fs::path picture = kData / ("Picture_" + std::to_string(type) + ".jpg");
+    EXPECT_TRUE(IsJpeg(picture)) << picture << " missing or not a JPEG";
   }
+  EXPECT_TRUE(IsJpeg(kData / "Picture_0.jpg"));
 }
 
 }  // namespace

@@ -14,6 +14,14 @@
 #include "globalvent.h"
 #include "lifetime.h"
 
+// The codes of the type table's element rows.
+inline std::vector<int> ElementRowCodes() {
+  std::vector<int> codes;
+  for (int t = kFirstType; t <= kLastTypeCode; ++t)
+    if (IsElementType(t)) codes.push_back(t);
+  return codes;
+}
+
 // The element types that have a class here.
 inline std::vector<int> ElementTypes() {
   std::vector<int> types;

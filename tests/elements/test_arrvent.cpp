@@ -340,7 +340,7 @@ class FollowedChanges : public MovedElement {
 TEST_F(FollowedChanges, RegistryEqualsAFullRescanAfterEachChange) {
   ASSERT_TRUE(TurnAndScaleView());
   std::vector<int> types = ElementTypes();
-  ASSERT_EQ(types.size(), 30u);
+  ASSERT_EQ(types, ElementRowCodes()) << "every element row makes its element";
   std::vector<int> drawn;
   auto anyType = [&] { return drawn[random() % drawn.size()]; };
   auto anyAngle = [&] { return 90.0 * (random() % 4); };

@@ -3,9 +3,11 @@
 // what they write into the drawing's layers and descriptors.
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "buildfixture.h"
+#include "elemtypes.h"
 #include "menudlgv.h"
 #include "newlayer.h"
 #include "newvdlg.h"
@@ -410,6 +412,32 @@ class Menu : public BuildTest {
   static bool Has(const std::vector<unsigned>& v, unsigned t) {
     return std::find(v.begin(), v.end(), t) != v.end();
   }
+  // The types of the nodes, in code order (a group's node holds the run
+  // marker's code).
+  static std::vector<unsigned> Types(const std::vector<unsigned>& numbers) {
+    std::vector<unsigned> out;
+    for (unsigned n : numbers)
+      if (n != kDuctRun) out.push_back(n);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // What the menu offers over the sample database before any straight duct
+  // is drawn, by the type table: every type with a menu place but the taps,
+  // under the groups they name.
+  static std::vector<unsigned> OfferedWithoutDucts() {
+    std::vector<unsigned> out;
+    for (int t = kFirstType; t <= kLastTypeCode; ++t)
+      if (IsElementType(t) && !IsTap(t) &&
+          ElemTypeFacts(t).menu.group != MenuGroup::kNone)
+        out.push_back(static_cast<unsigned>(t));
+    return out;
+  }
+  static size_t NodesWithoutDucts() {
+    std::set<MenuGroup> groups;
+    for (unsigned t : OfferedWithoutDucts())
+      groups.insert(ElemTypeFacts(static_cast<int>(t)).menu.group);
+    return groups.size() + OfferedWithoutDucts().size();
+  }
   // A database with the straight-duct table and a grille table whose rows
   // all have the flow kind given.
   std::string GrilleDatabase(const std::string& name, const char* flow) {
@@ -443,12 +471,13 @@ TEST_F(Menu, OffersTheTypesWhoseTablesExist) {
   type = 5;
   ChooseElementType(&type);
   EXPECT_EQ(type, 0u);
-  // Seven groups, every type but the two inserts (no straight duct yet).
-  EXPECT_EQ(numbers.size(), 7u + 28u);
+  // Every type but the two taps (no straight duct yet), under its group.
+  EXPECT_EQ(Types(numbers), OfferedWithoutDucts());
+  EXPECT_EQ(numbers.size(), NodesWithoutDucts());
   EXPECT_FALSE(Has(numbers, 18));
   EXPECT_FALSE(Has(numbers, 19));
   EXPECT_TRUE(Has(numbers, 21));
-  EXPECT_EQ(numbers.front(), 31u);
+  EXPECT_EQ(numbers.front(), unsigned{kDuctRun});  // a group first
   EXPECT_EQ(numbers[1], 15u);
 }
 
@@ -514,17 +543,19 @@ TEST_F(Menu, EscapeAndAnEmptyTree) {
 }
 
 TEST_F(Menu, OpensOnTheGivenTypeOrTheLastNode) {
-  for (auto [given, selected] : {std::pair<unsigned, unsigned>{6, 6},
-                                 std::pair<unsigned, unsigned>{18, 30}}) {
-    unsigned seen = 0;
+  // A tap is not offered before a straight duct is drawn.
+  for (unsigned given : {6u, 18u}) {
+    unsigned seen = 0, last = 0;
     FormScript script({[&](hostdrv::FormAccess& f) {
       auto* menu = Shown<TMenuDlg>();
       seen = static_cast<unsigned>(
           reinterpret_cast<uintptr_t>(menu->pTreeViewMenu->Selected()->Data));
+      last = Numbers(menu).back();
       EXPECT_EQ(Act(f, "key pTreeViewMenu Enter"), "");
     }});
     type = given;
     ChooseElementType(&type);
+    const unsigned selected = given == 6 ? 6 : last;
     EXPECT_EQ(seen, selected) << given;
     EXPECT_EQ(type, selected);
   }
@@ -595,12 +626,15 @@ TEST_F(Menu, ADatabaseChangeRebuildsTheTree) {
     EXPECT_EQ(Act(f, "select pComboBoxBD Grilles"), "");
     after = Numbers(menu).size();
     EXPECT_EQ(Act(f, "expect pButtonOk enabled 0"), "");  // on the first group
-    EXPECT_EQ(Act(f, "select pTreeViewMenu 1"), "");
+    EXPECT_EQ(Act(f,
+                  "select pTreeViewMenu Воздуховод прямоугольного "
+                  "сечения/Прямой воздуховод"),
+              "");
     EXPECT_EQ(Act(f, "key pTreeViewMenu Enter"), "");
   }});
   type = 6;
   ChooseElementType(&type);
-  EXPECT_EQ(before, 35u);
+  EXPECT_EQ(before, NodesWithoutDucts());
   EXPECT_EQ(after, 4u);
   EXPECT_EQ(type, 1u);
   EXPECT_EQ(FieldText(GlobalVent->ProjConfig().database), db);

@@ -7,6 +7,7 @@
 #include "brisora.h"
 #include "buildfixture.h"
 #include "constduct.h"
+#include "elemtypes.h"
 #include "factory.h"
 #include "menudlgv.h"
 
@@ -94,9 +95,15 @@ TEST_F(BuildLoop, NewSystemOnTwoFloorsSavedReopenedAndContinued) {
         [&](hostdrv::FormAccess& f) {
           EXPECT_EQ(SelectedType(f), 6u);
           EXPECT_FALSE(Offers(18)) << "no straight duct yet";
-          EXPECT_EQ(Act(f, "select pTreeViewMenu 9"), "");   // group 502
+          EXPECT_EQ(Act(f,
+                        "select pTreeViewMenu Воздуховод "
+                        "прямоугольного сечения"),
+                    "");
           EXPECT_EQ(Act(f, "key pTreeViewMenu Enter"), "");  // a group: stays
-          EXPECT_EQ(Act(f, "select pTreeViewMenu 10"), "");
+          EXPECT_EQ(Act(f,
+                        "select pTreeViewMenu Воздуховод прямоугольного "
+                        "сечения/Прямой воздуховод"),
+                    "");
           EXPECT_EQ(SelectedType(f), 1u);
           EXPECT_EQ(Act(f, "key pTreeViewMenu Enter"), "");
         },
@@ -207,8 +214,8 @@ TEST_F(BuildLoop, ASectionLayerGoesStraightToTheMenu) {
 
 TEST_F(BuildLoop, MenuStartsOnTypeOneForAStoredTypeOutOfRange) {
   MakeSectionCurrent();
-  for (int16_t stored : {0, -1, 31}) {
-    GlobalVent->lastElementType = stored;
+  for (int stored : {0, -1, int{kDuctRun}, kLastTypeCode + 1}) {
+    GlobalVent->lastElementType = static_cast<int16_t>(stored);
     unsigned seen = 99;
     FormScript script({[&](hostdrv::FormAccess& f) {
       seen = SelectedType(f);

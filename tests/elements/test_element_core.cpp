@@ -46,8 +46,8 @@ class Elements : public CommandTest {
 };
 
 TEST_F(Elements, FactoryKnowsTheStraightDuctsAndNothingOutsideTheCodes) {
-  for (uint32_t t : {0u, 31u, 100u})
-    EXPECT_EQ(GlobalVent->CreateElement(t), nullptr);
+  for (int t : {0, int{kDuctRun}, kLastTypeCode + 1, 100})
+    EXPECT_EQ(GlobalVent->CreateElement(static_cast<uint32_t>(t)), nullptr);
   CElement* e = GlobalVent->CreateElement(6);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->Type(), 6u);
@@ -64,11 +64,12 @@ TEST_F(Elements, FactoryKnowsTheStraightDuctsAndNothingOutsideTheCodes) {
 // but no element and no element block.
 TEST_F(Elements, TypeTableRowsMatchTheirClasses) {
   EXPECT_EQ(ElemTypeInfo(0), nullptr);
-  EXPECT_EQ(ElemTypeInfo(32), nullptr);
-  int built = 0;
-  for (int t = kFirstType; t <= kDuctRun; ++t) {
+  EXPECT_EQ(ElemTypeInfo(kLastTypeCode + 1), nullptr);
+  int built = 0, elements = 0;
+  for (int t = kFirstType; t <= kLastTypeCode; ++t) {
     const ElemTypeRow* row = ElemTypeInfo(t);
     ASSERT_NE(row, nullptr) << t;
+    elements += IsElementType(t);
     EXPECT_EQ(row->code, t);
     EXPECT_GT(row->blockSize, 0) << t;
     std::unique_ptr<CElement> e(
@@ -81,7 +82,7 @@ TEST_F(Elements, TypeTableRowsMatchTheirClasses) {
     char name[256];
     EXPECT_STREQ(e->DisplayName(), command->GetTypeName(t, name)) << t;
   }
-  EXPECT_EQ(built, 30);
+  EXPECT_EQ(built, elements);
   EXPECT_EQ(ElementBlockSize(kDuctRun), 0);
   EXPECT_EQ(ElementShortBlockSize(kCeilingDiffuser), 138);
   for (int t : {kRadialFan, kAxialFan, kRoofFan, kRectDuctFan, kRoundDuctFan})

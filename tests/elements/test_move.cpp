@@ -390,7 +390,7 @@ class MoveAgainstWholeDrawing : public ShellTest {
 
 TEST_F(MoveAgainstWholeDrawing, TheSameDrawingAfterEachMove) {
   std::vector<int> types = ElementTypes();
-  ASSERT_EQ(types.size(), 30u);
+  ASSERT_EQ(types, ElementRowCodes()) << "every element row makes its element";
   auto anyAngle = [&] { return 90.0 * (random() % 4); };
   auto anyLength = [&] { return 500.0 * (1 + random() % 2); };
   std::string path = (root / "moves.cdw").string(), err;

@@ -798,6 +798,14 @@ TEST(Editor, ListsADatabaseAndSetsOneCell) {
     EXPECT_EQ(ReadAll(table), now);
   }
   EXPECT_FALSE(fs::exists(table + ".tmp"));
+  // The tables listed are the files beside the database, whatever their
+  // element type.
+  std::ofstream(dir / "T.pbd", std::ios::binary)
+      << "Project               Scratch\r\n";
+  std::ofstream(dir / "T.l32", std::ios::binary) << "a\t1\r\n";
+  std::ofstream(dir / "T.l7", std::ios::binary) << "a\t1\r\n";
+  ASSERT_EQ(RunEditor({"--list", (dir / "T.pbd").string()}, &out), 0);
+  EXPECT_EQ(out, "title\tScratch\ntable\t6\t2\ntable\t32\t1\n");
   fs::remove_all(dir);
 }
 

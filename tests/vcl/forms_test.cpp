@@ -281,6 +281,7 @@ TEST_F(FormsTest, EveryControlKindTakesAPersonsInput) {
     EXPECT_EQ(f.Act("cell", "pGrid", "0 0 y"), "control pGrid is not visible");
     Ok(f, "select", "pTree", "Floor 2");
     Ok(f, "expect", "pTree", "index 2");
+    Ok(f, "expect", "pTree", "text Floor 2");
     Ok(f, "check", "pList", "1:1");
     Ok(f, "select", "pList", "P1");
     Ok(f, "check", "pCheckList", "1:1");

@@ -21,6 +21,7 @@ sys.path.insert(0, HERE)
 
 from aer import LogAxes, parse_aer  # noqa: E402
 from tabledefs import TABLES, DB_NAME, JPG_FIELDS, table_file_name  # noqa: E402
+from typecodes import element_codes  # noqa: E402
 
 ERRORS = []
 CHECKS = [0]
@@ -354,8 +355,10 @@ def main():
               first[22] != " ", ".pbd first line has no title at index 22")
 
     tables = {}
-    for t in range(1, 31):
+    for t in element_codes():
         path = os.path.join(dbase, table_file_name(t))
+        if not check(t in TABLES, "type %d has no table in tabledefs.py" % t):
+            continue
         if check(os.path.isfile(path), "table %d missing: %s" % (t, path)):
             tables[t] = read_table(t, path)
             check(len(tables[t]) >= 2, "table %d has fewer than 2 rows" % t)
@@ -530,7 +533,7 @@ def main():
         check(r["dAr"] <= math.pi * r["s"] ** 2 / 4e6 + 1e-4, "%s: free section" % r["_where"])
 
     # element pictures
-    for t in range(0, 31):
+    for t in [0] + element_codes():
         size = check_picture(os.path.join(data, "Picture_%d.jpg" % t), "element picture")
         if size:
             check(size[0] <= 200 and size[1] <= 200, "Picture_%d.jpg larger than 200" % t)

@@ -22,6 +22,7 @@ sys.path.insert(0, HERE)
 import charts  # noqa: E402
 import pictures  # noqa: E402
 from tabledefs import TABLES, DB_NAME, table_file_name  # noqa: E402
+from typecodes import element_codes  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DATA = os.path.join(ROOT, "data")
@@ -1290,8 +1291,9 @@ def write_pbd():
     lines = [head + "Типовые изделия систем вентиляции (образец)",
              "; Образец базы данных каталогов. Первая строка: заголовок с "
              "23-го символа.",
-             "; Таблицы лежат рядом: %s.l01 ... %s.l30, характеристики - в "
-             "%s_AERO." % (DB_NAME, DB_NAME, DB_NAME)]
+             "; Таблицы лежат рядом: %s ... %s, характеристики - в "
+             "%s_AERO." % (table_file_name(min(TABLES)),
+                           table_file_name(max(TABLES)), DB_NAME)]
     for t in sorted(TABLES):
         lines.append("; %s\t%s" % (table_file_name(t), TABLES[t]["title"]))
     write_cp1251(os.path.join(DBASE, DB_NAME + ".pbd"), lines)
@@ -1432,6 +1434,10 @@ def main():
     if converter and not os.access(converter, os.X_OK):
         sys.exit("no converter %s: g++ -O2 -o %s tools/datagen/ppm2jpg.cpp "
                  "-ljpeg" % (converter, converter))
+    missing = sorted(set(element_codes()) - set(TABLES))
+    if missing:
+        sys.exit("no table in tabledefs.py for the element types %s"
+                 % ", ".join(map(str, missing)))
     os.makedirs(DBASE, exist_ok=True)
     t01(), t02_13(), t03(), t04(), t05(), t06(), t07_14(), t08(), t09()
     diffusers = t10()

@@ -5,6 +5,7 @@ import math
 import os
 
 from draw import Canvas, BLACK, BLUE, RED, DARK, GREY
+from typecodes import element_codes
 
 W = 200
 INK = (30, 30, 30)
@@ -202,10 +203,9 @@ def draw_type(c, t):
 
 
 def make_all(data_dir, converter):
-    for t in range(0, 31):
-        if t in (0,) or 1 <= t <= 30:
-            c = Canvas(W, W)
-            draw_type(c, t)
-            label = "%d" % t
-            c.text(W - 6 - c.text_width(label, 2), 6, label, DARK, 2)
-            c.save_jpeg(os.path.join(data_dir, "Picture_%d.jpg" % t), converter)
+    for t in [0] + element_codes():
+        c = Canvas(W, W)
+        draw_type(c, t)
+        label = "%d" % t
+        c.text(W - 6 - c.text_width(label, 2), 6, label, DARK, 2)
+        c.save_jpeg(os.path.join(data_dir, "Picture_%d.jpg" % t), converter)

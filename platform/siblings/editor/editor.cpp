@@ -10,7 +10,8 @@
 // Run by hand it also edits a database:
 //   Brisora.exe --list PROJECT.pbd
 //       the database's title (line 1 from its 23rd character) and its
-//       table files (PROJECT.l01 ... .l30) with their row counts;
+//       table files (every PROJECT.lNN beside it, NN the element type)
+//       with their row counts;
 //   Brisora.exe --set TABLE ROW COLUMN VALUE
 //       sets one cell of a table file: ROW counts the table's rows (lines
 //       that are not empty and do not start with ';') from 1, COLUMN the
@@ -27,8 +28,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,32 @@ std::vector<std::string> Lines(const std::string& data) {
   return lines;
 }
 
+// The element types whose table files lie beside the database: the files
+// "<base>.lNN", NN the type's code in two digits or more.
+std::vector<int> TableTypes(const std::string& base) {
+  namespace fs = std::filesystem;
+  const fs::path path(base);
+  const std::string prefix = path.filename().string() + ".l";
+  fs::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  std::set<int> types;
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < prefix.size() + 2 || name.size() > prefix.size() + 4 ||
+        name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const int type = std::atoi(digits.c_str());
+    char canonical[16];
+    std::snprintf(canonical, sizeof canonical, "%02d", type);
+    if (type > 0 && digits == canonical) types.insert(type);
+  }
+  return {types.begin(), types.end()};
+}
+
 int List(const std::string& pbd) {
   std::string data, why;
   if (!ReadFile(pbd, data, why)) {
@@ -121,8 +150,8 @@ int List(const std::string& pbd) {
   size_t slash = base.find_last_of('/');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
     base.resize(dot);
-  for (int t = 1; t <= 30; ++t) {
-    char ext[8];
+  for (int t : TableTypes(base)) {
+    char ext[16];
     std::snprintf(ext, sizeof ext, ".l%02d", t);
     std::string table;
     if (!ReadFile(base + ext, table, why)) continue;

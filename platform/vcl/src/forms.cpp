@@ -851,7 +851,12 @@ std::string TForm::DoAct(const std::string& verb, TControl* c, TControl*,
     std::string got;
     auto b = [](bool v) { return std::string(v ? "1" : "0"); };
     if (prop == "text" || prop == "caption") {
-      got = U8(c->Text());
+      // A tree view's text is its selected node's.
+      auto* tv = dynamic_cast<TTreeView*>(c);
+      if (!tv)
+        got = U8(c->Text());
+      else if (tv->Selected())
+        got = U8(tv->Selected()->Text());
     } else if (prop == "enabled") {
       got = b(c->EnabledChain());
     } else if (prop == "visible") {
