@@ -389,7 +389,7 @@ void CMoveVent::FollowMovedDuct(HostRef object, ElementParams R, double s,
   std::vector<Refit> refits = PlanMovedDuct(object, R, s, way, &counted);
   if (counted == 0) return;
   if (R.end[0].dirCode == 0 && !refits.empty()) {
-    Refitted(refits, s, way);
+    ApplyRefits(refits, s, way);
     return;
   }
   GlobalVent->WriteElementParams(R.end[0].B < 0.1 ? 6 : 1, object, R, false);
@@ -403,7 +403,7 @@ bool CMoveVent::FollowMovedElement(int type, HostRef object, ElementParams R,
   // The host has already moved the element's drawing: its data is
   // rewritten in place, no second object is drawn.
   if (!refits.empty()) GlobalVent->WriteElementParams(type, object, R, false);
-  Refitted(refits, s, way);
+  ApplyRefits(refits, s, way);
   return true;
 }
 
@@ -441,8 +441,8 @@ bool FacesItsEnds(const ElementParams& D, const ElementParams& target,
 
 }  // namespace
 
-void CMoveVent::Refitted(const std::vector<Refit>& refits, double s,
-                         double way) {
+void CMoveVent::ApplyRefits(const std::vector<Refit>& refits, double s,
+                            double way) {
   const double dx = s * std::cos(way * M_PI / 180),
                dy = s * std::sin(way * M_PI / 180);
   for (size_t i = 0; i < refits.size();) {

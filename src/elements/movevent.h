@@ -107,7 +107,7 @@ class CMoveVent {
                                       double s, double way, int* counted);
   // Rewrites the ducts of the refits (those of one duct follow each other);
   // a duct carried with the group is shifted by `shift` along `way` whole.
-  void Refitted(const std::vector<Refit>& refits, double shift, double way);
+  void ApplyRefits(const std::vector<Refit>& refits, double shift, double way);
   // Whether the group, shifted by `shift` along `way`, leaves every duct
   // joined to it facing the way it did; notes the ducts joined to two
   // moved elements, which go along with the group.

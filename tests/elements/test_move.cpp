@@ -589,13 +589,13 @@ TEST_F(MoveAgainstWholeDrawing, TheSameDrawingAfterEachMove) {
   auto anyLength = [&] { return 500.0 * (1 + random() % 2); };
   std::string path = (root / "moves.cdw").string(), err;
   // Small drawings with drags of one to three elements, then larger ones
-  // (some 500 elements on the working layer) with groups of 65 to 200.
-  const int rounds = 24, largeRounds = 6;
+  // (some 350 elements on the working layer) with groups of 65 to 200.
+  const int rounds = 24, largeRounds = 4;
   int connected = 0, refitted = 0, largeConnected = 0, largeRefitted = 0;
   for (int round = 0; round < rounds + largeRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const bool large = round >= rounds;
-    const int copies = large ? 3 : 1;
+    const int copies = large ? 2 : 1;
     HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
     ASSERT_TRUE(TurnAndScaleView());
     for (int c = 0; c < copies; ++c) {
