@@ -1,8 +1,9 @@
 #!/bin/sh
 # What each operation of element_bench executes per element (per call for
-# the operations on one point or one element), at 1000 and 10000 elements,
-# counted by callgrind with its cache simulation: instructions, and reads and
-# writes missing the first-level and the last-level data cache.  Unlike times,
+# the operations on one point or one element, per move for the group
+# moves), at 1000 and 10000 elements, counted by callgrind with its cache
+# simulation: instructions, and reads and writes missing the first-level and
+# the last-level data cache.  Unlike times,
 # these counts do not depend on what else the machine runs: instructions
 # flat from 1000 to 10000 elements mean the operation is linear, and a time
 # ratio above the instructions' ratio comes from memory.
@@ -14,7 +15,8 @@
 set -e
 bench="${1:?use: sh bench/callgrind.sh ELEMENT_BENCH [Benchmark...]}"
 shift
-[ $# -gt 0 ] || set -- GroupMoveAll MoveOneElement RescanRegistry \
+[ $# -gt 0 ] || set -- GroupMoveAll MoveOneElement MoveGroup65 MoveGroup500 \
+  RescanRegistry \
   RegisterOnePlacement SnapLookup ObjectUnderCursor RoutingPickAfterChange \
   ReadElements \
   ReadElementIds RebuildElements Save Open Close Render
@@ -33,6 +35,7 @@ operation() {
   case "$1" in
   GroupMoveAll) echo "hostdrv::MoveObjects(*" ;;
   MoveOneElement) echo "hostdrv::MoveObjects(* call" ;;
+  MoveGroup65 | MoveGroup500) echo "hostdrv::MoveObjects(* move" ;;
   RescanRegistry) echo "CMainVent::RescanAllConnections(*" ;;
   RegisterOnePlacement) echo "CArrVent::AddElement(* call" ;;
   SnapLookup) echo "CMainVent::SnapToConnection(* call" ;;
@@ -77,6 +80,11 @@ for name in "$@"; do
       set -- $(count "$name" "$fn" "$n" 3) $(count "$name" "$fn" "$n" 1)
       set -- $(($1 - $4)) $(($2 - $5)) $(($3 - $6))
       per=$((2 * n))
+    elif [ "$unit" = move ]; then
+      # A move of a group: the difference of 12 moves and 2, per move.
+      set -- $(count "$name" "$fn" "$n" 12) $(count "$name" "$fn" "$n" 2)
+      set -- $(($1 - $4)) $(($2 - $5)) $(($3 - $6))
+      per=10
     else
       # The first call of a lookup may build its index: the difference of
       # two counts of many calls leaves it out.

@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -252,6 +253,30 @@ void MoveOneElement(benchmark::State& state) {
   PerCall(state);
 }
 
+// A group of `size` elements spread over the whole drawing (the first duct
+// of every so many pairs), slid along its runs by 100 mm, back and forth;
+// each partner is refitted each time.  The group is the same at every size
+// of the drawing: a move costs by the group and its neighbours.
+void MoveGroup(benchmark::State& state, int size) {
+  Drawing d(static_cast<int>(state.range(0)));
+  const int pairs = d.n / 2, step = std::max(1, pairs / size);
+  std::vector<HostRef> moved;
+  for (int p = 0; p < pairs && static_cast<int>(moved.size()) < size; p += step)
+    moved.push_back(d.macros[2 * p]);
+  HostFindObjectAt(DuctX(0), DuctY(0), 1);  // the host's index of places
+  std::string err;
+  double dx = 100;
+  for (auto _ : state) {
+    hostdrv::MoveObjects(moved, dx, 0, &err);
+    dx = -dx;
+  }
+  PerElement(state);
+  PerCall(state);
+}
+
+void MoveGroup65(benchmark::State& state) { MoveGroup(state, 65); }
+void MoveGroup500(benchmark::State& state) { MoveGroup(state, 500); }
+
 void RegisterOnePlacement(benchmark::State& state) {
   Drawing d(static_cast<int>(state.range(0)));
   d.command->RescanAllConnections();
@@ -413,6 +438,8 @@ void RegisterBenchmarks(int iterations) {
   using benchmark::kMillisecond;
   add("GroupMoveAll", GroupMoveAll, kMillisecond, 2);
   add("MoveOneElement", MoveOneElement, kMillisecond);
+  add("MoveGroup65", MoveGroup65, kMillisecond);
+  add("MoveGroup500", MoveGroup500, kMillisecond);
   add("RescanRegistry", RescanRegistry, kMillisecond);
   add("RegisterOnePlacement", RegisterOnePlacement, kMicrosecond);
   add("SnapLookup", SnapLookup, kMicrosecond);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "constduct.h"
@@ -23,18 +24,23 @@ constexpr double kJoinAngle = 10.0 / 3.0;
 
 CPointXY EndPoint(const EndParams& e) { return CPointXY{e.x, e.y}; }
 
+// The macro objects of a layer or a group, in its order.
+std::vector<HostRef> MacrosOf(HostRef container) {
+  std::vector<HostRef> out;
+  if (HostRef it = HostCreateIterator(HIK_MACROS, container)) {
+    for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
+         o = HostIteratorNext(it, 'N'))
+      out.push_back(o);
+    HostDeleteIterator(it);
+  }
+  return out;
+}
+
 // The macro objects of the current layer, in the layer's order.
 std::vector<HostRef> CurrentLayerMacros() {
-  std::vector<HostRef> out;
   HostRef layer = HostGetCurrent(HOST_CURRENT_LAYER);
-  if (!layer) return out;
-  HostRef it = HostCreateIterator(HIK_MACROS, layer);
-  if (!it) return out;
-  for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
-       o = HostIteratorNext(it, 'N'))
-    out.push_back(o);
-  HostDeleteIterator(it);
-  return out;
+  if (!layer) return {};
+  return MacrosOf(layer);
 }
 
 // The macro objects of the current layer whose extent meets `box`, in the
@@ -66,12 +72,7 @@ bool CurrentLayerMacrosMeeting(const DrawingBox& box,
   HostCloseGroup();
   box.SelectMeeting(group);
   for (auto [l, state] : hidden) SetLayerState(l, state);
-  if (HostRef it = HostCreateIterator(HIK_MACROS, group)) {
-    for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
-         o = HostIteratorNext(it, 'N'))
-      out.push_back(o);
-    HostDeleteIterator(it);
-  }
+  out = MacrosOf(group);
   HostReleaseGroup(group);
   return true;
 }
@@ -155,6 +156,9 @@ void CMoveVent::Reset() {
   referenceAngle = -366.0;
   handledCount = 0;
   groupCount = 0;
+  checked_ = false;
+  putBack_ = false;
+  carried_.clear();
 }
 
 bool CMoveVent::WasJoined(CPointXY p1, CPointXY p2, CPointXY p3, double shift,
@@ -173,6 +177,34 @@ bool CMoveVent::WasJoined(CPointXY p1, CPointXY p2, CPointXY p3, double shift,
     return false;
   return ok;
 }
+
+namespace {
+
+// Moves the host's selection (the moved group) by (dx, dy), or the object
+// alone when nothing is selected.
+void ShiftGroup(HostRef object, double dx, double dy) {
+  if (HostGroupCount(0) == 0) {
+    MoveDrawingObject(object, dx, dy);
+    return;
+  }
+  HostNameGroup(0, "++");
+  HostRef group = HostNamedGroup("++");
+  MoveDrawingObject(group, dx, dy);
+  HostReleaseGroup(group);
+}
+
+// The macro objects of the host's selection, or the object alone when
+// nothing is selected.
+std::vector<HostRef> SelectedMacros(HostRef object) {
+  if (HostGroupCount(0) == 0) return {object};
+  HostNameGroup(0, "++");
+  HostRef group = HostNamedGroup("++");
+  std::vector<HostRef> out = MacrosOf(group);
+  HostReleaseGroup(group);
+  return out;
+}
+
+}  // namespace
 
 bool CMoveVent::FollowMove(double angle, int32_t handled, bool moved) {
   HostRef object = HostEditedMacro();
@@ -193,22 +225,23 @@ bool CMoveVent::FollowMove(double angle, int32_t handled, bool moved) {
   double x0 = record.x, y0 = record.y;
   double x = 0, y = 0, placed = 0;
   if (!HostGetMacroPlacement(object, &x, &y, &placed)) return false;
+  if (putBack_) {
+    // The group was put back; one the host moved since stands where its
+    // data says.
+    if (x != x0 || y != y0) MoveDrawingObject(object, x0 - x, y0 - y);
+    return false;
+  }
   NormalizeAngle(&angle);
   double fx = x, fy = y;
   bool pulledBack = false;
   if (HostIntersectLines(x0, y0, angle, x, y, angle + 90.0, &fx, &fy) &&
       HostDistance(x, y, fx, fy) > 0.1) {
     pulledBack = true;
-    double dx = fx - x, dy = fy - y;
-    if (handled == 1 && HostGroupCount(0) != 0) {
-      // The whole group slides back onto the line at the first notification.
-      HostNameGroup(0, "++");
-      HostRef group = HostNamedGroup("++");
-      MoveDrawingObject(group, dx, dy);
-      HostReleaseGroup(group);
-    } else {
-      MoveDrawingObject(object, dx, dy);
-    }
+    // The whole group slides back onto the line at the first notification.
+    if (handled == 1)
+      ShiftGroup(object, fx - x, fy - y);
+    else
+      MoveDrawingObject(object, fx - x, fy - y);
     x = fx;
     y = fy;
   }
@@ -220,15 +253,27 @@ bool CMoveVent::FollowMove(double angle, int32_t handled, bool moved) {
       ShowLibraryMessage(ids::kMovedAcrossJoinText);
     return false;
   }
+  double way = HostLineAngle(x0, y0, x, y);
+  NormalizeAngle(&way);
+  if (!checked_) {
+    // Before anything is refitted: a drag that would turn a joined duct
+    // round is put back whole, its data untouched.
+    checked_ = true;
+    if (!GroupFits(shift, way)) {
+      putBack_ = true;
+      ShiftGroup(object, x0 - x, y0 - y);
+      ShowLibraryMessage(ids::kMovedPastDuctText);
+      return false;
+    }
+  }
   GlobalVent->ReadElementParams(type, object, &record, true, true);
   GlobalVent->WriteElementParams(type, object, record, false);
   if (!moved) return true;
   if (IsStraightDuct(type)) {
-    if (record.end[0].dirCode == 0)
-      FollowMovedDuct(object, record, shift, angle);
+    if (record.end[0].dirCode == 0) FollowMovedDuct(object, record, shift, way);
     return true;
   }
-  FollowMovedElement(type, object, record, shift, angle);
+  FollowMovedElement(type, object, record, shift, way);
   return true;
 }
 
@@ -238,23 +283,21 @@ std::vector<HostRef> CMoveVent::Neighbours(const DrawingBox& box) const {
   return CurrentLayerMacros();
 }
 
-void CMoveVent::FollowMovedDuct(HostRef object, ElementParams R, double s,
-                                double a) {
+std::vector<CMoveVent::Refit> CMoveVent::PlanMovedDuct(HostRef object,
+                                                       const ElementParams& R,
+                                                       double s, double way,
+                                                       int* counted) {
   CPointXY e1 = EndPoint(R.end[0]), e2 = EndPoint(R.end[1]);
-  const double ux = std::cos(a * M_PI / 180), uy = std::sin(a * M_PI / 180);
-  int counted = 0;
-  // The stationary end each end of the duct was joined to, for a shift
-  // forward (0) and backward (1) along the axis: a duct taken out of the
-  // middle of a run is refitted to both its neighbours, so that it neither
-  // leaves a gap nor runs into the next element.  Both ends moved by the
-  // same shift, which tells the neighbours of a short duct apart when both
-  // its ends lie the shift away from one neighbour end.
+  const double ux = std::cos(way * M_PI / 180), uy = std::sin(way * M_PI / 180);
+  // The stationary end each end of the duct was joined to: it lies where
+  // that end was, the shift behind it.  A duct taken out of the middle of a
+  // run is refitted to both its neighbours, so that it neither leaves a gap
+  // nor runs into the next element.
   struct Neighbour {
     ElementParams record;
     int16_t end = 0;
-  } side[2][2];
-  int first = -1, firstWay = 0;  // the first joined end the walk met
-  auto both = [&](int way) { return side[way][0].end && side[way][1].end; };
+  } side[2];
+  int first = -1;  // the first joined end the walk met
   // A joined end lies the shift (and the tolerance) away from an end of the
   // duct.
   DrawingBox reach;
@@ -264,7 +307,7 @@ void CMoveVent::FollowMovedDuct(HostRef object, ElementParams R, double s,
     if (q == object || std::fabs(id_.ReadId(q) - neighbourStamp) > 0.1)
       continue;
     int type = GlobalVent->GetElementType(q);
-    ++counted;
+    ++*counted;
     ElementParams N;
     bool read = false;
     GlobalVent->ReadElementParams(type, q, &N, true, true, &read);
@@ -272,47 +315,35 @@ void CMoveVent::FollowMovedDuct(HostRef object, ElementParams R, double s,
     const int ends = IsTee(type) ? 3 : (type == kCeilingDiffuser ? 1 : 2);
     for (int j = 0; j < 2; ++j) {
       CPointXY at = j == 0 ? e1 : e2, other = j == 0 ? e2 : e1;
-      for (int k = 1; k <= ends; ++k) {
+      for (int k = 1; k <= ends && !side[j].end; ++k) {
         // Only a horizontal end of the neighbour that faces the duct's end
         // is a joined end.
         const EndParams& e = N.end[k - 1];
         if (e.dirCode != 0 ||
             DirectionGap(e.angle, R.end[j].angle + 180.0) >= kJoinAngle ||
-            !WasJoined(at, other, EndPoint(e), s, a))
+            !WasJoined(at, other, EndPoint(e), s, way) ||
+            (at.x - e.x) * ux + (at.y - e.y) * uy <= 0)
           continue;
-        int way = (at.x - e.x) * ux + (at.y - e.y) * uy >= 0 ? 0 : 1;
-        if (side[way][j].end) continue;
-        side[way][j] = {N, static_cast<int16_t>(k)};
-        if (first < 0) {
-          first = j;
-          firstWay = way;
-        }
+        side[j] = {N, static_cast<int16_t>(k)};
+        if (first < 0) first = j;
       }
     }
-    if (both(0) || both(1)) break;
+    if (side[0].end && side[1].end) break;
   }
-  if (counted == 0) return;
-  if (R.end[0].dirCode == 0 && first >= 0) {
-    for (int way = 0; way < 2; ++way)
-      if (both(way)) {
-        RefitDuctBetween(object, R, side[way][0].record, side[way][0].end,
-                         side[way][1].record, side[way][1].end);
-        return;
-      }
-    const Neighbour& n = side[firstWay][first];
-    RefitDuct(object, R, n.record, n.end);
-    return;
-  }
-  GlobalVent->WriteElementParams(R.end[0].B < 0.1 ? 6 : 1, object, R, false);
+  std::vector<Refit> out;
+  for (int j = 0; j < 2; ++j)
+    if (side[j].end && (j == first || side[1 - j].end))
+      out.push_back({object, R, j, side[j].record, side[j].end});
+  return out;
 }
 
-bool CMoveVent::FollowMovedElement(int type, HostRef object, ElementParams R,
-                                   double s, double a) {
-  int sides = IsTee(type) ? 3 : (type == kCeilingDiffuser ? 1 : 2);
-  HostRef duct[3] = {0, 0, 0};
-  ElementParams record[3];
-  int counted = 0;
-  // A joined duct's end lies the shift (and the tolerance) away from a side.
+std::vector<CMoveVent::Refit> CMoveVent::PlanMovedElement(
+    int type, const ElementParams& R, double s, double way, int* counted) {
+  const int sides = IsTee(type) ? 3 : (type == kCeilingDiffuser ? 1 : 2);
+  const double ux = std::cos(way * M_PI / 180), uy = std::sin(way * M_PI / 180);
+  Refit side[3];
+  // A joined duct's end lies where a side was: the shift (and the
+  // tolerance) behind it.
   DrawingBox reach;
   for (int j = 0; j < sides; ++j)
     if (R.end[j].dirCode == 0) reach.Add(R.end[j].x, R.end[j].y);
@@ -320,84 +351,176 @@ bool CMoveVent::FollowMovedElement(int type, HostRef object, ElementParams R,
     if (std::fabs(id_.ReadId(q) - neighbourStamp) > 0.1) continue;
     int qtype = GlobalVent->GetElementType(q);
     if (!IsStraightDuct(qtype)) continue;
-    ++counted;
+    ++*counted;
     ElementParams D;
     bool read = false;
     GlobalVent->databaseSwitching = 0;
     GlobalVent->ReadElementParams(qtype, q, &D, true, true, &read);
     GlobalVent->databaseSwitching = 1;
     if (!read) continue;  // left as it is, not refitted
-    CPointXY d1 = EndPoint(D.end[0]), d2 = EndPoint(D.end[1]);
-    for (int j = 0; j < sides; ++j) {
+    // One end of the duct, facing a side where it was: a later duct joined
+    // to the same side takes it.
+    bool taken = false;
+    for (int j = 0; j < sides && !taken; ++j) {
       if (R.end[j].dirCode != 0) continue;
       CPointXY p = EndPoint(R.end[j]);
-      if (WasJoined(d1, d2, p, s, a) || WasJoined(d2, d1, p, s, a)) {
-        duct[j] = q;
-        record[j] = D;
+      for (int m = 0; m < 2 && !taken; ++m) {
+        CPointXY d = EndPoint(D.end[m]), other = EndPoint(D.end[1 - m]);
+        if (DirectionGap(D.end[m].angle, R.end[j].angle + 180.0) >=
+                kJoinAngle ||
+            !WasJoined(d, other, p, s, way) ||
+            (p.x - d.x) * ux + (p.y - d.y) * uy <= 0)
+          continue;
+        side[j] = {q, D, m, R, static_cast<int16_t>(j + 1)};
+        taken = true;
       }
     }
-    if (duct[0] && duct[1] && duct[2]) break;
+    if (side[0].duct && side[1].duct && side[2].duct) break;
   }
+  std::vector<Refit> out;
+  for (const Refit& r : side)
+    if (r.duct) out.push_back(r);
+  return out;
+}
+
+void CMoveVent::FollowMovedDuct(HostRef object, ElementParams R, double s,
+                                double way) {
+  int counted = 0;
+  std::vector<Refit> refits = PlanMovedDuct(object, R, s, way, &counted);
+  if (counted == 0) return;
+  if (R.end[0].dirCode == 0 && !refits.empty()) {
+    ApplyRefits(refits, s, way);
+    return;
+  }
+  GlobalVent->WriteElementParams(R.end[0].B < 0.1 ? 6 : 1, object, R, false);
+}
+
+bool CMoveVent::FollowMovedElement(int type, HostRef object, ElementParams R,
+                                   double s, double way) {
+  int counted = 0;
+  std::vector<Refit> refits = PlanMovedElement(type, R, s, way, &counted);
   if (counted == 0) return false;
-  bool rewritten = false;
-  for (int j = 0; j < 3; ++j) {
-    if (!duct[j]) continue;
-    if (!rewritten) {
-      // The host has already moved the element's drawing: its data is
-      // rewritten in place, no second object is drawn.
-      GlobalVent->WriteElementParams(type, object, R, false);
-      rewritten = true;
-    }
-    RefitDuct(duct[j], record[j], R, static_cast<int16_t>(j + 1));
-  }
+  // The host has already moved the element's drawing: its data is
+  // rewritten in place, no second object is drawn.
+  if (!refits.empty()) GlobalVent->WriteElementParams(type, object, R, false);
+  ApplyRefits(refits, s, way);
   return true;
 }
 
 namespace {
 
-// Makes the duct record reach end k of `target`: the duct keeps its end
-// away from that end and takes the length that brings its other end there;
-// the insertion point moves with that end when the duct is placed from it.
-void ReachEnd(ElementParams* D, const ElementParams& target, int16_t k) {
+// Makes the duct record reach end k of `target` with its end `ductEnd` (0,
+// 1): the duct keeps its other end and takes the length that brings this
+// one there; the insertion point moves with this end when the duct is
+// placed from it.
+void ReachEnd(ElementParams* D, const ElementParams& target, int16_t k,
+              int ductEnd) {
   const EndParams& to = target.end[k - 1];
-  double nx = to.x, ny = to.y;
-  double t = to.angle;
-  NormalizeAngle(&t);
-  EndParams &e1 = D->end[0], &e2 = D->end[1];
-  auto ahead = [&](const EndParams& e) {
-    return DirectionGap(HostLineAngle(nx, ny, e.x, e.y), t) < 1.0;
-  };
-  double d1 = HostDistance(nx, ny, e1.x, e1.y);
-  double d2 = HostDistance(nx, ny, e2.x, e2.y);
-  bool far1;  // the duct keeps end 1 and reaches N with end 2
-  if (ahead(e1) && ahead(e2))
-    far1 = d2 < d1;
-  else
-    far1 = ahead(e1);
-  EndParams& moving = far1 ? e2 : e1;
-  if (D->bindPoint == (far1 ? 2 : 1)) {
-    D->x = nx;
-    D->y = ny;
+  EndParams& moving = D->end[ductEnd];
+  const EndParams& kept = D->end[1 - ductEnd];
+  if (D->bindPoint == ductEnd + 1) {
+    D->x = to.x;
+    D->y = to.y;
   }
-  D->L = far1 ? d1 : d2;
-  moving.x = nx;
-  moving.y = ny;
+  D->L = HostDistance(to.x, to.y, kept.x, kept.y);
+  moving.x = to.x;
+  moving.y = to.y;
+}
+
+// A refitted duct runs from each end it reaches the way that end faces:
+// it is not turned round (it may have come to nothing).
+constexpr double kTurnedDuct = 0.1;
+bool FacesItsEnds(const ElementParams& D, const ElementParams& target,
+                  int16_t k, int ductEnd) {
+  const EndParams& to = target.end[k - 1];
+  const EndParams& kept = D.end[1 - ductEnd];
+  double t = to.angle * M_PI / 180;
+  return (kept.x - to.x) * std::cos(t) + (kept.y - to.y) * std::sin(t) >
+         -kTurnedDuct;
 }
 
 }  // namespace
 
-void CMoveVent::RefitDuct(HostRef O, ElementParams D, ElementParams T,
-                          int16_t k) {
-  if (k < 1 || k > 3 || !HostObjectExists(O)) return;
-  ReachEnd(&D, T, k);
-  RewriteDuct(O, D);
+void CMoveVent::ApplyRefits(const std::vector<Refit>& refits, double s,
+                            double way) {
+  const double dx = s * std::cos(way * M_PI / 180),
+               dy = s * std::sin(way * M_PI / 180);
+  for (size_t i = 0; i < refits.size();) {
+    const HostRef duct = refits[i].duct;
+    ElementParams D = refits[i].record;
+    auto carried = carried_.find(duct);
+    if (carried == carried_.end()) {
+      for (; i < refits.size() && refits[i].duct == duct; ++i)
+        ReachEnd(&D, refits[i].target, refits[i].end, refits[i].ductEnd);
+      if (HostObjectExists(duct)) RewriteDuct(duct, D);
+      continue;
+    }
+    while (i < refits.size() && refits[i].duct == duct) ++i;
+    // Joined to two moved elements: it goes along with them, once (its
+    // other end then lies where the second one's end was).
+    if (carried->second) continue;
+    carried->second = true;
+    D.x += dx;
+    D.y += dy;
+    for (EndParams& e : D.end) {
+      e.x += dx;
+      e.y += dy;
+    }
+    if (HostObjectExists(duct)) RewriteDuct(duct, D);
+  }
 }
 
-void CMoveVent::RefitDuctBetween(HostRef O, ElementParams D, ElementParams T1,
-                                 int16_t k1, ElementParams T2, int16_t k2) {
-  if (k1 < 1 || k1 > 3 || k2 < 1 || k2 > 3 || !HostObjectExists(O)) return;
-  ReachEnd(&D, T1, k1);
-  ReachEnd(&D, T2, k2);
+bool CMoveVent::GroupFits(double s, double way) {
+  carried_.clear();
+  struct Planned {
+    HostRef owner;
+    Refit refit;
+  };
+  std::vector<Planned> all;
+  for (HostRef o : SelectedMacros(HostEditedMacro())) {
+    int type = GlobalVent->GetElementType(o);
+    if (type < 1 || std::fabs(id_.ReadId(o) - groupStamp) >= 0.1) continue;
+    ElementParams R;
+    bool read = false;
+    GlobalVent->ReadElementParams(type, o, &R, true, true, &read);
+    if (!read) continue;
+    int counted = 0;
+    std::vector<Refit> refits;
+    if (!IsStraightDuct(type))
+      refits = PlanMovedElement(type, R, s, way, &counted);
+    else if (R.end[0].dirCode == 0)
+      refits = PlanMovedDuct(o, R, s, way, &counted);
+    for (Refit& r : refits) all.push_back({o, std::move(r)});
+  }
+  // A duct that two moved elements refit is carried along with them.
+  std::unordered_map<HostRef, HostRef> refittedBy;
+  for (const Planned& p : all) {
+    auto [at, fresh] = refittedBy.emplace(p.refit.duct, p.owner);
+    if (!fresh && at->second != p.owner) carried_.emplace(p.refit.duct, false);
+  }
+  for (size_t i = 0; i < all.size();) {
+    const HostRef duct = all[i].refit.duct;
+    size_t to = i;
+    ElementParams D = all[i].refit.record;
+    for (; to < all.size() && all[to].refit.duct == duct &&
+           all[to].owner == all[i].owner;
+         ++to)
+      ReachEnd(&D, all[to].refit.target, all[to].refit.end,
+               all[to].refit.ductEnd);
+    bool carried = carried_.count(duct) != 0;
+    for (; i < to; ++i)
+      if (!carried && !FacesItsEnds(D, all[i].refit.target, all[i].refit.end,
+                                    all[i].refit.ductEnd))
+        return false;
+  }
+  return true;
+}
+
+void CMoveVent::RefitDuct(HostRef O, ElementParams D, int ductEnd,
+                          ElementParams T, int16_t k) {
+  if (k < 1 || k > 3 || ductEnd < 1 || ductEnd > 2 || !HostObjectExists(O))
+    return;
+  ReachEnd(&D, T, k, ductEnd - 1);
   RewriteDuct(O, D);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "cattr.h"
@@ -54,21 +55,19 @@ class CMoveVent {
   // the direction of the connection the group had, `handled` the number of
   // notifications of the group so far (this one included), `moved` whether
   // the object carries the group stamp.  False when the object is no
-  // element or did not move along the axis.
+  // element, did not move along the axis, or the group was put back.
   bool FollowMove(double angle, int32_t handled, bool moved);
+  // `shift` is how far the object moved, `way` the direction it moved in
+  // (along the connection's axis).
   void FollowMovedDuct(HostRef object, ElementParams record, double shift,
-                       double angle);
+                       double way);
   bool FollowMovedElement(int type, HostRef object, ElementParams record,
-                          double shift, double angle);
-  // Rewrites the duct in place so that it reaches end `end` (1..3) of
-  // `target`, or deletes it when it would be kShortestDuct or shorter.
-  void RefitDuct(HostRef duct, ElementParams ductRecord, ElementParams target,
-                 int16_t end);
-  // A duct that was joined at both ends: it reaches end `end1` of `target1`
-  // and end `end2` of `target2`.
-  void RefitDuctBetween(HostRef duct, ElementParams ductRecord,
-                        ElementParams target1, int16_t end1,
-                        ElementParams target2, int16_t end2);
+                          double shift, double way);
+  // Rewrites the duct in place so that its end `ductEnd` (1, 2) reaches end
+  // `end` (1..3) of `target`, its other end staying, or deletes it when it
+  // would be kShortestDuct or shorter.
+  void RefitDuct(HostRef duct, ElementParams ductRecord, int ductEnd,
+                 ElementParams target, int16_t end);
   // Whether p3 is the end that was joined at p1 (one end of the line p1-p2)
   // before a shift of `shift` along `angle`.
   bool WasJoined(CPointXY p1, CPointXY p2, CPointXY p3, double shift,
@@ -91,6 +90,28 @@ class CMoveVent {
   bool scanWholeDrawing = false;
 
  private:
+  // One end of a straight duct taken to an end of another element: the
+  // duct's end `ductEnd` (0, 1) goes to end `end` (1..3) of `target`.
+  struct Refit {
+    HostRef duct = 0;
+    ElementParams record;
+    int ductEnd = 0;
+    ElementParams target;
+    int16_t end = 0;
+  };
+  // The refits the follow-up of a moved duct or element makes; `counted`
+  // gains the stamped neighbours it looked at.
+  std::vector<Refit> PlanMovedDuct(HostRef object, const ElementParams& R,
+                                   double s, double way, int* counted);
+  std::vector<Refit> PlanMovedElement(int type, const ElementParams& R,
+                                      double s, double way, int* counted);
+  // Rewrites the ducts of the refits (those of one duct follow each other);
+  // a duct carried with the group is shifted by `shift` along `way` whole.
+  void ApplyRefits(const std::vector<Refit>& refits, double shift, double way);
+  // Whether the group, shifted by `shift` along `way`, leaves every duct
+  // joined to it facing the way it did; notes the ducts joined to two
+  // moved elements, which go along with the group.
+  bool GroupFits(double shift, double way);
   // The macro objects of the current layer, in its order, whose extent
   // meets `box`: those that can have an end in it (every one of the layer
   // when the host's frames cannot tell).
@@ -99,6 +120,11 @@ class CMoveVent {
   // is kShortestDuct long or shorter.
   void RewriteDuct(HostRef duct, ElementParams record);
 
+  // The first notification of the group checked the drag; it was put back.
+  bool checked_ = false;
+  bool putBack_ = false;
+  // Ducts carried along with the group, and whether they were.
+  std::unordered_map<HostRef, bool> carried_;
   std::vector<HostRef> handled_;
   CAttr id_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "movevent.h"
 #include "randomelements.h"
 #include "shellfixture.h"
+#include "strids.h"
 
 namespace {
 
@@ -152,6 +154,163 @@ TEST_F(Move, MiddlePieceSlidesAndTheDuctsOnBothSidesAreRefitted) {
   }
 }
 
+// A run of pieces along the run: ducts (type 1) and in-line pieces (11),
+// `span` each from..to; dragged pieces slide along it.  A drag that would
+// take a moved end past the far end of a duct joined to it is put back with
+// a message; one of exactly the duct's length removes the duct (2.1 mm or
+// less left); one within it refits the ducts on both sides, each to the end
+// it was joined to.  The follow-up that looks around the moved pieces and
+// the one that reads the whole drawing leave the same run.
+struct RunPiece {
+  int type;
+  double from, to;
+};
+struct RunDrag {
+  std::vector<int> moved;  // places in the run
+  double shift;
+  // Each piece's span afterwards ({0, 0}: removed); empty: all put back.
+  std::vector<std::pair<double, double>> after;
+};
+
+TEST_F(Move, ADragPastAJoinedDuctIsPutBackAndEachEndTakesItsOwnDuct) {
+  const std::vector<RunPiece> run = {
+      {1, 0, 2000}, {11, 2000, 2200}, {1, 2200, 4000}, {1, 4000, 8000}};
+  // A duct between two dragged pieces goes along with them.
+  const std::vector<RunPiece> twoPieces = {{1, 0, 2000},
+                                           {11, 2000, 2200},
+                                           {1, 2200, 4000},
+                                           {11, 4000, 4200},
+                                           {1, 4200, 8000}};
+  // 500x300 ducts of 1000 and 800 mm around a piece of 200.
+  const std::vector<RunPiece> shortRun = {
+      {1, 0, 1000}, {11, 1000, 1200}, {1, 1200, 2000}, {1, 2000, 3000}};
+  struct Case {
+    const std::vector<RunPiece>* run;
+    RunDrag drag;
+  } cases[] = {
+      {&run, {{1}, 300, {{0, 2300}, {2300, 2500}, {2500, 4000}, {4000, 8000}}}},
+      // The far end of the duct after lies the shift away from the new
+      // start: it is no end the start was joined to.
+      {&run,
+       {{1}, 1000, {{0, 3000}, {3000, 3200}, {3200, 4000}, {4000, 8000}}}},
+      {&run, {{1}, -1100, {{0, 900}, {900, 1100}, {1100, 4000}, {4000, 8000}}}},
+      {&run, {{1}, 1799, {{0, 3799}, {3799, 3999}, {0, 0}, {4000, 8000}}}},
+      {&run, {{1}, 1800, {{0, 3800}, {3800, 4000}, {0, 0}, {4000, 8000}}}},
+      {&run, {{1}, 1801, {}}},
+      {&run, {{1}, 2000, {}}},
+      {&run, {{1}, -1999, {{0, 0}, {1, 201}, {201, 4000}, {4000, 8000}}}},
+      {&run, {{1}, -2000, {{0, 0}, {0, 200}, {200, 4000}, {4000, 8000}}}},
+      {&run, {{1}, -2001, {}}},
+      {&run, {{1}, -2500, {}}},
+      // The piece with the duct after it: that duct is refitted back to the
+      // duct it was joined to.
+      {&run,
+       {{1, 2}, 1000, {{0, 3000}, {3000, 3200}, {3200, 4000}, {4000, 8000}}}},
+      {&run, {{1, 2}, 1800, {{0, 3800}, {3800, 4000}, {0, 0}, {4000, 8000}}}},
+      {&run, {{1, 2}, 1801, {}}},
+      {&run, {{1, 2}, -2000, {{0, 0}, {0, 200}, {200, 4000}, {4000, 8000}}}},
+      {&run, {{1, 2}, -2001, {}}},
+      // A duct joined at one end is refitted back to its neighbour; dragged
+      // farther than itself into it, it is put back.  One joined at both
+      // ends goes back between them.
+      {&run,
+       {{3}, 1000, {{0, 2000}, {2000, 2200}, {2200, 4000}, {4000, 9000}}}},
+      {&run,
+       {{3}, -1000, {{0, 2000}, {2000, 2200}, {2200, 4000}, {4000, 7000}}}},
+      {&run, {{3}, -4000, {{0, 2000}, {2000, 2200}, {2200, 4000}, {0, 0}}}},
+      {&run, {{3}, -4001, {}}},
+      {&run,
+       {{2}, -2500, {{0, 2000}, {2000, 2200}, {2200, 4000}, {4000, 8000}}}},
+      {&twoPieces,
+       {{1, 3},
+        1800,
+        {{0, 3800}, {3800, 4000}, {4000, 5800}, {5800, 6000}, {6000, 8000}}}},
+      {&twoPieces,
+       {{1, 3},
+        3000,
+        {{0, 5000}, {5000, 5200}, {5200, 7000}, {7000, 7200}, {7200, 8000}}}},
+      {&twoPieces,
+       {{1, 3},
+        3800,
+        {{0, 5800}, {5800, 6000}, {6000, 7800}, {7800, 8000}, {0, 0}}}},
+      {&twoPieces, {{1, 3}, 3801, {}}},
+      {&shortRun,
+       {{1}, 499, {{0, 1499}, {1499, 1699}, {1699, 2000}, {2000, 3000}}}},
+      {&shortRun,
+       {{1}, 500, {{0, 1500}, {1500, 1700}, {1700, 2000}, {2000, 3000}}}},
+      {&shortRun,
+       {{1}, 501, {{0, 1501}, {1501, 1701}, {1701, 2000}, {2000, 3000}}}},
+      {&shortRun,
+       {{1}, -600, {{0, 400}, {400, 600}, {600, 2000}, {2000, 3000}}}},
+  };
+  for (double a : {0.0, 180.0})
+    for (bool whole : {false, true})
+      for (const Case& c : cases) {
+        const RunDrag& d = c.drag;
+        std::string moved;
+        for (int i : d.moved) moved += " " + std::to_string(i);
+        SCOPED_TRACE("angle " + std::to_string(a) + (whole ? ", whole" : "") +
+                     ", moved" + moved + " by " + std::to_string(d.shift));
+        doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+        angle = a;
+        std::vector<HostRef> pieces;
+        for (const RunPiece& p : *c.run)
+          pieces.push_back(Place(p.type, p.from, p.to - p.from));
+        std::vector<HostRef> objects;
+        for (int i : d.moved) objects.push_back(pieces[i]);
+        hostdrv::ClearJournal();
+        MoveVent->scanWholeDrawing = whole;
+        Drag(objects, d.shift, 0);
+        MoveVent->scanWholeDrawing = false;
+        EXPECT_EQ(CountJournal("error", ids::kMovedPastDuctText),
+                  d.after.empty() ? 1 : 0);
+        int left = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+          SCOPED_TRACE("piece " + std::to_string(i));
+          auto [from, to] = d.after.empty()
+                                ? std::pair{c.run->at(i).from, c.run->at(i).to}
+                                : d.after[i];
+          if (from == to) {
+            EXPECT_FALSE(HostObjectExists(pieces[i])) << "removed";
+            continue;
+          }
+          ++left;
+          ExpectSpan(pieces[i], from, to);
+        }
+        EXPECT_EQ(Macros(), left);
+        EXPECT_EQ(MoveVent->groupCount, 0) << "idle after the group";
+        hostdrv::CloseDocument(doc);
+      }
+}
+
+// Each moved element is looked around through a frame of its own.  Two
+// free ends lie near a moved end, the older one (first in the drawing's
+// order) on a duct across the run: the connection found is the one reading
+// the whole drawing finds, though the other duct was met first, by the
+// frame of another moved element.
+TEST_F(Move, FramesOfAGroupFindTheConnectionTheWholeDrawingFinds) {
+  for (bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "whole drawing" : "around the moved elements");
+    doc = hostdrv::NewDocument(HOST_DOC_MODEL);
+    // Along y = 0, from x = 5000 on (the search near a point is narrower
+    // near the origin).
+    HostRef across = PlaceElement(kRectDuct, 5000, 4, 90, 1000);
+    HostRef along = PlaceElement(kRectDuct, 5005, 0, 0, 20000);
+    HostRef far = PlaceElement(kRectDuct, 25200, 0, 0, 1000);
+    HostRef near = PlaceElement(kRectDuct, 4000, 0, 0, 1000);
+    ASSERT_TRUE(across && along && far && near);
+    hostdrv::ClearJournal();
+    MoveVent->scanWholeDrawing = whole;
+    Drag({far, near}, 100, 0);
+    MoveVent->scanWholeDrawing = false;
+    // The duct across gives the line: a drag along the run is pulled back.
+    EXPECT_EQ(CountJournal("error", ids::kMovedAcrossJoinText), 1);
+    ExpectSpan(near, 4000, 5000);
+    ExpectSpan(far, 25200, 26200);
+    hostdrv::CloseDocument(doc);
+  }
+}
+
 TEST_F(Move, ADragAcrossTheLineIsPulledBack) {
   HostRef a = Place(1, 0, 1000);
   HostRef m = Place(11, 1000, 300);
@@ -279,22 +438,28 @@ TEST_F(Move, RefitAcrossZeroDegreesGivesTheExactLength) {
         T.end[1].x = n;
         T.end[1].y = 0;
         T.end[1].angle = t;
-        MoveVent->RefitDuct(d, D, T, 2);
+        MoveVent->RefitDuct(d, D, 1, T, 2);
         ExpectSpan(d, n, 2300);
         hostdrv::CloseDocument(doc);
       }
 }
 
 // Drawings of every family at random, elements moved one or a few at a
-// time along a connection: the follow-up that reads only around the moved
+// time along a connection, and in larger drawings groups of 65 and more
+// spread over them: the follow-up that reads only around the moved
 // elements leaves the drawing as the one that reads every element does
 // (the same data blocks, places and objects; the moved elements and the
 // neighbours it stamps as stamped by reading everything), after the
 // drawing was saved and opened again, after the host deleted elements
-// the library never heard of, and after an earlier move.
+// the library never heard of, and after an earlier move.  A drag put back
+// leaves every element as it was.
 class MoveAgainstWholeDrawing : public ShellTest {
  protected:
-  double Spot() { return RandomSpot(random); }
+  // A point of the grid, `wide` on a grid three times as wide.
+  double Spot(bool wide) {
+    return wide ? 3 * RandomSpot(random) + 500 * (random() % 3)
+                : RandomSpot(random);
+  }
   static std::vector<HostRef> Macros() { return DrawingMacros(); }
   // Every macro object: its data block, place and stamp ("moved",
   // "neighbour" or the identifier it kept).
@@ -337,33 +502,48 @@ class MoveAgainstWholeDrawing : public ShellTest {
   }
   // A drag of the objects at `picked` (places among Macros()) by a
   // multiple of 100 along the direction of the first one's first end, and
-  // now and then across it.
+  // now and then across it: one to three objects one after another, or
+  // a group of 65 up to `most` taken anywhere.
   struct Drag {
     std::vector<size_t> picked;
     double along, across;
   };
-  Drag AnyDrag(const std::vector<HostRef>& macros) {
+  Drag AnyDrag(const std::vector<HostRef>& macros, size_t most = 3) {
     Drag d;
-    size_t n = 1 + random() % 3;
-    size_t first = random() % macros.size();
-    for (size_t k = 0; k < n && first + k < macros.size(); ++k)
-      d.picked.push_back(first + k);
+    if (most <= 3) {
+      size_t n = 1 + random() % 3;
+      size_t first = random() % macros.size();
+      for (size_t k = 0; k < n && first + k < macros.size(); ++k)
+        d.picked.push_back(first + k);
+    } else {
+      d.picked.resize(macros.size());
+      std::iota(d.picked.begin(), d.picked.end(), size_t{0});
+      std::shuffle(d.picked.begin(), d.picked.end(), random);
+      d.picked.resize(std::min(macros.size(), 65 + random() % (most - 64)));
+    }
+    // A large group goes a short way: a longer one is put back as soon as
+    // one of its elements would pass the far end of a duct joined to it.
     const double steps[] = {-998, -600, -300, -100, 100, 300, 600, 998};
-    d.along = steps[random() % 8];
+    d.along = most <= 3 ? steps[random() % 8] : steps[2 + random() % 4];
     d.across = random() % 4 == 0 ? 150 : 0;
     return d;
   }
+  // What the drawing looks like after a drag, whether the drag met a
+  // connection and whether it was put back.
+  struct After {
+    std::vector<Seen> seen;
+    bool connected = false, putBack = false;
+  };
   // Runs the drags on the drawing saved at `path`, reading the whole
-  // drawing or not; what the drawing looks like after each.
-  std::vector<std::vector<Seen>> Run(const std::string& path,
-                                     const std::vector<Drag>& drags, bool whole,
-                                     int* connected) {
+  // drawing or not; the drawing before them, and after each.
+  std::vector<After> Run(const std::string& path,
+                         const std::vector<Drag>& drags, bool whole) {
     std::string err;
     HostRef doc = hostdrv::OpenDocument(path, &err);
     EXPECT_NE(doc, 0) << err;
     MoveVent->scanWholeDrawing = whole;
     std::vector<std::pair<double, double>> stamps;  // of each drag
-    std::vector<std::vector<Seen>> out{Look(stamps)};
+    std::vector<After> out{{Look(stamps)}};
     for (const Drag& d : drags) {
       std::vector<HostRef> macros = Macros(), objects;
       for (size_t i : d.picked)
@@ -372,17 +552,31 @@ class MoveAgainstWholeDrawing : public ShellTest {
       GlobalVent->ReadElementParams(GlobalVent->GetElementType(objects[0]),
                                     objects[0], &r, true, true);
       double a = r.end[0].angle * M_PI / 180;
+      int putBack = CountJournal("error", ids::kMovedPastDuctText);
       EXPECT_TRUE(hostdrv::MoveObjects(
           objects, d.along * std::cos(a) - d.across * std::sin(a),
           d.along * std::sin(a) + d.across * std::cos(a), &err))
           << err;
-      if (MoveVent->HandledCount() > 0) ++*connected;
       stamps.emplace_back(MoveVent->groupStamp, MoveVent->neighbourStamp);
-      out.push_back(Look(stamps));
+      out.push_back({Look(stamps), MoveVent->HandledCount() > 0,
+                     CountJournal("error", ids::kMovedPastDuctText) > putBack});
     }
     MoveVent->scanWholeDrawing = false;
     hostdrv::CloseDocument(doc);
     return out;
+  }
+
+  // A straight duct of length `L` on each horizontal end of the element,
+  // running away from it.
+  static void JoinDucts(HostRef element, double L) {
+    ElementParams r;
+    bool read = false;
+    GlobalVent->ReadElementParams(GlobalVent->GetElementType(element), element,
+                                  &r, true, true, &read);
+    for (int j = 0; read && j < r.endCount && j < 3; ++j)
+      if (r.end[j].dirCode == 0)
+        PlaceElement(r.end[j].B < 0.1 ? kRoundDuct : kRectDuct, r.end[j].x,
+                     r.end[j].y, r.end[j].angle, L);
   }
 
   std::mt19937 random{45};
@@ -394,26 +588,37 @@ TEST_F(MoveAgainstWholeDrawing, TheSameDrawingAfterEachMove) {
   auto anyAngle = [&] { return 90.0 * (random() % 4); };
   auto anyLength = [&] { return 500.0 * (1 + random() % 2); };
   std::string path = (root / "moves.cdw").string(), err;
-  int connected = 0, refitted = 0, rounds = 24;
-  for (int round = 0; round < rounds; ++round) {
+  // Small drawings with drags of one to three elements, then larger ones
+  // (some 350 elements on the working layer) with groups of 65 to 200.
+  const int rounds = 24, largeRounds = 4;
+  int connected = 0, refitted = 0, largeConnected = 0, largeRefitted = 0;
+  for (int round = 0; round < rounds + largeRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    const bool large = round >= rounds;
+    const int copies = large ? 2 : 1;
     HostRef doc = hostdrv::NewDocument(HOST_DOC_MODEL);
     ASSERT_TRUE(TurnAndScaleView());
-    for (int t : types)
-      for (int k = 0; k < 2; ++k)
-        PlaceElement(t, Spot(), Spot(), anyAngle(), anyLength());
-    for (int i = 0; i < 40; ++i)
-      PlaceElement(i % 2 ? kRectDuct : kRoundDuct, Spot(), Spot(), anyAngle(),
-                   anyLength());
+    for (int c = 0; c < copies; ++c) {
+      for (int t : types)
+        for (int k = 0; k < 2; ++k) {
+          HostRef e = PlaceElement(t, Spot(large), Spot(large), anyAngle(),
+                                   anyLength());
+          // The first of each type with a duct joined to each of its ends.
+          if (k == 0 && e) JoinDucts(e, anyLength());
+        }
+      for (int i = 0; i < 40; ++i)
+        PlaceElement(i % 2 ? kRectDuct : kRoundDuct, Spot(large), Spot(large),
+                     anyAngle(), anyLength());
+    }
     // Another system's layer shown over the same places: its elements are
     // no neighbours of the working layer's.
     HostSetCurrentLayer(1);
     ParamView system;
     system.number = 7;
     ASSERT_EQ(WriteLayerAttr(1, 1, system, 0), 1);
-    for (int i = 0; i < 30; ++i)
-      PlaceElement(i % 3 ? kRectDuct : types[random() % types.size()], Spot(),
-                   Spot(), anyAngle(), anyLength());
+    for (int i = 0; i < 30 * copies; ++i)
+      PlaceElement(i % 3 ? kRectDuct : types[random() % types.size()],
+                   Spot(large), Spot(large), anyAngle(), anyLength());
     HostSetCurrentLayer(0);
     // What the local follow-up rests on: every end of an element lies
     // within kEndReach of what the element draws.
@@ -450,44 +655,61 @@ TEST_F(MoveAgainstWholeDrawing, TheSameDrawingAfterEachMove) {
     {
       HostRef again = hostdrv::OpenDocument(path, &err);
       std::vector<HostRef> macros = Macros();
-      for (int k = 0; k < 6; ++k) drags.push_back(AnyDrag(macros));
+      for (int k = 0; k < 6; ++k)
+        drags.push_back(AnyDrag(macros, large && k % 2 == 0 ? 200 : 3));
       hostdrv::CloseDocument(again);
     }
-    int wholeConnected = 0, localConnected = 0;
-    auto whole = Run(path, drags, true, &wholeConnected);
-    auto local = Run(path, drags, false, &localConnected);
-    EXPECT_EQ(wholeConnected, localConnected);
-    connected += localConnected;
+    auto whole = Run(path, drags, true);
+    auto local = Run(path, drags, false);
     ASSERT_EQ(whole.size(), local.size());
     for (size_t k = 0; k < whole.size(); ++k) {
       SCOPED_TRACE("drag " + std::to_string(k));
-      ASSERT_EQ(whole[k].size(), local[k].size()) << "objects removed";
-      for (size_t i = 0; i < whole[k].size(); ++i) {
-        const Seen &w = whole[k][i], &l = local[k][i];
-        EXPECT_EQ(w.data, l.data) << "object " << i;
-        EXPECT_EQ(w.x, l.x) << "object " << i;
-        EXPECT_EQ(w.y, l.y) << "object " << i;
-        EXPECT_EQ(w.angle, l.angle) << "object " << i;
+      const std::vector<Seen>&w = whole[k].seen, &l = local[k].seen;
+      EXPECT_EQ(whole[k].connected, local[k].connected);
+      EXPECT_EQ(whole[k].putBack, local[k].putBack);
+      ASSERT_EQ(w.size(), l.size()) << "objects removed";
+      for (size_t i = 0; i < w.size(); ++i) {
+        EXPECT_EQ(w[i].data, l[i].data) << "object " << i;
+        EXPECT_EQ(w[i].x, l[i].x) << "object " << i;
+        EXPECT_EQ(w[i].y, l[i].y) << "object " << i;
+        EXPECT_EQ(w[i].angle, l[i].angle) << "object " << i;
         // Reading everything stamps every element with a free end; the
         // local follow-up only those it may refit, the others keep what
         // they had before that drag.
-        if (!FarOffNeighbour(w.stamp, l.stamp)) {
-          EXPECT_EQ(w.stamp, l.stamp) << "object " << i;
+        if (!FarOffNeighbour(w[i].stamp, l[i].stamp)) {
+          EXPECT_EQ(w[i].stamp, l[i].stamp) << "object " << i;
         }
+      }
+      if (k == 0) continue;
+      const std::vector<Seen>& before = whole[k - 1].seen;
+      connected += whole[k].connected;
+      const bool largeGroup = drags[k - 1].picked.size() > 64;
+      largeConnected += whole[k].connected && largeGroup;
+      if (whole[k].putBack) {
+        ASSERT_EQ(w.size(), before.size()) << "put back, nothing removed";
+        for (size_t i = 0; i < w.size(); ++i) {
+          EXPECT_EQ(w[i].data, before[i].data) << "put back: object " << i;
+          EXPECT_NEAR(w[i].x, before[i].x, 1e-6) << "put back: object " << i;
+          EXPECT_NEAR(w[i].y, before[i].y, 1e-6) << "put back: object " << i;
+        }
+        continue;
       }
       // Others than the moved elements changed: ducts refitted.
       size_t changed = 0;
-      if (k > 0 && whole[k].size() == whole[k - 1].size())
-        for (size_t i = 0; i < whole[k].size(); ++i)
-          changed += whole[k][i].data != whole[k - 1][i].data;
-      if (k > 0 && (whole[k].size() != whole[k - 1].size() ||
-                    changed > drags[k - 1].picked.size()))
+      if (w.size() == before.size())
+        for (size_t i = 0; i < w.size(); ++i)
+          changed += w[i].data != before[i].data;
+      if (w.size() != before.size() || changed > drags[k - 1].picked.size()) {
         ++refitted;
+        largeRefitted += largeGroup;
+      }
     }
   }
-  // The drags met connections and refitted ducts.
+  // The drags met connections and refitted ducts, large groups too.
   EXPECT_GE(connected, rounds);
   EXPECT_GE(refitted, rounds / 2) << connected;
+  EXPECT_GE(largeConnected, largeRounds);
+  EXPECT_GE(largeRefitted, largeRounds / 2) << largeConnected;
 }
 
 }  // namespace
