@@ -12,6 +12,7 @@
 
 #include "brisora.h"
 #include "buildfixture.h"
+#include "constduct.h"
 #include "elemtypes.h"
 
 namespace {
@@ -142,6 +143,31 @@ std::vector<Family> Families() {
   };
 }
 
+// Tees cut into a duct stand with their insertion point at the run's first
+// end, not at the pick: only their refusals are tested here.
+std::vector<Family> Tees() {
+  return {
+      {"tee",
+       "Воздуховод прямоугольного сечения/Тройник",
+       {"select pComboBoxS1 400", "select pComboBoxH1 300",
+        "select pComboBoxS2 200", "check pCheckBoxCut 1", "click pButtonOk"},
+       false,
+       400,
+       300,
+       kRectTee,
+       0},
+      {"round tee",
+       "Воздуховод круглого сечения/Тройник",
+       {"select pComboBoxS1 250", "select pComboBoxS2 200",
+        "check pCheckBoxCut 1", "click pButtonOk"},
+       true,
+       250,
+       0,
+       kRoundTee,
+       0},
+  };
+}
+
 class DuctPicks : public HostCommandTest,
                   public ::testing::WithParamInterface<size_t> {
  protected:
@@ -184,10 +210,14 @@ class DuctPicks : public HostCommandTest,
   }
   // One element session of the family (command 104): its dialog, the
   // picks `pick` pushes, then the end of the session.
-  void RunSession(const Family& f, const std::function<void()>& pick) {
+  // `again`: the dialogs the element shows again during the picks.
+  void RunSession(const Family& f, const std::function<void()>& pick,
+                  const std::vector<std::vector<std::string>>& again = {}) {
     std::vector<FormScript::Step> steps = {
         Lines({"select pListLayer 0", "click pButtonOk"}), Menu(f.menu),
-        Lines(f.dialog), Lines({"key pTreeViewMenu Esc"})};
+        Lines(f.dialog)};
+    for (const auto& answers : again) steps.push_back(Lines(answers));
+    steps.push_back(Lines({"key pTreeViewMenu Esc"}));
     pick();
     Push(K::Cancel);
     FormScript script(steps);
@@ -281,6 +311,11 @@ struct Misfit {
   std::vector<std::string> told;         // parts of its text
   const char* answer = nullptr;          // to a question
   std::vector<std::string> dialog = {};  // when not the family's
+  // The dialog shown again at each pick, its section taken from the duct.
+  std::vector<std::string> again = {};
+  // A duct of the element's own kind lies away from the picks (its dialog
+  // offers insertion into a duct only when the drawing has one).
+  bool ownKindAside = false;
 };
 
 const char* const kCannotBreak = "Элемент не разорвать!";
@@ -374,14 +409,51 @@ std::vector<Misfit> Misfits() {
     all.push_back(Short(q.family, q.width, q.height));
     all.push_back(Asked(q.family, q.smallWidth, q.smallHeight));
   }
+  // Tees: a duct shorter than the run (the rectangular tee, whose run is
+  // not its record's length, is refused by the insertion: its far end lies
+  // off the duct), one of the other section kind, and one whose section,
+  // taken by the tee, has no row in the tee's table (the dialog is shown
+  // again first).
+  for (const char* tee : {"tee", "round tee"}) {
+    const bool round = std::string(tee) == "round tee";
+    Misfit shortDuct = round ? Short(tee, 250, 0) : Short(tee, 400, 300);
+    if (!round)
+      shortDuct.told = {"Не удалось разорвать прямой прямоугольный воздуховод"};
+    all.push_back(shortDuct);
+    Misfit other = round ? Short(tee, 400, 300) : Short(tee, 250, 0);
+    other.why = "a duct of the other kind";
+    other.length = 4000;
+    other.ownKindAside = true;
+    all.push_back(other);
+    Misfit noRow =
+        round ? NoRow(tee, 140, 0, " D140") : NoRow(tee, 150, 100, " 150x100");
+    noRow.again = {"click pButtonOk"};
+    all.push_back(noRow);
+  }
   return all;
 }
 
-class DuctMisfits : public DuctPicks {};
+class DuctMisfits : public DuctPicks {
+ protected:
+  // A 1000 mm duct of the family's own section, well away from the picks.
+  static void PutDuctAside(const Family& f) {
+    CConstRect rect;
+    CConstCir round;
+    CConstRect& duct = f.roundDuct ? round : rect;
+    ElementParams p;
+    p.end[0].A = f.width;
+    p.end[0].B = f.roundDuct ? 0 : f.height;
+    p.L = 1000;
+    p.bindPoint = 1;
+    duct.SetParams(p);
+    duct.CreateObject(0, 0, 5000, 0);
+  }
+};
 
 TEST_P(DuctMisfits, APickOnADuctTheElementDoesNotFitSaysWhy) {
   const Misfit m = Misfits()[GetParam()];
-  const std::vector<Family> all = Families();
+  std::vector<Family> all = Families();
+  for (const Family& tee : Tees()) all.push_back(tee);
   const auto found = std::find_if(all.begin(), all.end(), [&](const Family& f) {
     return std::string(f.name) == m.family;
   });
@@ -390,18 +462,26 @@ TEST_P(DuctMisfits, APickOnADuctTheElementDoesNotFitSaysWhy) {
   SCOPED_TRACE(std::string(f.name) + " on " + m.why);
   f.width = m.width;
   f.height = m.height;
+  f.roundDuct = m.height < 0.1;
   if (!m.dialog.empty()) f.dialog = m.dialog;
   MakeDuct(f, m.length);
+  if (m.ownKindAside) PutDuctAside(*found);
   const int ductType = f.roundDuct ? kRoundDuct : kRectDuct;
   const std::vector<Placed> before = OfType(ductType);
+  const size_t elements = Elements().size();
   ASSERT_EQ(before.size(), 1u);
   // On the axis in the duct's middle, then on its side.
-  RunSession(f, [&] {
-    for (double y : {0.0, m.width / 2}) {
-      Pick(m.length / 2, y);
-      if (m.answer) Answer(m.answer);
-    }
-  });
+  std::vector<std::vector<std::string>> again;
+  if (!m.again.empty()) again = {m.again, m.again};
+  RunSession(
+      f,
+      [&] {
+        for (double y : {0.0, m.width / 2}) {
+          Pick(m.length / 2, y);
+          if (m.answer) Answer(m.answer);
+        }
+      },
+      again);
   // Both picks told why (none taking nothing in silence) ...
   int told = 0;
   for (const auto& e : hostdrv::Journal()) {
@@ -421,7 +501,7 @@ TEST_P(DuctMisfits, APickOnADuctTheElementDoesNotFitSaysWhy) {
     EXPECT_NEAR(after[0].p.end[i].x, before[0].p.end[i].x, 1e-6);
     EXPECT_NEAR(after[0].p.end[i].y, before[0].p.end[i].y, 1e-6);
   }
-  EXPECT_EQ(Elements().size(), 1u);
+  EXPECT_EQ(Elements().size(), elements);
 }
 
 INSTANTIATE_TEST_SUITE_P(Misfits, DuctMisfits,
