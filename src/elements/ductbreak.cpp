@@ -18,6 +18,12 @@
 
 namespace {
 
+// The element would take the duct's section (A x B), which its table lacks.
+void ReportNoRowForSection(const std::string& name, double A, double B) {
+  HostErrorMessage(
+      (NamedText(name, ids::kNoRowForSectionText) + SectionText(A, B)).c_str());
+}
+
 constexpr double kShortest = 2.1;
 
 void RefuseWith(HostRef duct, int message) {
@@ -106,11 +112,7 @@ bool CElement::InsertBreakingDuct(int e, int k, double L, double w, double u) {
     if (!FindCatalogueRecord(1)) {
       e1.A = snapshot_.end[0].A;
       e1.B = snapshot_.end[0].B;
-      // The element would take the duct's section, which its table lacks.
-      if (adoptDuctSection_)
-        HostErrorMessage((NamedText(name_, ids::kNoRowForSectionText) +
-                          SectionText(ductA_, ductB_))
-                             .c_str());
+      if (adoptDuctSection_) ReportNoRowForSection(name_, ductA_, ductB_);
       return false;
     }
   }
@@ -239,11 +241,7 @@ bool CElement::SplitHostDuct(int k, double L) {
     if (!FindCatalogueRecord(1)) {
       e1.A = snapshot_.end[0].A;
       e1.B = snapshot_.end[0].B;
-      // The element would take the duct's section, which its table lacks.
-      if (adoptDuctSection_)
-        HostErrorMessage((NamedText(name_, ids::kNoRowForSectionText) +
-                          SectionText(ductA_, ductB_))
-                             .c_str());
+      if (adoptDuctSection_) ReportNoRowForSection(name_, ductA_, ductB_);
       return false;
     }
   }

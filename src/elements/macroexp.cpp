@@ -36,13 +36,8 @@ bool FindInList(const std::vector<ParamTest>& list, const EndGrid& grid,
 // The macro objects of a group, in its order, but the moved ones.
 std::vector<HostRef> StationaryMacros(
     HostRef group, const std::unordered_set<HostRef>& moved) {
-  std::vector<HostRef> out;
-  if (HostRef it = HostCreateIterator(HIK_MACROS, group)) {
-    for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
-         o = HostIteratorNext(it, 'N'))
-      if (!moved.count(o)) out.push_back(o);
-    HostDeleteIterator(it);
-  }
+  std::vector<HostRef> out = MacrosOf(group);
+  std::erase_if(out, [&](HostRef o) { return moved.count(o) != 0; });
   return out;
 }
 
@@ -344,15 +339,19 @@ HostRef NameCurrentSelection(const char* name) {
   return HostNamedGroup(name);
 }
 
+std::vector<HostRef> MacrosOf(HostRef container) {
+  std::vector<HostRef> out;
+  if (HostRef it = HostCreateIterator(HIK_MACROS, container)) {
+    for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
+         o = HostIteratorNext(it, 'N'))
+      out.push_back(o);
+    HostDeleteIterator(it);
+  }
+  return out;
+}
+
 void RemoveGroupMacros(HostRef target, HostRef source) {
-  HostRef it = HostCreateIterator(HIK_MACROS, source);
-  if (!it) return;
-  std::vector<HostRef> macros;
-  for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
-       o = HostIteratorNext(it, 'N'))
-    macros.push_back(o);
-  HostDeleteIterator(it);
-  for (HostRef o : macros) HostRemoveFromGroup(target, o);
+  for (HostRef o : MacrosOf(source)) HostRemoveFromGroup(target, o);
 }
 
 // ---------------------------------------------------------------------------

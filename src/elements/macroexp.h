@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gdraft5.h"
 #include "libexport.h"
@@ -40,6 +41,8 @@ void RegenerateMacroObject(HostRef object);
 void RegenerateEditedObject();
 // The current selection saved under `name`, 0 when nothing is selected.
 HostRef NameCurrentSelection(const char* name);
+// The macro objects of a layer or a group, in its order.
+std::vector<HostRef> MacrosOf(HostRef container);
 // Takes the macro objects of `source` out of `target`.
 void RemoveGroupMacros(HostRef target, HostRef source);
 

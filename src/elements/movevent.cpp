@@ -13,6 +13,7 @@
 #include "globalvent.h"
 #include "layerattr.h"
 #include "lifetime.h"
+#include "macroexp.h"
 #include "servisv.h"
 #include "strids.h"
 #include "textbuf.h"
@@ -23,18 +24,6 @@ constexpr double kJoinTolerance = 10.0;
 constexpr double kJoinAngle = 10.0 / 3.0;
 
 CPointXY EndPoint(const EndParams& e) { return CPointXY{e.x, e.y}; }
-
-// The macro objects of a layer or a group, in its order.
-std::vector<HostRef> MacrosOf(HostRef container) {
-  std::vector<HostRef> out;
-  if (HostRef it = HostCreateIterator(HIK_MACROS, container)) {
-    for (HostRef o = HostIteratorNext(it, 'F'); HostObjectExists(o);
-         o = HostIteratorNext(it, 'N'))
-      out.push_back(o);
-    HostDeleteIterator(it);
-  }
-  return out;
-}
 
 // The macro objects of the current layer, in the layer's order.
 std::vector<HostRef> CurrentLayerMacros() {
@@ -159,6 +148,7 @@ void CMoveVent::Reset() {
   checked_ = false;
   putBack_ = false;
   carried_.clear();
+  plans_.clear();
 }
 
 bool CMoveVent::WasJoined(CPointXY p1, CPointXY p2, CPointXY p3, double shift,
@@ -383,27 +373,43 @@ std::vector<CMoveVent::Refit> CMoveVent::PlanMovedElement(
   return out;
 }
 
+CMoveVent::Plan CMoveVent::TakePlan(int type, HostRef object,
+                                    const ElementParams& R, double s,
+                                    double way) {
+  auto made = plans_.find(object);
+  if (made != plans_.end()) {
+    Plan plan = std::move(made->second);
+    plans_.erase(made);
+    return plan;
+  }
+  Plan plan;
+  plan.refits = IsStraightDuct(type)
+                    ? PlanMovedDuct(object, R, s, way, &plan.counted)
+                    : PlanMovedElement(type, R, s, way, &plan.counted);
+  return plan;
+}
+
 void CMoveVent::FollowMovedDuct(HostRef object, ElementParams R, double s,
                                 double way) {
-  int counted = 0;
-  std::vector<Refit> refits = PlanMovedDuct(object, R, s, way, &counted);
-  if (counted == 0) return;
-  if (R.end[0].dirCode == 0 && !refits.empty()) {
-    ApplyRefits(refits, s, way);
+  const int type = R.end[0].B < 0.1 ? kRoundDuct : kRectDuct;
+  Plan plan = TakePlan(type, object, R, s, way);
+  if (plan.counted == 0) return;
+  if (R.end[0].dirCode == 0 && !plan.refits.empty()) {
+    ApplyRefits(plan.refits, s, way);
     return;
   }
-  GlobalVent->WriteElementParams(R.end[0].B < 0.1 ? 6 : 1, object, R, false);
+  GlobalVent->WriteElementParams(type, object, R, false);
 }
 
 bool CMoveVent::FollowMovedElement(int type, HostRef object, ElementParams R,
                                    double s, double way) {
-  int counted = 0;
-  std::vector<Refit> refits = PlanMovedElement(type, R, s, way, &counted);
-  if (counted == 0) return false;
+  Plan plan = TakePlan(type, object, R, s, way);
+  if (plan.counted == 0) return false;
   // The host has already moved the element's drawing: its data is
   // rewritten in place, no second object is drawn.
-  if (!refits.empty()) GlobalVent->WriteElementParams(type, object, R, false);
-  ApplyRefits(refits, s, way);
+  if (!plan.refits.empty())
+    GlobalVent->WriteElementParams(type, object, R, false);
+  ApplyRefits(plan.refits, s, way);
   return true;
 }
 
@@ -472,6 +478,7 @@ void CMoveVent::ApplyRefits(const std::vector<Refit>& refits, double s,
 
 bool CMoveVent::GroupFits(double s, double way) {
   carried_.clear();
+  plans_.clear();
   struct Planned {
     HostRef owner;
     Refit refit;
@@ -483,14 +490,10 @@ bool CMoveVent::GroupFits(double s, double way) {
     ElementParams R;
     bool read = false;
     GlobalVent->ReadElementParams(type, o, &R, true, true, &read);
-    if (!read) continue;
-    int counted = 0;
-    std::vector<Refit> refits;
-    if (!IsStraightDuct(type))
-      refits = PlanMovedElement(type, R, s, way, &counted);
-    else if (R.end[0].dirCode == 0)
-      refits = PlanMovedDuct(o, R, s, way, &counted);
-    for (Refit& r : refits) all.push_back({o, std::move(r)});
+    if (!read || (IsStraightDuct(type) && R.end[0].dirCode != 0)) continue;
+    // The follow-up of each object applies the plan made here.
+    const Plan& plan = plans_[o] = TakePlan(type, o, R, s, way);
+    for (const Refit& r : plan.refits) all.push_back({o, r});
   }
   // A duct that two moved elements refit is carried along with them.
   std::unordered_map<HostRef, HostRef> refittedBy;

@@ -105,6 +105,15 @@ class CMoveVent {
                                    double s, double way, int* counted);
   std::vector<Refit> PlanMovedElement(int type, const ElementParams& R,
                                       double s, double way, int* counted);
+  // What the follow-up of one moved duct or element does: the refits, and
+  // how many stamped neighbours it looked at.
+  struct Plan {
+    int counted = 0;
+    std::vector<Refit> refits;
+  };
+  // The plan the check of the drag made for `object`, or one made now.
+  Plan TakePlan(int type, HostRef object, const ElementParams& R, double s,
+                double way);
   // Rewrites the ducts of the refits (those of one duct follow each other);
   // a duct carried with the group is shifted by `shift` along `way` whole.
   void ApplyRefits(const std::vector<Refit>& refits, double shift, double way);
@@ -125,6 +134,8 @@ class CMoveVent {
   bool putBack_ = false;
   // Ducts carried along with the group, and whether they were.
   std::unordered_map<HostRef, bool> carried_;
+  // The plans the check made, by moved object, until its follow-up.
+  std::unordered_map<HostRef, Plan> plans_;
   std::vector<HostRef> handled_;
   CAttr id_;
 };

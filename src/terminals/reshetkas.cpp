@@ -583,11 +583,16 @@ bool CReshetka::ReportNoRowForEnd(double x, double y) {
     return false;
   char section[48];
   std::snprintf(section, sizeof section, " %.0fx%.0f", end.A, end.B);
-  std::string text = name_;
-  if (params_.mat.name[0]) text += std::string(" ") + params_.mat.name;
-  text += ": " + DicString(ids::kNoRowForSectionText) + section;
+  std::string text =
+      NameWithMark() + ": " + DicString(ids::kNoRowForSectionText) + section;
   HostErrorMessage(text.c_str());
   return true;
+}
+
+std::string CReshetka::NameWithMark() const {
+  std::string text = name_;
+  if (params_.mat.name[0]) text += std::string(" ") + params_.mat.name;
+  return text;
 }
 
 bool CReshetka::TapFitsItsDuct() const {
@@ -754,9 +759,7 @@ bool CReshetka::CommitPlacement(CursorPreview* preview) {
   if (onTap && !editing &&
       (!tap_.DuctObject() || !PlaceOnDuctFound() ||
        !tap_.CanInsertIntoDuct())) {
-    std::string owner = name_;
-    if (p.mat.name[0]) owner += std::string(" ") + p.mat.name;
-    tap_.ReportMisfit(owner, x_, y_);
+    tap_.ReportMisfit(NameWithMark(), x_, y_);
     return false;
   }
   HostRef stray = 0;

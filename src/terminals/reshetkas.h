@@ -229,6 +229,8 @@ class CReshetka : public CElement2 {
   void TakeTapMass();
   // The tap has a catalogue row for the kind of duct it is on.
   bool TapFitsItsDuct() const;
+  // The grille's name and its catalogue mark, as messages name it.
+  std::string NameWithMark() const;
 
   GrilleStoredBlock block_;
   CCutRect tap_;
